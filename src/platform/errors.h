@@ -1,0 +1,57 @@
+// The root of all our exceptions, and those that streams and parsers throw.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace qm {
+
+// A failure whose message is fit to show to the user.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+    QString Message() const { return QString::fromUtf8(what()); }
+};
+
+struct EOutOfMemory : Exception {
+    EOutOfMemory() : Exception("Out of memory") {}
+};
+
+struct EInOutError : Exception {
+    using Exception::Exception;
+};
+
+struct EInvalidGraphic : Exception {
+    using Exception::Exception;
+};
+
+struct EStreamError : Exception {
+    using Exception::Exception;
+};
+
+struct EFOpenError : EStreamError {
+    using EStreamError::EStreamError;
+};
+
+struct EFCreateError : EStreamError {
+    using EStreamError::EStreamError;
+};
+
+struct EReadError : EStreamError {
+    explicit EReadError(const QString& message = "Stream read error") : EStreamError(message) {}
+};
+
+struct EWriteError : EStreamError {
+    explicit EWriteError(const QString& message = "Stream write error") : EStreamError(message) {}
+};
+
+// The input ends before what it announces.
+struct TruncatedInput : EReadError {};
+
+// The input contradicts itself or its format.
+struct CorruptInput : EReadError {
+    using EReadError::EReadError;
+};
+
+}  // namespace qm
