@@ -32,10 +32,12 @@ struct EStreamError : Exception {
 
 struct EFOpenError : EStreamError {
     using EStreamError::EStreamError;
+    static EFOpenError For(const QString& path, int errorNumber);
 };
 
 struct EFCreateError : EStreamError {
     using EStreamError::EStreamError;
+    static EFCreateError For(const QString& path, int errorNumber);
 };
 
 struct EReadError : EStreamError {

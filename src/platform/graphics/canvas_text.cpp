@@ -1,0 +1,46 @@
+// The canvas's text.
+
+#include <QFontMetrics>
+
+#include "platform/graphics/canvas.h"
+#include "platform/scoped.h"
+
+namespace qm {
+
+QSize TCanvas::TextExtent(const QString& text) const {
+    const QFontMetrics metrics(Font.ToQFont());
+    return {metrics.horizontalAdvance(text), metrics.height()};
+}
+
+void TCanvas::TextOut(int x, int y, const QString& text) {
+    const QSize extent = TextExtent(text);
+    Paint([&](QPainter& painter) {
+        painter.translate(x, y);
+        painter.rotate(-Font.Orientation / 10.0);
+        if (Brush.Style == bsSolid) painter.fillRect(QRect({}, extent), ToQColor(Brush.Color));
+        painter.setFont(Font.ToQFont());
+        painter.setPen(ToQColor(Font.Color));
+        painter.drawText(0, painter.fontMetrics().ascent(), text);
+    });
+    PenPos = {x + extent.width(), y};
+}
+
+void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
+    const QRegion box(rect.ToQRect());
+    const ScopedValue clipped(Clip, Clip ? *Clip & box : box);
+    const ScopedValue position(PenPos);
+    if (Brush.Style == bsSolid) FillRect(rect);
+    TextOut(x, y, text);
+}
+
+void TCanvas::DrawText(const TRect& rect, int flags, const QString& text) {
+    Paint([&](QPainter& painter) {
+        painter.setFont(Font.ToQFont());
+        painter.setPen(ToQColor(Font.Color));
+        painter.setBackground(ToQColor(Brush.Color));
+        painter.setBackgroundMode(Brush.Style == bsSolid ? Qt::OpaqueMode : Qt::TransparentMode);
+        painter.drawText(rect.ToQRect(), flags, text);
+    });
+}
+
+}  // namespace qm

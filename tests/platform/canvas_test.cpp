@@ -1,0 +1,126 @@
+#include "platform/graphics/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "platform/errors.h"
+
+namespace qm {
+namespace {
+
+// The rows, each ending in "|": "#" black, "." white, "o" any other colour.
+std::string Sketch(TBitmap& bitmap) {
+    std::string sketch;
+    for (int y = 0; y < bitmap.GetHeight(); ++y) {
+        for (int x = 0; x < bitmap.GetWidth(); ++x) {
+            const TColor color = bitmap.GetCanvas().GetPixel(x, y);
+            sketch += color == clBlack ? '#' : color == clWhite ? '.' : 'o';
+        }
+        sketch += '|';
+    }
+    return sketch;
+}
+
+TBitmap White(int width, int height, TPixelFormat format = pf24bit) {
+    TBitmap bitmap(0, 0, format);
+    bitmap.SetSize(width, height);
+    return bitmap;
+}
+
+TEST(Canvas, LeavesOutFarEdgesAndLastPixelsInEveryFormat) {
+    for (const TPixelFormat format : {pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit}) {
+        TBitmap bitmap = White(7, 5, format);
+        TCanvas& canvas = bitmap.GetCanvas();
+        canvas.Rectangle({1, 1, 5, 4});
+        canvas.MoveTo(6, 4);
+        canvas.LineTo(6, 1);
+        EXPECT_EQ(Sketch(bitmap), ".......|.####..|.#..#.#|.####.#|......#|") << int{format};
+    }
+}
+
+TEST(Canvas, FillsInsideThePenAndCentresAWideOne) {
+    TBitmap bitmap = White(7, 7);
+    TCanvas& canvas = bitmap.GetCanvas();
+    canvas.Brush.Color = clRed;
+    canvas.Pen.Style = psClear;
+    canvas.Rectangle({1, 0, 5, 3});
+    canvas.Pen = {.Width = 3};
+    canvas.MoveTo(-5, 4);
+    canvas.LineTo(20, 4);
+    EXPECT_EQ(Sketch(bitmap), ".ooo...|.ooo...|.......|#######|#######|#######|.......|");
+}
+
+TEST(Canvas, InvertsEachPixelOfAnOutlineOnce) {
+    TBitmap bitmap = White(4, 3);
+    TCanvas& canvas = bitmap.GetCanvas();
+    canvas.Pen.Mode = pmNot;
+    canvas.Brush.Style = bsClear;
+    canvas.Rectangle({0, 0, 4, 3});
+    EXPECT_EQ(Sketch(bitmap), "####|#..#|####|");
+    canvas.Rectangle({0, 0, 4, 3});
+    EXPECT_EQ(Sketch(bitmap), "....|....|....|");
+}
+
+TEST(Canvas, DashesAndClipsEndlessLines) {
+    TBitmap bitmap = White(10, 2);
+    TCanvas& canvas = bitmap.GetCanvas();
+    canvas.MoveTo(INT_MIN, 0);
+    canvas.LineTo(INT_MAX, 0);
+    canvas.Pen.Style = psDot;
+    canvas.Clip = QRegion(1, 0, 7, 2);
+    canvas.MoveTo(0, 1);
+    canvas.LineTo(10, 1);
+    EXPECT_EQ(Sketch(bitmap), "##########|.##...##..|");
+}
+
+TEST(Canvas, ArcsRunCounterClockwise) {
+    TBitmap bitmap = White(41, 41);
+    TCanvas& canvas = bitmap.GetCanvas();
+    canvas.Brush.Color = clRed;
+    canvas.Pie({0, 0, 41, 41}, {40, 20}, {20, 0});
+    EXPECT_EQ(canvas.GetPixel(28, 12), clRed);
+    EXPECT_EQ(canvas.GetPixel(12, 28), clWhite);
+}
+
+TEST(Canvas, CopiesOverItselfStretchesAndMirrors) {
+    TBitmap bitmap = White(6, 3);
+    TCanvas& canvas = bitmap.GetCanvas();
+    canvas.SetPixel(0, 0, clBlack);
+    canvas.SetPixel(1, 0, clRed);
+    canvas.CopyRect({0, 1, 6, 2}, canvas, {0, 0, 3, 1});
+    canvas.CopyRect({6, 2, 0, 3}, canvas, {0, 0, 6, 1});
+    canvas.CopyRect({1, 0, 6, 1}, canvas, {0, 0, 5, 1});
+    EXPECT_EQ(Sketch(bitmap), "##o...|##oo..|....o#|");
+}
+
+TEST(PlatformBitmap, KeepsItsRowsWhileAViewOfThemIsHeld) {
+    TBitmap bitmap = White(2, 1);
+    const QImage view = bitmap.GetImage();
+    bitmap.GetCanvas().SetPixel(1, 0, MakeColor(1, 2, 3));
+    EXPECT_EQ(view.pixel(1, 0), qRgb(1, 2, 3));
+    EXPECT_EQ(bitmap.GetScanLine(0)[3], 3);
+}
+
+TEST(PlatformBitmap, KeepsThePictureWhenResizedOrConverted) {
+    TBitmap bitmap(3, 1, pf1bit);
+    bitmap.SetSize(5, 2);
+    for (const TPixelFormat format : {pf4bit, pf8bit, pf24bit, pf32bit, pf1bit}) {
+        bitmap.SetPixelFormat(format);
+        EXPECT_EQ(Sketch(bitmap), "###..|.....|") << int{format};
+    }
+    EXPECT_THROW(bitmap.SetSize(INT_MAX, INT_MAX), EOutOfMemory);
+    EXPECT_EQ(bitmap.GetWidth(), 5);
+}
+
+TEST(PlatformBitmap, IgnoresTheFourthByteWhenDrawn) {
+    const TBitmap black(2, 1, pf32bit);
+    for (const TPixelFormat format : {pf1bit, pf24bit, pf32bit}) {
+        TBitmap bitmap = White(5, 1, format);
+        bitmap.GetCanvas().StretchDraw({1, 0, 5, 1}, black);
+        EXPECT_EQ(Sketch(bitmap), ".####|") << int{format};
+    }
+}
+
+}  // namespace
+}  // namespace qm
