@@ -1,0 +1,23 @@
+// Starting with the user's session, by an entry as the XDG Autostart standard defines it.
+#pragma once
+
+#include <QString>
+
+namespace qm {
+
+class AutostartEntry {
+public:
+    explicit AutostartEntry(const QString& name);
+
+    // Whatever the entry holds.
+    bool Exists() const;
+
+    // A failure is not reported; Exists tells.
+    void Write(const QString& title, const QString& program) const;
+    void Remove() const;
+
+private:
+    QString path_;
+};
+
+}  // namespace qm

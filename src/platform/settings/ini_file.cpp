@@ -1,0 +1,115 @@
+#include "platform/settings/ini_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/io/atomic_file.h"
+#include "platform/text_encoding.h"
+
+namespace qm {
+namespace {
+
+constexpr qint64 kLargestFile = 4 << 20;
+
+QStringList ReadLines(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return {};
+    QString text = DecodeText(AsBytes(file.read(kLargestFile)));
+    if (text.startsWith(QChar::ByteOrderMark)) text.remove(0, 1);
+    QStringList lines = text.remove('\r').split('\n');
+    if (lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+bool SameName(QStringView a, QStringView b) {
+    return a.trimmed().compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool IsQuoted(QStringView value) {
+    return value.size() >= 2 && value.front() == value.back() && (value.front() == '"' || value.front() == '\'');
+}
+
+}  // namespace
+
+IniFile::IniFile(QString path) : path_(std::move(path)), lines_(ReadLines(path_)) {}
+
+IniFile::Place IniFile::Locate(const QString& section, const QString& key) const {
+    Place place;
+    bool inside = false;
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        const QStringView line = QStringView(lines_[i]).trimmed();
+        if (line.startsWith('[') && line.endsWith(']')) inside = SameName(line.sliced(1).chopped(1), section);
+        if (!inside || line.isEmpty()) continue;
+        place.SectionEnd = i + 1;
+        if (const auto equals = line.indexOf('='); equals > 0 && SameName(line.first(equals), key)) {
+            place.Line = i;
+            break;
+        }
+    }
+    return place;
+}
+
+std::optional<QString> IniFile::Find(const QString& section, const QString& key) const {
+    const qsizetype line = Locate(section, key).Line;
+    if (line < 0) return std::nullopt;
+    const QString value = lines_[line].section('=', 1).trimmed();
+    return IsQuoted(value) ? value.sliced(1).chopped(1) : value;
+}
+
+QString IniFile::ReadString(const QString& section, const QString& key, const QString& fallback) const {
+    return Find(section, key).value_or(fallback);
+}
+
+int IniFile::ReadInteger(const QString& section, const QString& key, int fallback) const {
+    bool valid = false;
+    const int value = ReadString(section, key, {}).toInt(&valid);
+    return valid ? value : fallback;
+}
+
+bool IniFile::ReadBool(const QString& section, const QString& key, bool fallback) const {
+    return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void IniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    if (Find(section, key) == value) return;
+    QString text = QString(value).replace('\r', ' ').replace('\n', ' ');
+    if (text != text.trimmed() || IsQuoted(text)) text = '"' + text + '"';
+    const QString line = key + '=' + text;
+
+    const Place place = Locate(section, key);
+    if (place.Line >= 0) {
+        lines_[place.Line] = line;
+    } else if (place.SectionEnd >= 0) {
+        lines_.insert(place.SectionEnd, line);
+    } else {
+        if (!lines_.isEmpty()) lines_ << QString();
+        lines_ << '[' + section + ']' << line;
+    }
+    changed_ = true;
+}
+
+void IniFile::WriteInteger(const QString& section, const QString& key, int value) {
+    WriteString(section, key, QString::number(value));
+}
+
+void IniFile::WriteBool(const QString& section, const QString& key, bool value) {
+    WriteInteger(section, key, value ? 1 : 0);
+}
+
+bool IniFile::Save() {
+    if (changed_) changed_ = !SaveSettingsText(path_, lines_.join('\n') + '\n');
+    return !changed_;
+}
+
+bool SaveSettingsText(const QString& path, const QString& text) {
+    try {
+        QDir().mkpath(QFileInfo(path).path());
+        WriteFile(path, AsBytes(text.toUtf8()), FileAccess::OwnerOnly);
+        return true;
+    } catch (const EStreamError&) {
+        return false;
+    }
+}
+
+}  // namespace qm
