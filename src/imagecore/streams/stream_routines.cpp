@@ -1,0 +1,49 @@
+#include "imagecore/streams/stream_routines.h"
+
+#include <algorithm>
+
+#include "imagecore/streams/hash_stream.h"
+#include "imagecore/streams/zlib_streams.h"
+#include "platform/text_encoding.h"
+
+namespace qm {
+namespace {
+
+bool KnowsItsSize(TStream& stream) {
+    return !dynamic_cast<TCustomZStream*>(&stream) && !dynamic_cast<TIEHashStream*>(&stream);
+}
+
+}  // namespace
+
+void IEStreamWriteString(TStream& stream, const QString& text) {
+    const Bytes field = EncodeText(text);
+    stream.WriteValue<std::int32_t>(static_cast<std::int32_t>(field.size()));
+    stream.WriteBuffer(field);
+}
+
+QString IEStreamReadString(TStream& stream) {
+    const auto count = stream.ReadValue<std::int32_t>();
+    return DecodeText(stream.ReadBytes(std::max(count, 0)));
+}
+
+void IEStreamWriteLine(TStream& stream, const QString& text) {
+    stream.WriteBuffer(EncodeText(text + "\r\n"));
+}
+
+void IEStreamWriteChecked(TStream& stream, bool& failed, ByteView data) {
+    if (stream.Write(data) < data.size()) failed = true;
+}
+
+std::int64_t IEStreamCopy(TStream& destination, TStream& source, std::int64_t count) {
+    if (count == 0) {
+        source.SetPosition(0);
+        count = source.GetSize();
+    } else if (KnowsItsSize(source)) {
+        count = std::min(count, source.GetSize() - source.GetPosition());
+    }
+    if (count <= 0) return 0;
+    destination.CopyFrom(source, count);
+    return count;
+}
+
+}  // namespace qm
