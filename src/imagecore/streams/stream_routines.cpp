@@ -9,6 +9,8 @@
 namespace qm {
 namespace {
 
+constexpr std::int64_t kCopyBlock = 0x2FFFF;
+
 bool KnowsItsSize(TStream& stream) {
     return !dynamic_cast<TCustomZStream*>(&stream) && !dynamic_cast<TIEHashStream*>(&stream);
 }
@@ -41,9 +43,10 @@ std::int64_t IEStreamCopy(TStream& destination, TStream& source, std::int64_t co
     } else if (KnowsItsSize(source)) {
         count = std::min(count, source.GetSize() - source.GetPosition());
     }
-    if (count <= 0) return 0;
-    destination.CopyFrom(source, count);
-    return count;
+    for (std::int64_t rest = count; rest > 0; rest -= kCopyBlock) {
+        destination.CopyFrom(source, std::min(rest, kCopyBlock));
+    }
+    return std::max<std::int64_t>(count, 0);
 }
 
 }  // namespace qm
