@@ -1,0 +1,54 @@
+// For operations that build their result beside the picture and exchange the two when all has gone well.
+#pragma once
+
+#include <QSize>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "imagecore/bitmap/bitmap.h"
+#include "imagecore/bitmap/work_bitmap.h"
+
+namespace qm {
+
+inline QSize SizeOf(const TIEBaseBitmap& bitmap) {
+    return {bitmap.GetWidth(), bitmap.GetHeight()};
+}
+
+// These three give zeroed rows, or throw EOutOfMemory.
+TIEBitmap NewBitmap(QSize size, TIEPixelFormat format);
+// With the pixel format and the palette of `model`.
+TIEBitmap NewBitmapLike(const TIEBitmap& model, QSize size);
+TIEWorkBitmap NewWorkBitmap(QSize size, int bitsPerPixel);
+
+// The pixels, converted, without the alpha channel.
+TIEBitmap CopyAsRGB24(const TIEBitmap& source);
+
+// Prepares a bitmap that is about to be overwritten: it gets `format`, and keeps its size and its alpha channel.
+void PrepareDestination(TIEBitmap& dest, TIEPixelFormat format);
+
+// `bitmap` takes the pixels, the palette and the alpha channel of `result`, and keeps its own settings and location.
+void ReplacePicture(TIEBitmap& bitmap, TIEBitmap&& result);
+
+// What `transform` makes of the pixels, with what it makes of the alpha channel as its alpha channel.
+TIEBitmap TransformedWithAlpha(const TIEBitmap& source, const std::function<TIEBitmap(const TIEBitmap&)>& transform);
+
+// Keeps all rows of a bitmap readable at once and from any thread, also when it lies on a temporary file.
+class PinnedRows {
+public:
+    explicit PinnedRows(const TIEBitmap& bitmap);
+    PinnedRows(const PinnedRows&) = delete;
+    PinnedRows& operator=(const PinnedRows&) = delete;
+    ~PinnedRows() { Release(); }
+
+    const std::uint8_t* operator[](int row) const { return rows_[row]; }
+
+private:
+    void Release() noexcept;
+
+    const TIEBitmap& bitmap_;
+    std::vector<const std::uint8_t*> rows_;
+};
+
+}  // namespace qm
