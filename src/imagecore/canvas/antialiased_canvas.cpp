@@ -203,8 +203,10 @@ void TIECanvas::Render(const QPainterPath& shape, const QPen& pen, const QBrush&
         painter.setRenderHint(QPainter::Antialiasing, antialias_);
         painter.setPen(pen);
         painter.setBrush(brush);
-        // When it smooths, Qt puts whole coordinates between the pixels.
-        painter.drawPath(antialias_ ? shape.translated(0.5, 0.5) : shape);
+        // Qt puts whole coordinates between the pixels. Without smoothing, an edge through the very centres is
+        // moved back a little, so that it takes the pixels on its left and top sides only.
+        const double shift = antialias_ ? 0.5 : 0.47;
+        painter.drawPath(shape.translated(shift, shift));
     });
 }
 
