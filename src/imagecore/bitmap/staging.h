@@ -9,6 +9,8 @@
 
 #include "imagecore/bitmap/bitmap.h"
 #include "imagecore/bitmap/work_bitmap.h"
+#include "platform/arithmetic.h"
+#include "platform/rect.h"
 
 namespace qm {
 
@@ -16,11 +18,23 @@ inline QSize SizeOf(const TIEBaseBitmap& bitmap) {
     return {bitmap.GetWidth(), bitmap.GetHeight()};
 }
 
+inline TRect BoundsOf(const TIEBaseBitmap& bitmap) {
+    return {0, 0, bitmap.GetWidth(), bitmap.GetHeight()};
+}
+
+// The same rectangle with its right and bottom made exclusive.
+constexpr TRect FromInclusive(const TRect& box) {
+    return {box.Left, box.Top, ClampInt(std::int64_t{box.Right} + 1), ClampInt(std::int64_t{box.Bottom} + 1)};
+}
+
 // These three give zeroed rows, or throw EOutOfMemory.
 TIEBitmap NewBitmap(QSize size, TIEPixelFormat format);
 // With the pixel format and the palette of `model`.
 TIEBitmap NewBitmapLike(const TIEBitmap& model, QSize size);
 TIEWorkBitmap NewWorkBitmap(QSize size, int bitsPerPixel);
+
+// The pixels and the palette of a rectangle, which is zero where it reaches outside the source.
+TIEBitmap CopyOfArea(const TIEBitmap& source, const TRect& area);
 
 // The pixels, converted, without the alpha channel.
 TIEBitmap CopyAsRGB24(const TIEBitmap& source);

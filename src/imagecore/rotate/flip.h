@@ -1,4 +1,4 @@
-// Mirror images and quarter turns: exact, for every pixel format, alpha channel included.
+// Mirror images and quarter turns: exact, and for every pixel format.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +9,11 @@ class TIEBitmap;
 
 enum TFlipDir : std::uint8_t { fdHorizontal, fdVertical };
 
+// These two take the alpha channel along. Positive `quarters` turn counter-clockwise.
 void IEFlip(TIEBitmap& bitmap, TFlipDir direction);
-
-// Positive `quarters` turn counter-clockwise.
 void TurnByQuarters(TIEBitmap& bitmap, int quarters);
 
-// Reallocates `dest` and fills it with the turned pixels and the palette; the alpha channel is left out.
-void TurnPixelsByQuarters(const TIEBitmap& source, TIEBitmap& dest, int quarters);
+// The turned pixels with their palette, but without the alpha channel.
+TIEBitmap TurnedPixels(const TIEBitmap& source, int quarters);
 
 }  // namespace qm

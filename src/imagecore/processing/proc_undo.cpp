@@ -1,0 +1,113 @@
+// The processing component's undo and redo.
+#include "imagecore/bitmap/bitmap.h"
+#include "imagecore/processing/lumivex_proc.h"
+
+namespace qm {
+namespace {
+
+// Copies wait on disk, so that a deep stack of large pictures costs no memory.
+std::shared_ptr<const TIEBitmap> CopyForUndo(const TIEBitmap& bitmap, int layerIndex) {
+    auto copy = std::make_shared<TIEBitmap>();
+    copy->MemoryThreshold = 0;
+    copy->SetLocation(ieTempFile);
+    copy->Assign(bitmap);
+    copy->UndoLayerIndex = layerIndex;
+    return copy;
+}
+
+std::optional<QString> CaptionAt(const UndoStack& stack, int position) {
+    const UndoEntry* entry = stack.At(position);
+    return entry ? std::optional(entry->Caption) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> TLumivexProc::UndoCaption(int position) const {
+    return CaptionAt(undo_, position);
+}
+
+std::optional<QString> TLumivexProc::RedoCaption(int position) const {
+    return CaptionAt(redo_, position);
+}
+
+TIEUndoSource TLumivexProc::UndoSourceByIndex(int index) const {
+    const UndoEntry* entry = index >= 0 ? undo_.At(UndoCount() - 1 - index) : nullptr;
+    return entry ? entry->Source : ieusNone;
+}
+
+void TLumivexProc::SaveUndo(TIEUndoSource source) {
+    PushUndo(source, {});
+}
+
+void TLumivexProc::SaveRedo(TIEUndoSource source) {
+    Push(redo_, source, {});
+}
+
+void TLumivexProc::SaveUndoWithCaption(const QString& caption, TIEUndoSource source) {
+    if (HasUndoablePicture()) PushUndo(source, caption);
+}
+
+void TLumivexProc::SaveRedoWithCaption(const QString& caption, TIEUndoSource source) {
+    if (HasUndoablePicture()) Push(redo_, source, caption);
+}
+
+void TLumivexProc::UndoAt(int position, bool saveRedo) {
+    if (!EnsurePixelFormat() || !undo_.At(position)) return;
+    const UndoEntry entry = *undo_.At(position);
+    if (saveRedo) SaveRedo(entry.Source);
+    Restore(entry);
+}
+
+void TLumivexProc::RedoAt(int position) {
+    if (!EnsurePixelFormat() || !redo_.At(position)) return;
+    const UndoEntry entry = *redo_.At(position);
+    Restore(entry);
+}
+
+void TLumivexProc::SaveAutoUndo(const QString& caption) {
+    if (AutoUndo) SaveUndoWithCaption(caption);
+}
+
+bool TLumivexProc::HasUndoablePicture() {
+    return EnsurePixelFormat() && GetBitmap()->GetWidth() >= 2 && GetBitmap()->GetHeight() >= 2;
+}
+
+void TLumivexProc::PushUndo(TIEUndoSource source, const QString& caption) {
+    if (Push(undo_, source, caption) && OnSaveUndo) OnSaveUndo(source);
+}
+
+// False when the request is turned down. It counts as met also when there is nothing of that source to keep.
+bool TLumivexProc::Push(UndoStack& stack, TIEUndoSource source, const QString& caption) {
+    if (UndoLimit <= 0 || (source == ieusImage && !EnsurePixelFormat())) return false;
+    if (auto entry = Capture(source)) {
+        entry->Caption = caption;
+        stack.Push(std::move(*entry), UndoLimit);
+    }
+    return true;
+}
+
+std::optional<UndoEntry> TLumivexProc::Capture(TIEUndoSource source) {
+    ImageHost* view = GetAttachedLumivex();
+    if (source == ieusImage) {
+        if (!HasUndoablePicture()) return std::nullopt;
+        return UndoEntry{.Source = source, .Image = CopyForUndo(*GetBitmap(), view ? view->GetUndoLayerIndex() : -1)};
+    }
+    if (!view || source < ieusSelection || source > ieusProject) return std::nullopt;
+    auto snapshot = view->TakeSnapshot(source);
+    if (!snapshot) return std::nullopt;
+    return UndoEntry{.Source = source, .HostState = std::make_shared<HostSnapshot>(std::move(*snapshot))};
+}
+
+void TLumivexProc::Restore(const UndoEntry& entry) {
+    ImageHost* view = GetAttachedLumivex();
+    if (entry.Source != ieusImage) {
+        if (view) view->RestoreSnapshot(entry.Source, *entry.HostState);
+        return;
+    }
+    const int layer = entry.Image->UndoLayerIndex;
+    TIEBitmap* layerBitmap = view && layer >= 0 ? view->GetUndoLayerBitmap(layer) : nullptr;
+    (layerBitmap ? layerBitmap : GetBitmap())->Assign(*entry.Image);
+    Update();
+}
+
+}  // namespace qm

@@ -1,0 +1,142 @@
+#include "imagecore/resample/kernel_resample.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <vector>
+
+#include "imagecore/bitmap/staging.h"
+#include "imagecore/filter/weighted_sum.h"
+#include "imagecore/resample/resample_kernels.h"
+#include "imagecore/threads/row_pass.h"
+#include "platform/arithmetic.h"
+
+namespace qm {
+namespace {
+
+constexpr int kUnitWeight = 256;
+
+// The horizontal pass takes this many rows at a time and lays them out by columns. A column is then one run of
+// bytes, as a row is for the vertical pass, and one vectorised loop serves both.
+constexpr int kBandRows = 32;
+
+struct TIEResampleContributor {
+    int Index;
+    int Weight;
+};
+
+// The source lines (rows or columns) that make up one destination line.
+struct TIEResampleContributorList {
+    std::vector<TIEResampleContributor> Items;
+    std::int64_t WeightSum = 0;  // positive, because every kernel's central lobe outweighs the rest
+};
+
+int Mirrored(int index, int size) {
+    if (index < 0)
+        index = -index;
+    else if (index >= size)
+        index = size - 1 - (index - size);
+    return std::clamp(index, 0, size - 1);
+}
+
+std::vector<TIEResampleContributorList> BuildContributors(int sourceSize, int destSize, const ResampleKernel& kernel) {
+    const bool singleLine = sourceSize == 1 || destSize == 1;
+    const double scale = singleLine ? 1.0 * destSize / sourceSize : (destSize - 1.0) / (sourceSize - 1);
+    const double widening = scale < 1 ? 1 / scale : 1;
+    const double support = scale < 1 ? kernel.Support / scale : kernel.Support;
+
+    const auto sample = [&](double center, double attenuation) {
+        TIEResampleContributorList list;
+        for (int j = Floor(center - support), last = Ceil(center + support); j <= last; ++j) {
+            const int weight = Round(kernel.Function((center - j) / widening) * kUnitWeight / attenuation);
+            if (weight == 0) continue;
+            list.Items.push_back({Mirrored(j, sourceSize), weight});
+            list.WeightSum += weight;
+        }
+        return list;
+    };
+
+    std::vector<TIEResampleContributorList> lists(destSize);
+    for (int i = 0; i < destSize; ++i) {
+        lists[i] = sample(i / scale, widening);
+        // In a reduction by several hundred, every attenuated weight rounds to 0.
+        if (lists[i].Items.empty()) lists[i] = sample(i / scale, 1);
+    }
+    return lists;
+}
+
+// Mixes lines that lie `stride` bytes apart.
+class LineMixer {
+public:
+    void Mix(const TIEResampleContributorList& list, const std::uint8_t* firstLine, std::ptrdiff_t stride,
+             ByteSpan dest) {
+        runs_.resize(list.Items.size());
+        std::ranges::transform(list.Items, runs_.begin(), [=](TIEResampleContributor item) {
+            return WeightedRun{firstLine + item.Index * stride, item.Weight};
+        });
+        WeightedSum(runs_, 0, list.WeightSum, dest);
+    }
+
+private:
+    std::vector<WeightedRun> runs_;
+};
+
+template <int Channels>
+void ResampleHorizontally(const TIEBitmap& source, const TIEWorkBitmap& work, const ResampleKernel& kernel, int workers,
+                          const TIEProgressEvent& progress, double percentPerRow) {
+    constexpr std::size_t kColumnBytes = kBandRows * Channels;
+    const int width = source.GetWidth();
+    const int height = source.GetHeight();
+    const auto lists = BuildContributors(width, work.GetWidth(), kernel);
+
+    auto resampleBand = [&, columns = Bytes(), mixer = LineMixer()](int band) mutable {
+        const int top = band * kBandRows;
+        const int rows = std::min(kBandRows, height - top);
+        std::array<std::uint8_t*, kBandRows> workRows{};
+        columns.resize(width * kColumnBytes);
+        for (int row = 0; row < rows; ++row) {
+            const std::uint8_t* from = source.GetScanLine(top + row);
+            std::uint8_t* to = &columns[row * Channels];
+            for (int x = width; x > 0; --x, from += Channels, to += kColumnBytes) std::memcpy(to, from, Channels);
+            workRows[row] = work.GetScanLine(top + row);
+        }
+        std::array<std::uint8_t, kColumnBytes> column;
+        for (std::size_t x = 0; x < lists.size(); ++x) {
+            mixer.Mix(lists[x], columns.data(), kColumnBytes, column);
+            for (int row = 0; row < rows; ++row) {
+                std::memcpy(workRows[row] + x * Channels, &column[row * Channels], Channels);
+            }
+        }
+    };
+    RunRowPass(CeilDiv(height, kBandRows), workers, resampleBand, OnlyChanges(progress),
+               [&](int band) { return std::min((band + 1) * kBandRows, height) * percentPerRow; });
+}
+
+void ResampleVertically(const TIEWorkBitmap& work, TIEBitmap& dest, const ResampleKernel& kernel, int workers,
+                        const TIEProgressEvent& progress, double percentPerRow) {
+    const auto lists = BuildContributors(work.GetHeight(), dest.GetHeight(), kernel);
+    const std::size_t rowBytes = std::size_t{1} * work.GetWidth() * (work.GetBitsPerPixel() / 8);
+    auto resampleRow = [&, mixer = LineMixer()](int y) mutable {
+        mixer.Mix(lists[y], work.GetScanLine(0), -work.GetRowLen(), {dest.GetScanLine(y), rowBytes});
+    };
+    RunRowPass(dest.GetHeight(), workers, resampleRow, OnlyChanges(progress),
+               [&](int y) { return (work.GetHeight() + y + 1) * percentPerRow; });
+}
+
+}  // namespace
+
+void ResampleByKernel(const TIEBitmap& source, TIEBitmap& dest, TResampleFilter filter,
+                      const TIEProgressEvent& progress) {
+    if (source.IsEmpty() || dest.IsEmpty()) return;
+    assert(IsKernelFilter(filter) && source.GetBitCount() == dest.GetBitCount());
+
+    const ResampleKernel& kernel = IEResampleFilterTable[filter - rfTriangle];
+    const int workers = WorkersFor(source, dest);
+    const double percentPerRow = 100 / (source.GetHeight() + dest.GetHeight() + 0.5);
+    const TIEWorkBitmap work = NewWorkBitmap({dest.GetWidth(), source.GetHeight()}, source.GetBitCount());
+    const auto horizontalPass = source.GetBitCount() == 24 ? ResampleHorizontally<3> : ResampleHorizontally<1>;
+    horizontalPass(source, work, kernel, workers, progress, percentPerRow);
+    ResampleVertically(work, dest, kernel, workers, progress, percentPerRow);
+}
+
+}  // namespace qm

@@ -1,0 +1,53 @@
+// What the rotation engines share: the geometry of a turn, and the frame in which each of them runs.
+#pragma once
+
+#include <QPointF>
+#include <QSize>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+#include "platform/arithmetic.h"
+
+namespace qm {
+
+class TIEBitmap;
+
+struct Turn {
+    explicit Turn(double degrees)
+        : Radians(degrees * std::numbers::pi / 180), Cos(std::cos(Radians)), Sin(std::sin(Radians)) {}
+
+    // The box around a turned rectangle.
+    QSize Bounds(QSize size) const {
+        return {Round(std::abs(Sin * size.height()) + std::abs(Cos * size.width())),
+                Round(std::abs(Cos * size.height()) + std::abs(Sin * size.width()))};
+    }
+
+    double Radians;
+    double Cos;
+    double Sin;
+};
+
+// Finds where a pixel of the turned picture lies in the source, when the one's centre lies on the other's.
+class InverseMapping {
+public:
+    InverseMapping(Turn turn, QSize source, QSize dest) : turn_(turn), source_(Center(source)), dest_(Center(dest)) {}
+
+    QPointF operator()(int x, int y) const {
+        const double dx = x - dest_.x();
+        const double dy = y - dest_.y();
+        return {dx * turn_.Cos - dy * turn_.Sin + source_.x(), dx * turn_.Sin + dy * turn_.Cos + source_.y()};
+    }
+
+private:
+    static QPointF Center(QSize size) { return {(size.width() - 1) / 2.0, (size.height() - 1) / 2.0}; }
+
+    Turn turn_;
+    QPointF source_;
+    QPointF dest_;
+};
+
+// Turns `bitmap` exactly if `angle` is a right angle; otherwise it becomes what `engine` returns.
+void TurnInPlace(TIEBitmap& bitmap, double angle, const std::function<TIEBitmap()>& engine);
+
+}  // namespace qm
