@@ -40,6 +40,7 @@ TIEPixelFormat NearestPlatformFormat(TIEPixelFormat format) {
     return format == ie16g ? ie8g : ie24RGB;
 }
 
+// Every getter of an 8-bit platform bitmap comes through here, hence the raw comparison.
 bool SamePalette(std::span<const TRGB> a, std::span<const TRGB> b) {
     return a.size() == b.size() && !a.empty() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
 }
@@ -247,7 +248,7 @@ void TIEBitmap::SyncFromTBitmap() const {
             // A palette picture stays one even if its own palette happens to be the grey ramp.
             if (!isAlpha_ && shape_.format == ie8p && SamePalette(palette_, platform_->GetPalette())) {
                 format = ie8p;
-            } else if (isAlpha_ || platform_->HasGrayPalette()) {
+            } else if (isAlpha_ || SamePalette(kGrayRamp, platform_->GetPalette())) {
                 format = ie8g;
             } else {
                 format = ie8p;
