@@ -1,0 +1,95 @@
+#include "formats/common/reading.h"
+
+#include <algorithm>
+#include <new>
+
+#include "imagecore/library/settings.h"
+#include "platform/arithmetic.h"
+
+namespace qm {
+
+void AbortOnFailure(TIEProgressState& progress, const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const EReadError&) {
+        progress.Abort();
+    } catch (const EWriteError&) {
+        progress.Abort();
+    } catch (const EOutOfMemory&) {
+        progress.Abort();
+    } catch (const std::bad_alloc&) {
+        progress.Abort();
+    }
+}
+
+Bytes PeekBytes(TStream& stream, std::size_t count) {
+    const std::int64_t start = stream.GetPosition();
+    Bytes bytes(count);
+    bytes.resize(stream.Read(bytes));
+    stream.SetPosition(start);
+    return bytes;
+}
+
+std::int64_t RemainingBytes(TStream& stream) {
+    return std::max<std::int64_t>(stream.GetSize() - stream.GetPosition(), 0);
+}
+
+void RequirePlausibleSize(QSize size, std::int64_t dataSize, double pixelsPerByte) {
+    constexpr double kOrdinaryPixels = 4096 * 4096;
+    constexpr double kRowOverhead = 32;  // in pixels: even the narrowest row is padded, and costs a turn of a loop
+    const double pixels = std::max<double>(size.width(), kRowOverhead) * size.height();
+    const double limit = std::max(kOrdinaryPixels, static_cast<double>(dataSize) * pixelsPerByte);
+    if (size.isEmpty() || pixels > limit) throw CorruptInput("Impossible picture size");
+}
+
+void AllocateImage(TIEBitmap& bitmap, QSize size, TIEPixelFormat format) {
+    if (size.isEmpty()) throw CorruptInput("Impossible picture size");
+    bitmap.RemoveAlphaChannel();
+    bitmap.AllocateOrThrow(size.width(), size.height(), format);
+    bitmap.Full = false;
+}
+
+IndexedRowStore::IndexedRowStore(TIEBitmap& bitmap, QSize size, std::span<const TRGB> palette, bool keepIndexes)
+    : bitmap_(bitmap) {
+    AllocateImage(bitmap, size, keepIndexes ? ie8p : ie24RGB);
+    std::copy_n(palette.begin(), std::min(palette.size(), palette_.size()), palette_.begin());
+    if (keepIndexes) bitmap.SetPaletteColors(palette_);
+}
+
+void IndexedRowStore::Store(int y, ByteView indexes) {
+    indexes = indexes.first(bitmap_.GetWidth());
+    if (bitmap_.GetBitCount() == 8) {
+        std::ranges::copy(indexes, bitmap_.GetScanLine(y));
+    } else {
+        std::ranges::transform(indexes, bitmap_.Row<TRGB>(y), [this](std::uint8_t index) { return palette_[index]; });
+    }
+}
+
+TIEBitmap& BeginAlphaChannel(TIEBitmap& bitmap) {
+    TIEBitmap& alpha = *bitmap.GetAlphaChannel();
+    alpha.Full = false;
+    return alpha;
+}
+
+void DropOpaqueAlphaChannel(TIEBitmap& bitmap) {
+    if (!bitmap.HasAlphaChannel()) return;
+    TIEBitmap& alpha = *bitmap.GetAlphaChannel();
+    alpha.UpdateFullFlag();
+    if (alpha.Full) bitmap.RemoveAlphaChannel();
+}
+
+void SetPixelsPerMeter(TIOParamsVals& params, std::int64_t x, std::int64_t y) {
+    const auto toDpi = [](std::int64_t pixelsPerMeter, int fallback) {
+        const int dpi = Round(static_cast<double>(pixelsPerMeter) / 100 * 2.54);
+        return dpi > 0 ? dpi : fallback;
+    };
+    params.SetDpiX(toDpi(x, IEDefaultDpiX));
+    params.SetDpiY(toDpi(y, IEDefaultDpiY));
+}
+
+void SetDefaultResolution(TIOParamsVals& params) {
+    params.SetDpiX(IEDefaultDpiX);
+    params.SetDpiY(IEDefaultDpiY);
+}
+
+}  // namespace qm

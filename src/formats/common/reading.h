@@ -1,0 +1,55 @@
+// What the readers of all formats have in common.
+#pragma once
+
+#include <QSize>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "formats/common/format_routines.h"
+#include "imagecore/bitmap/bitmap.h"
+
+namespace qm {
+
+// Runs the body of a reader or writer. Truncated or corrupt input, a full stream and a lack of memory set the abort
+// flag; every other exception travels on.
+void AbortOnFailure(TIEProgressState& progress, const std::function<void()>& body);
+
+// The next `count` bytes, or as many as there are, without moving the stream.
+Bytes PeekBytes(TStream& stream, std::size_t count);
+
+std::int64_t RemainingBytes(TStream& stream);
+
+// Throws CorruptInput unless both sides are positive and `dataSize` bytes can hold a picture of that size in a coding
+// that packs at most `pixelsPerByte` pixels into one. Pictures of ordinary size always pass, so that what there is of
+// a truncated file can still be shown.
+void RequirePlausibleSize(QSize size, std::int64_t dataSize, double pixelsPerByte);
+
+// Makes the bitmap ready for a new picture, without an alpha channel. Throws CorruptInput or EOutOfMemory.
+void AllocateImage(TIEBitmap& bitmap, QSize size, TIEPixelFormat format);
+
+// The same for palette indexes: ie8p with `palette` when `keepIndexes`, else ie24RGB. Then takes them row by row.
+// Indexes beyond the palette are black.
+class IndexedRowStore {
+public:
+    IndexedRowStore(TIEBitmap& bitmap, QSize size, std::span<const TRGB> palette, bool keepIndexes);
+
+    void Store(int y, ByteView indexes);
+
+private:
+    TIEBitmap& bitmap_;
+    std::array<TRGB, kPaletteEntries> palette_{};
+};
+
+// Gives the bitmap an alpha channel whose rows the caller is about to fill.
+TIEBitmap& BeginAlphaChannel(TIEBitmap& bitmap);
+
+// Removes an alpha channel that turned out to be opaque.
+void DropOpaqueAlphaChannel(TIEBitmap& bitmap);
+
+// A value that comes to 0 dots per inch or less stands for the library's default resolution.
+void SetPixelsPerMeter(TIOParamsVals& params, std::int64_t x, std::int64_t y);
+void SetDefaultResolution(TIOParamsVals& params);
+
+}  // namespace qm

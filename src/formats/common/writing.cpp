@@ -1,0 +1,78 @@
+#include "formats/common/writing.h"
+
+#include <algorithm>
+
+#include "imagecore/color/black_white.h"
+#include "imagecore/color/color_operations.h"
+#include "platform/arithmetic.h"
+
+namespace qm {
+namespace {
+
+TIEBitmap ConvertedCopy(const TIEBitmap& bitmap, TIEPixelFormat format) {
+    TIEBitmap copy;
+    copy.BWConversion = bitmap.BWConversion;
+    copy.AssignImage(bitmap);
+    copy.SetPixelFormat(format);
+    return copy;
+}
+
+bool HasIndexesBelow(const TIEBitmap& bitmap, int limit) {
+    if (bitmap.GetPixelFormat() != ie8p) return false;
+    for (int y = 0; y < bitmap.GetHeight(); ++y) {
+        if (std::ranges::max(ByteView(bitmap.GetScanLine(y), bitmap.GetWidth())) >= limit) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ConvertedImage::ConvertedImage(const TIEBitmap& bitmap, std::initializer_list<TIEPixelFormat> accepted)
+    : original_(bitmap) {
+    if (std::ranges::count(accepted, bitmap.GetPixelFormat()) == 0) copy_ = ConvertedCopy(bitmap, *accepted.begin());
+}
+
+BilevelImage::BilevelImage(const TIEBitmap& bitmap) : original_(bitmap) {
+    if (bitmap.GetPixelFormat() == ie1g) return;
+    TRGB dark;
+    TRGB light;
+    copy_ = IETwoColorsTo1Bit(bitmap, dark, light);
+    if (copy_) {
+        Palette = {dark, light};
+    } else {
+        copy_ = std::make_unique<TIEBitmap>(ConvertedCopy(bitmap, ie1g));
+    }
+}
+
+IndexedImage::IndexedImage(const TIEBitmap& bitmap, int colorCount)
+    : source_(bitmap, {HasIndexesBelow(bitmap, colorCount) ? ie8p : ie24RGB}), isGray_(source_->IsGrayscale()) {
+    // The quantizer gives grey pictures a ramp, and a ramp of fewer than 256 steps does not even reach white.
+    if (isGray_ && colorCount < kPaletteEntries) palette_ = IECollectExactColors(*source_, colorCount);
+    const bool isExact = !palette_.empty();
+    palette_.resize(colorCount);
+    if (!isExact) quantizer_.emplace(*source_, palette_, colorCount);
+}
+
+std::uint8_t IndexedImage::IndexOf(TRGB color) const {
+    const int index = quantizer_ && source_->GetPixelFormat() == ie24RGB ? quantizer_->RGBToIndex(color) : -1;
+    return index >= 0 && index < std::ssize(palette_) ? index : IENearestPaletteIndex(palette_, color);
+}
+
+void IndexedImage::ReadRow(int y, ByteSpan indexes) const {
+    const int width = source_->GetWidth();
+    if (source_->GetPixelFormat() == ie8p) {
+        std::copy_n(source_->GetScanLine(y), width, indexes.begin());
+        return;
+    }
+    const TRGB* colors = source_->Row<TRGB>(y);
+    for (int x = 0; x < width; ++x) {
+        const bool repeats = x > 0 && colors[x] == colors[x - 1];
+        indexes[x] = repeats ? indexes[x - 1] : IndexOf(colors[x]);
+    }
+}
+
+int PixelsPerMeter(int dpi) {
+    return Round(dpi * 100.0 / 2.54);
+}
+
+}  // namespace qm

@@ -1,0 +1,64 @@
+// A picture in the form that a writer needs. The original is never changed, and must outlive these views of it.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "formats/common/reading.h"
+#include "imagecore/quantize/quantizer.h"
+
+namespace qm {
+
+// The bitmap itself when its pixel format is among those accepted, else a copy in the first of them.
+class ConvertedImage {
+public:
+    ConvertedImage(const TIEBitmap& bitmap, std::initializer_list<TIEPixelFormat> accepted);
+
+    const TIEBitmap& operator*() const { return copy_ ? *copy_ : original_; }
+    const TIEBitmap* operator->() const { return &**this; }
+
+private:
+    const TIEBitmap& original_;
+    std::optional<TIEBitmap> copy_;
+};
+
+// One bit per pixel. A picture of exactly two colours keeps them, the darker one first; others become black and white.
+class BilevelImage {
+public:
+    explicit BilevelImage(const TIEBitmap& bitmap);
+
+    const TIEBitmap& Bitmap() const { return copy_ ? *copy_ : original_; }
+
+    std::array<TRGB, 2> Palette{TRGB{0, 0, 0}, TRGB{255, 255, 255}};
+
+private:
+    const TIEBitmap& original_;
+    std::unique_ptr<TIEBitmap> copy_;
+};
+
+// Indexes into a palette of `colorCount` entries. A palette picture whose indexes fit keeps them.
+class IndexedImage {
+public:
+    IndexedImage(const TIEBitmap& bitmap, int colorCount);
+
+    std::span<const TRGB> Palette() const { return palette_; }
+    bool IsGray() const { return isGray_; }
+
+    // For any colour, also one that the picture does not have.
+    std::uint8_t IndexOf(TRGB color) const;
+    // One index per pixel.
+    void ReadRow(int y, ByteSpan indexes) const;
+
+private:
+    ConvertedImage source_;
+    std::vector<TRGB> palette_;
+    std::optional<TIEQuantizer> quantizer_;
+    bool isGray_;
+};
+
+int PixelsPerMeter(int dpi);
+
+}  // namespace qm

@@ -1,0 +1,135 @@
+#include <algorithm>
+
+#include "formats/common/reading.h"
+#include "formats/gif/gif_format.h"
+#include "formats/gif/gif_frame_reader.h"
+
+namespace qm::gif {
+namespace {
+
+// The logical screen, on which the frames of an animation are drawn one after the other.
+class Screen {
+public:
+    Screen(QSize size, TRGB background) : bounds_(QPoint(), size), background_(ToColor(background)) {
+        AllocateImage(canvas_, size, ie24RGB);
+        BeginAlphaChannel(canvas_);
+        Erase(bounds_);
+    }
+
+    void Draw(const Frame& frame, ByteView indexes, std::span<const TRGB> colors) {
+        DisposeOfLastFrame();
+        lastArea_ = frame.Area & bounds_;
+        lastDisposal_ = frame.Control.Disposal;
+        if (lastArea_.isEmpty()) return;
+        if (lastDisposal_ == TIEGifDisposal::RestorePrevious) SaveLastArea();
+
+        const int transparentIndex = frame.Control.IsTransparent ? frame.Control.TransparentIndex : -1;
+        for (int y = 0; y < lastArea_.height(); ++y, indexes = indexes.subspan(frame.Area.width())) {
+            TRGB* pixels = canvas_.Row<TRGB>(lastArea_.y() + y) + lastArea_.x();
+            std::uint8_t* opacity = Alpha().GetScanLine(lastArea_.y() + y) + lastArea_.x();
+            for (int x = 0; x < lastArea_.width(); ++x) {
+                if (indexes[x] == transparentIndex) continue;
+                pixels[x] = indexes[x] < colors.size() ? colors[indexes[x]] : TRGB{};
+                opacity[x] = 255;
+            }
+        }
+    }
+
+    const TIEBitmap& Picture() {
+        Alpha().Full = false;
+        return canvas_;
+    }
+
+private:
+    TIEBitmap& Alpha() { return *canvas_.GetAlphaChannel(); }
+
+    void Erase(QRect area) {
+        canvas_.FillRect(area.left(), area.top(), area.right(), area.bottom(), background_);
+        Alpha().FillRect(area.left(), area.top(), area.right(), area.bottom(), 0);
+    }
+
+    static void CopyArea(TIEBitmap& source, QRect area, TIEBitmap& dest, QPoint to) {
+        const auto copy = [&](const TIEBitmap& from, TIEBitmap& into) {
+            from.CopyRectTo(into, area.x(), area.y(), to.x(), to.y(), area.width(), area.height());
+        };
+        copy(source, dest);
+        copy(*source.GetAlphaChannel(), *dest.GetAlphaChannel());
+    }
+
+    void SaveLastArea() {
+        AllocateImage(saved_, lastArea_.size(), ie24RGB);
+        CopyArea(canvas_, lastArea_, saved_, {0, 0});
+    }
+
+    void DisposeOfLastFrame() {
+        if (lastArea_.isEmpty()) return;
+        if (lastDisposal_ == TIEGifDisposal::RestoreBackground) Erase(lastArea_);
+        if (lastDisposal_ == TIEGifDisposal::RestorePrevious) {
+            CopyArea(saved_, QRect(QPoint(), lastArea_.size()), canvas_, lastArea_.topLeft());
+        }
+    }
+
+    QRect bounds_;
+    TColor background_;
+    TIEBitmap canvas_;
+    TIEBitmap saved_;  // what lay under the last frame
+    QRect lastArea_;
+    TIEGifDisposal lastDisposal_ = TIEGifDisposal::Unspecified;
+};
+
+// The logical screen, or more where a frame is larger than that.
+QSize ScreenSizeFor(const Layout& layout, std::span<const Frame> frames) {
+    QSize size = layout.ScreenSize;
+    for (const Frame& frame : frames) size = size.expandedTo(frame.Area.size());
+    RequirePlausibleSize(size, layout.TrailerPosition, kMaxPixelsPerByte);
+    return size;
+}
+
+TIEPixelFormat ComposedFormat(const FrameReader& reader, std::span<const Frame> frames, bool keepNativeFormat) {
+    if (std::ranges::all_of(frames, [&](const Frame& frame) { return reader.IsBlackAndWhite(frame); })) return ie1g;
+    return keepNativeFormat ? ie8p : ie24RGB;
+}
+
+void Compose(FrameReader& reader, std::span<const Frame> frames, TIEBitmap& bitmap, TIOParamsVals& params,
+             TIEProgressState& progress) {
+    const Layout& layout = reader.GetLayout();
+    Screen screen(ScreenSizeFor(layout, frames), params.GIFBackground);
+    for (int i = 0; i < std::ssize(frames); ++i) {
+        screen.Draw(frames[i], reader.ReadIndexes(frames[i]), layout.ColorsOf(frames[i]));
+        progress.Report(100 * std::int64_t{i} / reader.FrameCount());
+        if (progress.Aborted()) return;
+    }
+
+    // The result is a whole screen, which replaces the one before it.
+    reader.Describe(frames.back());
+    params.GIFDisposalMethod = TIEGifDisposal::RestoreBackground;
+    params.GIFXPos = 0;
+    params.GIFYPos = 0;
+
+    const TIEPixelFormat format = ComposedFormat(reader, frames, params.NativePixelFormat);
+    bitmap.Assign(screen.Picture());
+    if (format == ie8p) bitmap.PaletteColors = kPaletteEntries;
+    bitmap.SetPixelFormat(format);
+}
+
+}  // namespace
+}  // namespace qm::gif
+
+namespace qm {
+
+void GifReadComposedImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
+    progress.Report(0);
+    AbortOnFailure(progress, [&] {
+        gif::FrameReader reader(stream, params);
+        const std::span frames = reader.GetLayout().Frames;
+        if (frames.empty()) return progress.Abort();
+        if (frames.size() == 1) {
+            reader.Describe(frames.front());
+            return reader.ReadBitmap(frames.front(), bitmap, progress);
+        }
+        const int last = std::clamp(params.GIFImageIndex, 0, reader.FrameCount() - 1);
+        gif::Compose(reader, frames.first(last + 1), bitmap, params, progress);
+    });
+}
+
+}  // namespace qm

@@ -1,0 +1,145 @@
+#include <algorithm>
+
+#include "formats/common/writing.h"
+#include "formats/gif/gif_blocks.h"
+#include "formats/gif/gif_format.h"
+#include "imagecore/color/color_operations.h"
+#include "imagecore/encoding/bits.h"
+#include "platform/arithmetic.h"
+#include "platform/text_encoding.h"
+
+namespace qm::gif {
+namespace {
+
+constexpr int kMaxScreenSide = 0xFFFF;
+constexpr std::size_t kMaxSubBlockSize = 255;
+
+struct IndexedFrame {
+    QSize Size;
+    Bytes Indexes;
+    std::vector<TRGB> Colors;
+    std::uint8_t BackgroundIndex = 0;
+    std::uint8_t TransparentIndex = 0;
+
+    ByteSpan Row(int y) { return ByteSpan(Indexes).subspan(CheckedSize(y, Size.width()), Size.width()); }
+};
+
+void ReduceToBlackAndWhite(const TIEBitmap& bitmap, const TIOParamsVals& params, IndexedFrame& frame) {
+    const BilevelImage image(bitmap);
+    for (int y = 0; y < frame.Size.height(); ++y) {
+        const std::uint8_t* bits = image.Bitmap().GetScanLine(y);
+        for (int x = 0; std::uint8_t& index : frame.Row(y)) index = IETestRowBit(bits, x++);
+    }
+    frame.Colors = {{0, 0, 0}, {255, 255, 255}};
+    frame.BackgroundIndex = IENearestPaletteIndex(frame.Colors, params.GIFBackground);
+    frame.TransparentIndex = IENearestPaletteIndex(frame.Colors, params.GIFTranspColor);
+}
+
+void ReduceToPalette(const TIEBitmap& bitmap, int colorCount, const TIOParamsVals& params, IndexedFrame& frame) {
+    const IndexedImage image(bitmap, colorCount);
+    for (int y = 0; y < frame.Size.height(); ++y) image.ReadRow(y, frame.Row(y));
+    frame.Colors.assign(image.Palette().begin(), image.Palette().end());
+    frame.BackgroundIndex = image.IndexOf(params.GIFBackground);
+    frame.TransparentIndex = image.IndexOf(params.GIFTranspColor);
+}
+
+void AddTransparentEntry(const TIEBitmap& alpha, TIOParamsVals& params, IndexedFrame& frame) {
+    params.GIFTransparent = true;
+    params.BitsPerSample = std::max(params.BitsPerSample, 2);  // black and white leave no entry free
+    frame.Colors.resize(1 << params.BitsPerSample);
+    frame.Colors.back() = params.GIFTranspColor;
+    frame.TransparentIndex = frame.Colors.size() - 1;
+    for (int y = 0; y < frame.Size.height(); ++y) {
+        const std::uint8_t* opacity = alpha.GetScanLine(y);
+        for (std::uint8_t& index : frame.Row(y)) {
+            if (*opacity++ != 255) index = frame.TransparentIndex;
+        }
+    }
+}
+
+IndexedFrame MakeFrame(const TIEBitmap& bitmap, TIOParamsVals& params) {
+    if (params.BitsPerSample < 1 || params.BitsPerSample > 8) params.BitsPerSample = 8;
+    const TIEBitmap* alpha = bitmap.GetAlphaChannel();
+    IndexedFrame frame{.Size = {bitmap.GetWidth(), bitmap.GetHeight()},
+                       .Indexes = Bytes(CheckedSize(bitmap.GetWidth(), bitmap.GetHeight()))};
+    if (params.BitsPerSample == 1) {
+        ReduceToBlackAndWhite(bitmap, params, frame);
+    } else {
+        ReduceToPalette(bitmap, (1 << params.BitsPerSample) - (alpha ? 1 : 0), params, frame);
+    }
+    if (alpha) AddTransparentEntry(*alpha, params, frame);
+    return frame;
+}
+
+bool FitsScreen(const TIEBitmap& bitmap, const TIOParamsVals& params) {
+    return params.GIFXPos >= 0 && params.GIFXPos <= kMaxScreenSide - bitmap.GetWidth() && params.GIFYPos >= 0 &&
+           params.GIFYPos <= kMaxScreenSide - bitmap.GetHeight();
+}
+
+void WriteScreen(ByteWriter& out, const IndexedFrame& frame, const TIOParamsVals& params) {
+    const Bytes version = EncodeText(params.GIFVersion);
+    out.Field(version.size() >= kVersionLength ? ByteView(version) : AsBytes("GIF89a"), kVersionLength);
+    out.U16(params.GIFXPos + frame.Size.width());
+    out.U16(params.GIFYPos + frame.Size.height());
+    const int sizeCode = params.BitsPerSample - 1;
+    out.U8(kHasColorTable | sizeCode << 4 | sizeCode);
+    out.U8(frame.BackgroundIndex);
+    out.U8(0);  // no aspect ratio
+    for (const TRGB color : frame.Colors) out.Write(std::array{color.R, color.G, color.B});
+}
+
+void WriteGraphicControl(ByteWriter& out, const IndexedFrame& frame, const TIOParamsVals& params) {
+    out.Write(std::array<std::uint8_t, 3>{kExtension, kControlLabel, 4});
+    out.U8((static_cast<int>(params.GIFDisposalMethod) & 7) << 2 | params.GIFTransparent);
+    out.U16(std::clamp(params.GIFDelayTime, 0, 0xFFFF));
+    out.U8(frame.TransparentIndex);
+    out.U8(0);
+}
+
+void WriteImageDescriptor(ByteWriter& out, const IndexedFrame& frame, const TIOParamsVals& params) {
+    out.U8(kImage);
+    for (const int value : {params.GIFXPos, params.GIFYPos, frame.Size.width(), frame.Size.height()}) out.U16(value);
+    out.U8(params.GIFInterlaced ? kInterlaced : 0);
+}
+
+void WriteCommentsAndTrailer(ByteWriter& out, const QStringList& comments) {
+    out.Write(std::array{kExtension, kCommentLabel});
+    for (const QString& comment : comments) WriteSubBlocks(out, EncodeText(comment), kMaxSubBlockSize);
+    out.U8(0);
+    out.U8(kTrailer);
+}
+
+void WriteGif(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
+    const auto goesOnAt = [&](int percent) {
+        progress.Report(percent);
+        return !progress.Aborted();
+    };
+    const GifLzwEncodeHook encode = params.GIFLzwEncoder ? params.GIFLzwEncoder : IEGifLzwEncoder;
+    if (!encode || bitmap.IsEmpty() || !FitsScreen(bitmap, params)) return progress.Abort();
+    if (!goesOnAt(0)) return;
+    const IndexedFrame frame = MakeFrame(bitmap, params);
+    if (!goesOnAt(30)) return;
+
+    ByteWriter out;
+    WriteScreen(out, frame, params);
+    WriteGraphicControl(out, frame, params);
+    WriteImageDescriptor(out, frame, params);
+    stream.WriteBuffer(out.Take());
+    if (!goesOnAt(70)) return;
+
+    encode(stream, frame.Size, params.GIFInterlaced, frame.Indexes, params.BitsPerSample);
+    WriteCommentsAndTrailer(out, params.GIFComments);
+    stream.WriteBuffer(out.Take());
+    progress.Report(100);
+}
+
+}  // namespace
+}  // namespace qm::gif
+
+namespace qm {
+
+void GifWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
+    AbortOnFailure(progress, [&] { gif::WriteGif(stream, bitmap, params, progress); });
+}
+
+}  // namespace qm

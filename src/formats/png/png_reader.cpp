@@ -1,0 +1,204 @@
+#include <png.h>
+
+#include "formats/common/long_jump.h"
+#include "formats/common/reading.h"
+#include "formats/png/png_format.h"
+#include "imagecore/bitmap/color_words.h"
+#include "imagecore/encoding/bits.h"
+#include "platform/arithmetic.h"
+#include "platform/text_encoding.h"
+
+namespace qm {
+namespace {
+
+constexpr double kMaxDeflateRatio = 1032;
+
+class PngReader {
+public:
+    PngReader(TStream& stream, TIOParamsVals& params) : stream_(stream), params_(params) {}
+    PngReader(const PngReader&) = delete;
+    ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
+
+    void ReadHeader();
+    void ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress);
+
+private:
+    static void PngReadData(png_structp png, png_bytep buffer, std::size_t length);
+    static void PngReadErrorHook(png_structp png, png_const_charp message);
+    static void PngReadWarningHook(png_structp, png_const_charp) {}
+
+    void ReadTexts();
+    void ReadBackground();
+    void ReadPalette();
+    TIEPixelFormat ChoosePixelFormat() const;
+    void ChooseTransformations(TIEPixelFormat format);
+    void ReadRow(std::uint8_t* row);
+    void ReadRowWithAlpha(TIEBitmap& bitmap, int y);
+    void KeyBilevelImage(TIEBitmap& bitmap) const;
+
+    TStream& stream_;
+    TIOParamsVals& params_;
+    LongJumpGuard guard_;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    QSize size_;
+    int bitDepth_ = 0;
+    int colorType_ = 0;
+    Bytes bgra_;  // one row, or all of them when later passes add to earlier ones
+};
+
+void PngReader::PngReadData(png_structp png, png_bytep buffer, std::size_t length) {
+    auto& self = *static_cast<PngReader*>(png_get_io_ptr(png));
+    self.guard_.Callback([&] { self.stream_.ReadBuffer({buffer, length}); });
+}
+
+void PngReader::PngReadErrorHook(png_structp png, png_const_charp message) {
+    static_cast<PngReader*>(png_get_error_ptr(png))->guard_.Fail([&] { throw CorruptInput(message); });
+}
+
+void PngReader::ReadHeader() {
+    constexpr std::size_t kReadSize = 64 * 1024;
+    guard_.Call([&] {
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, PngReadErrorHook, PngReadWarningHook);
+        info_ = png_create_info_struct(png_);
+        if (!info_) throw EOutOfMemory();
+        png_set_read_fn(png_, this, PngReadData);
+        png_set_compression_buffer_size(png_, kReadSize);
+        png_read_info(png_, info_);
+    });
+    size_ = QSize(png_get_image_width(png_, info_), png_get_image_height(png_, info_));
+    bitDepth_ = png_get_bit_depth(png_, info_);
+    colorType_ = png_get_color_type(png_, info_);
+
+    params_.SetImageCount(1);
+    params_.SetImageSize(size_);
+    params_.BitsPerSample = bitDepth_;
+    params_.SamplesPerPixel = png_get_channels(png_, info_);
+    params_.PNGInterlaced = png_get_interlace_type(png_, info_) != PNG_INTERLACE_NONE;
+    SetPixelsPerMeter(params_, png_get_x_pixels_per_meter(png_, info_), png_get_y_pixels_per_meter(png_, info_));
+    ReadTexts();
+    ReadBackground();
+    ReadPalette();
+}
+
+void PngReader::ReadTexts() {
+    params_.PNGTextKeys.clear();
+    params_.PNGTextValues.clear();
+    png_textp texts = nullptr;
+    const int count = png_get_text(png_, info_, &texts, nullptr);
+    for (const png_text& text : std::span(texts, count)) {
+        params_.PNGTextKeys.append(DecodeText(AsBytes(text.key)));
+        params_.PNGTextValues.append(DecodeText(AsBytes(text.text)));
+    }
+}
+
+void PngReader::ReadBackground() {
+    png_color_16p color = nullptr;
+    if (!png_get_bKGD(png_, info_, &color)) return;
+    const int shift = bitDepth_ == 16 ? 8 : 0;
+    params_.PNGBackground = IEMakeRGB(color->red >> shift, color->green >> shift, color->blue >> shift);
+}
+
+void PngReader::ReadPalette() {
+    params_.FreeColorMap();
+    png_colorp colors = nullptr;
+    int count = 0;
+    if (colorType_ != PNG_COLOR_TYPE_PALETTE || !png_get_PLTE(png_, info_, &colors, &count)) return;
+    for (const auto [red, green, blue] : std::span(colors, count)) params_.ColorMap.push_back(IEMakeRGB(red, green, blue));
+}
+
+TIEPixelFormat PngReader::ChoosePixelFormat() const {
+    const bool isGray = colorType_ == PNG_COLOR_TYPE_GRAY;
+    if (isGray && bitDepth_ == 1) return ie1g;
+    if (!params_.NativePixelFormat || bitDepth_ < 8) return ie24RGB;
+    if (isGray) return bitDepth_ == 16 ? ie16g : ie8g;
+    return colorType_ == PNG_COLOR_TYPE_PALETTE ? ie8p : ie24RGB;
+}
+
+void PngReader::ChooseTransformations(TIEPixelFormat format) {
+    if (format == ie16g) png_set_swap(png_);
+    if (format != ie24RGB) return;
+    png_set_expand(png_);  // palettes, small depths and tRNS
+    png_set_strip_16(png_);
+    png_set_gray_to_rgb(png_);
+    png_set_bgr(png_);
+}
+
+void PngReader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
+    RequirePlausibleSize(size_, RemainingBytes(stream_), kMaxDeflateRatio * 8 / (bitDepth_ * params_.SamplesPerPixel));
+    const TIEPixelFormat format = ChoosePixelFormat();
+    int passes = 1;
+    guard_.Call([&] {
+        ChooseTransformations(format);
+        passes = png_set_interlace_handling(png_);
+        png_read_update_info(png_, info_);
+    });
+
+    AllocateImage(bitmap, size_, format);
+    if (format == ie8p) {
+        bitmap.PaletteColors = 1 << bitDepth_;
+        bitmap.SetPaletteColors(params_.ColorMap);
+    }
+    const bool hasAlpha = png_get_channels(png_, info_) == 4;
+    if (hasAlpha) {
+        BeginAlphaChannel(bitmap);
+        bgra_.resize(CheckedSize(size_.width(), passes > 1 ? size_.height() : 1, 4));
+    }
+
+    progress.Begin(std::int64_t{size_.height()} * passes);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < size_.height(); ++y) {
+            if (progress.Aborted()) return;
+            hasAlpha ? ReadRowWithAlpha(bitmap, y) : ReadRow(bitmap.GetScanLine(y));
+            progress.Advance();
+        }
+    }
+    if (format == ie1g) KeyBilevelImage(bitmap);
+    guard_.Call([&] { png_read_end(png_, nullptr); });
+}
+
+void PngReader::ReadRow(std::uint8_t* row) {
+    guard_.Call([&] { png_read_row(png_, row, nullptr); });
+}
+
+void PngReader::ReadRowWithAlpha(TIEBitmap& bitmap, int y) {
+    const int width = size_.width();
+    std::uint8_t* pixel = bgra_.data() + (params_.PNGInterlaced ? std::size_t{4} * width * y : 0);
+    ReadRow(pixel);
+    TRGB* colors = bitmap.Row<TRGB>(y);
+    std::uint8_t* alpha = bitmap.GetAlphaChannel()->GetScanLine(y);
+    for (int x = 0; x < width; ++x, pixel += 4) {
+        colors[x] = {pixel[0], pixel[1], pixel[2]};
+        alpha[x] = pixel[3];
+    }
+}
+
+// libpng can turn tRNS into alpha only by widening the samples, which a 1-bit picture is not to suffer.
+void PngReader::KeyBilevelImage(TIEBitmap& bitmap) const {
+    png_color_16p key = nullptr;
+    if (!png_get_tRNS(png_, info_, nullptr, nullptr, &key)) return;
+    const bool transparentBit = key->gray & 1;
+    TIEBitmap& alpha = BeginAlphaChannel(bitmap);
+    for (int y = 0; y < size_.height(); ++y) {
+        const std::uint8_t* bits = bitmap.GetScanLine(y);
+        std::uint8_t* opacity = alpha.GetScanLine(y);
+        for (int x = 0; x < size_.width(); ++x) opacity[x] = IETestRowBit(bits, x) == transparentBit ? 0 : 255;
+    }
+}
+
+}  // namespace
+
+bool IsPngStream(TStream& stream) {
+    return StartsWith(PeekBytes(stream, 4), "\x89PNG");
+}
+
+void PngReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
+                  TIEProgressState& progress) {
+    AbortOnFailure(progress, [&] {
+        PngReader reader(stream, params);
+        reader.ReadHeader();
+        if (!paramsOnly) reader.ReadPixels(bitmap, progress);
+    });
+}
+
+}  // namespace qm

@@ -1,0 +1,134 @@
+#include "metadata/io_params.h"
+
+#include "imagecore/bitmap/bitmap.h"
+#include "imagecore/library/settings.h"
+#include "platform/arithmetic.h"
+
+namespace qm {
+
+TIOParamsVals::TIOParamsVals(ParamsOwner* owner) : OwnerIO(owner) {
+    ResetDefaults();
+}
+
+TIOParamsVals::~TIOParamsVals() = default;
+
+void TIOParamsVals::ResetDefaults() {
+    static_cast<ParamValues&>(*this) = {};
+    static_cast<ICCProfileSet&>(*this) = {};
+    if (OwnerIO) {
+        const QSize size = OwnerIO->PlatformBitmapSize().value_or(QSize(Width, Height));
+        Width = size.width();
+        Height = size.height();
+        SetDpiX(IEDefaultDpiX);
+        SetDpiY(IEDefaultDpiY);
+    }
+    ClearAll();
+}
+
+void TIOParamsVals::ClearAll() {
+    IPTCInfo.Clear();
+    JPEGMarkers.Clear();
+    ClearExif();
+    DICOMTags.Clear();
+    for (QStringList* list : {&GIFComments, &PNGTextKeys, &PNGTextValues, &PXMComments}) list->clear();
+    for (QString* text :
+         {&TIFFDocumentName, &TIFFImageDescription, &TIFFPageName, &TGAImageID, &TGAAuthor, &TGAJobName, &XMPPacket}) {
+        text->clear();
+    }
+    InputICCProfile.reset();
+}
+
+void TIOParamsVals::ClearExif() {
+    static_cast<ExifParams&>(*this) = {};
+    static_cast<GpsParams&>(*this) = {};
+    ExifThumbnail.reset();
+    JPEGMarkers.DeleteFirstMarker(kJpegApp1, IEIsExifBlock);
+}
+
+void TIOParamsVals::Assign(const TIOParamsVals& source) {
+    if (&source == this) return;
+    // The resolution comes first, so that the exact values among the EXIF fields replace the whole ones.
+    SetDpiX(source.dpiX_);
+    SetDpiY(source.dpiY_);
+    static_cast<ParamValues&>(*this) = source;
+    static_cast<ICCProfileSet&>(*this) = source;
+    Width = source.Width;
+    Height = source.Height;
+    IPTCInfo.Changed = true;
+    ExifThumbnail = source.ExifThumbnail ? std::make_unique<TIEBitmap>(*source.ExifThumbnail) : nullptr;
+    SetImageIndex(source.CURImageIndex);
+    SetTIFFOrientation(source.TIFFOrientation);
+    SetGetExifThumbnail(source.JPEGGetExifThumbnail);
+}
+
+void TIOParamsVals::AssignSaveOptions(const TIOParamsVals& source) {
+    using P = TIOParamsVals;
+    const auto copy = [&](auto... fields) { ((this->*fields = source.*fields), ...); };
+    copy(&P::BitsPerSample, &P::SamplesPerPixel);
+    copy(&P::TIFFCompression, &P::TIFFPhotometric, &P::TIFFPlanarConfig, &P::TIFFLzwDecoder, &P::TIFFLzwEncoder,
+         &P::TIFFAutoRotate, &P::TIFFJPEGQuality, &P::TIFFJPEGColorSpace, &P::TIFFFillOrder, &P::TIFFZIPCompression);
+    SetTIFFOrientation(source.TIFFOrientation);
+    copy(&P::GIFInterlaced, &P::GIFLzwDecoder, &P::GIFLzwEncoder);
+    copy(&P::JPEGColorSpace, &P::JPEGQuality, &P::JPEGDCTMethod, &P::JPEGSubsampling, &P::JPEGOptimalHuffman,
+         &P::JPEGSmooth, &P::JPEGProgressive);
+    copy(&P::J2KColorSpace, &P::J2KRate, &P::J2KProgression);
+    copy(&P::PCXVersion, &P::PCXCompression);
+    copy(&P::BMPVersion, &P::BMPCompression, &P::BMPAlphaChannel);
+    copy(&P::PNGInterlaced, &P::PNGFilter, &P::PNGCompression);
+    copy(&P::TGACompressed, &P::TGAGrayLevel);
+    copy(&P::PSCompression, &P::PDFCompression);
+}
+
+void TIOParamsVals::SetDpi(int dpi) {
+    SetDpiX(dpi);
+    SetDpiY(dpi);
+}
+
+void TIOParamsVals::SetDpiX(int dpi) {
+    dpiX_ = dpi;
+    ExifXResolution = dpi;
+    if (OwnerIO && ForwardDpiToView) OwnerIO->ForwardDpi(Qt::Horizontal, dpi);
+}
+
+void TIOParamsVals::SetDpiY(int dpi) {
+    dpiY_ = dpi;
+    ExifYResolution = dpi;
+    if (OwnerIO && ForwardDpiToView) OwnerIO->ForwardDpi(Qt::Vertical, dpi);
+}
+
+void TIOParamsVals::SetDpiXFloat(double dpi) {
+    SetDpiX(Trunc(dpi));
+    ExifXResolution = dpi;
+}
+
+void TIOParamsVals::SetDpiYFloat(double dpi) {
+    SetDpiY(Trunc(dpi));
+    ExifYResolution = dpi;
+}
+
+void TIOParamsVals::SetImageIndex(int index) {
+    ImageIndex = TIFFImageIndex = DCXImageIndex = GIFImageIndex = ICOImageIndex = CURImageIndex = index;
+}
+
+void TIOParamsVals::SetImageCount(int count) {
+    ImageCount = TIFFImageCount = AVIFrameCount = GIFImageCount = MediaFileFrameCount = count;
+}
+
+void TIOParamsVals::SetAutoRotate(bool rotate) {
+    AutoRotate = TIFFAutoRotate = JPEGAutoRotate = rotate;
+}
+
+void TIOParamsVals::SetGetExifThumbnail(bool get) {
+    GetThumbnail = JPEGGetExifThumbnail = get;
+}
+
+void TIOParamsVals::SetTIFFOrientation(int orientation) {
+    TIFFOrientation = ExifOrientation = orientation;
+}
+
+void TIOParamsVals::SetImageSize(QSize size) {
+    Width = OriginalWidth = size.width();
+    Height = OriginalHeight = size.height();
+}
+
+}  // namespace qm

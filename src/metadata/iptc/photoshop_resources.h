@@ -1,0 +1,24 @@
+// The image resources ("8BIM" blocks) in the APP13 segment of a JPEG file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/bytes.h"
+
+namespace qm {
+
+inline constexpr std::uint16_t kResolutionResource = 0x03ED;
+inline constexpr std::uint16_t kIptcResource = 0x0404;
+
+struct PhotoshopResourceData {
+    std::size_t Offset;  // inside the segment
+    std::size_t Size;    // as announced, but not beyond the end of the segment
+};
+
+std::optional<PhotoshopResourceData> FindPhotoshopResource(ByteView segment, std::uint16_t id);
+
+// Overwrites the resolution resource, if the segment has one.
+void SetPhotoshopResolution(ByteSpan segment, int dpiX, int dpiY);
+
+}  // namespace qm
