@@ -14,7 +14,7 @@ TIOParamsVals::~TIOParamsVals() = default;
 
 void TIOParamsVals::ResetDefaults() {
     static_cast<ParamValues&>(*this) = {};
-    static_cast<ICCProfileSet&>(*this) = {};
+    FreeICCProfiles();
     if (OwnerIO) {
         const QSize size = OwnerIO->PlatformBitmapSize().value_or(QSize(Width, Height));
         Width = size.width();
@@ -35,7 +35,7 @@ void TIOParamsVals::ClearAll() {
          {&TIFFDocumentName, &TIFFImageDescription, &TIFFPageName, &TGAImageID, &TGAAuthor, &TGAJobName, &XMPPacket}) {
         text->clear();
     }
-    InputICCProfile.reset();
+    GetInputICCProfile().Clear();
 }
 
 void TIOParamsVals::ClearExif() {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "imagecore/color/pixel_run.h"
+#include "imagecore/color/icc_profile.h"
 #include "metadata/file_format_id.h"
 #include "metadata/iptc/iptc_info_list.h"
 #include "metadata/params/exif_params.h"

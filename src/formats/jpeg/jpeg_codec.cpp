@@ -1,0 +1,140 @@
+#include "formats/jpeg/jpeg_codec.h"
+
+#include <jerror.h>
+
+#include <QRegularExpression>
+#include <utility>
+
+namespace qm {
+namespace {
+
+// The codec's own text, with a question mark where it would put numbers.
+QString MessageText(const jpeg_error_mgr& errors) {
+    const int code = errors.msg_code;
+    if (code < 0 || code > JWRN_TOO_MUCH_DATA) return "Corrupted";
+    if (code == JMSG_COPYRIGHT || code == JMSG_VERSION) return {};
+    const QRegularExpression placeholders(R"((0x)?%\d*l?[a-z]( +(0x)?%\d*l?[a-z])*)");
+    return QString(errors.jpeg_message_table[code]).replace(placeholders, "?");
+}
+
+}  // namespace
+
+JpegCodec::JpegCodec() {
+    jpeg_std_error(&errors_);
+    errors_.error_exit = [](j_common_ptr info) {
+        From<JpegCodec>(info).guard_.Fail([&] { throw EIEJpegException(MessageText(*info->err)); });
+    };
+    errors_.emit_message = [](j_common_ptr info, int level) {
+        if (level >= 0) return;  // a trace message
+        ++info->err->num_warnings;
+        From<JpegCodec>(info).lastWarningCode_ = info->err->msg_code;
+    };
+}
+
+JpegDecompressor::JpegDecompressor() {
+    Info.err = &errors_;
+    Info.client_data = static_cast<JpegCodec*>(this);
+    Call([&] { jpeg_create_decompress(&Info); });
+    sourceManager_.init_source = sourceManager_.term_source = [](j_decompress_ptr) {};
+    sourceManager_.fill_input_buffer = FillInputBuffer;
+    sourceManager_.skip_input_data = SkipInputData;
+    sourceManager_.resync_to_restart = jpeg_resync_to_restart;
+    monitor_.progress_monitor = LimitScans;
+    Info.src = &sourceManager_;
+    Info.progress = &monitor_;
+}
+
+JpegDecompressor::~JpegDecompressor() {
+    jpeg_destroy_decompress(&Info);
+}
+
+void JpegDecompressor::SetSource(Source source) {
+    source_ = std::move(source);
+    sourceEnded_ = false;
+    sourceManager_.next_input_byte = nullptr;
+    sourceManager_.bytes_in_buffer = 0;
+}
+
+void JpegDecompressor::SetStreamSource(TStream& stream) {
+    SetSource([&stream](ByteSpan buffer) { return stream.Read(buffer); });
+}
+
+boolean JpegDecompressor::FillInputBuffer(j_decompress_ptr info) {
+    static constexpr std::uint8_t kEndOfImage[] = {0xFF, JPEG_EOI};
+    auto& self = From<JpegDecompressor>(info);
+    std::size_t count = 0;
+    self.guard_.Callback([&] { count = self.source_(self.buffer_); });
+    self.sourceEnded_ = count == 0;
+    if (self.sourceEnded_) WARNMS(info, JWRN_JPEG_EOF);
+    info->src->next_input_byte = self.sourceEnded_ ? kEndOfImage : self.buffer_.data();
+    info->src->bytes_in_buffer = self.sourceEnded_ ? sizeof(kEndOfImage) : count;
+    return TRUE;
+}
+
+void JpegDecompressor::SkipInputData(j_decompress_ptr info, long count) {
+    if (count <= 0) return;
+    while (std::cmp_greater(count, info->src->bytes_in_buffer)) {
+        count -= static_cast<long>(info->src->bytes_in_buffer);
+        FillInputBuffer(info);
+    }
+    info->src->next_input_byte += count;
+    info->src->bytes_in_buffer -= count;
+}
+
+// A scan of a dozen bytes can make the codec walk the whole picture. Real files have about ten.
+void JpegDecompressor::LimitScans(j_common_ptr info) {
+    constexpr int kMaxScans = 500;
+    auto& self = From<JpegDecompressor>(info);
+    if (self.Info.input_scan_number > kMaxScans) self.guard_.Fail([] { throw EIEJpegException("Corrupted"); });
+}
+
+void JpegDecompressor::ReadHeader(bool requireImage) {
+    Call([&] { jpeg_read_header(&Info, requireImage); });
+}
+
+void JpegDecompressor::StartDecompress() {
+    Call([&] { jpeg_start_decompress(&Info); });
+}
+
+void JpegDecompressor::ReadScanline(std::uint8_t* row) {
+    Call([&] { jpeg_read_scanlines(&Info, &row, 1); });
+}
+
+void JpegDecompressor::FinishDecompress() {
+    Call([&] { jpeg_finish_decompress(&Info); });
+}
+
+JpegCompressor::JpegCompressor(TStream& stream) : stream_(stream) {
+    Info.err = &errors_;
+    Info.client_data = static_cast<JpegCodec*>(this);
+    Call([&] { jpeg_create_compress(&Info); });
+    destination_.init_destination = [](j_compress_ptr info) { From<JpegCompressor>(info).Flush(0); };
+    destination_.empty_output_buffer = [](j_compress_ptr info) -> boolean {
+        From<JpegCompressor>(info).Flush(kBufferSize);
+        return TRUE;
+    };
+    destination_.term_destination = [](j_compress_ptr info) {
+        From<JpegCompressor>(info).Flush(kBufferSize - info->dest->free_in_buffer);
+    };
+    Info.dest = &destination_;
+}
+
+JpegCompressor::~JpegCompressor() {
+    jpeg_destroy_compress(&Info);
+}
+
+void JpegCompressor::Flush(std::size_t count) {
+    guard_.Callback([&] { stream_.WriteBuffer(ByteView(buffer_).first(count)); });
+    destination_.next_output_byte = buffer_.data();
+    destination_.free_in_buffer = buffer_.size();
+}
+
+J_DCT_METHOD ToDctMethod(TIEJpegDctMethod method) {
+    switch (method) {
+        case TIEJpegDctMethod::FastInteger: return JDCT_IFAST;
+        case TIEJpegDctMethod::Float: return JDCT_FLOAT;
+        default: return JDCT_ISLOW;
+    }
+}
+
+}  // namespace qm

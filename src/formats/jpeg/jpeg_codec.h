@@ -1,0 +1,98 @@
+// libjpeg's compressor and decompressor, bound to a stream, with their errors turned into exceptions.
+#pragma once
+
+#include <cstdio>  // jpeglib.h expects FILE to be known
+#include <functional>
+
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
+
+#include "formats/common/long_jump.h"
+#include "formats/jpeg/jpeg_format.h"
+
+namespace qm {
+
+// Calls into libjpeg go through Call, which throws EIEJpegException or what the stream threw.
+class JpegCodec {
+public:
+    JpegCodec(const JpegCodec&) = delete;
+    JpegCodec& operator=(const JpegCodec&) = delete;
+
+    template <typename Step>
+    void Call(const Step& step) {
+        guard_.Call(step);
+    }
+
+    int WarningCount() const { return static_cast<int>(errors_.num_warnings); }
+    int LastWarningCode() const { return lastWarningCode_; }
+
+protected:
+    static constexpr std::size_t kBufferSize = 64 * 1024;
+
+    JpegCodec();
+    ~JpegCodec() = default;
+
+    template <typename Self>
+    static Self& From(auto* info) {
+        return static_cast<Self&>(*static_cast<JpegCodec*>(info->client_data));
+    }
+
+    LongJumpGuard guard_;
+    jpeg_error_mgr errors_{};
+    Bytes buffer_ = Bytes(kBufferSize);
+
+private:
+    int lastWarningCode_ = 0;
+};
+
+class JpegDecompressor : public JpegCodec {
+public:
+    // Fills the buffer as far as it can and returns the number of bytes; 0 ends the image.
+    using Source = std::function<std::size_t(ByteSpan buffer)>;
+
+    JpegDecompressor();
+    ~JpegDecompressor();
+
+    void SetSource(Source source);
+    void SetStreamSource(TStream& stream);
+    // What was fetched from the source and not yet used.
+    std::size_t UnreadBytes() const { return sourceEnded_ ? 0 : sourceManager_.bytes_in_buffer; }
+
+    // Without `requireImage` a stream of tables alone will do.
+    void ReadHeader(bool requireImage = true);
+    void StartDecompress();
+    // Of output_width x output_components bytes.
+    void ReadScanline(std::uint8_t* row);
+    void FinishDecompress();
+
+    jpeg_decompress_struct Info{};
+
+private:
+    static boolean FillInputBuffer(j_decompress_ptr info);
+    static void SkipInputData(j_decompress_ptr info, long count);
+    static void LimitScans(j_common_ptr info);
+
+    Source source_;
+    bool sourceEnded_ = false;
+    jpeg_source_mgr sourceManager_{};
+    jpeg_progress_mgr monitor_{};
+};
+
+class JpegCompressor : public JpegCodec {
+public:
+    explicit JpegCompressor(TStream& stream);
+    ~JpegCompressor();
+
+    jpeg_compress_struct Info{};
+
+private:
+    void Flush(std::size_t count);
+
+    TStream& stream_;
+    jpeg_destination_mgr destination_{};
+};
+
+J_DCT_METHOD ToDctMethod(TIEJpegDctMethod method);
+
+}  // namespace qm

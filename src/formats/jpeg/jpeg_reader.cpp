@@ -1,0 +1,240 @@
+#include <utility>
+
+#include "formats/common/reading.h"
+#include "formats/jpeg/jpeg_codec.h"
+#include "formats/jpeg/jpeg_metadata.h"
+#include "imagecore/bitmap/pixel_runs.h"
+#include "imagecore/color/pixel_run.h"
+#include "imagecore/library/settings.h"
+#include "platform/arithmetic.h"
+
+namespace qm::jpeg {
+namespace {
+
+constexpr double kMaxPixelsPerByte = 8 * DCTSIZE2;  // a block takes at least one bit
+
+TIEJpegColorSpace FromCodec(J_COLOR_SPACE space) {
+    switch (space) {
+        case JCS_GRAYSCALE: return TIEJpegColorSpace::Gray;
+        case JCS_RGB: return TIEJpegColorSpace::RGB;
+        case JCS_YCbCr: return TIEJpegColorSpace::YCbCr;
+        case JCS_CMYK: return TIEJpegColorSpace::CMYK;
+        case JCS_YCCK: return TIEJpegColorSpace::YCCK;
+        default: throw CorruptInput("Unknown JPEG colour space");
+    }
+}
+
+int ScaleDenominator(QSize image, const TIOParamsVals& params) {
+    switch (params.JPEGScale) {
+        case TIEJpegScale::FitSize: break;
+        case TIEJpegScale::Half: return 2;
+        case TIEJpegScale::Quarter: return 4;
+        case TIEJpegScale::Eighth: return 8;
+        default: return 1;
+    }
+    if (params.Width <= 0 || params.Height <= 0) return 1;
+    for (const int denominator : {8, 4, 2}) {
+        if (image.width() / denominator >= params.Width && image.height() / denominator >= params.Height) return denominator;
+    }
+    return 1;
+}
+
+class Reader {
+public:
+    Reader(TStream& stream, TIOParamsVals& params, const JpegReadOptions& options)
+        : stream_(stream), params_(params), options_(options), available_(RemainingBytes(stream)) {}
+
+    void ReadHeader();
+    void ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress);
+    // Hands over what the codec has gathered, also after a failure.
+    void Conclude();
+
+    int RowsStored() const { return rowsStored_; }
+
+private:
+    void Describe();
+    TIEPixelFormat ChooseOutput();
+    void ReadRow(std::uint8_t* row);
+    void KeepMarkers();
+    void FinishImage();
+
+    TStream& stream_;
+    TIOParamsVals& params_;
+    const JpegReadOptions& options_;
+    std::int64_t available_;
+    JpegDecompressor codec_;
+    jpeg_decompress_struct& info_ = codec_.Info;
+    bool appliesProfile_ = IEColorManagement && params_.GetInputICCProfile().RawSize() > 0;
+    Bytes scratch_;  // empty when the codec's rows go straight into the bitmap
+    int rowsStored_ = 0;
+    bool markersKept_ = false;
+};
+
+void Reader::ReadHeader() {
+    constexpr unsigned kMaxMarkerLength = 0xFFFF;
+    if (options_.Tables && options_.Tables != &stream_) {
+        codec_.SetStreamSource(*options_.Tables);
+        codec_.ReadHeader(false);
+    }
+    codec_.SetStreamSource(stream_);
+    codec_.Call([&] {
+        jpeg_save_markers(&info_, kJpegComment, kMaxMarkerLength);
+        for (int type = kJpegApp0; type <= kJpegApp15; ++type) jpeg_save_markers(&info_, type, kMaxMarkerLength);
+    });
+    codec_.ReadHeader();
+    Describe();
+}
+
+void Reader::Describe() {
+    constexpr int kPerCentimeter = 2;
+    const QSize size(info_.image_width, info_.image_height);
+    params_.JPEGColorSpace = FromCodec(info_.jpeg_color_space);
+    params_.JPEGScaleUsed = ScaleDenominator(size, params_);
+    params_.JPEGProgressive = info_.progressive_mode;
+    params_.SetImageCount(1);
+    params_.SetImageSize(size);
+    params_.BitsPerSample = 8;
+    params_.SamplesPerPixel = info_.num_components;
+    params_.FreeColorMap();
+    const double toInches = info_.density_unit == kPerCentimeter ? 2.54 : 1;
+    params_.SetDpiX(Trunc(info_.X_density * toInches));
+    params_.SetDpiY(Trunc(info_.Y_density * toInches));
+}
+
+TIEPixelFormat Reader::ChooseOutput() {
+    info_.dct_method = ToDctMethod(params_.JPEGDCTMethod);
+    info_.scale_num = 1;
+    info_.scale_denom = params_.JPEGScaleUsed;
+    if (info_.num_components == 4) {
+        info_.out_color_space = JCS_CMYK;
+        return options_.NativeFormat ? ieCMYK : ie24RGB;
+    }
+    if (info_.num_components == 1 && options_.NativeFormat) return ie8g;
+    info_.out_color_space = info_.num_components == 3 && options_.KeepYCbCr ? info_.jpeg_color_space : JCS_EXT_BGR;
+    return ie24RGB;
+}
+
+void Reader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
+    RequirePlausibleSize({params_.OriginalWidth, params_.OriginalHeight}, available_, kMaxPixelsPerByte);
+    const TIEPixelFormat format = ChooseOutput();
+    codec_.StartDecompress();
+    const QSize size(info_.output_width, info_.output_height);
+    params_.Width = size.width();
+    params_.Height = size.height();
+    AllocateImage(bitmap, size, format);
+
+    const bool convertsInks = info_.out_color_space == JCS_CMYK && format == ie24RGB;
+    const bool convertsColors = appliesProfile_ && info_.num_components == 3 && !options_.KeepYCbCr;
+    if (convertsInks || convertsColors) scratch_.resize(CheckedSize(size.width(), info_.output_components));
+
+    const int wanted = options_.MaxRows < 0 ? size.height() : options_.MaxRows;
+    progress.Begin(size.height());
+    while (rowsStored_ < std::min(wanted, size.height()) && !progress.Aborted()) {
+        ReadRow(bitmap.GetScanLine(rowsStored_));
+        ++rowsStored_;
+        progress.Advance();
+    }
+    if (rowsStored_ < wanted) progress.Abort();
+    if (rowsStored_ == size.height()) FinishImage();
+}
+
+void Reader::ReadRow(std::uint8_t* row) {
+    if (scratch_.empty()) return codec_.ReadScanline(row);
+    codec_.ReadScanline(scratch_.data());
+    const bool isCmyk = info_.out_color_space == JCS_CMYK;
+    if (isCmyk && options_.InvertCMYK) IEInvertBytes(scratch_.data(), scratch_.size());
+    ConvertPixelRun(scratch_.data(), isCmyk ? iecmsCMYK : iecmsBGR, row, iecmsBGR, params_.Width, &params_);
+}
+
+// Reads on to the end of image, and gives back to the stream what lies behind it.
+void Reader::FinishImage() {
+    KeepMarkers();  // finishing frees them
+    try {
+        codec_.FinishDecompress();
+        stream_.Seek(-static_cast<std::int64_t>(codec_.UnreadBytes()), SeekOrigin::Current);
+    } catch (const EIEJpegException&) {
+        // Every row has been read, so what follows them cannot spoil the picture.
+    }
+}
+
+void Reader::KeepMarkers() {
+    if (std::exchange(markersKept_, true)) return;
+    params_.JPEGMarkers.Clear();
+    for (jpeg_saved_marker_ptr marker = info_.marker_list; marker; marker = marker->next) {
+        params_.JPEGMarkers.AddMarker(marker->marker, {marker->data, marker->data_length});
+    }
+    params_.JPEGMarkers.DeleteFirstMarker(kJpegApp0);  // the codec writes a JFIF header of its own
+}
+
+void Reader::Conclude() {
+    KeepMarkers();
+    TIEICC& profile = params_.GetInputICCProfile();
+    if (options_.ReleaseAppliedICC && appliesProfile_ && profile.IsTransformReady()) {
+        profile.FreeTransform();
+        while (params_.JPEGMarkers.DeleteFirstMarker(kJpegApp2)) continue;
+    }
+    params_.JPEGWarningCount = codec_.WarningCount();
+    params_.JPEGWarningCode = codec_.LastWarningCode();
+}
+
+int ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const JpegReadOptions& options,
+              TIEProgressState& progress) {
+    params.JPEGWarningCount = 0;
+    params.JPEGWarningCode = 0;
+    const std::int64_t start = JpegFindSOI(stream, true);
+    if (start < 0) {
+        progress.Abort();
+        return 0;
+    }
+    stream.SetPosition(start);
+    if (options.ReadICC) JpegReadICCProfile(stream, params);
+
+    Reader reader(stream, params, options);
+    try {
+        AbortOnFailure(progress, [&] {
+            reader.ReadHeader();
+            if (!options.ParamsOnly) reader.ReadPixels(bitmap, progress);
+        });
+    } catch (const EIEJpegException&) {
+        progress.Abort();
+    }
+    reader.Conclude();
+    if (options.ReadMetadata) ReadMetadata(params, reader.RowsStored() > 0 ? &bitmap : nullptr);
+    return reader.RowsStored();
+}
+
+// False, with the stream and the wanted size as they were, when the file has no thumbnail.
+bool ReadThumbnail(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const JpegReadOptions& options,
+                   TIEProgressState& progress) {
+    const std::int64_t start = stream.GetPosition();
+    const QSize wantedSize(params.Width, params.Height);
+    params.ExifThumbnail.reset();
+    ReadImage(stream, bitmap, params, {.ParamsOnly = true, .ReadMetadata = true, .ReadICC = false}, progress);
+    stream.SetPosition(start);
+    if (params.ExifThumbnail && !params.ExifThumbnail->IsEmpty()) {
+        if (!options.ParamsOnly) bitmap.Assign(*params.ExifThumbnail);
+        return true;
+    }
+    params.Width = wantedSize.width();
+    params.Height = wantedSize.height();
+    return false;
+}
+
+}  // namespace
+}  // namespace qm::jpeg
+
+namespace qm {
+
+int JpegReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const JpegReadOptions& options,
+                  TIEProgressState& progress) {
+    if (params.JPEGGetExifThumbnail && jpeg::ReadThumbnail(stream, bitmap, params, options, progress)) return 0;
+    return jpeg::ReadImage(stream, bitmap, params, options, progress);
+}
+
+void JpegReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
+                   TIEProgressState& progress) {
+    const JpegReadOptions options{.ParamsOnly = paramsOnly, .ReadMetadata = true, .NativeFormat = params.NativePixelFormat};
+    JpegReadImage(stream, bitmap, params, options, progress);
+}
+
+}  // namespace qm

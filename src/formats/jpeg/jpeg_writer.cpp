@@ -1,0 +1,101 @@
+#include <algorithm>
+
+#include "formats/common/writing.h"
+#include "formats/jpeg/jpeg_codec.h"
+#include "imagecore/color/pixel_run.h"
+#include "imagecore/library/settings.h"
+
+namespace qm::jpeg {
+namespace {
+
+constexpr std::size_t kMaxPayloadSize = 0xFFFF - 2;  // a segment's length counts its own two bytes
+
+J_COLOR_SPACE ToCodec(TIEJpegColorSpace space) {
+    switch (space) {
+        case TIEJpegColorSpace::Gray: return JCS_GRAYSCALE;
+        case TIEJpegColorSpace::YCbCr: return JCS_YCbCr;
+        case TIEJpegColorSpace::CMYK: return JCS_CMYK;
+        case TIEJpegColorSpace::YCCK: return JCS_YCCK;
+        default: return JCS_RGB;
+    }
+}
+
+UINT16 Density(int dpi, int fallback) {
+    return std::clamp(dpi > 0 ? dpi : fallback, 1, 0xFFFF);
+}
+
+void Configure(jpeg_compress_struct& info, const TIEBitmap& image, const TIOParamsVals& params) {
+    const J_COLOR_SPACE space = ToCodec(params.JPEGColorSpace);
+    const bool hasInks = space == JCS_CMYK || space == JCS_YCCK;
+    info.image_width = image.GetWidth();
+    info.image_height = image.GetHeight();
+    info.input_components = hasInks ? 4 : 3;
+    info.in_color_space = hasInks ? JCS_CMYK : JCS_EXT_BGR;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, space);
+
+    info.density_unit = 1;  // per inch
+    info.X_density = Density(params.GetDpiX(), IEDefaultDpiX);
+    info.Y_density = Density(params.GetDpiY(), IEDefaultDpiY);
+    info.dct_method = ToDctMethod(params.JPEGDCTMethod);
+    info.optimize_coding = params.JPEGOptimalHuffman;
+    info.smoothing_factor = std::clamp(params.JPEGSmooth, 0, 100);
+    jpeg_set_quality(&info, params.JPEGQuality, TRUE);
+    if (space == JCS_YCbCr) {
+        info.comp_info[0].h_samp_factor = params.JPEGSubsampling == TIEJpegSubsampling::None ? 1 : 2;
+        info.comp_info[0].v_samp_factor = params.JPEGSubsampling == TIEJpegSubsampling::High ? 2 : 1;
+    }
+    if (space == JCS_CMYK) info.write_JFIF_header = TRUE;
+    if (params.JPEGProgressive) jpeg_simple_progression(&info);
+}
+
+void WriteMarkers(JpegCompressor& codec, TIEMarkerList& markers) {
+    markers.SortMarkers();
+    for (const TIEMarkerList::Marker& marker : markers) {
+        // An APP14 marker from another file would name the wrong colour transform.
+        if (marker.Type == kJpegApp14 || marker.Data.size() > kMaxPayloadSize) continue;
+        codec.Call([&] { jpeg_write_marker(&codec.Info, marker.Type, marker.Data.data(), marker.Data.size()); });
+    }
+}
+
+void WriteRows(JpegCompressor& codec, const TIEBitmap& image, TIEProgressState& progress) {
+    std::vector<TCMYK> inks(codec.Info.in_color_space == JCS_CMYK ? image.GetWidth() : 0);
+    progress.Begin(image.GetHeight());
+    for (int y = 0; y < image.GetHeight() && !progress.Aborted(); ++y) {
+        auto* row = const_cast<JSAMPROW>(image.GetScanLine(y));  // the codec only reads it
+        if (!inks.empty()) {
+            ConvertPixelRun(row, iecmsBGR, inks.data(), iecmsCMYK, image.GetWidth());
+            row = reinterpret_cast<JSAMPROW>(inks.data());
+        }
+        codec.Call([&] { jpeg_write_scanlines(&codec.Info, &row, 1); });
+        progress.Advance();
+    }
+}
+
+void WriteImage(TStream& stream, const TIEBitmap& image, TIOParamsVals& params, TIEProgressState& progress) {
+    JpegCompressor codec(stream);
+    codec.Call([&] {
+        Configure(codec.Info, image, params);
+        jpeg_start_compress(&codec.Info, TRUE);
+    });
+    WriteMarkers(codec, params.JPEGMarkers);
+    WriteRows(codec, image, progress);
+    if (!progress.Aborted()) codec.Call([&] { jpeg_finish_compress(&codec.Info); });
+}
+
+}  // namespace
+}  // namespace qm::jpeg
+
+namespace qm {
+
+void JpegWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
+    if (bitmap.IsEmpty()) return progress.Abort();
+    try {
+        AbortOnFailure(progress, [&] { jpeg::WriteImage(stream, *ConvertedImage(bitmap, {ie24RGB}), params, progress); });
+    } catch (const EIEJpegException&) {
+        progress.Abort();
+        throw;
+    }
+}
+
+}  // namespace qm

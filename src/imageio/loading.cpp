@@ -1,0 +1,221 @@
+// The component's loads and parameter reads: finding the format, and the steps around its reader.
+#include <optional>
+
+#include "imagecore/library/settings.h"
+#include "imagecore/streams/buffered_read_stream.h"
+#include "imagecore/streams/file_names.h"
+#include "imagecore/streams/simple_streams.h"
+#include "imageio/io_startup.h"
+#include "imageio/lumivex_io.h"
+#include "imageio/registry/built_in_formats.h"
+#include "imageio/registry/format_detection.h"
+#include "platform/io/file_stream.h"
+
+namespace qm {
+namespace {
+
+constexpr int kParamsReadBufferSize = 8192;
+
+bool HasOwnLoad(const TIEFileFormatInfo& info) {
+    const BuiltInFormat* format = info.InternalFormat ? FindBuiltInFormat(info.FileType) : nullptr;
+    return format && (format->Read || format->Load);
+}
+
+void ApplyDefaultResolution(TIOParamsVals& params) {
+    if (params.GetDpiX() < 2) params.SetDpiX(IEDefaultDpiX);
+    if (params.GetDpiY() < 2) params.SetDpiY(IEDefaultDpiY);
+}
+
+}  // namespace
+
+void TLumivexIO::LoadFromFile(const QString& fileName) {
+    if (!GetIEBitmap()) return;
+    const TIEFileFormatInfo* info = FindFormatByExtension(IEExtractFileExt(fileName));
+    if (!info) return FailAndFinish();
+    if (HasOwnLoad(*info)) {
+        LoadFile(fileName, info->FileType);
+    } else if (!Reissue([=, this] { LoadFromFile(fileName); })) {
+        LoadRegisteredFile(*info, fileName, true);
+    }
+}
+
+void TLumivexIO::LoadFromFileDetect(const QString& fileName) {
+    const TIEFileFormatId id = DetectFileFormat(fileName, false);
+    id == kFormatUnknown ? LoadFromFile(fileName) : LoadFromFileFormat(fileName, id);
+}
+
+void TLumivexIO::LoadFromFileFormat(const QString& fileName, TIEFileFormatId fileType) {
+    if (fileType == kFormatAvi) return LoadFromFile(fileName);
+    const TIEFileFormatInfo* info = FindFormatById(fileType);
+    if (!info) return FailAndFinish();
+    if (HasOwnLoad(*info)) {
+        LoadFile(fileName, fileType);
+    } else if (info->InternalFormat) {
+        LoadFromFile(fileName);
+    } else if (!Reissue([=, this] { LoadFromFileFormat(fileName, fileType); })) {
+        LoadRegisteredFile(*info, fileName, false);
+    }
+}
+
+void TLumivexIO::LoadFromFileRawBitmap(const QString& fileName) {
+    if (!fileName.isEmpty()) LoadFile(fileName, kFormatRawBitmap);
+}
+
+void TLumivexIO::LoadFromStream(TStream& stream) {
+    // Even the detection may have to wait for the stream.
+    if (Reissue([this, &stream] { LoadFromStream(stream); })) return;
+    LoadStreamByRegistry(stream, DetectStreamFormat(stream));
+}
+
+void TLumivexIO::LoadFromStreamFormat(TStream& stream, TIEFileFormatId fileType) {
+    if (fileType == kFormatUnknown) return LoadFromStream(stream);
+    if (fileType == kFormatWmf || fileType == kFormatEmf) return FailAndFinish();
+    if (Reissue([=, this, &stream] { LoadFromStreamFormat(stream, fileType); })) return;
+    LoadStreamByRegistry(stream, fileType);
+}
+
+void TLumivexIO::LoadFromBuffer(ByteView buffer, TIEFileFormatId fileType) {
+    if (buffer.empty()) {
+        Aborting = true;
+    } else if (!Reissue([=, this] { LoadFromBuffer(buffer, fileType); })) {
+        TIEMemStream stream(buffer);
+        LoadFromStreamFormat(stream, fileType);
+    }
+}
+
+void TLumivexIO::LoadStreamByRegistry(TStream& stream, TIEFileFormatId id) {
+    const TIEFileFormatInfo* info = FindFormatById(id);
+    if (info && HasOwnLoad(*info)) {
+        LoadStream(stream, id);
+    } else if (info && !info->InternalFormat && info->ReadFunction) {
+        Perform([&] {
+            Aborting = false;
+            if (PrepareBitmap()) LoadRegistered(*info, stream, {});
+        });
+    } else {
+        FailAndFinish();
+    }
+}
+
+bool TLumivexIO::LoadFile(const QString& fileName, TIEFileFormatId id) {
+    return Perform([=, this] {
+        Aborting = true;
+        if (!PrepareBitmap()) return;
+        TFileStream file(fileName);
+        LoadBuiltIn(*FindBuiltInFormat(id), file, fileName);
+    });
+}
+
+bool TLumivexIO::LoadStream(TStream& stream, TIEFileFormatId id) {
+    return Perform([=, this, &stream] {
+        Aborting = false;
+        if (PrepareBitmap()) LoadBuiltIn(*FindBuiltInFormat(id), stream, {});
+    });
+}
+
+void TLumivexIO::LoadBuiltIn(const BuiltInFormat& format, TStream& stream, const QString& fileName) {
+    TIEProgressState progress = BeginWork();
+    if (!format.Load && !format.Read) return progress.Abort();
+    TIEBitmap& bitmap = *GetIEBitmap();
+    Params.ClearAll();
+    Params.FileType = format.Id;
+    if (!format.Traits.Has(FormatTrait::LoadsDocument)) bitmap.RemoveAlphaChannel();
+    if (format.Load) {
+        format.Load({*this, stream, bitmap, Params, progress, !fileName.isEmpty()});
+    } else {
+        format.Read(stream, bitmap, Params, false, progress);
+    }
+
+    if (!format.Traits.Has(FormatTrait::NoDefaultResolution)) ApplyDefaultResolution(Params);
+    if (AutoAdjustDPI && !Aborting && !format.Traits.Has(FormatTrait::NoDpiAdjustment)) AdjustDpi();
+    Params.FileName = fileName;
+    if (!format.Traits.Has(FormatTrait::NoViewDpi)) UpdateViewDpi();
+    Update();
+}
+
+void TLumivexIO::LoadRegisteredFile(const TIEFileFormatInfo& info, const QString& fileName, bool catchReaderErrors) {
+    Perform([&] {
+        Aborting = true;
+        Params.ClearAll();
+        Params.FileName.clear();
+        Params.FileType = kFormatUnknown;
+        if (!info.ReadFunction || !PrepareBitmap()) return;
+        TFileStream file(fileName);
+        try {
+            LoadRegistered(info, file, fileName);
+        } catch (const std::exception&) {
+            if (!catchReaderErrors) throw;
+            Aborting = true;
+            Update();
+        }
+    });
+}
+
+void TLumivexIO::LoadRegistered(const TIEFileFormatInfo& info, TStream& stream, const QString& fileName) {
+    TIEProgressState progress = BeginWork();
+    Params.ClearAll();
+    Params.FileName = fileName;
+    Params.FileType = info.FileType;
+    info.ReadFunction(stream, *GetIEBitmap(), Params, false, progress);
+    if (!Aborting) {
+        if (AutoAdjustDPI) AdjustDpi();
+        UpdateViewDpi();
+    }
+    Update();
+}
+
+void TLumivexIO::ReadParamsFromFile(const QString& fileName) {
+    ReadParamsFromFileFormat(fileName, DetectFileFormat(fileName, true));
+}
+
+void TLumivexIO::ReadParamsFromFileFormat(const QString& fileName, TIEFileFormatId fileType) {
+    std::optional<TFileStream> file;
+    ReadParams(fileType, [&]() -> TStream& { return file.emplace(fileName); });
+    file.reset();
+    Params.FileName = fileName;
+    DoFinishWork();
+}
+
+void TLumivexIO::ReadParamsFromStream(TStream& stream) {
+    ReadParamsFromStreamFormat(stream, DetectStreamFormat(stream));
+}
+
+void TLumivexIO::ReadParamsFromStreamFormat(TStream& stream, TIEFileFormatId fileType) {
+    ReadParams(fileType, [&]() -> TStream& { return stream; });
+    DoFinishWork();
+}
+
+void TLumivexIO::ReadParamsFromBuffer(ByteView buffer, TIEFileFormatId fileType) {
+    TIEMemStream stream(buffer);
+    if (buffer.empty()) {
+        Aborting = true;
+    } else {
+        fileType == kFormatUnknown ? ReadParamsFromStream(stream) : ReadParamsFromStreamFormat(stream, fileType);
+    }
+}
+
+void TLumivexIO::ReadParams(TIEFileFormatId id, const std::function<TStream&()>& open) {
+    Params.FileType = id;
+    Params.ClearAll();
+    Aborting = false;
+    try {
+        TIEBufferedReadStream stream(open(), kParamsReadBufferSize, IERelativeBufferedReads);
+        TIEProgressState progress(Aborting);
+        TIEBitmap untouched;
+        const TIEFileFormatInfo* info = FindFormatById(id);
+        if (info && info->ReadFunction) info->ReadFunction(stream, untouched, Params, true, progress);
+    } catch (const std::exception&) {
+        Aborting = true;
+    }
+    if (Aborting) Params.FileType = kFormatUnknown;
+}
+
+int FileFrameCount(const QString& fileName) {
+    EnsureImageIOInstalled();
+    const TIEFileFormatInfo* info = FindFormatByExtension(IEExtractFileExt(fileName));
+    if (!info) return 0;
+    const BuiltInFormat* format = FindBuiltInFormat(info->FileType);
+    return format && format->CountFrames ? format->CountFrames(fileName) : 1;
+}
+
+}  // namespace qm

@@ -1,0 +1,209 @@
+#include "imageio/registry/built_in_formats.h"
+
+#include <algorithm>
+
+#include "formats/bmp/bmp_format.h"
+#include "formats/gif/gif_format.h"
+#include "formats/jpeg/jpeg_format.h"
+#include "formats/png/png_format.h"
+#include "imageio/operations/common_formats.h"
+
+namespace qm {
+namespace {
+
+using enum FormatTrait;
+
+// For the formats that the registry lists as writable although a bitmap alone cannot be saved in them.
+void RefuseToWrite(TStream&, const TIEBitmap&, TIOParamsVals&, TIEProgressState& progress) {
+    progress.Abort();
+}
+
+constexpr BuiltInFormat kFormats[] = {
+    {
+        .Id = kFormatTiff,
+        .FullName = "TIFF Bitmap",
+        .Extensions = "TIF;TIFF;FAX;G3N;G3F;XIF",
+        .DialogPage = {ParamsDialogPage::Tiff},
+    },
+    {
+        .Id = kFormatGif,
+        .FullName = "CompuServe Bitmap",
+        .Extensions = "GIF",
+        .DialogPage = {ParamsDialogPage::Gif},
+        .Read = GifReadImage,
+        .Write = GifWriteImage,
+        .Traits = {NoViewDpi},
+        .Load = LoadGif,
+        .CountFrames = GifFrameCountOfFile,
+    },
+    {
+        .Id = kFormatJpeg,
+        .FullName = "JPEG Bitmap",
+        .Extensions = "JPG;JPEG;JPE;JIF",
+        .DialogPage = {ParamsDialogPage::Jpeg},
+        .Recognise = IsJpegStream,
+        .Read = JpegReadImage,
+        .Write = JpegWriteImage,
+        .Traits = {Saves24Bits},
+        .Load = LoadJpeg,
+        .Save = SaveJpeg,
+    },
+    {
+        .Id = kFormatPcx,
+        .FullName = "PaintBrush",
+        .Extensions = "PCX",
+        .DialogPage = {ParamsDialogPage::Pcx},
+        .Traits = {Saves24Bits},
+    },
+    {
+        .Id = kFormatBmp,
+        .FullName = "Windows Bitmap",
+        .Extensions = "BMP;DIB;RLE",
+        .DialogPage = {ParamsDialogPage::Bmp},
+        .Read = BmpReadImage,
+        .Write = BmpWriteImage,
+    },
+    {
+        .Id = kFormatRawBitmap,
+        .FullName = "Raw Bitmap",
+        .Extensions = "",
+        .Write = RefuseToWrite,
+        .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
+    },
+    {
+        .Id = kFormatIco,
+        .FullName = "Windows Icon",
+        .Extensions = "ICO",
+        .Traits = {Saves24Bits},
+    },
+    {
+        .Id = kFormatCur,
+        .FullName = "Windows Cursor",
+        .Extensions = "CUR",
+    },
+    {
+        .Id = kFormatPng,
+        .FullName = "Portable Network Graphics",
+        .Extensions = "PNG",
+        .DialogPage = {ParamsDialogPage::Png},
+        .Recognise = IsPngStream,
+        .Read = PngReadImage,
+        .Write = PngWriteImage,
+        .Load = LoadPng,
+    },
+    {
+        .Id = kFormatDicom,
+        .FullName = "DICOM Bitmap",
+        .Extensions = "DCM;DIC;DICOM",
+        .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
+    },
+    {
+        .Id = kFormatWmf,
+        .FullName = "Windows Metafile",
+        .Extensions = "WMF",
+    },
+    {
+        .Id = kFormatEmf,
+        .FullName = "Enhanced Windows Metafile",
+        .Extensions = "EMF",
+    },
+    {
+        .Id = kFormatTga,
+        .FullName = "Targa Bitmap",
+        .Extensions = "TGA;TARGA;VDA;ICB;VST;PIX",
+        .DialogPage = {ParamsDialogPage::Tga},
+        .Traits = {Saves24Bits},
+    },
+    {
+        .Id = kFormatPxm,
+        .FullName = "Portable Pixmap, GrayMap, BitMap",
+        .Extensions = "PXM;PPM;PGM;PBM",
+        .Traits = {Saves24Bits, NoViewDpi},
+    },
+    {
+        .Id = kFormatWbmp,
+        .FullName = "Wireless Bitmap",
+        .Extensions = "WBMP",
+        .Traits = {Saves24Bits, NoDpiAdjustment, NoViewDpi},
+    },
+    {
+        .Id = kFormatJp2,
+        .FullName = "JPEG2000",
+        .Extensions = "JP2",
+        .DialogPage = {ParamsDialogPage::Jpeg2000},
+        .Traits = {Saves24Bits},
+    },
+    {
+        .Id = kFormatJ2k,
+        .FullName = "JPEG2000 Code Stream",
+        .Extensions = "J2K;JPC;J2C",
+        .DialogPage = {ParamsDialogPage::Jpeg2000},
+        .Traits = {Saves24Bits},
+    },
+    {
+        .Id = kFormatPostScript,
+        .FullName = "PostScript Level 2",
+        .Extensions = "PS;EPS",
+        .Traits = {Saves24Bits},
+    },
+    {
+        .Id = kFormatPdf,
+        .FullName = "Adobe PDF",
+        .Extensions = "PDF",
+        .Traits = {Saves24Bits},
+    },
+    {
+        .Id = kFormatDcx,
+        .FullName = "Multipage PCX",
+        .Extensions = "DCX",
+    },
+    {
+        .Id = kFormatCameraRaw,
+        .FullName = "Camera RAW",
+        .Extensions = "CRW;CR2;NEF;RAW;PEF;RAF;X3F;BAY;ORF;SRF;MRW;DCR;SR2",
+    },
+    {
+        .Id = kFormatPsd,
+        .FullName = "Photoshop PSD",
+        .Extensions = "PSD",
+    },
+    {
+        .Id = kFormatObjects,
+        .FullName = "Vectorial objects",
+        .Extensions = "IEV",
+        .Write = RefuseToWrite,
+        .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
+    },
+    {
+        .Id = kFormatLayers,
+        .FullName = "Layers",
+        .Extensions = "LYR",
+        .Write = RefuseToWrite,
+        .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
+    },
+    {
+        .Id = kFormatProject,
+        .FullName = "Layers and objects",
+        .Extensions = "ALL",
+        .Write = RefuseToWrite,
+        .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
+    },
+    {
+        .Id = kFormatHdPhoto,
+        .FullName = "Microsoft HD Photo",
+        .Extensions = "WDP;HDP",
+    },
+};
+
+}  // namespace
+
+std::span<const BuiltInFormat> BuiltInFormats() {
+    return kFormats;
+}
+
+const BuiltInFormat* FindBuiltInFormat(TIEFileFormatId id) {
+    const BuiltInFormat* format = std::ranges::find(kFormats, id, &BuiltInFormat::Id);
+    return format == std::end(kFormats) ? nullptr : format;
+}
+
+}  // namespace qm
