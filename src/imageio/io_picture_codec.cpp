@@ -20,7 +20,8 @@ bool IOPictureCodec::Read(TStream& stream, TIEBitmap& bitmap, const PictureReadO
 void IOPictureCodec::Write(TStream& stream, TIEBitmap& bitmap, const PictureWriteOptions& options) const {
     // The component would convert the bitmap itself, and storing a document must not change it.
     const BuiltInFormat* format = FindBuiltInFormat(options.FormatId);
-    const bool mayConvert = (!format || format->Traits.Has(FormatTrait::Saves24Bits)) && bitmap.GetPixelFormat() != ie24RGB;
+    const bool mayConvert =
+        (!format || format->Traits.Has(FormatTrait::Saves24Bits)) && bitmap.GetPixelFormat() != ie24RGB;
     TIEBitmap copy = mayConvert ? bitmap : TIEBitmap();
 
     TLumivexIO io(mayConvert ? copy : bitmap);

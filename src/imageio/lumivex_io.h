@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "imagecore/bitmap_attachment.h"
 #include "imagecore/bitmap/bitmap.h"
+#include "imagecore/bitmap_attachment.h"
 #include "imagecore/library/languages.h"
 #include "imagecore/resample/resample_filter.h"
 #include "imageio/acquisition/twain_params.h"
@@ -20,14 +20,12 @@ class QDialog;
 namespace qm {
 
 struct BuiltInFormat;
+enum TIECaptureSource : std::uint8_t;
 
 enum TIOPreviewsParam : std::uint8_t { ioppDefaultLockPreview, ioppApplyButton };
 using TIOPreviewsParams = EnumSet<TIOPreviewsParam>;
 
 enum class SourceTextMode : std::uint8_t { PascalConstant, HexBytes, Base64, AsciiArt };
-
-enum class CaptureSource : std::uint8_t { Desktop, ForegroundWindow, ForegroundClientArea };
-inline constexpr int kNoCaptureCursor = -1;
 
 // It works on one bitmap: its own, a caller's, a view's or an image control's. An operation answers through Aborting,
 // which is true when it failed or was stopped, and ends with DoFinishWork. A file that cannot be opened, created or
@@ -100,7 +98,7 @@ public:
 
     // Loading and saving
 
-    virtual void LoadFromFile(const QString& fileName);  // by the name's extension
+    virtual void LoadFromFile(const QString& fileName);        // by the name's extension
     virtual void LoadFromFileDetect(const QString& fileName);  // by content, else by extension
     virtual void LoadFromFileFormat(const QString& fileName, TIEFileFormatId fileType);
     virtual void LoadFromStream(TStream& stream);
@@ -119,7 +117,7 @@ public:
     virtual void ReadParamsFromBuffer(ByteView buffer, TIEFileFormatId fileType = kFormatUnknown);
 
     // Any cursor but kNoCaptureCursor draws the arrow into the picture.
-    void CaptureScreen(CaptureSource source, int cursor = kNoCaptureCursor);
+    void CaptureScreen(TIECaptureSource source, int cursor);
 
     // Shows the parameters dialog; true when it was closed with OK.
     virtual bool DoPreviews(DialogPages pages);
@@ -255,7 +253,8 @@ private:
     TIEBWConversion bwConversionMethod_ = iebwThreshold;
     std::atomic<bool> cancelling_ = false;  // WaitIoThreads is waiting with `setAborting`
     std::atomic<bool> viewDpiIsStale_ = false;
-    std::shared_ptr<void> lifetime_ = std::make_shared<char>();  // tells posted events whether the component still lives
+    std::shared_ptr<void> lifetime_ =
+        std::make_shared<char>();  // tells posted events whether the component still lives
     IOThreadList threads_;
 };
 

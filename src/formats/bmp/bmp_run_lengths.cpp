@@ -38,7 +38,8 @@ void EncodeRow(ByteView row, bool asNibbles, Bytes& out) {
 
         const std::uint8_t value = row.front();
         const ByteView reach = row.first(std::min(row.size(), kMaxCount));
-        const auto length = std::ranges::find_if(reach, [&](std::uint8_t index) { return index != value; }) - reach.begin();
+        const auto length =
+            std::ranges::find_if(reach, [&](std::uint8_t index) { return index != value; }) - reach.begin();
         out.push_back(length);
         out.push_back(asNibbles ? value * 0x11 : value);
         row = row.subspan(length);

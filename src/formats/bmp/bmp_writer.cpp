@@ -130,7 +130,8 @@ void WriteBitmap(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params
     } else if (header.BitCount == 24) {
         file.WriteRowsAsTheyAre(*ConvertedImage(bitmap, {ie24RGB}));
     } else {
-        file.WriteWithAlpha(*ConvertedImage(bitmap, {ie24RGB}), params.BMPAlphaChannel ? bitmap.GetAlphaChannel() : nullptr);
+        file.WriteWithAlpha(*ConvertedImage(bitmap, {ie24RGB}),
+                            params.BMPAlphaChannel ? bitmap.GetAlphaChannel() : nullptr);
     }
     params.ColorMap = header.Palette;
 }

@@ -38,7 +38,9 @@ int GifDeleteFrame(const QString& fileName, int index, bool save) {
 
     const int count = static_cast<int>(layout->Frames.size());
     const bool exists = index >= 0 && index < count;
-    if (save) WriteFile(fileName, CopyWithout(file, *layout, exists ? layout->Frames[index].Blocks : std::vector<gif::Extent>{}));
+    if (save)
+        WriteFile(fileName,
+                  CopyWithout(file, *layout, exists ? layout->Frames[index].Blocks : std::vector<gif::Extent>{}));
     return count - (exists ? 1 : 0);
 }
 

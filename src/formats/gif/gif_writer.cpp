@@ -28,7 +28,7 @@ void ReduceToBlackAndWhite(const TIEBitmap& bitmap, const TIOParamsVals& params,
     const BilevelImage image(bitmap);
     for (int y = 0; y < frame.Size.height(); ++y) {
         const std::uint8_t* bits = image.Bitmap().GetScanLine(y);
-        for (int x = 0; std::uint8_t& index : frame.Row(y)) index = IETestRowBit(bits, x++);
+        for (int x = 0; std::uint8_t & index : frame.Row(y)) index = IETestRowBit(bits, x++);
     }
     frame.Colors = {{0, 0, 0}, {255, 255, 255}};
     frame.BackgroundIndex = IENearestPaletteIndex(frame.Colors, params.GIFBackground);

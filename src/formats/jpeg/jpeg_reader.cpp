@@ -34,7 +34,8 @@ int ScaleDenominator(QSize image, const TIOParamsVals& params) {
     }
     if (params.Width <= 0 || params.Height <= 0) return 1;
     for (const int denominator : {8, 4, 2}) {
-        if (image.width() / denominator >= params.Width && image.height() / denominator >= params.Height) return denominator;
+        if (image.width() / denominator >= params.Width && image.height() / denominator >= params.Height)
+            return denominator;
     }
     return 1;
 }
@@ -233,7 +234,8 @@ int JpegReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, con
 
 void JpegReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
                    TIEProgressState& progress) {
-    const JpegReadOptions options{.ParamsOnly = paramsOnly, .ReadMetadata = true, .NativeFormat = params.NativePixelFormat};
+    const JpegReadOptions options{
+        .ParamsOnly = paramsOnly, .ReadMetadata = true, .NativeFormat = params.NativePixelFormat};
     JpegReadImage(stream, bitmap, params, options, progress);
 }
 

@@ -91,7 +91,8 @@ namespace qm {
 void JpegWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
     if (bitmap.IsEmpty()) return progress.Abort();
     try {
-        AbortOnFailure(progress, [&] { jpeg::WriteImage(stream, *ConvertedImage(bitmap, {ie24RGB}), params, progress); });
+        AbortOnFailure(progress,
+                       [&] { jpeg::WriteImage(stream, *ConvertedImage(bitmap, {ie24RGB}), params, progress); });
     } catch (const EIEJpegException&) {
         progress.Abort();
         throw;

@@ -104,7 +104,8 @@ void PngReader::ReadPalette() {
     png_colorp colors = nullptr;
     int count = 0;
     if (colorType_ != PNG_COLOR_TYPE_PALETTE || !png_get_PLTE(png_, info_, &colors, &count)) return;
-    for (const auto [red, green, blue] : std::span(colors, count)) params_.ColorMap.push_back(IEMakeRGB(red, green, blue));
+    for (const auto [red, green, blue] : std::span(colors, count))
+        params_.ColorMap.push_back(IEMakeRGB(red, green, blue));
 }
 
 TIEPixelFormat PngReader::ChoosePixelFormat() const {

@@ -90,7 +90,9 @@ void PngWriter::SetCompression() {
 void PngWriter::SetPalette() {
     if (rows_.Palette.empty()) return;
     std::array<png_color, kPaletteEntries> colors{};
-    std::ranges::transform(rows_.Palette, colors.begin(), [](TRGB color) { return png_color{color.R, color.G, color.B}; });
+    std::ranges::transform(rows_.Palette, colors.begin(), [](TRGB color) {
+        return png_color{color.R, color.G, color.B};
+    });
     png_set_PLTE(png_, info_, colors.data(), static_cast<int>(rows_.Palette.size()));
     const png_byte transparent = 0;
     if (rows_.FirstEntryIsTransparent) png_set_tRNS(png_, info_, &transparent, 1, nullptr);

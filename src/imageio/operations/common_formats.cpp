@@ -33,7 +33,8 @@ void LoadJpeg(const FormatJob& job) {
 
 void SaveJpeg(const FormatJob& job) {
     JpegUpdateMetadataMarkers(job.Params);
-    WriteBehindStreamHeader(job, kJpegStreamTag, [&] { JpegWriteImage(job.Stream, job.Bitmap, job.Params, job.Progress); });
+    WriteBehindStreamHeader(job, kJpegStreamTag,
+                            [&] { JpegWriteImage(job.Stream, job.Bitmap, job.Params, job.Progress); });
 }
 
 }  // namespace qm

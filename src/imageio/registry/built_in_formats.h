@@ -15,7 +15,7 @@ enum class FormatTrait : std::uint8_t {
     NoDefaultResolution,  // a load leaves a resolution below 2 as it is
     NoDpiAdjustment,      // AutoAdjustDPI does not apply
     NoViewDpi,            // a load does not end with UpdateViewDpi
-    LoadsDocument,  // a load replaces layers or objects, and leaves the current alpha channel to them
+    LoadsDocument,        // a load replaces layers or objects, and leaves the current alpha channel to them
 };
 
 // One load or save of the I/O component, ready for the format's own part of it.

@@ -15,8 +15,8 @@ using namespace std::string_view_literals;
 // The order settles what passes several tests: HD Photo is a TIFF container, and the JPEG test accepts whatever has a
 // start of image near its beginning. Camera RAW, the vaguest, comes even after the formats that callers registered.
 constexpr TIEFileFormatId kContentTestOrder[] = {
-    kFormatHdPhoto, kFormatTiff, kFormatPng, kFormatDicom,   kFormatIco,    kFormatCur,     kFormatTga,
-    kFormatPxm,     kFormatJp2,  kFormatJ2k, kFormatAvi,     kFormatDcx,    kFormatWmf,     kFormatEmf,
+    kFormatHdPhoto, kFormatTiff,    kFormatPng,    kFormatDicom,   kFormatIco,  kFormatCur, kFormatTga,
+    kFormatPxm,     kFormatJp2,     kFormatJ2k,    kFormatAvi,     kFormatDcx,  kFormatWmf, kFormatEmf,
     kFormatPsd,     kFormatObjects, kFormatLayers, kFormatProject, kFormatJpeg,
 };
 

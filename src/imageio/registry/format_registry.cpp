@@ -30,8 +30,9 @@ QString WordFor(auto value, std::initializer_list<const char*> words) {
 QString DescribeVariant(const TIOParamsVals& params) {
     switch (params.FileType) {
         case kFormatTiff:
-            return WordFor(params.TIFFCompression, {" Uncompressed", " Huffman", " Group 3 Fax", " Group 3 Fax 2D", " Group 4 Fax",
-                            " LZW", " Jpeg v.5", " Jpeg", " PackBits RLE", " ZIP", " Deflate"});
+            return WordFor(params.TIFFCompression,
+                           {" Uncompressed", " Huffman", " Group 3 Fax", " Group 3 Fax 2D", " Group 4 Fax", " LZW",
+                            " Jpeg v.5", " Jpeg", " PackBits RLE", " ZIP", " Deflate"});
         case kFormatGif: return params.GIFInterlaced ? " Interlaced" : "";
         case kFormatJpeg: return WordFor(params.JPEGColorSpace, {"", " Gray level", " YCbCr", " CMYK", " YCbCrK"});
         case kFormatPcx: return WordFor(params.PCXCompression, {" Uncompressed"});
@@ -113,7 +114,8 @@ void UpdateGifFormatCallbacks() {
 
 QString DescribeFormat(const TIOParamsVals& params) {
     const TIEFileFormatInfo* info = FindFormatById(params.FileType);
-    const QString name = info ? info->FullName + " (" + FormatExtensionAt(params.FileType, 0).toUpper() + ")" : QString();
+    const QString name =
+        info ? info->FullName + " (" + FormatExtensionAt(params.FileType, 0).toUpper() + ")" : QString();
     return name + DescribeVariant(params);
 }
 

@@ -8,7 +8,7 @@
 namespace qm {
 
 struct ExifParams {
-    bool ExifPresent = false;  // an EXIF block was read, and a JPEG save writes one
+    bool ExifPresent = false;   // an EXIF block was read, and a JPEG save writes one
     std::vector<int> ExifTags;  // the numbers of the optional tags that hold a value
 
     // The main directory.

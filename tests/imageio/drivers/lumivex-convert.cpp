@@ -104,7 +104,8 @@ Property WithSetter(TIOParamsVals& params, auto getter, void (TIOParamsVals::*se
 }
 
 // The name of a field of the parameter set, and the field.
-#define FIELD(name) {#name, Variable(params.name)}
+#define FIELD(name) \
+    { #name, Variable(params.name) }
 
 std::map<QString, Property> PropertiesOf(TLumivexIO& io) {
     using P = TIOParamsVals;
@@ -196,7 +197,8 @@ Command ParseCommandLine(QStringList arguments) {
         }
     }
     if (arguments.size() != 2) {
-        throw Exception("Usage: lumivex-convert [--index N] [--format ID] [--set NAME=VALUE]... [--get NAME]... IN OUT");
+        throw Exception(
+            "Usage: lumivex-convert [--index N] [--format ID] [--set NAME=VALUE]... [--get NAME]... IN OUT");
     }
     command.Input = arguments[0];
     command.Output = arguments[1];
