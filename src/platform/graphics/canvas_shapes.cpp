@@ -200,7 +200,11 @@ void TCanvas::DrawShape(const QPainterPath& outline, bool filled) {
         });
     }
     if (stroked && !wide) {
-        for (const QPolygonF& figure : outline.toSubpathPolygons()) DrawThinLines(Corners(figure));
+        // Qt flattens curves to within half a unit, which shows as chamfers; so it flattens a magnified copy.
+        const QTransform magnify = QTransform::fromScale(16, 16);
+        for (const QPolygonF& figure : outline.toSubpathPolygons(magnify)) {
+            DrawThinLines(Corners(magnify.inverted().map(figure)));
+        }
     }
 }
 
