@@ -1,0 +1,19 @@
+// Draws the kinds that hold text: text objects, memos, and the label of a line.
+#pragma once
+
+#include "document/objects/painting/paint_job.h"
+#include "document/text/memo_layout.h"
+
+namespace qm {
+
+// Straight in its box, or along its path.
+void DrawTextObject(PaintJob& job);
+void DrawMemoObject(PaintJob& job, bool drawingAlpha);
+// Answers the label's box in the target.
+TRect DrawLineLabel(PaintJob& job);
+
+// The font of a text object whose box is that high in the target.
+TFont ZoomedFontOf(const TIEVObjRecord& text, double zoom, int boxHeight);
+MemoStyle MemoStyleOf(const TIEVObjRecord& memo, double scale);
+
+}  // namespace qm

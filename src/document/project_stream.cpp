@@ -1,0 +1,65 @@
+#include "document/project_stream.h"
+
+#include <array>
+#include <limits>
+
+#include "document/document.h"
+#include "document/objects/object_stream.h"
+#include "platform/errors.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/file_stream.h"
+#include "platform/scoped.h"
+
+namespace qm {
+
+bool IETestProjectStream(TStream& stream) {
+    const auto position = stream.GetPosition();
+    const ScopeExit restore([&] { stream.SetPosition(position); });
+    std::array<std::uint8_t, 4> field{};
+    if (stream.Read(field) != field.size()) return false;
+    const auto objectsAt = Load<std::int32_t>(field.data());
+    if (objectsAt < 0 || objectsAt > stream.GetSize() || !IETestLayersStream(stream)) return false;
+    stream.SetPosition(objectsAt);
+    return IETestIEVStream(stream);
+}
+
+void SaveProjectToStream(Document& document, TStream& stream, int pictureFormat) {
+    stream.WriteValue<std::int32_t>(0);
+    SaveLayersToStream(document, stream, pictureFormat);
+    const auto objectsAt = stream.GetPosition();
+    if (objectsAt > std::numeric_limits<std::int32_t>::max()) throw EWriteError("The project is too large");
+    stream.SetPosition(0);
+    stream.WriteValue<std::int32_t>(static_cast<std::int32_t>(objectsAt));
+    stream.SetPosition(objectsAt);
+    SaveObjectsToStream(document.Objects, stream);
+}
+
+bool LoadProjectFromStream(Document& document, TStream& stream) {
+    const auto objectsAt = stream.ReadValue<std::int32_t>();
+    if (!LoadLayersFromStream(document, stream)) return false;
+    stream.SetPosition(objectsAt);
+    return LoadObjectsFromStream(document.Objects, stream);
+}
+
+void SaveProjectToFile(Document& document, const QString& fileName, int pictureFormat) {
+    if (fileName.isEmpty()) return;
+    AtomicFileStream file(fileName);
+    SaveProjectToStream(document, file, pictureFormat);
+    file.Commit();
+}
+
+bool LoadProjectFromFile(Document& document, const QString& fileName) {
+    if (fileName.isEmpty()) return false;
+    TFileStream file(fileName);
+    Document loaded;
+    loaded.Background = document.Background;
+    loaded.Layers.SkipUnselectableLayers = document.Layers.SkipUnselectableLayers;
+    loaded.Layers.LayersSync = document.Layers.LayersSync;
+    loaded.Objects = document.Objects.EmptyCopy();
+    if (!LoadProjectFromStream(loaded, file)) return false;
+    document.ReplaceLayers(std::move(loaded.Layers));
+    document.Objects = std::move(loaded.Objects);
+    return true;
+}
+
+}  // namespace qm
