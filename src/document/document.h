@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "document/layers/layer_stack.h"
+#include "document/objects/object_store.h"
 #include "document/selection/area_selection.h"
 #include "imagecore/image_host.h"
 
@@ -15,6 +16,7 @@ public:
 
     LayerStack Layers;
     AreaSelection Selection;
+    ObjectStore Objects;
     TColor Background = clBtnFace;
 
     // The picture being edited, which is the current layer's.

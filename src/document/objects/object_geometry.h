@@ -35,6 +35,12 @@ enum TIEVGrip : std::uint8_t {
 constexpr int LimitCoordinate(int value) { return std::clamp(value, -(1 << 24), 1 << 24); }
 constexpr QPoint LimitCoordinates(QPoint point) { return {LimitCoordinate(point.x()), LimitCoordinate(point.y())}; }
 
+// The pixels between two corners in any order, both included.
+constexpr TRect WithLastPixel(const TRect& corners) {
+    const TRect ordered = corners.Ordered();
+    return {ordered.Left, ordered.Top, ordered.Right + 1, ordered.Bottom + 1};
+}
+
 void OrderCorners(TIEVObjRecord& object);
 void MoveObjectBy(TIEVObjRecord& object, QPoint step);
 // With `keepRatio` the other dimension follows the proportions of DragStartRect. An angle's grips move its points.

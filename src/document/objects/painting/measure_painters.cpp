@@ -17,6 +17,8 @@ constexpr int kTextReach = 15;
 
 // An instrument keeps its pen width at every zoom, and takes its font's height for a size in points.
 void PrepareInstrument(PaintJob& job) {
+    job.Canvas.Pen.SetMode(pmCopy);
+    job.Canvas.Pen.SetColor(job.Object.PenColor);
     job.Canvas.Pen.SetStyle(psSolid);
     job.Canvas.Pen.SetWidth(static_cast<float>(job.Object.PenWidth * job.Options.Mapping.Factor));
     job.Canvas.Brush.SetStyle(bsClear);

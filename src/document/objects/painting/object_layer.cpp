@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "document/objects/object_geometry.h"
 #include "imagecore/filter/soft_shadow.h"
 #include "imagecore/library/settings.h"
 #include "platform/arithmetic.h"
@@ -29,8 +30,6 @@ TRect Scaled(const TRect& rect, int factor) {
 TRect Reduced(const TRect& rect, int factor) {
     return {rect.Left / factor, rect.Top / factor, CeilDiv(rect.Right, factor), CeilDiv(rect.Bottom, factor)};
 }
-
-TRect WithLastPixel(const TRect& corners) { return {corners.Left, corners.Top, corners.Right + 1, corners.Bottom + 1}; }
 
 PixelArea AreaOf(const TRect& rect) { return {rect.Left, rect.Top, rect.Width(), rect.Height()}; }
 
@@ -109,7 +108,7 @@ void ObjectLayer::PrepareBuffer(const TIEVObjRecord& object, TBitmap& destinatio
     objBuffer_.GetAlphaChannel()->Full = false;
 
     // A highlighter works on what lies under it.
-    const TRect under = WithLastPixel(mapping.Corners(object).Ordered()).Intersected(BoundsOf(objBuffer_));
+    const TRect under = WithLastPixel(mapping.Corners(object)).Intersected(BoundsOf(objBuffer_));
     if (!object.BoxHighlight || under.IsEmpty()) return;
     const TRect source = Reduced(under, mapping.Factor);
     objBuffer_.GetCanvas().CopyRect(Scaled(source, mapping.Factor), destination.GetCanvas(), source);

@@ -72,8 +72,7 @@ void DrawMissingPicture(TCanvas& canvas, const TRect& box) {
 }
 
 void DrawBitmapObject(PaintJob& job, const TIEBitmap* picture, const PaintTarget& target) {
-    const TRect corners = job.Corners.Ordered();
-    TRect box{corners.Left, corners.Top, corners.Right + 1, corners.Bottom + 1};
+    TRect box = WithLastPixel(job.Corners);
     if (!picture) return DrawMissingPicture(job.Canvas.GetCanvas(), box);
     if (job.Object.BitmapBorder) {
         const int width = std::max(0, Trunc(job.Canvas.Pen.GetWidth()));

@@ -100,7 +100,7 @@ void DrawLabelBox(PaintJob& job, const TRect& label) {
     canvas.Brush.SetColor(job.Object.LabelBrushColor);
     canvas.Brush.SetStyle(job.Object.LabelBrushStyle);
     canvas.Pen.SetStyle(job.Object.LabelBorder == ielNoBorder ? psClear : psSolid);
-    TRect box{label.Left, label.Top, label.Right + 1, label.Bottom + 1};
+    TRect box = WithLastPixel(label);
     if (job.Object.LabelBorder == ielEllipse) {
         box = box.Inflated(0, label.Height());
         canvas.Ellipse(box);
@@ -143,7 +143,7 @@ void DrawTextObject(PaintJob& job) {
 }
 
 void DrawMemoObject(PaintJob& job, bool drawingAlpha) {
-    const QSize box = job.Object.Rect().Ordered().Size() + QSize(1, 1);
+    const QSize box = WithLastPixel(job.Object.Rect()).Size();
     const QPoint origin = job.Corners.Ordered().TopLeft();
     const MemoLayout layout(job.Object.Text, MemoStyleOf(job.Object, job.ZoomY()), box);
     layout.DrawTo(job.Canvas.GetCanvas(), origin, {}, drawingAlpha);

@@ -1,0 +1,133 @@
+// The vector view's streams, files, clipboard and undo.
+#include "document/project_stream.h"
+#include "imagecore/processing/lumivex_proc.h"
+#include "imageview/vector/lumivex_vect.h"
+#include "platform/clipboard.h"
+#include "platform/io/file_stream.h"
+#include "platform/io/memory_stream.h"
+
+namespace qm {
+
+void TLumivexVect::SaveObjectsToStream(TStream& stream) {
+    DeactivateTextEdit();
+    qm::SaveObjectsToStream(Objects(), stream);
+}
+
+bool TLumivexVect::LoadObjectsFromStream(TStream& stream) {
+    if (!IETestIEVStream(stream)) return false;
+    CancelInteraction();
+    RepaintObjects();  // also when the stream turns out to be damaged
+    qm::LoadObjectsFromStream(Objects(), stream);
+    ObjectsReplaced();
+    return true;
+}
+
+bool TLumivexVect::LoadObjectsFromFile(const QString& fileName) {
+    if (fileName.isEmpty()) return false;
+    TFileStream file(fileName);
+    return LoadObjectsFromStream(file);
+}
+
+void TLumivexVect::SaveProjectToStream(TStream& stream, int pictureFormat) {
+    DeactivateTextEdit();
+    qm::SaveProjectToStream(GetDocument(), stream, pictureFormat);
+}
+
+void TLumivexVect::SaveProjectToFile(const QString& fileName, int pictureFormat) {
+    DeactivateTextEdit();
+    qm::SaveProjectToFile(GetDocument(), fileName, pictureFormat);
+}
+
+template <typename Load>
+bool TLumivexVect::LoadProject(Load load) {
+    CancelInteraction();
+    bool loaded = false;
+    try {
+        loaded = load(GetDocument());
+    } catch (...) {
+        DocumentChanged();
+        throw;
+    }
+    DocumentChanged();
+    if (loaded) ObjectsReplaced();
+    return loaded;
+}
+
+bool TLumivexVect::LoadProjectFromStream(TStream& stream) {
+    return LoadProject([&](Document& document) { return qm::LoadProjectFromStream(document, stream); });
+}
+
+bool TLumivexVect::LoadProjectFromFile(const QString& fileName) {
+    return LoadProject([&](Document& document) { return qm::LoadProjectFromFile(document, fileName); });
+}
+
+void TLumivexVect::CopySelObjectsToClipboard() const {
+    if (!IEOpenClipboard()) return;
+    ClipboardContent content;
+    content.AddData(kObjectsClipboardFormat, PackSelectedObjects(Objects()));
+    content.Publish();
+}
+
+void TLumivexVect::PasteObjectsFromClipboard(int dx, int dy) {
+    auto block = GetClipboardData(kObjectsClipboardFormat);
+    if (!block) return;
+    SaveObjUndoIfAuto();
+    while (GetSelObjectsCount() > 0) RemoveObject(GetSelObject(0));
+    RepaintObjects();
+    UnpackObjects(Objects(), std::move(*block), {dx, dy});
+}
+
+void TLumivexVect::SaveObjUndo() {
+    if (ObjUndoLimit <= 0) return;
+    TMemoryStream snapshot;
+    SaveObjectsToStream(snapshot);
+    while (std::ssize(objUndo_) >= ObjUndoLimit) objUndo_.pop_front();
+    objUndo_.push_back(snapshot.Take());
+    Fire(GetOnSaveUndo(), ieusObjects);
+}
+
+void TLumivexVect::RemoveLastObjUndo() {
+    if (!objUndo_.empty()) objUndo_.pop_back();
+}
+
+bool TLumivexVect::SaveObjUndoIfAuto() {
+    if (!ObjAutoUndo) return false;
+    if (ObjUndoMode == ieumShared) {
+        GetProc().SaveUndo(ieusObjects);
+    } else {
+        SaveObjUndo();
+    }
+    return true;
+}
+
+// Other entries may have been saved since, by a gesture of the view's own.
+void TLumivexVect::DropAutoUndo() {
+    if (ObjUndoMode == ieumSeparated) return RemoveLastObjUndo();
+    TLumivexProc& proc = GetProc();
+    for (int position = 0; position < proc.UndoCount(); ++position) {
+        if (proc.UndoSourceByIndex(position) == ieusObjects) return proc.ClearUndoAt(position);
+    }
+}
+
+std::optional<HostSnapshot> TLumivexVect::TakeSnapshot(TIEUndoSource source) {
+    if (source != ieusObjects && source != ieusProject) return TLumivexView::TakeSnapshot(source);
+    TMemoryStream stream;
+    if (source == ieusObjects) {
+        SaveObjectsToStream(stream);
+        return HostSnapshot{stream.Take()};
+    }
+    SaveProjectToStream(stream);
+    return HostSnapshot{stream.Take(), GetDocument().GetLayerGuids()};
+}
+
+void TLumivexVect::RestoreSnapshot(TIEUndoSource source, const HostSnapshot& snapshot) {
+    if (source != ieusObjects && source != ieusProject) return TLumivexView::RestoreSnapshot(source, snapshot);
+    TMemoryStream stream(snapshot.Stream);
+    if (source == ieusObjects) {
+        LoadObjectsFromStream(stream);
+    } else if (LoadProjectFromStream(stream)) {
+        GetDocument().SetLayerGuids(snapshot.LayerGuids);
+    }
+}
+
+}  // namespace qm
