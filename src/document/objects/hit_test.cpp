@@ -19,7 +19,8 @@ constexpr double kTransparentPixelDistance = 1000;
 double LineDistance(const TIEVObjRecord& line, QPoint point) {
     const double toAxis = IEDistPointToSegment(point, line.Start(), line.End());
     const double toLine = line.PenWidth > 1 ? std::max(0.0, toAxis - line.PenWidth / 2.0) : toAxis;
-    return line.Kind == iokLineLabel ? std::min(toLine, IEDistPointToRectFrame(point, line.LabelRect, true, 1)) : toLine;
+    return line.Kind == iokLineLabel ? std::min(toLine, IEDistPointToRectFrame(point, line.LabelRect, true, 1))
+                                     : toLine;
 }
 
 double BitmapObjectDistance(const TIEVObjRecord& object, const TIEBitmap* picture, QPoint point) {

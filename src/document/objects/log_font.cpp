@@ -13,7 +13,9 @@ constexpr int kAliasedTextQuality = 5;
 
 }  // namespace
 
-void TLogFont::SetFaceName(const QString& name) { lfFaceName = name.left(kFaceNameSize - 1); }
+void TLogFont::SetFaceName(const QString& name) {
+    lfFaceName = name.left(kFaceNameSize - 1);
+}
 
 TFontStyles IELogFontToStyleFlags(const std::optional<TLogFont>& font) {
     if (!font) return {};

@@ -46,7 +46,9 @@ void ForEachPolygon(std::span<const QPoint> points, auto visit) {
 
 }  // namespace
 
-double MeasureFactors::Length(QPoint offset) const { return std::hypot(offset.x() * X, offset.y() * Y); }
+double MeasureFactors::Length(QPoint offset) const {
+    return std::hypot(offset.x() * X, offset.y() * Y);
+}
 
 MeasureFactors MeasureScale::Factors(TIEUnits unit) const {
     if (unit == ieuPIXELS) return {UnitScale, UnitScale};
@@ -54,18 +56,25 @@ MeasureFactors MeasureScale::Factors(TIEUnits unit) const {
     return {perInch / DpiX * UnitScale, perInch / DpiY * UnitScale};
 }
 
-QString MeasureScale::Format(double value) const { return IEFloatToStrF(value, ffFixed, FloatPrecision, FloatDigits); }
+QString MeasureScale::Format(double value) const {
+    return IEFloatToStrF(value, ffFixed, FloatPrecision, FloatDigits);
+}
 
-QString MeasureScale::Format(double value, TIEUnits unit) const { return Format(value) + u' ' + UnitName(unit); }
+QString MeasureScale::Format(double value, TIEUnits unit) const {
+    return Format(value) + u' ' + UnitName(unit);
+}
 
-QString UnitName(TIEUnits unit) { return Lookup(unit).Name; }
+QString UnitName(TIEUnits unit) {
+    return Lookup(unit).Name;
+}
 
 double PolygonsPerimeter(std::span<const QPoint> points, MeasureFactors factors, bool lastIsOpen,
                          std::optional<QPoint> rubberPoint) {
     double perimeter = 0;
     ForEachPolygon(points, [&](std::span<const QPoint> polygon, bool isLast) {
         for (std::size_t i = 1; i < polygon.size(); ++i) perimeter += factors.Length(polygon[i] - polygon[i - 1]);
-        if (!isLast || (!lastIsOpen && points.size() > 2)) perimeter += factors.Length(polygon.back() - polygon.front());
+        if (!isLast || (!lastIsOpen && points.size() > 2))
+            perimeter += factors.Length(polygon.back() - polygon.front());
         if (isLast && lastIsOpen && rubberPoint) perimeter += factors.Length(*rubberPoint - polygon.back());
     });
     return perimeter;

@@ -13,7 +13,9 @@
 namespace qm {
 namespace {
 
-bool IsPlaced(QPoint point) { return point.x() != TIEVObjRecord::kUnplaced; }
+bool IsPlaced(QPoint point) {
+    return point.x() != TIEVObjRecord::kUnplaced;
+}
 
 bool IsOneOf(TIEVGrip grip, std::initializer_list<TIEVGrip> grips) {
     return std::ranges::find(grips, grip) != grips.end();
@@ -60,7 +62,8 @@ public:
 
     QPoint operator()(QPoint point) const {
         const QPoint offset = point - center_;
-        return center_ + QPoint(Round(offset.x() * cos_ + offset.y() * sin_), Round(offset.y() * cos_ - offset.x() * sin_));
+        return center_ +
+               QPoint(Round(offset.x() * cos_ + offset.y() * sin_), Round(offset.y() * cos_ - offset.x() * sin_));
     }
 
     TRect operator()(const TRect& rect) const {
@@ -100,7 +103,9 @@ void RotateObjectPoints(TIEVObjRecord& object, const Rotation& rotate) {
 
 }  // namespace
 
-void OrderCorners(TIEVObjRecord& object) { object.SetRect(object.Rect().Ordered()); }
+void OrderCorners(TIEVObjRecord& object) {
+    object.SetRect(object.Rect().Ordered());
+}
 
 void MoveObjectBy(TIEVObjRecord& object, QPoint step) {
     object.SetRect(object.Rect().Translated(step.x(), step.y()));
@@ -150,8 +155,8 @@ std::vector<QPoint> ScaledPolylinePoints(const TIEVObjRecord& polyline) {
     std::vector<QPoint> points = polyline.PolyPoints;
     for (QPoint& point : points) {
         const QPoint offset = point - polyline.PolyBaseRect.TopLeft();
-        point = polyline.Start() +
-                QPoint(LimitCoordinate(Round(offset.x() * ratios.x())), LimitCoordinate(Round(offset.y() * ratios.y())));
+        point = polyline.Start() + QPoint(LimitCoordinate(Round(offset.x() * ratios.x())),
+                                          LimitCoordinate(Round(offset.y() * ratios.y())));
     }
     return points;
 }

@@ -32,8 +32,12 @@ enum TIEVGrip : std::uint8_t {
 };
 
 // Keeps a coordinate so far inside the range of an int that zooming it, or adding a few together, cannot overflow.
-constexpr int LimitCoordinate(int value) { return std::clamp(value, -(1 << 24), 1 << 24); }
-constexpr QPoint LimitCoordinates(QPoint point) { return {LimitCoordinate(point.x()), LimitCoordinate(point.y())}; }
+constexpr int LimitCoordinate(int value) {
+    return std::clamp(value, -(1 << 24), 1 << 24);
+}
+constexpr QPoint LimitCoordinates(QPoint point) {
+    return {LimitCoordinate(point.x()), LimitCoordinate(point.y())};
+}
 
 // The pixels between two corners in any order, both included.
 constexpr TRect WithLastPixel(const TRect& corners) {

@@ -9,9 +9,13 @@
 
 namespace qm {
 
-double ObjectMapping::ZoomX() const { return (View ? View->X.ZoomRatio() : 1.0) * Factor; }
+double ObjectMapping::ZoomX() const {
+    return (View ? View->X.ZoomRatio() : 1.0) * Factor;
+}
 
-double ObjectMapping::ZoomY() const { return (View ? View->Y.ZoomRatio() : 1.0) * Factor; }
+double ObjectMapping::ZoomY() const {
+    return (View ? View->Y.ZoomRatio() : 1.0) * Factor;
+}
 
 QPoint ObjectMapping::ToTarget(QPoint point) const {
     return LimitCoordinates(View ? View->BitmapToScreen(point) : point) * Factor;

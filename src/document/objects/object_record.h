@@ -72,7 +72,8 @@ struct TIEVObjRecord {
     static constexpr int kAlongPath = -10;        // the TextPathAngle of characters that follow their path
     static constexpr TRect kNoExtent{1'000'000, 1'000'000, -1'000'000, -1'000'000};
 
-    // Both corners belong to the object. Kinds with a direction run from (x1, y1) to (x2, y2); others keep them ordered.
+    // Both corners belong to the object. Kinds with a direction run from (x1, y1) to (x2, y2); others keep them
+    // ordered.
     int x1 = 0;
     int y1 = 0;
     int x2 = 63;
@@ -85,7 +86,7 @@ struct TIEVObjRecord {
     int UserDataLen = 0;  // how much of UserData goes into streams
     bool AspectRatio = false;
 
-    int Transparency = 255;  // 0 is invisible, 255 opaque
+    int Transparency = 255;          // 0 is invisible, 255 opaque
     TColor PenColor = clWindowText;  // of the text too
     TPenStyle PenStyle = psSolid;
     int PenWidth = 1;

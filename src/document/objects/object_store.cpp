@@ -87,9 +87,13 @@ const TIEVObjRecord& ObjectStore::operator[](int hobj) const {
     return *object;
 }
 
-TIEVObjRecord& ObjectStore::operator[](int hobj) { return const_cast<TIEVObjRecord&>(std::as_const(*this)[hobj]); }
+TIEVObjRecord& ObjectStore::operator[](int hobj) {
+    return const_cast<TIEVObjRecord&>(std::as_const(*this)[hobj]);
+}
 
-bool ObjectStore::IsLive(int hobj) const { return std::ranges::find(drawOrder_, Resolve(hobj)) != drawOrder_.end(); }
+bool ObjectStore::IsLive(int hobj) const {
+    return std::ranges::find(drawOrder_, Resolve(hobj)) != drawOrder_.end();
+}
 
 int ObjectStore::AddObjectFromRecord(const TIEVObjRecord& source) {
     const int hobj = ObjArrayCount();
@@ -204,7 +208,8 @@ void ObjectStore::AssignObjBitmapIdx(int hobj, int slot) {
 TIEBitmap* ObjectStore::OwnPictureOf(int hobj) {
     TIEVObjRecord& object = (*this)[hobj];
     const TIEBitmap* picture = PictureOf(object);
-    if (picture && BitmapPool.UseCount(object.BitmapIdx) > 1) ReplaceSlot(object, std::make_shared<TIEBitmap>(*picture));
+    if (picture && BitmapPool.UseCount(object.BitmapIdx) > 1)
+        ReplaceSlot(object, std::make_shared<TIEBitmap>(*picture));
     return PictureOf(object);
 }
 

@@ -70,8 +70,8 @@ public:
 
     TIEVObjRecord TemplateObject;
     PicturePool BitmapPool;
-    bool ShareBitmaps = true;  // equal pictures take one slot
-    double UnitScale = 1.0;    // multiplies every measure
+    bool ShareBitmaps = true;           // equal pictures take one slot
+    double UnitScale = 1.0;             // multiplies every measure
     ObjectProperties* Owner = nullptr;  // handed to extension objects
 
 private:

@@ -10,7 +10,6 @@
 #include "platform/errors.h"
 #include "platform/io/memory_stream.h"
 
-
 namespace qm {
 namespace {
 
@@ -132,7 +131,8 @@ bool LoadObjectsFromStream(ObjectStore& objects, TStream& stream) {
 
     // The stream's slot numbers must hold while it is read: the pool is all its own, and no slot is copied.
     const bool shareBitmaps = std::exchange(objects.ShareBitmaps, true);
-    auto templatePicture = objects.BitmapPool.Share(std::exchange(objects.TemplateObject.BitmapIdx, PicturePool::kNoSlot));
+    auto templatePicture =
+        objects.BitmapPool.Share(std::exchange(objects.TemplateObject.BitmapIdx, PicturePool::kNoSlot));
     objects.RemoveAllObjects();
     objects.BitmapPool = {};
     try {

@@ -11,7 +11,8 @@ FormattedText::FormattedText(QString text, std::vector<int> charFormats, std::ve
     formats_ = std::move(formats);
     charFormats_ = std::move(charFormats);
     charFormats_.resize(text_.size());
-    std::ranges::replace_if(charFormats_, [&](int index) { return index < 0 || index >= std::ssize(formats_); }, 0);
+    std::ranges::replace_if(
+        charFormats_, [&](int index) { return index < 0 || index >= std::ssize(formats_); }, 0);
 }
 
 void FormattedText::SetCharFormat(int index, const TIEVCharFormat& format) {

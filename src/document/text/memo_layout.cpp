@@ -16,9 +16,13 @@ constexpr int kMaxFontHeight = 8192;
 // Keeps sums of positions far from the limits of an int, whatever a file says.
 constexpr int kFarthest = 1 << 28;
 
-bool IsControl(QChar character) { return character < u' ' || character == u'\x7F'; }
+bool IsControl(QChar character) {
+    return character < u' ' || character == u'\x7F';
+}
 
-int Limited(std::int64_t position) { return static_cast<int>(std::clamp<std::int64_t>(position, -kFarthest, kFarthest)); }
+int Limited(std::int64_t position) {
+    return static_cast<int>(std::clamp<std::int64_t>(position, -kFarthest, kFarthest));
+}
 
 TRect TextAreaOf(QSize box, const QMarginsF& margins) {
     const double width = box.width();
@@ -29,7 +33,9 @@ TRect TextAreaOf(QSize box, const QMarginsF& margins) {
                         Limited(Trunc(height - height * margins.bottom() / 100 - height * margins.top() / 100)) - 2);
 }
 
-QColor Inverted(const QColor& color) { return QColor::fromRgb(color.rgb() ^ 0xFFFFFF); }
+QColor Inverted(const QColor& color) {
+    return QColor::fromRgb(color.rgb() ^ 0xFFFFFF);
+}
 
 }  // namespace
 
@@ -138,7 +144,9 @@ const MemoLayout::Glyph& MemoLayout::GlyphAt(int index) const {
     return *std::prev(std::ranges::upper_bound(glyphs_, std::max(index, 0), {}, &Glyph::Index));
 }
 
-int MemoLayout::Scaled(int units) const { return Limited(Trunc(units * style_.Scale)); }
+int MemoLayout::Scaled(int units) const {
+    return Limited(Trunc(units * style_.Scale));
+}
 
 int MemoLayout::NeededHeight() const {
     const int textHeight = lines_.back().Top + lines_.back().Height - textArea_.Top;
@@ -161,9 +169,13 @@ int MemoLayout::CaretFromPoint(QPoint point) const {
     return glyphs_[i].Index;
 }
 
-int MemoLayout::LineStart(int index) const { return glyphs_[lines_[GlyphAt(index).Line].First].Index; }
+int MemoLayout::LineStart(int index) const {
+    return glyphs_[lines_[GlyphAt(index).Line].First].Index;
+}
 
-int MemoLayout::LineEnd(int index) const { return glyphs_[lines_[GlyphAt(index).Line].Last].Index; }
+int MemoLayout::LineEnd(int index) const {
+    return glyphs_[lines_[GlyphAt(index).Line].Last].Index;
+}
 
 int MemoLayout::IndexInOtherLine(int index, int lineOffset) const {
     const Glyph& from = GlyphAt(index);

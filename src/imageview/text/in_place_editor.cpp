@@ -23,7 +23,9 @@ InPlaceEditor::InPlaceEditor(TLumivexVect& view)
 }
 
 // A window that dies with the focus would hand it to the view, which is half gone by now.
-InPlaceEditor::~InPlaceEditor() { ActiveWindow().clearFocus(); }
+InPlaceEditor::~InPlaceEditor() {
+    ActiveWindow().clearFocus();
+}
 
 TIEVObjRecord* InPlaceEditor::EditedObject() const {
     TIEVObjRecord* object = editedText_ >= 0 ? view_.GetObjRecord(editedText_) : nullptr;

@@ -128,7 +128,9 @@ void TIETextControl::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-void TIETextControl::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+void TIETextControl::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+}
 
 TIETextControl::Action TIETextControl::ActionFor(const QKeyEvent& event) {
     if (const auto target = NavigationTarget(event)) {
@@ -270,8 +272,12 @@ void TIETextControl::mouseDoubleClickEvent(QMouseEvent*) {
     ShowCaret();
 }
 
-void TIETextControl::focusInEvent(QFocusEvent*) { ShowCaret(); }
+void TIETextControl::focusInEvent(QFocusEvent*) {
+    ShowCaret();
+}
 
-void TIETextControl::focusOutEvent(QFocusEvent*) { ShowCaret(); }
+void TIETextControl::focusOutEvent(QFocusEvent*) {
+    ShowCaret();
+}
 
 }  // namespace qm

@@ -114,7 +114,9 @@ void TLumivexVect::SelAllObjects() {
     Fire(OnSelectObject);
 }
 
-void TLumivexVect::UnSelAllObjects() { ClearSelection(); }
+void TLumivexVect::UnSelAllObjects() {
+    ClearSelection();
+}
 
 void TLumivexVect::VectorialChanged() {
     gestures_->NoteObjectsChanged();
@@ -186,9 +188,10 @@ void TLumivexVect::KeyDown(QKeyEvent& event) {
     if (const auto extension = Objects()[GetSelObject(0)].Extension) extension->KeyDown(event.key(), event.modifiers());
 }
 
+// The client area also changes when zooming brings up a scroll bar, which is no reason to end the editing.
 void TLumivexVect::resizeEvent(QResizeEvent* event) {
     TLumivexView::resizeEvent(event);
-    CancelInteraction();
+    if (std::exchange(controlSize_, size()) != size()) CancelInteraction();
 }
 
 void TLumivexVect::focusInEvent(QFocusEvent* event) {
@@ -196,12 +199,20 @@ void TLumivexVect::focusInEvent(QFocusEvent* event) {
     editor_->TakeFocus();
 }
 
-int TLumivexVect::GetEditedText() const { return editor_->EditedText(); }
+int TLumivexVect::GetEditedText() const {
+    return editor_->EditedText();
+}
 
-void TLumivexVect::ActivateTextEdit(int hobj) { editor_->Activate(Objects().Resolve(hobj)); }
+void TLumivexVect::ActivateTextEdit(int hobj) {
+    editor_->Activate(Objects().Resolve(hobj));
+}
 
-void TLumivexVect::DeactivateTextEdit() { editor_->Deactivate(); }
+void TLumivexVect::DeactivateTextEdit() {
+    editor_->Deactivate();
+}
 
-void TLumivexVect::PlaceTextEditor() { editor_->Place(); }
+void TLumivexVect::PlaceTextEditor() {
+    editor_->Place();
+}
 
 }  // namespace qm

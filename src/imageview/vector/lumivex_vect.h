@@ -210,6 +210,7 @@ private:
     std::unique_ptr<ObjectGestures> gestures_;
     std::unique_ptr<InPlaceEditor> editor_;
     std::unique_ptr<MeasureHint> measureHint_;
+    QSize controlSize_;
     bool changedOnceFired_ = false;
     std::deque<Bytes> objUndo_;
 

@@ -85,7 +85,8 @@ void ObjectGestures::DragNewObject(const PointerEvent& event) {
     }
     view_.AutoScroll();
     ShowRubberTo(ConstrainedEnd(event));
-    if (creatingKind_ == iokPolyline && Objects().IsLive(building_)) view_.AddPolylinePoint(building_, ToBitmap(rubberEnd_));
+    if (creatingKind_ == iokPolyline && Objects().IsLive(building_))
+        view_.AddPolylinePoint(building_, ToBitmap(rubberEnd_));
     if (InMode(mivDragLength)) view_.measureHint_->Visible = true;
 }
 

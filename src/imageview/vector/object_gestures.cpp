@@ -8,9 +8,13 @@
 
 namespace qm {
 
-ObjectStore& ObjectGestures::Objects() const { return view_.Objects(); }
+ObjectStore& ObjectGestures::Objects() const {
+    return view_.Objects();
+}
 
-bool ObjectGestures::InMode(TIEVMouseInteractItem mode) const { return view_.GetMouseInteractVt().Has(mode); }
+bool ObjectGestures::InMode(TIEVMouseInteractItem mode) const {
+    return view_.GetMouseInteractVt().Has(mode);
+}
 
 QPoint ObjectGestures::LimitToImage(QPoint position) const {
     const TRect image = view_.GetViewport().ImageRect();
@@ -18,7 +22,9 @@ QPoint ObjectGestures::LimitToImage(QPoint position) const {
             std::max(image.Top, std::min(position.y(), image.Bottom - 1))};
 }
 
-QPoint ObjectGestures::ToBitmap(QPoint position) const { return view_.GetViewport().ScreenToBitmap(position); }
+QPoint ObjectGestures::ToBitmap(QPoint position) const {
+    return view_.GetViewport().ScreenToBitmap(position);
+}
 
 void ObjectGestures::Press(const PointerEvent& event) {
     skipNextMove_ = event.DoubleClick;
@@ -44,7 +50,8 @@ void ObjectGestures::Press(const PointerEvent& event) {
         PressPolylinePoints();
     } else if (InMode(mivEditObjects)) {
         event.DoubleClick ? DoubleClickObjects(event) : PressObjects(event);
-        if (const auto extension = ExtensionAt(event.Pos)) extension->MouseDown(event.Button, event.Modifiers, event.Pos);
+        if (const auto extension = ExtensionAt(event.Pos))
+            extension->MouseDown(event.Button, event.Modifiers, event.Pos);
     }
 }
 
@@ -134,7 +141,8 @@ void ObjectGestures::PaintRubberShape(TCanvas& canvas) const {
         if (!Objects().IsLive(building_)) return;
         if (creatingKind_ == iokAngle) return view_.DrawObjRubberAngle(canvas, building_, rubberEnd_);
         const auto& points = Objects()[building_].PolyPoints;
-        if (!points.empty()) view_.DrawObjRubberLine(canvas, corners(view_.GetViewport().BitmapToScreen(points.back())));
+        if (!points.empty())
+            view_.DrawObjRubberLine(canvas, corners(view_.GetViewport().BitmapToScreen(points.back())));
         return;
     }
     if (rubberEnd_ == press_ || (creatingKind_ == iokNone && !rubberBand_)) return;

@@ -7,14 +7,22 @@ namespace {
 
 // Each mode, in order of precedence, with the kind that a drag makes in it.
 constexpr std::pair<TIEVMouseInteractItem, TIEVObjKind> kModes[] = {
-    {mivMeasureArea, iokNone},       {mivMeasurePerimeter, iokNone},
-    {mivNewLine, iokLine},           {mivNewLineLabel, iokLineLabel},
-    {mivNewBox, iokBox},             {mivNewEllipse, iokEllipse},
-    {mivNewBitmap, iokBitmap},       {mivNewText, iokText},
-    {mivNewMemo, iokMemo},           {mivEditObjects, iokNone},
-    {mivDragLength, iokLine},        {mivNewRuler, iokRuler},
-    {mivNewPolyline, iokNone},       {mivNewAngle, iokNone},
-    {mivNewExtension, iokExtension}, {mivEditPolylinePoints, iokNone},
+    {mivMeasureArea, iokNone},
+    {mivMeasurePerimeter, iokNone},
+    {mivNewLine, iokLine},
+    {mivNewLineLabel, iokLineLabel},
+    {mivNewBox, iokBox},
+    {mivNewEllipse, iokEllipse},
+    {mivNewBitmap, iokBitmap},
+    {mivNewText, iokText},
+    {mivNewMemo, iokMemo},
+    {mivEditObjects, iokNone},
+    {mivDragLength, iokLine},
+    {mivNewRuler, iokRuler},
+    {mivNewPolyline, iokNone},
+    {mivNewAngle, iokNone},
+    {mivNewExtension, iokExtension},
+    {mivEditPolylinePoints, iokNone},
 };
 
 }  // namespace

@@ -21,7 +21,9 @@ void TLumivexVect::RepaintObjects() {
     PlaceTextEditor();
 }
 
-void TLumivexVect::RepaintDraggedObjects() { UpdateKeepingLayers(); }
+void TLumivexVect::RepaintDraggedObjects() {
+    UpdateKeepingLayers();
+}
 
 void TLumivexVect::ViewChanging(ViewChangingKind kind, double newValue) {
     dragFrame_.Invalidate();
@@ -133,7 +135,9 @@ void TLumivexVect::DrawObjRubberLine(TCanvas& canvas, const TRect& corners) {
     canvas.Polyline(std::array{corners.TopLeft(), QPoint(corners.Right, corners.Bottom)});
 }
 
-void TLumivexVect::DrawObjRubberBox(TCanvas& canvas, const TRect& corners) { canvas.Rectangle(WithLastPixel(corners)); }
+void TLumivexVect::DrawObjRubberBox(TCanvas& canvas, const TRect& corners) {
+    canvas.Rectangle(WithLastPixel(corners));
+}
 
 void TLumivexVect::DrawObjRubberEllipse(TCanvas& canvas, const TRect& corners) {
     canvas.Ellipse(WithLastPixel(corners));

@@ -37,8 +37,8 @@ MeasureFactors TargetFactors(const PaintJob& job) {
 void DrawTickNumber(PaintJob& job, QPoint tickEnd, QPointF normal, const QString& number) {
     const double gap = 2 * job.Canvas.TextHeight(number) + 1;
     const double half = job.Canvas.TextWidth(number) / 2;
-    const bool falling = (job.Corners.Width() > 0 && job.Corners.Height() > 0) ||
-                         (job.Corners.Width() < 0 && job.Corners.Height() < 0);
+    const bool falling =
+        (job.Corners.Width() > 0 && job.Corners.Height() > 0) || (job.Corners.Width() < 0 && job.Corners.Height() < 0);
     const QPointF centering = falling ? QPointF(half * normal.y() - 2 * half * normal.x(), -half * normal.x())
                                       : QPointF(half * normal.y(), half * normal.x());
     const QPoint place = TruncOffset(tickEnd + normal * gap + centering) + QPoint(0, 20);
@@ -94,8 +94,9 @@ void DrawMeasureRuler(PaintJob& job, double length) {
     const double room = IEPointDistance(from, to) - size.width();
     const TIERulerStyle style = job.Object.RulerStyle;
     const QPointF along = Direction(from, to);
-    const QPoint place =
-        from + TruncOffset(along * (style == iertMeasureAtBegin ? 0 : style == iertMeasureAtEnd ? room : room / 2));
+    const QPoint place = from + TruncOffset(along * (style == iertMeasureAtBegin ? 0
+                                                     : style == iertMeasureAtEnd ? room
+                                                                                 : room / 2));
     job.Canvas.TextOut(place.x(), place.y(), text);
     job.Cover(place, std::max(kTextReach, size.height()));
     job.Cover(place + TruncOffset(along * size.width()), std::max(kTextReach, size.height()));

@@ -20,7 +20,9 @@ bool NeedsBuffer(const TIEVObjRecord& object) {
     return object.SoftShadow.Enabled || object.BoxHighlight || (object.Transparency != 255 && object.IsEditedInPlace());
 }
 
-TRect BoundsOf(const TIEBitmap& bitmap) { return {0, 0, bitmap.GetWidth(), bitmap.GetHeight()}; }
+TRect BoundsOf(const TIEBitmap& bitmap) {
+    return {0, 0, bitmap.GetWidth(), bitmap.GetHeight()};
+}
 
 TRect Scaled(const TRect& rect, int factor) {
     return {rect.Left * factor, rect.Top * factor, rect.Right * factor, rect.Bottom * factor};
@@ -31,7 +33,9 @@ TRect Reduced(const TRect& rect, int factor) {
     return {rect.Left / factor, rect.Top / factor, CeilDiv(rect.Right, factor), CeilDiv(rect.Bottom, factor)};
 }
 
-PixelArea AreaOf(const TRect& rect) { return {rect.Left, rect.Top, rect.Width(), rect.Height()}; }
+PixelArea AreaOf(const TRect& rect) {
+    return {rect.Left, rect.Top, rect.Width(), rect.Height()};
+}
 
 std::array<TColor*, 4> ColorsOf(TIEVObjRecord& object) {
     return {&object.PenColor, &object.BrushColor, &object.LabelBrushColor, &object.MemoBorderColor};
@@ -130,9 +134,9 @@ void ObjectLayer::MergeBuffer(const TIEVObjRecord& object, TBitmap& destination,
     TRect dirty = WithLastPixel(object.DrawnRect).Inflated(pen, pen).Intersected(bounds);
     if (dirty.IsEmpty()) return;
     if (const TIEVSoftShadow& shadow = object.SoftShadow; shadow.Enabled) {
-        const int margin = IEObjectSoftShadow(
-            objBuffer_, dirty.Left, dirty.Top, dirty.Right - 1, dirty.Bottom - 1,
-            {shadow.Radius * factor, QPoint(shadow.OffsetX, shadow.OffsetY) * factor, shadow.ShadowColor, shadow.Intensity});
+        const int margin = IEObjectSoftShadow(objBuffer_, dirty.Left, dirty.Top, dirty.Right - 1, dirty.Bottom - 1,
+                                              {shadow.Radius * factor, QPoint(shadow.OffsetX, shadow.OffsetY) * factor,
+                                               shadow.ShadowColor, shadow.Intensity});
         dirty = dirty.Inflated(margin, margin).Intersected(bounds);
     }
     const TRect to = Reduced(dirty, factor);

@@ -174,7 +174,8 @@ DrawResult DrawObject(ObjectStore& objects, int hobj, const PaintTarget& target,
     if (!record->ObjFlags.Has(ievsVisible) || !options.Mapping.IsInView(corners)) return DrawResult::Skipped;
 
     bool handled = false;
-    if (options.OnBeforeDrawObject) options.OnBeforeDrawObject(hobj, target.Bitmap, corners, target.DrawingAlpha, handled);
+    if (options.OnBeforeDrawObject)
+        options.OnBeforeDrawObject(hobj, target.Bitmap, corners, target.DrawingAlpha, handled);
     if (!objects.GetObjRecord(hobj)) return DrawResult::Skipped;
 
     const TIEVObjRecord object = objects[hobj];
@@ -184,7 +185,8 @@ DrawResult DrawObject(ObjectStore& objects, int hobj, const PaintTarget& target,
     PaintJob job{canvas, object, options, corners, corners.Ordered()};
     const bool drawn = !handled && DrawByKind(job, objects, hobj, target);
 
-    if (options.OnAfterDrawObject) options.OnAfterDrawObject(hobj, target.Bitmap, corners, target.DrawingAlpha, handled);
+    if (options.OnAfterDrawObject)
+        options.OnAfterDrawObject(hobj, target.Bitmap, corners, target.DrawingAlpha, handled);
     record = objects.GetObjRecord(hobj);
     if (!record) return DrawResult::Skipped;
     record->DrawnRect = job.DrawnRect;

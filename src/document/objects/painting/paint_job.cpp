@@ -6,7 +6,9 @@
 
 namespace qm {
 
-QPoint TruncOffset(QPointF offset) { return LimitCoordinates({Trunc(offset.x()), Trunc(offset.y())}); }
+QPoint TruncOffset(QPointF offset) {
+    return LimitCoordinates({Trunc(offset.x()), Trunc(offset.y())});
+}
 
 QPointF Direction(QPoint from, QPoint to) {
     return from == to ? QPointF(0, -1) : QPointF(to - from) / IEPointDistance(from, to);

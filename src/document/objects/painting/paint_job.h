@@ -56,6 +56,8 @@ QPoint TruncOffset(QPointF offset);
 // The unit vector from one point toward another; upward when they coincide.
 QPointF Direction(QPoint from, QPoint to);
 // A direction turned counter-clockwise by a right angle.
-constexpr QPointF Normal(QPointF direction) { return {direction.y(), -direction.x()}; }
+constexpr QPointF Normal(QPointF direction) {
+    return {direction.y(), -direction.x()};
+}
 
 }  // namespace qm

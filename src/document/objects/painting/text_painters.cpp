@@ -157,9 +157,9 @@ TRect DrawLineLabel(PaintJob& job) {
     const QPoint other = atEnd ? job.Start() : job.End();
     job.Canvas.GetFont() = ZoomedFontOf(job.Object, job.ZoomY(), 0);
     const QSize size = job.Canvas.GetCanvas().TextExtent(job.Object.Text.Text());
-    const TRect label = TRect::Sized(anchor.x() - (anchor.x() < other.x() ? size.width() : 0),
-                                     anchor.y() - (anchor.y() < other.y() ? size.height() : 0), size.width(),
-                                     size.height());
+    const TRect label =
+        TRect::Sized(anchor.x() - (anchor.x() < other.x() ? size.width() : 0),
+                     anchor.y() - (anchor.y() < other.y() ? size.height() : 0), size.width(), size.height());
     DrawLabelBox(job, label);
     DrawTextIn(job, label, 0);
     return label;
