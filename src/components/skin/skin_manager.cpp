@@ -57,7 +57,7 @@ TSkinMenu* TSkinMenuManager::MenuFor(QWidget& widget) const {
 }
 
 void TSkinMenuManager::SkinWindow(QWidget& window) const {
-    for (QWidget* widget : window.findChildren<QWidget*>() << &window) {
+    for (QWidget* widget : window.findChildren<QWidget*>() + QWidgetList{&window}) {
         if (widget->window() != &window) continue;
         if (TSkinMenu* menu = MenuFor(*widget)) menu->ApplyToComponent(*widget, true);
     }
