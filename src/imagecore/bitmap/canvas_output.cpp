@@ -6,7 +6,7 @@
 #include "imagecore/bitmap/bitmap.h"
 #include "imagecore/dib/packed_dib.h"
 #include "imagecore/encoding/bits.h"
-#include "imagecore/encoding/powers.h"
+#include "imagecore/color/gamma.h"
 #include "imagecore/library/debug_log.h"
 #include "imagecore/resample/resample.h"
 #include "platform/arithmetic.h"
@@ -56,8 +56,7 @@ TIEBitmap Scaled(const TIEBitmap& source, PixelArea to, TResampleFilter filter) 
 
 void ApplyGamma(TIEBitmap& bitmap, double gamma) {
     Trace("gamma");
-    std::array<std::uint8_t, 256> table{};
-    for (int i = 0; i < 256; ++i) table[i] = ClampByte(Round(IEPower(i / 255.0, 1 / gamma) * 255));
+    const auto table = GammaTable(gamma);
     for (int y = 0; y < bitmap.GetHeight(); ++y) {
         for (std::uint8_t& level : std::span(bitmap.GetScanLine(y), bitmap.GetWidth() * sizeof(TRGB)))
             level = table[level];

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "imagecore/streams/temporary_file_stream.h"
@@ -81,8 +80,10 @@ void TIEFileBuffer::UnmapAll() {
 }
 
 int TIEFileBuffer::FindMapped(const void* buffer) const {
-    const auto found = std::ranges::find_if(windows_, [&](const Window& w) { return w.buffer.data() == buffer; });
-    return found == windows_.end() ? -1 : static_cast<int>(found - windows_.begin());
+    // The newest window is usually the first to go.
+    int index = static_cast<int>(windows_.size()) - 1;
+    while (index >= 0 && windows_[index].buffer.data() != buffer) --index;
+    return index;
 }
 
 void TIEFileBuffer::CopyTo(TIEFileBuffer& dest, std::int64_t position, std::int64_t size) {

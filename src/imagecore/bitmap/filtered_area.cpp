@@ -1,8 +1,6 @@
 #include "imagecore/bitmap/filtered_area.h"
 
-#include <algorithm>
-#include <optional>
-
+#include "imagecore/bitmap/staging.h"
 #include "imagecore/resample/bilevel_resample.h"
 #include "imagecore/resample/resample.h"
 #include "platform/arithmetic.h"
@@ -13,20 +11,7 @@ namespace {
 TRect PartInside(const TIEBitmap& bitmap, PixelArea area) {
     const TRect rect{area.X, area.Y, ClampInt(std::int64_t{area.X} + area.Width),
                      ClampInt(std::int64_t{area.Y} + area.Height)};
-    return rect.Intersected({0, 0, bitmap.GetWidth(), bitmap.GetHeight()});
-}
-
-TIEBitmap NewBitmap(QSize size, TIEPixelFormat format) {
-    TIEBitmap bitmap;
-    bitmap.AllocateOrThrow(size.width(), size.height(), format);
-    return bitmap;
-}
-
-TIEBitmap CopyOfPart(const TIEBitmap& source, const TRect& rect) {
-    TIEBitmap part = NewBitmap(rect.Size(), source.GetPixelFormat());
-    source.CopyPaletteTo(part);
-    source.CopyRectTo(part, rect.Left, rect.Top, 0, 0, rect.Width(), rect.Height());
-    return part;
+    return rect.Intersected(BoundsOf(bitmap));
 }
 
 }  // namespace
@@ -35,7 +20,7 @@ TIEBitmap ResampleArea(const TIEBitmap& source, PixelArea area, QSize size, TRes
     const TRect rect = PartInside(source, area);
     if (rect.IsEmpty() || size.isEmpty()) return {};
 
-    TIEBitmap part = CopyOfPart(source, rect);
+    TIEBitmap part = CopyOfArea(source, rect);
     TIEBitmap scaled = NewBitmap(size, part.GetPixelFormat() == ie1g && IsProjection(filter) ? ie1g : ie24RGB);
     if (part.GetPixelFormat() == ie1g) {
         _Resample1BitEx(part, scaled, filter);
@@ -47,7 +32,7 @@ TIEBitmap ResampleArea(const TIEBitmap& source, PixelArea area, QSize size, TRes
     // An opaque channel would scale to an opaque one, which drawing treats like none.
     const TIEBitmap* alpha = withAlpha ? source.GetMatchingAlphaChannel() : nullptr;
     if (alpha && !alpha->Full) {
-        IEFilteredResampleGray(CopyOfPart(*alpha, rect), *scaled.GetAlphaChannel(), filter);
+        IEFilteredResampleGray(CopyOfArea(*alpha, rect), *scaled.GetAlphaChannel(), filter);
         scaled.GetAlphaChannel()->Full = false;
     }
     return scaled;

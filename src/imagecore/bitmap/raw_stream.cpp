@@ -151,6 +151,7 @@ bool TIEBitmap::LoadRawFromStream(TStream& stream) {
     picture.SetRowAlignment(header->rowAlignment);
     if (!ReadRows(stream, *header, header->format, header->rowAlignment, picture)) return false;
     if (!header->palette.empty()) picture.palette_ = header->palette;
+    if (header->format == ie8p && !picture.IsEmpty()) picture.palette_.resize(kPaletteEntries);  // for every index
     picture.SyncPaletteToTBitmap();
 
     std::unique_ptr<TIEBitmap> alpha;

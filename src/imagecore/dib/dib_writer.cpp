@@ -5,7 +5,7 @@
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/dib/dib_header.h"
 #include "imagecore/dib/packed_dib.h"
-#include "imagecore/encoding/powers.h"
+#include "imagecore/color/gamma.h"
 #include "imagecore/mask/mask.h"
 #include "platform/errors.h"
 #include "platform/io/byte_writer.h"
@@ -88,8 +88,7 @@ void IEApplyGammaToDIB(std::span<std::uint8_t> dib, double gamma) {
     }
     if (header.BitCount != 24 || header.Compression != dib::kUncompressed) return;
 
-    std::array<std::uint8_t, 256> table{};
-    for (int i = 0; i < 256; ++i) table[i] = ClampByte(Round(255 * IEPower(i / 255.0, 1 / gamma)));
+    const auto table = GammaTable(gamma);
 
     ByteSpan rows = dib.subspan(header.PixelOffset);
     for (int y = 0; y < header.Size.height() && std::ssize(rows) >= header.RowLength(); ++y) {
