@@ -4,9 +4,9 @@
 #include <array>
 
 #include "imagecore/bitmap/bitmap.h"
+#include "imagecore/color/gamma.h"
 #include "imagecore/dib/packed_dib.h"
 #include "imagecore/encoding/bits.h"
-#include "imagecore/color/gamma.h"
 #include "imagecore/library/debug_log.h"
 #include "imagecore/resample/resample.h"
 #include "platform/arithmetic.h"

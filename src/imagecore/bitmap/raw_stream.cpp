@@ -150,9 +150,11 @@ bool TIEBitmap::LoadRawFromStream(TStream& stream) {
     TIEBitmap picture = SiblingFor(header->format);
     picture.SetRowAlignment(header->rowAlignment);
     if (!ReadRows(stream, *header, header->format, header->rowAlignment, picture)) return false;
-    if (!header->palette.empty()) picture.palette_ = header->palette;
-    if (header->format == ie8p && !picture.IsEmpty()) picture.palette_.resize(kPaletteEntries);  // for every index
-    picture.SyncPaletteToTBitmap();
+    if (header->format == ie8p) {
+        picture.SetPaletteColors(header->palette);  // indexes beyond a short palette stay black
+    } else {
+        picture.palette_ = header->palette;
+    }
 
     std::unique_ptr<TIEBitmap> alpha;
     if (stream.ReadValue<bool>()) {

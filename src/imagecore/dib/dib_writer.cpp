@@ -3,9 +3,9 @@
 
 #include "imagecore/bitmap/pixel_runs.h"
 #include "imagecore/bitmap/staging.h"
+#include "imagecore/color/gamma.h"
 #include "imagecore/dib/dib_header.h"
 #include "imagecore/dib/packed_dib.h"
-#include "imagecore/color/gamma.h"
 #include "imagecore/mask/mask.h"
 #include "platform/errors.h"
 #include "platform/io/byte_writer.h"

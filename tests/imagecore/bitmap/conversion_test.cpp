@@ -19,7 +19,9 @@ TIEBitmap Converted(TIEBitmap bitmap, TIEPixelFormat format) {
     return bitmap;
 }
 
-bool HoldsColor(TIEPixelFormat format) { return format == ie8p || ChannelCountOf(format) > 1; }
+bool HoldsColor(TIEPixelFormat format) {
+    return format == ie8p || ChannelCountOf(format) > 1;
+}
 
 // How far a channel may move on its way into a format.
 int LossOf(TIEPixelFormat format) {
@@ -34,7 +36,8 @@ int LossOf(TIEPixelFormat format) {
 
 TEST(BitmapConversion, EveryPairOfFormatsKeepsThePictureAndItsAlpha) {
     const ScopedValue arithmeticInks(IECmykProfileConversion, false);
-    const std::array colors{IEMakeRGB(0, 0, 0), IEMakeRGB(255, 255, 255), IEMakeRGB(150, 60, 50), IEMakeRGB(140, 210, 230)};
+    const std::array colors{IEMakeRGB(0, 0, 0), IEMakeRGB(255, 255, 255), IEMakeRGB(150, 60, 50),
+                            IEMakeRGB(140, 210, 230)};
     TIEBitmap original(11, 2, ie24RGB);
     for (int i = 0; i < 22; ++i) original.SetRGBPixel(i % 11, i / 11, colors[i % 4]);
     original.SetAlphaPixel(3, 1, 77);

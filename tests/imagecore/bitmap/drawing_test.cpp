@@ -126,14 +126,38 @@ TEST(BlendOperations, GiveTheirKnownValues) {
         TIEBlendOperation operation;
         int first, second;
     } cases[] = {
-        {ieboCopy, 100, 200}, {ieboAdd, 255, 240}, {ieboDifference, 100, 160}, {ieboDivide, 2, 0},
-        {ieboMultiply, 78, 31}, {ieboOr, 236, 232}, {ieboAnd, 64, 8}, {ieboXor, 172, 224},
-        {ieboLighten, 200, 200}, {ieboDarken, 100, 40}, {ieboAverage, 150, 120}, {ieboScreen, 222, 209},
-        {ieboNegation, 210, 240}, {ieboExclusion, 144, 178}, {ieboOverlay, 189, 62}, {ieboHardLight, 156, 163},
-        {ieboSoftLight, 190, 74}, {ieboSoftLightFast, 190, 58}, {ieboColorDodge, 255, 186}, {ieboColorBurn, 115, 0},
-        {ieboInverseColorDodge, 255, 238}, {ieboInverseColorBurn, 57, 0}, {ieboSoftDodge, 156, 93}, {ieboSoftBurn, 185, 119},
-        {ieboReflect, 255, 29}, {ieboGlow, 181, 186}, {ieboFreeze, 225, 24}, {ieboHeat, 135, 180},
-        {ieboSubtractive, 44, 0}, {ieboInterpolation, 157, 122}, {ieboStamp, 144, 184}, {TIEBlendOperation{43}, 200, 40},
+        {ieboCopy, 100, 200},
+        {ieboAdd, 255, 240},
+        {ieboDifference, 100, 160},
+        {ieboDivide, 2, 0},
+        {ieboMultiply, 78, 31},
+        {ieboOr, 236, 232},
+        {ieboAnd, 64, 8},
+        {ieboXor, 172, 224},
+        {ieboLighten, 200, 200},
+        {ieboDarken, 100, 40},
+        {ieboAverage, 150, 120},
+        {ieboScreen, 222, 209},
+        {ieboNegation, 210, 240},
+        {ieboExclusion, 144, 178},
+        {ieboOverlay, 189, 62},
+        {ieboHardLight, 156, 163},
+        {ieboSoftLight, 190, 74},
+        {ieboSoftLightFast, 190, 58},
+        {ieboColorDodge, 255, 186},
+        {ieboColorBurn, 115, 0},
+        {ieboInverseColorDodge, 255, 238},
+        {ieboInverseColorBurn, 57, 0},
+        {ieboSoftDodge, 156, 93},
+        {ieboSoftBurn, 185, 119},
+        {ieboReflect, 255, 29},
+        {ieboGlow, 181, 186},
+        {ieboFreeze, 225, 24},
+        {ieboHeat, 135, 180},
+        {ieboSubtractive, 44, 0},
+        {ieboInterpolation, 157, 122},
+        {ieboStamp, 144, 184},
+        {TIEBlendOperation{43}, 200, 40},
     };
     for (const auto& [operation, first, second] : cases) {
         TRGB dest = IEMakeRGB(200, 40, 200);
@@ -148,12 +172,12 @@ TEST(BlendOperations, GiveTheirKnownValues) {
 
 TEST(BlendOperations, SomeWorkOnTheWholePixel) {
     const std::pair<TIEBlendOperation, TRGB> cases[] = {
-        {ieboRed, IEMakeRGB(255, 50, 150)},          {ieboGreen, IEMakeRGB(50, 0, 150)},
-        {ieboBlue, IEMakeRGB(50, 50, 0)},            {ieboHue, IEMakeRGB(150, 50, 50)},
-        {ieboSaturation, IEMakeRGB(0, 0, 200)},      {ieboColor, IEMakeRGB(200, 0, 0)},
-        {ieboHueLightness, IEMakeRGB(191, 64, 64)},  {ieboAnaglyphGray, IEMakeRGB(58, 53, 53)},
-        {ieboAnaglyphColor, IEMakeRGB(50, 0, 0)},    {ieboAnaglyphOptimized, IEMakeRGB(63, 90, 0)},
-        {ieboEvenRows, IEMakeRGB(50, 50, 150)},      {ieboOddRows, IEMakeRGB(255, 0, 0)},
+        {ieboRed, IEMakeRGB(255, 50, 150)},         {ieboGreen, IEMakeRGB(50, 0, 150)},
+        {ieboBlue, IEMakeRGB(50, 50, 0)},           {ieboHue, IEMakeRGB(150, 50, 50)},
+        {ieboSaturation, IEMakeRGB(0, 0, 200)},     {ieboColor, IEMakeRGB(200, 0, 0)},
+        {ieboHueLightness, IEMakeRGB(191, 64, 64)}, {ieboAnaglyphGray, IEMakeRGB(58, 53, 53)},
+        {ieboAnaglyphColor, IEMakeRGB(50, 0, 0)},   {ieboAnaglyphOptimized, IEMakeRGB(63, 90, 0)},
+        {ieboEvenRows, IEMakeRGB(50, 50, 150)},     {ieboOddRows, IEMakeRGB(255, 0, 0)},
     };
     for (const auto& [operation, expected] : cases) {
         TRGB dest = IEMakeRGB(50, 50, 150);

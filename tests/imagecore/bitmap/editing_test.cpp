@@ -169,7 +169,8 @@ TEST(PixelRuns, RunsOfBitsKeepTheirNeighboursAtEveryOffset) {
         for (int bit = 0; bit < 40; ++bit) {
             const bool inside = bit >= destBit && bit < destBit + count;
             const bool old = IETestRowBit(before.data(), bit);
-            ASSERT_EQ(IETestRowBit(copied.data(), bit), inside ? IETestRowBit(source.data(), bit - destBit + sourceBit) : old);
+            ASSERT_EQ(IETestRowBit(copied.data(), bit),
+                      inside ? IETestRowBit(source.data(), bit - destBit + sourceBit) : old);
             ASSERT_EQ(IETestRowBit(filled.data(), bit), inside || old);
         }
     }

@@ -48,7 +48,8 @@ TEST(BitmapRawStream, DamagedFormsLeaveTheBitmapAsItWas) {
     TIEBitmap bitmap = Numbered(2, 2);
 
     // The magic, the version, the palette's length, the width, the format and the row alignment.
-    for (const auto& [offset, value] : {std::pair{8, 0}, {12, -1}, {16, -1}, {16, 1 << 30}, {20, -3}, {28, 11}, {71, 0}}) {
+    for (const auto& [offset, value] :
+         {std::pair{8, 0}, {12, -1}, {16, -1}, {16, 1 << 30}, {20, -3}, {28, 11}, {71, 0}}) {
         EXPECT_FALSE(bitmap.LoadRawFromStream(patched(offset, value))) << offset;
     }
     EXPECT_THROW(bitmap.LoadRawFromStream(patched(20, 0x7FFFFFFF)), EStreamError);

@@ -52,6 +52,8 @@ inline std::vector<int> Levels(const TIEBitmap& bitmap, int y) {
     return levels;
 }
 
-inline PixelArea Whole(const TIEBitmap& bitmap) { return {0, 0, bitmap.GetWidth(), bitmap.GetHeight()}; }
+inline PixelArea Whole(const TIEBitmap& bitmap) {
+    return {0, 0, bitmap.GetWidth(), bitmap.GetHeight()};
+}
 
 }  // namespace qm::samples

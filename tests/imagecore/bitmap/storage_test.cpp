@@ -127,7 +127,10 @@ TEST(BitmapStorage, SizeDecidesBetweenMemoryAndFile) {
         TIELocation before;
         int threshold;
         TIELocation after;
-    } cases[] = {{ieTempFile, 321, ieMemory}, {ieMemory, 319, ieTempFile}, {ieMemory, 320, ieMemory}, {ieTempFile, 320, ieTempFile}};
+    } cases[] = {{ieTempFile, 321, ieMemory},
+                 {ieMemory, 319, ieTempFile},
+                 {ieMemory, 320, ieMemory},
+                 {ieTempFile, 320, ieTempFile}};
     for (const auto& [before, threshold, after] : cases) {
         TIEBitmap bitmap;
         bitmap.SetLocation(before);

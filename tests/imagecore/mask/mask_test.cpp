@@ -22,9 +22,13 @@ TIEMask MaskOf(int width, int height, int bits, const Points& polygons = {}) {
     return mask;
 }
 
-Points Box(int x1, int y1, int x2, int y2) { return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}}; }
+Points Box(int x1, int y1, int x2, int y2) {
+    return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+}
 
-std::array<int, 4> BoxOf(const TIEMask& mask) { return {mask.BoxX1, mask.BoxY1, mask.BoxX2, mask.BoxY2}; }
+std::array<int, 4> BoxOf(const TIEMask& mask) {
+    return {mask.BoxX1, mask.BoxY1, mask.BoxX2, mask.BoxY2};
+}
 
 std::vector<std::string> Sketch(int width, int height, const auto& symbolAt) {
     std::vector<std::string> rows(height);
@@ -33,7 +37,8 @@ std::vector<std::string> Sketch(int width, int height, const auto& symbolAt) {
 }
 
 std::vector<std::string> Sketch(const TIEMask& mask) {
-    return Sketch(mask.GetWidth(), mask.GetHeight(), [&](int x, int y) { return mask.IsPointInside(x, y) ? '#' : '.'; });
+    return Sketch(mask.GetWidth(), mask.GetHeight(),
+                  [&](int x, int y) { return mask.IsPointInside(x, y) ? '#' : '.'; });
 }
 
 std::vector<std::string> Sketch(TBitmap& bitmap) {
