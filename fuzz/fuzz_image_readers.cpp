@@ -6,7 +6,7 @@
 namespace qm {
 namespace {
 
-void Load(ByteView file, TIEFileFormatId id, int options) {
+void ReadPicture(ByteView file, TIEFileFormatId id, int options) {
     TLumivexIO io;
     io.SetNativePixelFormat(options & 1);
     io.Params.BMPAlphaChannel = true;
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const int choice = data[size - 1];
     const auto formats = qm::BuiltInFormats();
-    qm::Load({data, size}, qm::kFormatUnknown, choice % 8);
-    qm::Load({data, size}, formats[choice / 8 % formats.size()].Id, choice % 8);
+    qm::ReadPicture({data, size}, qm::kFormatUnknown, choice % 8);
+    qm::ReadPicture({data, size}, formats[choice / 8 % formats.size()].Id, choice % 8);
     return 0;
 }
