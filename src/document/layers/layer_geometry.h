@@ -16,6 +16,7 @@ int LayerToClientX(const Viewport& viewport, const TIELayer& layer, int x);
 int LayerToClientY(const Viewport& viewport, const TIELayer& layer, int y);
 QPoint ClientToLayer(const Viewport& viewport, const TIELayer& layer, QPoint point);
 QPoint LayerToClient(const Viewport& viewport, const TIELayer& layer, QPoint point);
+TRect ClientBoxOf(const Viewport& viewport, const TIELayer& layer, const TRect& box);
 
 // The corners of the turned layer in canvas pixels, clockwise from the upper left, and the box of its turned picture.
 std::array<QPoint, 4> RotatedCornersOf(const TIELayer& layer);

@@ -1,0 +1,95 @@
+#include "document/layers/layer_stack.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/errors.h"
+
+namespace qm {
+
+LayerStack::LayerStack() {
+    Add(std::make_unique<TIELayer>(std::make_unique<TIEBitmap>(1, 1, ie24RGB)));
+    Canvas().VisibleBox = false;
+    Canvas().Locked = true;
+}
+
+TIELayer& LayerStack::operator[](int index) { return const_cast<TIELayer&>(std::as_const(*this)[index]); }
+
+const TIELayer& LayerStack::operator[](int index) const {
+    if (!Contains(index)) throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return *layers_[index];
+}
+
+void LayerStack::SetCurrentIndex(int index) {
+    if (!Contains(index)) return;
+    while (SkipUnselectableLayers && index > 0 && !layers_[index]->Selectable) --index;
+    current_ = index;
+}
+
+int LayerStack::Add(std::unique_ptr<TIELayer> layer) {
+    layers_.push_back(std::move(layer));
+    current_ = GetCount() - 1;
+    return current_;
+}
+
+void LayerStack::Remove(int index) {
+    if (!Contains(index)) return;
+    const int count = MaskOf(index) ? 2 : 1;
+    if (count == GetCount()) return;
+
+    layers_.erase(layers_.begin() + index, layers_.begin() + index + count);
+    if (current_ >= index + count) {
+        current_ -= count;
+    } else if (current_ >= index) {
+        SetCurrentIndex(std::min(index, GetCount() - 1));
+    }
+}
+
+void LayerStack::Move(int from, int to) {
+    if (!Contains(from) || !Contains(to) || from == to) return;
+    const TIELayer* current = &Current();
+    const int count = MaskOf(from) ? 2 : 1;
+    const auto at = [this](int index) { return layers_.begin() + index; };
+    if (to < from) {
+        std::rotate(at(to), at(from), at(from + count));
+    } else {
+        // The layers up to `to` end below the moved one; a step onto its own mask means one further.
+        const int passed = std::min(std::max(to, from + count), GetCount() - 1);
+        std::rotate(at(from), at(from + count), at(passed + 1));
+    }
+    current_ = IndexOf(current);
+}
+
+void LayerStack::KeepOnlyCanvas() {
+    layers_.resize(1);
+    current_ = 0;
+}
+
+TIELayer* LayerStack::MaskOf(int index) {
+    const bool masked = index >= 0 && Contains(index + 1) && layers_[index + 1]->IsMask;
+    return masked ? layers_[index + 1].get() : nullptr;
+}
+
+TIELayer* LayerStack::Find(const QUuid& guid) {
+    const auto found = std::ranges::find(layers_, guid, [](const auto& layer) { return layer->GUID; });
+    return found == layers_.end() ? nullptr : found->get();
+}
+
+void LayerStack::Synchronise(TColor background) {
+    if (!LayersSync || GetCount() < 2) return;
+    QSize largest(0, 0);
+    for (const TIELayer& layer : All()) largest = largest.expandedTo(layer.GetBitmap().GetSize());
+    for (TIELayer& layer : All()) {
+        TIEBitmap& bitmap = layer.GetBitmap();
+        if (bitmap.GetSize() == largest || bitmap.IsEmpty()) continue;
+        bitmap.GetAlphaChannel();
+        bitmap.ResizeCanvas(largest.width(), largest.height(), ColorToRGB(background), 0);
+        bitmap.GetAlphaChannel()->Full = false;
+    }
+}
+
+int LayerStack::IndexOf(const TIELayer* layer) const {
+    return static_cast<int>(std::ranges::find(layers_, layer, &std::unique_ptr<TIELayer>::get) - layers_.begin());
+}
+
+}  // namespace qm

@@ -1,0 +1,196 @@
+#include "document/layers/layers_stream.h"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include "document/document.h"
+#include "document/layers/record_fields.h"
+#include "imagecore/bitmap/platform_bitmaps.h"
+#include "imagecore/picture_codec.h"
+#include "imagecore/streams/zlib_streams.h"
+#include "platform/io/byte_reader.h"
+#include "platform/io/memory_stream.h"
+
+namespace qm {
+namespace {
+
+constexpr std::string_view kSignature = "LUMIVEXLAYERS";
+constexpr std::int32_t kVersion = 6;
+constexpr std::size_t kHeaderSize = 25;
+constexpr int kTiffPictureFormat = 1;  // is stored as PNG
+
+// No picture is that wide, and no lens, whose bitmap is allocated at its display size, that large.
+constexpr int kMaxCoordinate = 1 << 24;
+constexpr std::int64_t kMaxLensPixels = 1 << 26;
+
+struct Header {
+    std::int32_t Version = kVersion;
+    std::int32_t PictureFormat = 0;
+    std::int32_t LayerCount = 0;
+};
+
+std::optional<Header> ReadHeader(TStream& stream) {
+    std::array<std::uint8_t, kHeaderSize> bytes{};
+    const std::size_t length = stream.Read(bytes);
+    ByteReader in(ByteView(bytes).first(length));
+    if (length < kHeaderSize || !in.Accept(kSignature)) return std::nullopt;
+    const Header header{in.I32(), in.I32(), in.I32()};
+    return header.Version >= 1 ? std::optional(header) : std::nullopt;
+}
+
+template <typename Fields, typename Layer>
+void TransferProperties(Fields fields, Layer& layer, int version) {
+    fields(layer.Visible, layer.VisibleBox, layer.Transparency, layer.PosX, layer.PosY, layer.Cropped, layer.Locked);
+    fields(layer.Magnify, layer.MagnifyRate, layer.MagnifyShape);
+    if (version >= 3) fields(layer.MagnifySource);
+    fields(layer.Operation, layer.Width, layer.Height);
+    if (version >= 3) fields(layer.ResampleFilter, layer.UseResampleFilter, layer.Name, layer.UserData, layer.IsMask);
+    if (version >= 4) fields(layer.Selectable);
+    if (version >= 6) fields(layer.DimOutside);
+}
+
+bool IsRawFormat(int format) { return format == kDeflatedLayerPictures || format == kRawLayerPictures; }
+
+void WriteRawPicture(const TIEBitmap& bitmap, TStream& stream, bool deflated) {
+    const std::int64_t lengthField = stream.GetPosition();
+    stream.WriteValue<std::int32_t>(0);
+    if (deflated) {
+        TZCompressionStream deflater(stream, zcDefault);
+        bitmap.SaveRawToStream(deflater);
+        deflater.Finish();
+    } else {
+        bitmap.SaveRawToStream(stream);
+    }
+    const std::int64_t length = stream.GetPosition() - lengthField - std::int64_t{sizeof(std::int32_t)};
+    if (!std::in_range<std::int32_t>(length)) throw EWriteError();
+    PatchValue(stream, lengthField, static_cast<std::int32_t>(length));
+}
+
+void WritePicture(TIEBitmap& bitmap, TStream& stream, int format) {
+    if (IsRawFormat(format)) return WriteRawPicture(bitmap, stream, format == kDeflatedLayerPictures);
+    const TIEPixelFormat pixels = bitmap.GetPixelFormat();
+    PictureCodec::Instance().Write(stream, bitmap,
+                                   {.FormatId = format,
+                                    .BitsPerSample = pixels == ie1g ? 1 : 8,
+                                    .SamplesPerPixel = pixels == ie1g || pixels == ie8g ? 1 : 3});
+    stream.Seek(0, SeekOrigin::End);
+}
+
+void CheckGeometry(const LayerProperties& layer) {
+    const auto within = [](int value, int lowest) { return value >= lowest && value <= kMaxCoordinate; };
+    const bool sound = within(layer.PosX, -kMaxCoordinate) && within(layer.PosY, -kMaxCoordinate) &&
+                       within(layer.Width, 0) && within(layer.Height, 0);
+    if (!sound) throw CorruptInput();
+}
+
+void CheckLens(const TIELayer& layer) {
+    const bool oversized = std::int64_t{layer.GetWidth()} * layer.GetHeight() > kMaxLensPixels;
+    if (layer.Magnify && layer.HasDisplaySize() && oversized) throw CorruptInput();
+}
+
+class LayersReader {
+public:
+    LayersReader(TStream& stream, Header header) : stream_(stream), header_(header), budget_(stream.GetSize()) {}
+
+    // Leaves the stream behind the record. The layer changes only when all of it could be read.
+    void ReadInto(TIELayer& layer) {
+        TIELayer read;
+        static_cast<LayerProperties&>(read) = layer;
+        TransferProperties(FieldReader(stream_), read, header_.Version);
+        CheckGeometry(read);
+        const auto position = stream_.ReadValue<std::int64_t>();
+        const std::int64_t nextRecord = stream_.GetPosition();
+        ReadPicture(position, read);
+        CheckLens(read);
+        stream_.SetPosition(nextRecord);
+
+        TakePicture(layer.GetBitmap(), std::move(read.GetBitmap()));
+        static_cast<LayerProperties&>(layer) = std::move(read);
+        layer.ClientAreaBox = {};
+    }
+
+private:
+    // Pictures that share their bytes would let a small file fill the memory.
+    void ReadPicture(std::int64_t position, TIELayer& layer) {
+        if (position < 0 || position >= stream_.GetSize()) throw TruncatedInput();
+        if (!positions_.insert(position).second) throw CorruptInput();
+        stream_.SetPosition(position);
+        const PictureReadOptions options{.FormatId = header_.PictureFormat, .NativePixelFormat = layer.IsMask};
+        const bool read = IsRawFormat(header_.PictureFormat)
+                              ? ReadRawPicture(layer.GetBitmap())
+                              : PictureCodec::Instance().Read(stream_, layer.GetBitmap(), options);
+        if (!read) throw CorruptInput();
+    }
+
+    bool ReadRawPicture(TIEBitmap& bitmap) {
+        const auto length = stream_.ReadValue<std::int32_t>();
+        budget_ -= length;
+        if (length < 0 || budget_ < 0) throw TruncatedInput();
+        TMemoryStream block(stream_.ReadBytes(length));
+        if (header_.PictureFormat == kRawLayerPictures) return bitmap.LoadRawFromStream(block);
+        TZDecompressionStream inflater(block);
+        return bitmap.LoadRawFromStream(inflater);
+    }
+
+    // The layer's bitmap stays in a platform bitmap where that can hold the picture.
+    static void TakePicture(TIEBitmap& bitmap, TIEBitmap&& picture) {
+        if (bitmap.GetLocation() == ieTBitmap && PlatformFormatOf(picture.GetPixelFormat())) {
+            picture.SetLocation(ieTBitmap);
+        }
+        bitmap = std::move(picture);
+    }
+
+    TStream& stream_;
+    Header header_;
+    std::int64_t budget_;
+    std::set<std::int64_t> positions_;
+};
+
+}  // namespace
+
+bool IETestLayersStream(TStream& stream) {
+    const std::int64_t start = stream.GetPosition();
+    const bool recognised = ReadHeader(stream).has_value();
+    stream.SetPosition(start);
+    return recognised;
+}
+
+void SaveLayersToStream(Document& document, TStream& stream, int pictureFormat) {
+    if (pictureFormat == kTiffPictureFormat) pictureFormat = kPngPictureFormat;
+    FieldWriter fields(stream);
+    stream.WriteBuffer(AsBytes(kSignature));
+    fields(kVersion, pictureFormat, document.Layers.GetCount());
+
+    std::vector<std::int64_t> positionFields;
+    for (const TIELayer& layer : document.Layers.All()) {
+        TransferProperties(fields, layer, kVersion);
+        positionFields.push_back(stream.GetPosition());
+        fields(Unused{sizeof(std::int64_t)});
+    }
+    for (int index = 0; index < document.Layers.GetCount(); ++index) {
+        PatchValue(stream, positionFields[index], stream.GetPosition());
+        WritePicture(document.Layers[index].GetBitmap(), stream, pictureFormat);
+    }
+}
+
+bool LoadLayersFromStream(Document& document, TStream& stream) {
+    const std::optional<Header> header = ReadHeader(stream);
+    if (!header) return false;
+    if (header->LayerCount < 1) throw CorruptInput();
+
+    const SelectionCarrier carrier(document);
+    LayerStack& layers = document.Layers;
+    LayersReader reader(stream, *header);
+    reader.ReadInto(layers.Canvas());
+    layers.KeepOnlyCanvas();
+    while (layers.GetCount() < header->LayerCount) {
+        auto layer = std::make_unique<TIELayer>();
+        layer->GetBitmap().SetLocation(layers.Canvas().GetBitmap().GetLocation());
+        reader.ReadInto(*layer);
+        layers.Add(std::move(layer));
+    }
+    return true;
+}
+
+}  // namespace qm
