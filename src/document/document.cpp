@@ -29,9 +29,13 @@ void RestoreLayerRecords(LayerStack& layers, TStream& stream) {
 
 }  // namespace
 
-Document::Document() { Clear(); }
+Document::Document() {
+    Clear();
+}
 
-QSize Document::GetCanvasSize() const { return Layers.Canvas().GetBitmap().GetSize(); }
+QSize Document::GetCanvasSize() const {
+    return Layers.Canvas().GetBitmap().GetSize();
+}
 
 void Document::SyncLayers() {
     FitAlphaToImage(GetImage());

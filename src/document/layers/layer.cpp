@@ -33,16 +33,22 @@ void TIELayer::SetExternalBitmap(TIEBitmap* bitmap) {
     MaskAlphaCache.reset();
 }
 
-int TIELayer::GetWidth() const { return Width != 0 ? Width : bitmap_->GetWidth(); }
+int TIELayer::GetWidth() const {
+    return Width != 0 ? Width : bitmap_->GetWidth();
+}
 
-int TIELayer::GetHeight() const { return Height != 0 ? Height : bitmap_->GetHeight(); }
+int TIELayer::GetHeight() const {
+    return Height != 0 ? Height : bitmap_->GetHeight();
+}
 
 void TIELayer::SetPos(QPoint position) {
     PosX = position.x();
     PosY = position.y();
 }
 
-void TIELayer::SetRotation(double degrees) { Rotate = std::fmod(degrees, 360.0) == 0.0 ? 0.0 : degrees; }
+void TIELayer::SetRotation(double degrees) {
+    Rotate = std::fmod(degrees, 360.0) == 0.0 ? 0.0 : degrees;
+}
 
 void TIELayer::SetDefaults() {
     LayerProperties defaults;

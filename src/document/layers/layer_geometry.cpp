@@ -15,7 +15,9 @@ namespace {
 constexpr int kGripRadius = 5;
 
 // value * to / from, truncated; in integers, so that equal sizes leave every value as it is.
-int Rescaled(int value, int to, int from) { return from == 0 ? 0 : ClampInt(std::int64_t{value} * to / from); }
+int Rescaled(int value, int to, int from) {
+    return from == 0 ? 0 : ClampInt(std::int64_t{value} * to / from);
+}
 
 // A layer along one axis.
 struct Extent {
@@ -26,16 +28,20 @@ struct Extent {
     int End() const { return ClampInt(std::int64_t{Position} + DisplaySize); }
 };
 
-Extent Across(const TIELayer& layer) { return {layer.PosX, layer.GetWidth(), layer.GetBitmap().GetWidth()}; }
-Extent Down(const TIELayer& layer) { return {layer.PosY, layer.GetHeight(), layer.GetBitmap().GetHeight()}; }
+Extent Across(const TIELayer& layer) {
+    return {layer.PosX, layer.GetWidth(), layer.GetBitmap().GetWidth()};
+}
+Extent Down(const TIELayer& layer) {
+    return {layer.PosY, layer.GetHeight(), layer.GetBitmap().GetHeight()};
+}
 
 int ToLayer(const ViewAxis& axis, Extent extent, int client) {
     return Rescaled(axis.ScreenToBitmap(client) - extent.Position, extent.BitmapSize, extent.DisplaySize);
 }
 
 int ToClient(const ViewAxis& axis, Extent extent, int pixel) {
-    return axis.BitmapToScreen(ClampInt(std::int64_t{extent.Position} +
-                                        Rescaled(pixel, extent.DisplaySize, extent.BitmapSize)));
+    return axis.BitmapToScreen(
+        ClampInt(std::int64_t{extent.Position} + Rescaled(pixel, extent.DisplaySize, extent.BitmapSize)));
 }
 
 struct Span {
@@ -63,9 +69,13 @@ AxisPlacement PlaceAlong(const ViewAxis& axis, Extent extent, bool cropped) {
     return placement;
 }
 
-TRect RectOf(Span x, Span y) { return {x.From, y.From, x.To, y.To}; }
+TRect RectOf(Span x, Span y) {
+    return {x.From, y.From, x.To, y.To};
+}
 
-QPoint Middle(QPoint a, QPoint b) { return {(a.x() + b.x()) / 2, (a.y() + b.y()) / 2}; }
+QPoint Middle(QPoint a, QPoint b) {
+    return {(a.x() + b.x()) / 2, (a.y() + b.y()) / 2};
+}
 
 std::array<QPoint, 4> CornersOf(const TRect& box) {
     return {{{box.Left, box.Top}, {box.Right, box.Top}, {box.Right, box.Bottom}, {box.Left, box.Bottom}}};

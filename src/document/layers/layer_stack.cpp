@@ -13,7 +13,9 @@ LayerStack::LayerStack() {
     Canvas().Locked = true;
 }
 
-TIELayer& LayerStack::operator[](int index) { return const_cast<TIELayer&>(std::as_const(*this)[index]); }
+TIELayer& LayerStack::operator[](int index) {
+    return const_cast<TIELayer&>(std::as_const(*this)[index]);
+}
 
 const TIELayer& LayerStack::operator[](int index) const {
     if (!Contains(index)) throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));

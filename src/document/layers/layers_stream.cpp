@@ -50,7 +50,9 @@ void TransferProperties(Fields fields, Layer& layer, int version) {
     if (version >= 6) fields(layer.DimOutside);
 }
 
-bool IsRawFormat(int format) { return format == kDeflatedLayerPictures || format == kRawLayerPictures; }
+bool IsRawFormat(int format) {
+    return format == kDeflatedLayerPictures || format == kRawLayerPictures;
+}
 
 void WriteRawPicture(const TIEBitmap& bitmap, TStream& stream, bool deflated) {
     const std::int64_t lengthField = stream.GetPosition();

@@ -25,15 +25,11 @@ public:
 
 private:
     template <typename T>
-        requires std::is_arithmetic_v<T>
-    void Put(T value) {
-        stream_.WriteValue<T>(value);
-    }
+    requires std::is_arithmetic_v<T>
+    void Put(T value) { stream_.WriteValue<T>(value); }
     template <typename T>
-        requires std::is_enum_v<T>
-    void Put(T value) {
-        Put(static_cast<std::underlying_type_t<T>>(value));
-    }
+    requires std::is_enum_v<T>
+    void Put(T value) { Put(static_cast<std::underlying_type_t<T>>(value)); }
     void Put(Unused gap) { stream_.WriteBuffer(Bytes(gap.Size)); }
     void Put(QPoint point) { (*this)(point.x(), point.y()); }
     void Put(const TRect& rect) { (*this)(rect.Left, rect.Top, rect.Right, rect.Bottom); }
@@ -59,15 +55,11 @@ public:
 
 private:
     template <typename T>
-        requires std::is_arithmetic_v<T>
-    void Get(T& value) {
-        value = stream_.ReadValue<T>();
-    }
+    requires std::is_arithmetic_v<T>
+    void Get(T& value) { value = stream_.ReadValue<T>(); }
     template <typename T>
-        requires std::is_enum_v<T>
-    void Get(T& value) {
-        value = static_cast<T>(stream_.ReadValue<std::underlying_type_t<T>>());
-    }
+    requires std::is_enum_v<T>
+    void Get(T& value) { value = static_cast<T>(stream_.ReadValue<std::underlying_type_t<T>>()); }
     void Get(Unused gap) { stream_.ReadBytes(gap.Size); }
     void Get(QPoint& point) { (*this)(point.rx(), point.ry()); }
     void Get(TRect& rect) { (*this)(rect.Left, rect.Top, rect.Right, rect.Bottom); }

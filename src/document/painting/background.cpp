@@ -17,7 +17,9 @@ constexpr TColor kPhotoSurround = 0xB0B0B0;
 constexpr int kShadowStrips = 6;
 constexpr int kSoftShadowReach = 5;
 
-TColor Complement(TColor color) { return ~ColorToRGB(color) & 0xFFFFFF; }
+TColor Complement(TColor color) {
+    return ~ColorToRGB(color) & 0xFFFFFF;
+}
 
 void Fill(TCanvas& canvas, const TRect& area, TColor color, TBrushStyle style = bsSolid) {
     canvas.Brush = {color, style};
@@ -167,7 +169,9 @@ void DrawPhotoFrame(TCanvas& canvas, const BackgroundLook& look, const TRect& ar
     canvas.Rectangle(image.Inflated(1, 1));
 }
 
-TBrushStyle HatchOf(TIEBackgroundStyle style) { return static_cast<TBrushStyle>(bsHorizontal + style - iebsHorizontal); }
+TBrushStyle HatchOf(TIEBackgroundStyle style) {
+    return static_cast<TBrushStyle>(bsHorizontal + (style - iebsHorizontal));
+}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "document/layers/layer_geometry.h"
 #include "document/painting/layer_effects.h"
+#include "platform/errors.h"
 
 namespace qm {
 namespace {
@@ -13,9 +14,13 @@ namespace {
 constexpr std::int64_t kModestPixelCount = 1 << 28;
 constexpr std::int64_t kMaxGrowth = 16;
 
-std::int64_t PixelCount(QSize size) { return std::int64_t{size.width()} * size.height(); }
+std::int64_t PixelCount(QSize size) {
+    return std::int64_t{size.width()} * size.height();
+}
 
-PixelArea AreaOf(const TRect& rect) { return {rect.Left, rect.Top, rect.Width(), rect.Height()}; }
+PixelArea AreaOf(const TRect& rect) {
+    return {rect.Left, rect.Top, rect.Width(), rect.Height()};
+}
 
 bool HasSoundAlpha(const TIEBitmap& bitmap) {
     return !bitmap.HasAlphaChannel() || bitmap.GetAlphaChannel()->GetSize() == bitmap.GetSize();
@@ -91,7 +96,8 @@ private:
         std::vector<int> columns;
         std::vector<int> rows;
         if (position) {
-            columns = SourceMap(viewport_.X, {to.Left, to.Right, from.Left, from.Right}, dest_.GetWidth(), position->x());
+            columns =
+                SourceMap(viewport_.X, {to.Left, to.Right, from.Left, from.Right}, dest_.GetWidth(), position->x());
             rows = SourceMap(viewport_.Y, {to.Top, to.Bottom, from.Top, from.Bottom}, dest_.GetHeight(), position->y());
         }
         picture.RenderToTIEBitmapEx(dest_, AreaOf(to), AreaOf(from),

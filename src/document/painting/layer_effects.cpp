@@ -24,8 +24,10 @@ std::unique_ptr<TIEBitmap> CombineWithMask(const TIELayer& layer, const TIELayer
     const TIEBitmap& picture = layer.GetBitmap();
     const TIEBitmap& grey = mask.GetBitmap();
     const QPoint offset = layer.GetPos() - mask.GetPos();
-    const auto columns = MapOntoMask(picture.GetWidth(), layer.GetWidth(), offset.x(), grey.GetWidth(), mask.GetWidth());
-    const auto rows = MapOntoMask(picture.GetHeight(), layer.GetHeight(), offset.y(), grey.GetHeight(), mask.GetHeight());
+    const auto columns =
+        MapOntoMask(picture.GetWidth(), layer.GetWidth(), offset.x(), grey.GetWidth(), mask.GetWidth());
+    const auto rows =
+        MapOntoMask(picture.GetHeight(), layer.GetHeight(), offset.y(), grey.GetHeight(), mask.GetHeight());
 
     auto combined = std::make_unique<TIEBitmap>();
     combined->AllocateOrThrow(picture.GetWidth(), picture.GetHeight(), ie8g);
@@ -64,8 +66,8 @@ void EnlargeComposition(TIEBitmap& glass, const TIEBitmap& composition, const TR
     for (int y = 0; y < height; ++y) {
         const int row = field.Top + static_cast<int>(std::int64_t{y} * field.Height() / height);
         if (row < known.Top || row >= known.Bottom) continue;
-        const auto* source = reinterpret_cast<const TRGB*>(composition.GetScanLine(row));
-        auto* out = reinterpret_cast<TRGB*>(glass.GetScanLine(y));
+        const auto* source = composition.Row<TRGB>(row);
+        auto* out = glass.Row<TRGB>(y);
         for (int x = 0; x < width; ++x) {
             const int column = field.Left + static_cast<int>(std::int64_t{x} * field.Width() / width);
             if (column >= known.Left && column < known.Right) out[x] = source[column];
@@ -106,7 +108,9 @@ MaskedAlpha::MaskedAlpha(TIELayer& layer, TIELayer& mask) : layer_(layer) {
     ownAlpha_ = layer.GetBitmap().AttachAlphaChannel(std::move(cache));
 }
 
-MaskedAlpha::~MaskedAlpha() { layer_.MaskAlphaCache = layer_.GetBitmap().AttachAlphaChannel(std::move(ownAlpha_)); }
+MaskedAlpha::~MaskedAlpha() {
+    layer_.MaskAlphaCache = layer_.GetBitmap().AttachAlphaChannel(std::move(ownAlpha_));
+}
 
 TIEBitmap RotatedPictureOf(const TIELayer& layer) {
     TIEBitmap picture;

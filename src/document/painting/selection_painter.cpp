@@ -45,7 +45,9 @@ MaskAreas MaskAreasOf(const TIELayer& layer, QSize client) {
 
 }  // namespace
 
-QPoint SelectionPainter::ToClient(QPoint point) const { return LayerToClient(viewport_, layer_, point); }
+QPoint SelectionPainter::ToClient(QPoint point) const {
+    return LayerToClient(viewport_, layer_, point);
+}
 
 TRect SelectionPainter::ClientBox(const TIESelPolygon& polygon) const {
     return ClientBoxOf(viewport_, layer_, polygon.GetBox());

@@ -15,7 +15,9 @@ int ShiftInside(int first, int second, int size) {
 
 }  // namespace
 
-QSize AreaSelection::GetImageSize() const { return {Mask.GetWidth(), Mask.GetHeight()}; }
+QSize AreaSelection::GetImageSize() const {
+    return {Mask.GetWidth(), Mask.GetHeight()};
+}
 
 void AreaSelection::SetImageSize(QSize size) {
     if (size == GetImageSize()) return;
@@ -101,8 +103,7 @@ void AreaSelection::RebuildMask(SelectMode mode) {
     UpdateMaskFromPolygons();
 }
 
-void AreaSelection::SelectMagicWand(const TIEBitmap& image, QPoint point, SelectMode mode, int tolerance,
-                                    bool dilate) {
+void AreaSelection::SelectMagicWand(const TIEBitmap& image, QPoint point, SelectMode mode, int tolerance, bool dilate) {
     const std::vector<QPoint> contour = IEMagicWandPolygon(image, point.x(), point.y(), tolerance, dilate);
     if (contour.empty()) return;
     BeginPolygon(mode);

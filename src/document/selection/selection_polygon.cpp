@@ -44,10 +44,8 @@ std::vector<std::span<const QPoint>> TIESelPolygon::Split() const {
 }
 
 void TIESelPolygon::AddRectangle(const TRect& rect) {
-    Points.insert(Points.end(), {{rect.Left, rect.Top},
-                                 {rect.Right, rect.Top},
-                                 {rect.Right, rect.Bottom},
-                                 {rect.Left, rect.Bottom}});
+    Points.insert(Points.end(),
+                  {{rect.Left, rect.Top}, {rect.Right, rect.Top}, {rect.Right, rect.Bottom}, {rect.Left, rect.Bottom}});
 }
 
 void TIESelPolygon::AddSeparator() {

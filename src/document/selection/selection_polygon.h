@@ -6,13 +6,14 @@
 #include <span>
 #include <vector>
 
+#include "imagecore/mask/mask.h"
 #include "platform/graphics/color.h"
 #include "platform/rect.h"
 
 namespace qm {
 
 // Stands between one polygon of a list and the next.
-inline constexpr QPoint kPolygonSeparator{0xFFFFF, 0xFFFFF};
+inline constexpr QPoint kPolygonSeparator{kPolygonBreak, kPolygonBreak};
 constexpr bool IsPolygonSeparator(QPoint point) {
     return point.x() == kPolygonSeparator.x();
 }
@@ -21,7 +22,7 @@ constexpr bool IsPolygonSeparator(QPoint point) {
 bool IEIsRectanglePolygon(std::span<const QPoint> points);
 
 struct TIESelPolygon {
-    std::vector<QPoint> Points;
+    std::vector<QPoint> Points{};
 
     TColor AntColorA = clBlack;
     TColor AntColorB = clWhite;

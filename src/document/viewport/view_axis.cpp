@@ -79,7 +79,9 @@ int ViewAxis::AlignedToScreen(int bitmap) const {
     return client + (shown < bitmap) - (shown > bitmap);
 }
 
-int ViewAxis::Zoomed(double length) const { return Limited(Trunc(length * ZoomRatio())); }
+int ViewAxis::Zoomed(double length) const {
+    return Limited(Trunc(length * ZoomRatio()));
+}
 
 int ViewAxis::OriginKeepingCenter(double newZoom) const {
     const int half = ClientSize / 2;

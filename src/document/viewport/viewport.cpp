@@ -9,7 +9,9 @@ namespace {
 // its last pixel can be seen whole.
 constexpr int kSlightOverhang = 10;
 
-bool Overhangs(const ViewAxis& axis) { return axis.Zoomed(axis.ImageSize) > axis.ClientSize + kSlightOverhang; }
+bool Overhangs(const ViewAxis& axis) {
+    return axis.Zoomed(axis.ImageSize) > axis.ClientSize + kSlightOverhang;
+}
 
 int MaxOrigin(const ViewAxis& axis, int extent) {
     const int last = extent - axis.ClientSize;

@@ -1,6 +1,7 @@
 // What generic code may ask of any bitmap: its shape, its rows and its palette.
 #pragma once
 
+#include <QSize>
 #include <cstdint>
 #include <span>
 
@@ -30,6 +31,7 @@ public:
     virtual int GetBitCount() const = 0;
     virtual int GetHeight() const = 0;
     virtual int GetWidth() const = 0;
+    QSize GetSize() const { return {GetWidth(), GetHeight()}; }
     virtual TIEPixelFormat GetPixelFormat() const = 0;
     // Bytes per row, padding included.
     virtual int GetRowLen() const = 0;

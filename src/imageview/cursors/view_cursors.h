@@ -3,6 +3,8 @@
 
 #include <QCursor>
 
+#include "document/selection/grip.h"
+
 namespace qm {
 
 using TCursor = int;
@@ -43,5 +45,10 @@ QCursor CursorById(TCursor id);
 
 // Adds a cursor of the application's, or replaces one of the library's.
 void RegisterCursor(TCursor id, const QCursor& cursor);
+
+TCursor ResizeCursorFor(Grip grip);
+
+// The variant with a plus sign of the two crosses; any other cursor as it is.
+TCursor AddingCursorFor(TCursor cursor);
 
 }  // namespace qm

@@ -9,6 +9,7 @@
 #include "document/layers/layer_geometry.h"
 #include "document/layers/layers_stream.h"
 #include "document/painting/background.h"
+#include "document/painting/compositor.h"
 #include "document/painting/selection_painter.h"
 #include "imagecore/progress.h"
 #include "imageview/cursors/view_cursors.h"
@@ -180,7 +181,7 @@ public:
     void SetAntColorA(TColor color);
     void SetAntColorB(TColor color);
 
-    // Without a selection these three work on the whole image.
+    // Without a selection these work on the whole image.
     void CopySelectionTo(TLumivexView& dest);
     void CopySelectionTo(TBitmap& dest);
     void CopySelectionTo(TImage& dest);
@@ -297,6 +298,9 @@ protected:
     // Whether the view is in a window, or is one. Until then its client area counts as 50 x 50.
     bool HasParentWindow() const;
 
+    // Runs `change`, then DocumentChanged, also when it throws.
+    void ChangeDocument(const std::function<void()>& change);
+
     virtual void ViewChanging(ViewChangingKind kind, double newValue);
     virtual void ViewChange(ViewChangeKind kind);
 
@@ -327,9 +331,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
 
 private:
+    static constexpr int kOutlineInterval = 210;  // ms
+
     struct InteractionHint {
         QString Text;
         QPoint Position;
@@ -339,10 +344,12 @@ private:
     // Geometry
     QSize GetClientSize() const;
     void MeasureViewport();
+    void ConnectScrollBars();
     void ApplyAutoZoom();
+    double GetAutoZoom() const;
+    void HideScrollBars();
     void LimitOrigin();
     void UpdateScrollBars();
-    void ShowOriginInScrollBars();
     void ChangeZoom(double zoomX, double zoomY);
     void ScrollTo(QPoint origin);
     void DelayCostlyPainting();
@@ -352,27 +359,28 @@ private:
     // Painting
     void Invalidate();
     void ComposeBackBuffer();
-    void ComposeForScreen(TIEBitmap& dest);
+    CompositionOptions OptionsFor(DrawTarget target) const;
+    void ComposeForScreen(TIEBitmap& dest, const Viewport& viewport);
     void PaintBackground(TIEBitmap& dest);
     void MarkCurrentLayer(TBitmap& dest);
+    void ShowFrame(const TRect& exposed);
     void PaintSelection(TCanvas& canvas);
+    void PaintOutline(TCanvas& canvas, const TIESelPolygon& polygon, int index);
+    void PaintMaskOutline(SelectionPainter& painter);
     void CountDownDelays();
     void OutlineTick();
 
     // The mouse and the keys
-    QPoint LimitToCurrentLayer(QPoint point) const;
     void AutoScrollStep();
     void SmoothScrollStep();
     bool WantsSpecialKey(const QKeyEvent& event);
 
     // The document
-    template <typename Action>
-    void ForLayers(int index, Action action);
+    void ForLayers(int index, const std::function<void(TIELayer&)>& action);
     QPoint ToLayerPoint(int x, int y) const;
     void CopySelectedArea(TIEBitmap& dest);
     void TakeLookOf(const TLumivexView& source);
-    void HandEventsToCompanions();
-    void HandDpiToIO();
+    void HandDpiToIO(Qt::Orientation axis, int dpi);
 
     Document document_;
     bool legacyBitmap_ = true;
@@ -384,11 +392,10 @@ private:
     bool flatScrollBars_ = false;
     int updateLocks_ = 0;
     bool updating_ = false;
-    bool settingScrollBars_ = false;
 
     TIEBitmap backBuffer_;
     TIEBitmap keptLayers_;  // the back buffer as it was before a descendant drew over it
-    TBitmap frame_;         // the back buffer with the overlays
+    QImage frame_;          // the back buffer with the overlays
     bool backBufferDirty_ = true;
     bool keepLayers_ = false;  // UpdateKeepingLayers was called since the last Update
     bool layersKept_ = false;  // and keptLayers_ has been filled since
@@ -423,7 +430,6 @@ private:
     std::function<void(TIEUndoSource)> onSaveUndo_;
     // Last, since they let go of the view while they are destroyed.
     std::unique_ptr<TLumivexProc> proc_;
-    std::unique_ptr<TLumivexIO> io_;
 };
 
 }  // namespace qm

@@ -52,6 +52,7 @@ public:
     virtual int UnlockPaint() = 0;
     virtual int UnlockPaintNoRefresh() = 0;
 
+    bool HasParentControl() const override { return parentWidget() != nullptr; }
     void RunOnUiThread(std::function<void()> work) override;
 
     // Between client pixels and the coordinates of viewport().

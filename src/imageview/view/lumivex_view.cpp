@@ -1,0 +1,188 @@
+// The image view's life, its image, and its companions.
+#include "imageview/view/lumivex_view.h"
+
+#include "imagecore/library/settings.h"
+#include "imagecore/processing/lumivex_proc.h"
+#include "imageview/gestures/view_gestures.h"
+#include "platform/scoped.h"
+
+namespace qm {
+namespace {
+
+constexpr QSize kInitialSize{105, 105};
+constexpr int kAutoScrollInterval = 30;  // ms
+constexpr int kSmoothScrollInterval = 30;
+
+}  // namespace
+
+TLumivexView::TLumivexView(QWidget* parent)
+    : TIEView(parent), gestures_(std::make_unique<ViewGestures>(*this, pointer_)) {
+    document_.GetImage().SetLocation(ieTBitmap);
+    backBuffer_.SetLocation(ieTBitmap);
+    backBuffer_.AllocateOrThrow(10, 10, ie24RGB);
+
+    outlineTimer_.setInterval(kOutlineInterval);
+    outlineTimer_.callOnTimeout([this] { OutlineTick(); });
+    autoScrollTimer_.setInterval(kAutoScrollInterval);
+    autoScrollTimer_.callOnTimeout([this] { AutoScrollStep(); });
+    smoothScrollTimer_.setInterval(kSmoothScrollInterval);
+    smoothScrollTimer_.callOnTimeout([this] { SmoothScrollStep(); });
+    ConnectScrollBars();
+
+    resize(kInitialSize);
+    RestoreCursor();
+    SetDPI(IEDefaultDpiX, IEDefaultDpiY);
+    TLumivexView::Update();
+}
+
+TLumivexView::~TLumivexView() {
+    proc_.reset();
+    ReleaseSubscribers();
+}
+
+QString TLumivexView::GetLumivexVersion() {
+    return QStringLiteral("3.1.1a");
+}
+
+QSize TLumivexView::sizeHint() const {
+    return kInitialSize;
+}
+
+void TLumivexView::DocumentChanged() {
+    TIEView::SetBackground(document_.Background);
+    CallBitmapChangeEvents();
+    Update();
+}
+
+void TLumivexView::ChangeDocument(const std::function<void()>& change) {
+    try {
+        change();
+    } catch (...) {
+        DocumentChanged();
+        throw;
+    }
+    DocumentChanged();
+}
+
+TBitmap* TLumivexView::GetBitmap() {
+    TIEBitmap& image = document_.GetImage();
+    const bool mayMove = legacyBitmap_ && GetCurrentLayer().OwnsBitmap();
+    return mayMove || image.GetLocation() == ieTBitmap ? &image.GetTBitmap() : nullptr;
+}
+
+void TLumivexView::SetLegacyBitmap(bool legacy) {
+    if (legacy == legacyBitmap_) return;
+    legacyBitmap_ = legacy;
+    for (TIELayer& layer : document_.Layers.All()) {
+        if (layer.OwnsBitmap()) layer.GetBitmap().SetLocation(legacy ? ieTBitmap : ieTempFile);
+    }
+    DocumentChanged();
+}
+
+void TLumivexView::SetExternalBitmap(TIEBitmap* bitmap) {
+    GetCurrentLayer().SetExternalBitmap(bitmap);
+    DocumentChanged();
+}
+
+TIEBitmap* TLumivexView::GetAlphaChannel() {
+    return document_.GetImage().GetAlphaChannel();
+}
+
+bool TLumivexView::GetHasAlphaChannel() {
+    return document_.GetImage().HasAlphaChannel();
+}
+
+void TLumivexView::RemoveAlphaChannel(bool merge) {
+    document_.GetImage().RemoveAlphaChannel(merge, GetBackground());
+}
+
+bool TLumivexView::IsEmpty() const {
+    return document_.GetImage().GetWidth() < 2 && document_.GetImage().GetHeight() < 2;
+}
+
+void TLumivexView::Clear() {
+    document_.Clear();
+    Update();
+}
+
+void TLumivexView::Blank() {
+    TIEBitmap& image = document_.GetImage();
+    image.AllocateOrThrow(1, 1, image.GetPixelFormat() == ieNone ? ie24RGB : image.GetPixelFormat());
+    Clear();
+}
+
+void TLumivexView::Assign(const TLumivexView* source) {
+    if (!source) return Clear();
+    if (source != this) document_.GetImage().Assign(source->document_.GetImage());
+    TakeLookOf(*source);
+}
+
+void TLumivexView::Assign(const TBitmap& source) {
+    TIEBitmap& image = document_.GetImage();
+    image.Assign(source);
+    if (image.GetPixelFormat() != ie1g) image.SetPixelFormat(ie24RGB);
+    Update();
+    ImageChange();
+}
+
+void TLumivexView::TakeLookOf(const TLumivexView& source) {
+    SetDPI(source.GetDpiX(), source.GetDpiY());
+    SetBackground(source.GetBackground());  // which updates the view and announces the change
+}
+
+void TLumivexView::ImageChange() {
+    Fire(OnImageChange);
+}
+
+void TLumivexView::SetDPIX(int dpi) {
+    TIEView::SetDPIX(dpi);
+}
+
+void TLumivexView::SetDPIY(int dpi) {
+    TIEView::SetDPIY(dpi);
+}
+
+TLumivexProc& TLumivexView::GetProc() {
+    if (!proc_) {
+        proc_ = std::make_unique<TLumivexProc>(this);
+        proc_->SetAttachedLumivex(this);
+        proc_->OnProgress = onProgress_;
+        proc_->OnFinishWork = onFinishWork_;
+        proc_->OnSaveUndo = onSaveUndo_;
+    }
+    return *proc_;
+}
+
+void TLumivexView::SetOnProgress(TIEProgressEvent handler) {
+    onProgress_ = std::move(handler);
+    if (proc_) proc_->OnProgress = onProgress_;
+}
+
+void TLumivexView::SetOnFinishWork(std::function<void()> handler) {
+    onFinishWork_ = std::move(handler);
+    if (proc_) proc_->OnFinishWork = onFinishWork_;
+}
+
+void TLumivexView::SetOnSaveUndo(std::function<void(TIEUndoSource)> handler) {
+    onSaveUndo_ = std::move(handler);
+    if (proc_) proc_->OnSaveUndo = onSaveUndo_;
+}
+
+HostSelection TLumivexView::GetHostSelection() {
+    AreaSelection& selection = GetSelection();
+    return {&selection.Mask, selection.HasSelection, selection.Polygon.Points};
+}
+
+TIEBitmap* TLumivexView::GetUndoLayerBitmap(int index) {
+    return &GetLayer(std::clamp(index, 0, GetLayerCount() - 1)).GetBitmap();
+}
+
+std::optional<HostSnapshot> TLumivexView::TakeSnapshot(TIEUndoSource source) {
+    return document_.TakeSnapshot(source);
+}
+
+void TLumivexView::RestoreSnapshot(TIEUndoSource source, const HostSnapshot& snapshot) {
+    ChangeDocument([&] { document_.RestoreSnapshot(source, snapshot); });
+}
+
+}  // namespace qm
