@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "imagecore/color/color_spaces.h"
+#include "imagecore/filter/convolve3x3.h"
 #include "imagecore/library/settings.h"
 
 namespace qm {
@@ -20,6 +21,7 @@ std::vector<LibraryStep> CoreSteps() {
         {.Start = IEGdiplusInitDefaults},
         {.Start = IEInitLibraryDefaults},
         {.Start = IEUtilsInit, .Stop = FreeDefaultColorProfiles},
+        {.Start = IEProcInit, .Stop = IEProcDone},
     };
 }
 
