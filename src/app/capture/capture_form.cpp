@@ -1,0 +1,119 @@
+#include "app/capture/capture_form.h"
+
+#include <QBoxLayout>
+#include <QScreen>
+#include <QWindow>
+
+#include "app/capture/screen_capturer.h"
+#include "imageio/lumivex_io.h"
+#include "platform/scoped.h"
+#include "platform/waiting.h"
+
+namespace qm {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The magnified area reaches this far from the cursor.
+constexpr int kZoomReach = 50;
+constexpr auto kKeyboardPatience = 1000ms;
+
+}  // namespace
+
+// Past the window manager, the overlay covers panels and every monitor, and leaves the active window active.
+TCaptureForm::TCaptureForm(Desktop& desktop, const Settings& settings)
+    : QDialog(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint),
+      desktop_(desktop),
+      settings_(settings),
+      ieView_(new TLumivexView(this)),
+      pnlZoom_(new ZoomPanel(ieView_->viewport())) {
+    setWindowTitle("Capture");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins({});
+    layout->addWidget(ieView_);
+
+    ieView_->SetBorderStyle(bsNone);
+    ieView_->SetScrollBars(ssNone);
+    ieView_->SetCenter(false);
+    ieView_->SetCursor(crCross);
+    ieView_->DelayZoomFilter = true;
+    ieView_->MouseWheelParams.Action = iemwNone;  // the picture has to stay where the screen is
+    ieView_->SetMouseInteract({miSelect});
+    ieView_->OnDrawBackBuffer = [this] { DrawGuides(); };
+    ieView_->OnMouseMove = [this](const PointerEvent& event) { FollowCursor(event.Pos); };
+    ieView_->OnMouseDown = [this](const PointerEvent& event) {
+        FollowCursor(event.Pos);
+        if (overlayMode_ == cmColor) accept();
+    };
+    ieView_->OnSelectionChange = [this] {
+        if (ieView_->HasSelection() && !GetSelectedArea().isEmpty()) accept();
+    };
+}
+
+bool TCaptureForm::Execute(TCaptureMode mode, bool includeCursor) {
+    overlayMode_ = mode;
+    if (!FreezeScreen(includeCursor)) return false;
+    ieView_->SetMouseInteract(mode == cmRectangle ? TIEMouseInteract{miSelect} : TIEMouseInteract{});
+    ieView_->Deselect();
+    pnlZoom_->SetColorVisible(mode == cmColor);
+    pnlZoom_->setVisible(settings_.DisplayZoomPanel);
+
+    setGeometry(screen()->virtualGeometry());
+    FollowCursor(desktop_.GetPointerPosition());
+    QMetaObject::invokeMethod(this, &TCaptureForm::Appear, Qt::QueuedConnection);
+    const ScopeExit release([this] { windowHandle()->setKeyboardGrabEnabled(false); });
+    return exec() == Accepted;
+}
+
+QRect TCaptureForm::GetSelectedArea() const {
+    const QRect selected(QPoint(ieView_->GetSelX1(), ieView_->GetSelY1()),
+                         QPoint(ieView_->GetSelX2(), ieView_->GetSelY2()));
+    return selected & QRect(0, 0, GetPicture().GetWidth(), GetPicture().GetHeight());
+}
+
+bool TCaptureForm::FreezeScreen(bool includeCursor) {
+    ieView_->GetIEBitmap()->FreeImage();
+    ieView_->GetIO().CaptureScreen(iecsScreen, kNoCaptureCursor);
+    TIEBitmap& picture = *ieView_->GetIEBitmap();
+    if (picture.IsEmpty()) return false;
+    if (includeCursor) ScreenCapturer(desktop_, picture).DrawMouseCursor({0, 0});
+    return true;
+}
+
+void TCaptureForm::Appear() {
+    // Qt's geometry is rounded where the desktop is scaled.
+    desktop_.CoverScreen(winId());
+    // No window manager will give us the keyboard, and another program may hold it a moment longer.
+    WaitUntil([this] { return !isVisible() || windowHandle()->setKeyboardGrabEnabled(true); }, kKeyboardPatience);
+}
+
+void TCaptureForm::FollowCursor(QPoint cursor) {
+    const TIEBitmap& picture = GetPicture();
+    cursor_ = {std::clamp(cursor.x(), 0, picture.GetWidth() - 1), std::clamp(cursor.y(), 0, picture.GetHeight() - 1)};
+    pixelColor_ = ToColor(picture.GetPixelRGB(cursor_.x(), cursor_.y()));
+    if (settings_.DisplayZoomPanel) {
+        const QPoint reach(kZoomReach, kZoomReach);
+        pnlZoom_->UpdateMagnifier(picture, {cursor_ - reach, cursor_ + reach});
+        pnlZoom_->UpdateReadout(cursor_, pixelColor_);
+        pnlZoom_->KeepAwayFrom(cursor_ / devicePixelRatio());
+    }
+    ieView_->UpdateKeepingLayers();
+}
+
+void TCaptureForm::DrawGuides() {
+    TCanvas& canvas = ieView_->GetBackBuffer().GetCanvas();
+    canvas.Pen = {.Color = clRed, .Style = psDot};
+    canvas.Brush.Style = bsClear;
+    if (settings_.DrawGuideLines) {
+        canvas.MoveTo(cursor_.x(), 0);
+        canvas.LineTo(cursor_.x(), canvas.GetSize().height());
+        canvas.MoveTo(0, cursor_.y());
+        canvas.LineTo(canvas.GetSize().width(), cursor_.y());
+    }
+    if (settings_.DrawZoomAreaRectangle) {
+        canvas.Pen.Mode = pmNot;
+        canvas.Rectangle(TRect::Sized(cursor_.x(), cursor_.y(), 0, 0).Inflated(kZoomReach, kZoomReach));
+    }
+}
+
+}  // namespace qm

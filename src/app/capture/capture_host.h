@@ -1,0 +1,26 @@
+// What capturing needs of the editor window.
+#pragma once
+
+#include "platform/graphics/color.h"
+
+class QWidget;
+
+namespace qm {
+
+class TLumivexView;
+
+class CaptureHost {
+public:
+    virtual ~CaptureHost() = default;
+
+    virtual QWidget& GetWindow() = 0;
+    virtual TLumivexView& GetView() = 0;
+
+    virtual void SetForegroundColor(TColor color) = 0;
+    virtual void SelectMoveTool() = 0;
+    virtual void UpdateEditState() = 0;
+    // A capture has been added: the document is modified, and its canvas may have grown.
+    virtual void CaptureAdded() = 0;
+};
+
+}  // namespace qm
