@@ -5,6 +5,7 @@
 
 #include "app/capture/capture_mode.h"
 #include "imagecore/bitmap/bitmap.h"
+#include "imageio/screen/screen_grab.h"
 #include "platform/desktop/desktop.h"
 
 class QWidget;
@@ -26,10 +27,11 @@ private:
     // Each answers the picture's origin, or nothing when it grabbed nothing.
     using Origin = std::optional<QPoint>;
     Origin Grab(TCaptureMode mode, QWidget& editor);
-    Origin CaptureThroughLibrary(TIECaptureSource source, QPoint origin);
+    Origin CaptureThroughLibrary(TIECaptureSource source, const QRect& area);
     Origin CaptureWindowWithRegion(const DesktopWindow& window);
     Origin CapturePicked(ControlKind kind, QWidget& editor);
     Origin Take(const QImage& image, const QRect& area);
+    QPoint OriginOf(const QRect& area) const;
 
     Desktop& desktop_;
     TIEBitmap& picture_;

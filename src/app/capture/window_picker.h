@@ -22,6 +22,8 @@ public:
     // Hides `ownWindow` and returns after the click, which reaches nobody else, with the outline gone and repainted.
     // Nothing when the mouse could not be had or nothing was under it.
     std::optional<PickedControl> Pick(QWidget& ownWindow);
+    // The mouse stays ours until this is called or the picker ends.
+    void ReleaseMouse() { grab_.reset(); }
 
 private:
     bool BeginControlPick();
