@@ -80,12 +80,17 @@ QRect AccessibleWindow::BoundsOf(const Element& element) const {
 
 std::vector<Element> AccessibleWindow::PathTo(QPoint point) const {
     const QPoint own(Floor((point.x() - offset_.x()) / scale_), Floor((point.y() - offset_.y()) / scale_));
+    Element innermost = window_;
+    for (std::size_t depth = 0; depth < kDeepestPath; ++depth) {
+        Element child = innermost.GetChildAt(own);
+        if (!child && innermost.GetRole() == Role::TabList) child = PageAt(innermost, own);
+        if (!child || child == innermost) break;
+        innermost = std::move(child);
+    }
+    // On the way down some toolkits skip generations.
     std::vector<Element> path;
-    for (Element parent = window_; path.size() < kDeepestPath; parent = path.back()) {
-        Element child = parent.GetChildAt(own);
-        if (!child && parent.GetRole() == Role::TabList) child = PageAt(parent, own);
-        if (!child || child == parent) break;
-        path.push_back(std::move(child));
+    for (; innermost && innermost != window_ && path.size() < kDeepestPath; innermost = innermost.GetParent()) {
+        path.push_back(innermost);
     }
     return path;
 }
@@ -100,10 +105,9 @@ std::optional<QRect> AccessibleWindow::ControlAt(QPoint point) const {
 }
 
 std::optional<Scroller> AccessibleWindow::ScrollerAt(QPoint point) const {
-    const auto path = PathTo(point);
     std::optional<Scroller> withoutBar;
-    for (auto element = path.rbegin(); element != path.rend(); ++element) {
-        auto scroller = AsScroller(*element);
+    for (const Element& element : PathTo(point)) {
+        auto scroller = AsScroller(element);
         if (scroller && scroller->Bar) return scroller;
         // Lists and documents also occur inside a page; it is the outermost that the wheel moves.
         if (scroller) withoutBar = std::move(scroller);

@@ -25,7 +25,7 @@ private:
         : window_(std::move(window)), scale_(scale), offset_(offset) {}
 
     QRect BoundsOf(const Element& element) const;
-    // From a child of the window down to the innermost control.
+    // From the innermost control up to a child of the window.
     std::vector<Element> PathTo(QPoint point) const;
     std::optional<Scroller> AsScroller(const Element& element) const;
     std::optional<int> ListHeaderHeight(const Element& element, const QRect& area) const;

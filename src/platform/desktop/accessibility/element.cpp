@@ -98,6 +98,10 @@ QRect Element::GetExtents() const {
     return {rect->x, rect->y, std::max(rect->width, 0), std::max(rect->height, 0)};
 }
 
+Element Element::GetParent() const {
+    return Element(node_ ? Ask(atspi_accessible_get_parent, node_.get()).value_or(nullptr) : nullptr);
+}
+
 std::vector<Element> Element::GetChildren() const {
     if (!node_) return {};
     std::vector<Element> children;

@@ -31,6 +31,7 @@ public:
     // In the program's own idea of screen coordinates.
     QRect GetExtents() const;
 
+    Element GetParent() const;
     // Only the first few: a list has a child for every cell.
     std::vector<Element> GetChildren() const;
     Element GetChildAt(QPoint point) const;

@@ -49,41 +49,6 @@ bool CanShareMemory(const Connection& x) {
     return version && std::pair(version->major_version, version->minor_version) >= std::pair<uint16_t, uint16_t>(1, 2);
 }
 
-struct Mapping {
-    void* Address;
-    std::size_t Size;
-
-    ~Mapping() {
-        if (Address != MAP_FAILED) munmap(Address, Size);
-    }
-};
-
-// The picture is the shared memory itself, so nothing is copied.
-QImage ReadShared(const Connection& x, const QRect& area, QImage::Format format) {
-    const std::size_t stride = CeilDiv(area.width() * QImage::toPixelFormat(format).bitsPerPixel(), 32) * 4;
-    const std::size_t size = stride * area.height();
-    const int file = memfd_create("screen", MFD_CLOEXEC);
-    if (file < 0) return {};
-    const bool sized = ftruncate(file, static_cast<off_t>(size)) == 0;
-    std::unique_ptr<Mapping> memory(
-        new Mapping{mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, file, 0), size});
-    if (!sized || memory->Address == MAP_FAILED) {
-        close(file);
-        return {};
-    }
-
-    const xcb_shm_seg_t segment = xcb_generate_id(x.Handle());
-    if (!x.Do<xcb_shm_attach_fd_checked>(segment, file, false)) return {};  // closes the file either way
-    const auto reply = x.Ask<xcb_shm_get_image, xcb_shm_get_image_reply>(
-        x.Root(), area.x(), area.y(), area.width(), area.height(), kAllPlanes, XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0);
-    x.Do<xcb_shm_detach_checked>(segment);
-    if (!reply || reply->size != size) return {};
-
-    auto* pixels = static_cast<uchar*>(memory->Address);
-    const auto unmap = [](void* mapping) { delete static_cast<Mapping*>(mapping); };
-    return QImage(pixels, area.width(), area.height(), static_cast<qsizetype>(stride), format, unmap, memory.release());
-}
-
 QImage ReadPlain(const Connection& x, const QRect& area, QImage::Format format) {
     const auto reply = x.Ask<xcb_get_image, xcb_get_image_reply>(XCB_IMAGE_FORMAT_Z_PIXMAP, x.Root(), area.x(),
                                                                  area.y(), area.width(), area.height(), kAllPlanes);
@@ -104,13 +69,65 @@ void MakeOpaque(QImage& image) {
 
 }  // namespace
 
-QImage ReadScreen(const Connection& x, const QRect& area) {
-    const QImage::Format format = ScreenFormat(x);
+// Memory that the server writes into and we read.
+struct ScreenReader::Segment {
+    Segment(const Connection& connection, std::size_t size) : X(connection), Size(size) {
+        const int file = memfd_create("screen", MFD_CLOEXEC);
+        if (file < 0) return;
+        if (ftruncate(file, static_cast<off_t>(size)) == 0) {
+            Address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+        }
+        // The request closes the file, whatever comes of it.
+        Attached = X.Do<xcb_shm_attach_fd_checked>(Id, file, false);
+    }
+
+    ~Segment() {
+        if (Attached) X.Do<xcb_shm_detach_checked>(Id);
+        if (Address != MAP_FAILED) munmap(Address, Size);
+    }
+
+    bool IsUsable() const { return Attached && Address != MAP_FAILED; }
+
+    const Connection& X;
+    const std::size_t Size;
+    const xcb_shm_seg_t Id = xcb_generate_id(X.Handle());
+    void* Address = MAP_FAILED;
+    bool Attached = false;
+};
+
+QImage ScreenReader::Read(const QRect& area) {
+    const QImage::Format format = ScreenFormat(x_);
     if (format == QImage::Format_Invalid || area.isEmpty()) return {};
-    QImage image = CanShareMemory(x) ? ReadShared(x, area, format) : QImage();
-    if (image.isNull()) image = ReadPlain(x, area, format);
+    QImage image = CanShareMemory(x_) ? ReadShared(area, format) : QImage();
+    if (image.isNull()) image = ReadPlain(x_, area, format);
     MakeOpaque(image);
     return std::move(image).convertToFormat(QImage::Format_RGB32);
+}
+
+// The picture is the shared memory itself, so nothing is copied.
+QImage ScreenReader::ReadShared(const QRect& area, QImage::Format format) {
+    const qsizetype stride = CeilDiv(area.width() * QImage::toPixelFormat(format).bitsPerPixel(), 32) * 4;
+    const std::size_t size = CheckedSize(stride, area.height());
+    using Share = std::shared_ptr<Segment>;
+    const Share segment = FreeSegment(size);
+    if (!segment->IsUsable()) return {};
+
+    const auto reply = x_.Ask<xcb_shm_get_image, xcb_shm_get_image_reply>(
+        x_.Root(), area.x(), area.y(), area.width(), area.height(), kAllPlanes, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->Id, 0);
+    if (!reply || reply->size != size) return {};
+    const auto release = [](void* share) { delete static_cast<Share*>(share); };
+    return QImage(static_cast<uchar*>(segment->Address), area.width(), area.height(), stride, format, release,
+                  new Share(segment));
+}
+
+std::shared_ptr<ScreenReader::Segment> ScreenReader::FreeSegment(std::size_t size) {
+    const std::scoped_lock lock(mutex_);
+    for (auto& kept : kept_) {
+        if (kept.use_count() > 1) continue;
+        if (!kept || kept->Size < size) kept = std::make_shared<Segment>(x_, size);
+        return kept;
+    }
+    return std::make_shared<Segment>(x_, size);
 }
 
 CursorImage ReadCursor(const Connection& x) {

@@ -8,7 +8,6 @@
 #include "platform/desktop/accessibility/accessible_window.h"
 #include "platform/desktop/x11/keyboard.h"
 #include "platform/desktop/x11/pointer.h"
-#include "platform/desktop/x11/screen_pixels.h"
 #include "platform/desktop/x11/window_tree.h"
 #include "platform/waiting.h"
 
@@ -110,7 +109,7 @@ QRect X11Desktop::GetScreenRect() {
 }
 
 QImage X11Desktop::Grab(const QRect& area) {
-    return ReadScreen(*x_, area & GetScreenRect());
+    return screen_.Read(area & GetScreenRect());
 }
 
 std::optional<DesktopWindow> X11Desktop::GetActiveWindow() {
@@ -196,7 +195,8 @@ void X11Desktop::WaitForProgram(WindowId window) {
     const auto listener = Connection::Open();
     if (!listener) return;
 
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // Toolkits differ in which of the two they address the answer to.
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     listener->Do<xcb_change_window_attributes_checked>(listener->Root(), XCB_CW_EVENT_MASK, &mask);
     x_->SendClientMessage(window, XCB_EVENT_MASK_NO_EVENT, window, "WM_PROTOCOLS",
                           {ping, XCB_CURRENT_TIME, static_cast<std::uint32_t>(window)});

@@ -3,6 +3,7 @@
 
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/x11/connection.h"
+#include "platform/desktop/x11/screen_pixels.h"
 
 namespace qm::x11 {
 
@@ -34,6 +35,7 @@ public:
 
 private:
     std::unique_ptr<Connection> x_;  // selects no events, so any thread may use it
+    ScreenReader screen_{*x_};
     xcb_window_t outline_ = XCB_NONE;
 };
 
