@@ -52,8 +52,7 @@ ScreenCapturer::Origin ScreenCapturer::Grab(TCaptureMode mode, QWidget& editor) 
 }
 
 ScreenCapturer::Origin ScreenCapturer::CaptureThroughLibrary(TIECaptureSource source, const QRect& area) {
-    TLumivexIO io;
-    io.SetIEBitmap(&picture_);
+    TLumivexIO io(picture_);
     io.CaptureScreen(source, kNoCaptureCursor);
     return picture_.IsEmpty() ? Origin() : OriginOf(area);
 }
@@ -75,7 +74,8 @@ ScreenCapturer::Origin ScreenCapturer::CapturePicked(ControlKind kind, QWidget& 
     const auto picked = picker.Pick(editor);
     if (!picked) return std::nullopt;
     // The picker still holds the mouse, so the control does not light up under it.
-    if (kind == ControlKind::Innermost) return Take(desktop_.GrabSettled(picked->Control.Bounds), picked->Control.Bounds);
+    if (kind == ControlKind::Innermost)
+        return Take(desktop_.GrabSettled(picked->Control.Bounds), picked->Control.Bounds);
 
     picker.ReleaseMouse();
     const auto control = desktop_.OpenScrollingControl(picked->Point);
@@ -88,6 +88,8 @@ ScreenCapturer::Origin ScreenCapturer::Take(const QImage& image, const QRect& ar
     return OriginOf(area);
 }
 
-QPoint ScreenCapturer::OriginOf(const QRect& area) const { return (area & desktop_.GetScreenRect()).topLeft(); }
+QPoint ScreenCapturer::OriginOf(const QRect& area) const {
+    return (area & desktop_.GetScreenRect()).topLeft();
+}
 
 }  // namespace qm

@@ -21,7 +21,9 @@ WindowPicker::WindowPicker(Desktop& desktop, ControlKind kind) : desktop_(deskto
     controlCaptureTimer_.callOnTimeout([this] { Tick(); });
 }
 
-WindowPicker::~WindowPicker() { desktop_.HideOutline(); }
+WindowPicker::~WindowPicker() {
+    desktop_.HideOutline();
+}
 
 std::optional<PickedControl> WindowPicker::Pick(QWidget& ownWindow) {
     if (!BeginControlPick()) return std::nullopt;

@@ -28,7 +28,9 @@ int AwayFrom(int cursor, int start, int length, int room) {
 
 }  // namespace
 
-QString ColorToHexDigits(TColor color) { return ToQColor(color).name().sliced(1).toUpper(); }
+QString ColorToHexDigits(TColor color) {
+    return ToQColor(color).name().sliced(1).toUpper();
+}
 
 ZoomPanel::ZoomPanel(QWidget* parent)
     : QFrame(parent),

@@ -17,7 +17,9 @@ inline constexpr TShortCut scCtrl = 0x4000;
 inline constexpr TShortCut scAlt = 0x8000;
 
 TShortCut MakeShortCut(VirtualKey key, Qt::KeyboardModifiers shift);
-constexpr VirtualKey KeyOf(TShortCut shortCut) { return shortCut & 0x1FFF; }
+constexpr VirtualKey KeyOf(TShortCut shortCut) {
+    return shortCut & 0x1FFF;
+}
 Qt::KeyboardModifiers ShiftStateOf(TShortCut shortCut);
 
 // "Shift+Ctrl+W"; empty for a key without a name.

@@ -9,9 +9,13 @@ constexpr char kMakerAddress[] = QUILLOMARK_MAKER_ADDRESS;
 
 }  // namespace
 
-QUrl AboutPageAddress() { return QString(kMakerAddress) + "/products/Quillomark/QLMRK-About.htm"; }
+QUrl AboutPageAddress() {
+    return QString(kMakerAddress) + "/products/Quillomark/QLMRK-About.htm";
+}
 
-QUrl SupportPageAddress() { return QString(kMakerAddress) + "/support/support.htm"; }
+QUrl SupportPageAddress() {
+    return QString(kMakerAddress) + "/support/support.htm";
+}
 
 QUrl TellAFriendAddress() {
     const QString subject = "I found a great application - 'Quillomark'!";
@@ -24,10 +28,16 @@ QUrl TellAFriendAddress() {
                              "&body=" + QUrl::toPercentEncoding(body));
 }
 
-void OpenAboutPage() { ShellOpen(AboutPageAddress()); }
+void OpenAboutPage() {
+    ShellOpen(AboutPageAddress());
+}
 
-void OpenSupportPage() { ShellOpen(SupportPageAddress()); }
+void OpenSupportPage() {
+    ShellOpen(SupportPageAddress());
+}
 
-void OpenTellAFriendMail() { ShellOpen(TellAFriendAddress()); }
+void OpenTellAFriendMail() {
+    ShellOpen(TellAFriendAddress());
+}
 
 }  // namespace qm

@@ -8,7 +8,8 @@ namespace qm {
 
 inline bool IsValidName(QStringView text) {
     constexpr QStringView kReserved = u"\"*/:<>?\\|";
-    return !text.isEmpty() && std::ranges::none_of(text, [&](QChar character) { return kReserved.contains(character); });
+    return !text.isEmpty() &&
+           std::ranges::none_of(text, [&](QChar character) { return kReserved.contains(character); });
 }
 
 }  // namespace qm

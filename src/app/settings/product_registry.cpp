@@ -4,7 +4,9 @@
 
 namespace qm {
 
-QString GetProductKey() { return R"(\Software\Brelvana\Quillomark\)"; }
+QString GetProductKey() {
+    return R"(\Software\Brelvana\Quillomark\)";
+}
 
 QString RegReadString(const QString& subkey, const QString& name, const QString& fallback) {
     return Registry().ReadString(GetProductKey() + subkey, name).value_or(fallback);

@@ -116,7 +116,9 @@ void SaveSettings(const Settings& settings) {
     SetAutoStart(settings.StartAutomatically);
 }
 
-bool IsAutoStartOn() { return AutostartEntry(kAutostartName).Exists(); }
+bool IsAutoStartOn() {
+    return AutostartEntry(kAutostartName).Exists();
+}
 
 void SetAutoStart(bool on) {
     const AutostartEntry entry(kAutostartName);

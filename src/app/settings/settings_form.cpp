@@ -111,7 +111,9 @@ Settings TSettingsForm::GetValues() const {
     return settings;
 }
 
-void TSettingsForm::SelectUploadPage() { tree_->setCurrentItem(uploadNode_); }
+void TSettingsForm::SelectUploadPage() {
+    tree_->setCurrentItem(uploadNode_);
+}
 
 QWidget* TSettingsForm::MakeGeneralPage() {
     QWidget* page = MakeOptionsPage({
@@ -233,7 +235,8 @@ void TSettingsForm::TreeViewChange(QTreeWidgetItem* node, QTreeWidgetItem* previ
     const bool leavingChild = previous == node->child(0) && QGuiApplication::mouseButtons() == Qt::NoButton;
     QTreeWidgetItem* next = leavingChild ? tree_->itemAbove(node) : node->child(0);
     // The tree is still selecting this node, and would undo a change made from here.
-    QMetaObject::invokeMethod(this, [this, next] { tree_->setCurrentItem(next); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, next] { tree_->setCurrentItem(next); }, Qt::QueuedConnection);
 }
 
 bool TSettingsForm::eventFilter(QObject* watched, QEvent* event) {

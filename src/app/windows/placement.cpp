@@ -88,7 +88,8 @@ void SaveFormPosition(const QWidget& form, const QString& keyPath) {
     const TFormPosition position{form.x(), form.isMaximized() ? TFormPosition::kMaximized : form.y(), form.width(),
                                  form.height()};
     Registry registry;
-    registry.WriteBinary(keyPath, form.objectName(), std::bit_cast<std::array<std::uint8_t, sizeof position>>(position));
+    registry.WriteBinary(keyPath, form.objectName(),
+                         std::bit_cast<std::array<std::uint8_t, sizeof position>>(position));
     registry.Save();
 }
 

@@ -105,6 +105,8 @@ public:
     static QString GetObstacle();
 
     virtual QRect GetScreenRect() = 0;
+    // Device pixels per inch, across and down, as the user has set them.
+    virtual QSize GetDpi() = 0;
     // The part of the area that lies on the screen, as Format_RGB32; null when there is none or it cannot be read.
     virtual QImage Grab(const QRect& area) = 0;
 

@@ -39,7 +39,9 @@ QImage Stack(const std::vector<QImage>& parts) {
     return whole;
 }
 
-QImage Repeating(int period, int count) { return Stack(std::vector(count, Text(period, 99))); }
+QImage Repeating(int period, int count) {
+    return Stack(std::vector(count, Text(period, 99)));
+}
 
 struct FakeWindow : ScrollingControl {
     QImage Page;

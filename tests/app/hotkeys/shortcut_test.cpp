@@ -11,9 +11,14 @@ TEST(ShortCut, ReadsAnyOrderAndCaseAndWritesOne) {
         TShortCut Value;
         const char* Written;
     } cases[] = {
-        {"ctrl+shift+w", 0x6057, "Shift+Ctrl+W"}, {"Alt+^F24", 0xC087, "Ctrl+Alt+F24"}, {"pgdn", 0x22, "PgDn"},
-        {"Ctrl+5", 0x4035, "Ctrl+5"},             {"Ctrl+Num+", 0x406B, "Ctrl+Num+"},   {"Ctrl+", 0, ""},
-        {"Ctrl+Nothing", 0, ""},                  {"", 0, ""},
+        {"ctrl+shift+w", 0x6057, "Shift+Ctrl+W"},
+        {"Alt+^F24", 0xC087, "Ctrl+Alt+F24"},
+        {"pgdn", 0x22, "PgDn"},
+        {"Ctrl+5", 0x4035, "Ctrl+5"},
+        {"Ctrl+Num+", 0x406B, "Ctrl+Num+"},
+        {"Ctrl+", 0, ""},
+        {"Ctrl+Nothing", 0, ""},
+        {"", 0, ""},
     };
     for (const auto& [text, value, written] : cases) {
         EXPECT_EQ(TextToShortCut(QString(text)), value) << text;

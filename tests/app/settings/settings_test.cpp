@@ -40,7 +40,9 @@ class SettingsTest : public testing::Test {
     }
 };
 
-std::string TextOf(const QString& path) { return std::string(AsChars(ReadFile(path))); }
+std::string TextOf(const QString& path) {
+    return std::string(AsChars(ReadFile(path)));
+}
 
 TEST_F(SettingsTest, SurviveTheFileWithThePasswordEnciphered) {
     EXPECT_EQ(LoadSettings(), Settings());

@@ -24,7 +24,8 @@ TEST(IniFile, ReadsLooselyAndKeepsWhatItDoesNotKnow) {
     file.WriteString("One", "New", "x\n[Two]");
     file.WriteBool("Two", "Flag", true);
     ASSERT_TRUE(file.Save());
-    EXPECT_EQ(AsChars(ReadFile(path)), "; note\n[One]\n Flag = -3 \nText=\" a=b \"\nBad=x\nNew=x [Two]\n\n[Two]\nFlag=1\n");
+    EXPECT_EQ(AsChars(ReadFile(path)),
+              "; note\n[One]\n Flag = -3 \nText=\" a=b \"\nBad=x\nNew=x [Two]\n\n[Two]\nFlag=1\n");
     EXPECT_FALSE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther));
 }
 

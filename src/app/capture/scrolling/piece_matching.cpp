@@ -17,7 +17,9 @@ constexpr int kWidestScrollBar = 32;
 constexpr int kLeastHits = 4;
 constexpr double kWorstError = 0.35;
 
-const QRgb* RowOf(const QImage& image, int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); }
+const QRgb* RowOf(const QImage& image, int y) {
+    return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+}
 
 // A hash for each cell.
 class Fingerprint {
@@ -94,7 +96,9 @@ bool HasBarMoved(const QImage& before, const QImage& after) {
 
 }  // namespace
 
-int ScrollBarMargin(int width) { return std::min(kWidestScrollBar, width / 3); }
+int ScrollBarMargin(int width) {
+    return std::min(kWidestScrollBar, width / 3);
+}
 
 PieceMatch MatchPieces(const QImage& before, const QImage& after, const QRect& moving) {
     const Fingerprint was(before);

@@ -20,7 +20,8 @@ std::vector<int> ResolveShifts(std::span<const ScrollPiece> pieces, double pixel
     for (const ScrollPiece& piece : pieces.subspan(1)) {
         const double expected = piece.Travel * pixelsPerUnit + owed;
         const auto& possible = piece.Match.Shifts;
-        const auto nearest = std::ranges::min_element(possible, {}, [&](int shift) { return std::abs(shift - expected); });
+        const auto nearest =
+            std::ranges::min_element(possible, {}, [&](int shift) { return std::abs(shift - expected); });
         const int shift = nearest != possible.end() ? *nearest : std::clamp(Round(expected), 0, piece.Picture.height());
         owed = std::abs(expected - shift) < 1 ? expected - shift : 0;
         shifts.push_back(shift);
@@ -81,7 +82,8 @@ QImage StitchPieces(std::span<const ScrollPiece> pieces, double assumedPixelsPer
 
     // Each piece takes over in the middle of its overlap with the one before, as far as can be from headers, footers
     // and the shadows they cast.
-    const QRect moving = pieces.back().Match.Moving.isEmpty() ? pieces.back().Picture.rect() : pieces.back().Match.Moving;
+    const QRect moving =
+        pieces.back().Match.Moving.isEmpty() ? pieces.back().Picture.rect() : pieces.back().Match.Moving;
     int offset = 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         if (i > 0 && shifts[i] == 0) continue;

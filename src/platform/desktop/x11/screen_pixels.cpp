@@ -112,8 +112,9 @@ QImage ScreenReader::ReadShared(const QRect& area, QImage::Format format) {
     const Share segment = FreeSegment(size);
     if (!segment->IsUsable()) return {};
 
-    const auto reply = x_.Ask<xcb_shm_get_image, xcb_shm_get_image_reply>(
-        x_.Root(), area.x(), area.y(), area.width(), area.height(), kAllPlanes, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->Id, 0);
+    const auto reply =
+        x_.Ask<xcb_shm_get_image, xcb_shm_get_image_reply>(x_.Root(), area.x(), area.y(), area.width(), area.height(),
+                                                           kAllPlanes, XCB_IMAGE_FORMAT_Z_PIXMAP, segment->Id, 0);
     if (!reply || reply->size != size) return {};
     const auto release = [](void* share) { delete static_cast<Share*>(share); };
     return QImage(static_cast<uchar*>(segment->Address), area.width(), area.height(), stride, format, release,

@@ -2,9 +2,11 @@
 
 #include <xcb/shape.h>
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 
+#include "platform/arithmetic.h"
 #include "platform/desktop/accessibility/accessible_window.h"
 #include "platform/desktop/x11/keyboard.h"
 #include "platform/desktop/x11/pointer.h"
@@ -108,13 +110,33 @@ QRect X11Desktop::GetScreenRect() {
     return InnerRect(*x_, x_->Root());
 }
 
+// Desktops publish their scale as the resource Xft.dpi; the server's own millimetres are a last resort.
+QSize X11Desktop::GetDpi() {
+    constexpr int kMostWords = 1 << 16;
+    const auto resources = x_->Ask<xcb_get_property, xcb_get_property_reply>(
+        false, x_->Root(), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, kMostWords);
+    if (resources && resources->format == 8) {
+        const auto text = QString::fromLatin1(static_cast<const char*>(xcb_get_property_value(resources.get())),
+                                              resources->value_len);
+        const QRegularExpression setting(R"(^Xft\.dpi:\s*([0-9.]+))", QRegularExpression::MultilineOption);
+        if (const int dpi = Round(setting.match(text).captured(1).toDouble()); dpi > 0) return {dpi, dpi};
+    }
+    const auto along = [](int pixels, int millimetres) {
+        return millimetres > 0 ? MulDiv(pixels, 254, millimetres * 10) : 96;
+    };
+    const xcb_screen_t& screen = x_->Screen();
+    return {along(screen.width_in_pixels, screen.width_in_millimeters),
+            along(screen.height_in_pixels, screen.height_in_millimeters)};
+}
+
 QImage X11Desktop::Grab(const QRect& area) {
     return screen_.Read(area & GetScreenRect());
 }
 
 std::optional<DesktopWindow> X11Desktop::GetActiveWindow() {
     const xcb_window_t active = FindActiveWindow(*x_);
-    return active == XCB_NONE ? std::nullopt : DescribeWindow(*x_, active);
+    // The window manager may go on naming a window that it has taken away.
+    return IsOnScreen(active) ? DescribeWindow(*x_, active) : std::nullopt;
 }
 
 std::optional<DesktopControl> X11Desktop::GetControlAt(QPoint point, ControlKind kind) {

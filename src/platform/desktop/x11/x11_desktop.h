@@ -12,6 +12,7 @@ public:
     explicit X11Desktop(std::unique_ptr<Connection> connection) : x_(std::move(connection)) {}
 
     QRect GetScreenRect() override;
+    QSize GetDpi() override;
     QImage Grab(const QRect& area) override;
 
     std::optional<DesktopWindow> GetActiveWindow() override;
