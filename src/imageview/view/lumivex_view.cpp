@@ -3,6 +3,8 @@
 
 #include "imagecore/library/settings.h"
 #include "imagecore/processing/lumivex_proc.h"
+#include "imageio/io_startup.h"
+#include "imageio/lumivex_io.h"
 #include "imageview/gestures/view_gestures.h"
 #include "platform/scoped.h"
 
@@ -17,6 +19,7 @@ constexpr int kSmoothScrollInterval = 30;
 
 TLumivexView::TLumivexView(QWidget* parent)
     : TIEView(parent), gestures_(std::make_unique<ViewGestures>(*this, pointer_)) {
+    EnsureImageIOInstalled();  // for the pictures inside layer and object streams
     document_.GetImage().SetLocation(ieTBitmap);
     backBuffer_.SetLocation(ieTBitmap);
     backBuffer_.AllocateOrThrow(10, 10, ie24RGB);
@@ -36,6 +39,7 @@ TLumivexView::TLumivexView(QWidget* parent)
 }
 
 TLumivexView::~TLumivexView() {
+    io_.reset();
     proc_.reset();
     ReleaseSubscribers();
 }
@@ -136,10 +140,32 @@ void TLumivexView::ImageChange() {
 
 void TLumivexView::SetDPIX(int dpi) {
     TIEView::SetDPIX(dpi);
+    HandDpiToIO(Qt::Horizontal, GetDpiX());
 }
 
 void TLumivexView::SetDPIY(int dpi) {
     TIEView::SetDPIY(dpi);
+    HandDpiToIO(Qt::Vertical, GetDpiY());
+}
+
+void TLumivexView::HandDpiToIO(Qt::Orientation axis, int dpi) {
+    if (!io_) return;
+    const ScopedValue oneWay(io_->Params.ForwardDpiToView, false);
+    if (axis == Qt::Horizontal) {
+        io_->Params.SetDpiX(dpi);
+    } else {
+        io_->Params.SetDpiY(dpi);
+    }
+}
+
+TLumivexIO& TLumivexView::GetIO() {
+    if (!io_) {
+        io_ = std::make_unique<TLumivexIO>();
+        io_->SetAttachedLumivex(this);
+        io_->OnProgress = onProgress_;
+        io_->OnFinishWork = onFinishWork_;
+    }
+    return *io_;
 }
 
 TLumivexProc& TLumivexView::GetProc() {
@@ -155,11 +181,13 @@ TLumivexProc& TLumivexView::GetProc() {
 
 void TLumivexView::SetOnProgress(TIEProgressEvent handler) {
     onProgress_ = std::move(handler);
+    if (io_) io_->OnProgress = onProgress_;
     if (proc_) proc_->OnProgress = onProgress_;
 }
 
 void TLumivexView::SetOnFinishWork(std::function<void()> handler) {
     onFinishWork_ = std::move(handler);
+    if (io_) io_->OnFinishWork = onFinishWork_;
     if (proc_) proc_->OnFinishWork = onFinishWork_;
 }
 

@@ -430,6 +430,7 @@ private:
     std::function<void(TIEUndoSource)> onSaveUndo_;
     // Last, since they let go of the view while they are destroyed.
     std::unique_ptr<TLumivexProc> proc_;
+    std::unique_ptr<TLumivexIO> io_;
 };
 
 }  // namespace qm

@@ -175,7 +175,7 @@ void TLumivexView::KeyDown(QKeyEvent& event) {
 
 void TLumivexView::KeyUp(QKeyEvent& event) {
     Fire(OnKeyUp, event);
-    if (!event.modifiers().testFlag(Qt::ShiftModifier)) RestoreCursor();
+    if (event.key() == Qt::Key_Shift || !event.modifiers().testFlag(Qt::ShiftModifier)) RestoreCursor();
 }
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 // The image view's operations on layers.
 #include "document/layers/layer_baking.h"
+#include "imageio/lumivex_io.h"
 #include "imageview/view/lumivex_view.h"
 #include "platform/io/file_stream.h"
 
@@ -90,6 +91,7 @@ void TLumivexView::SaveLayersToStream(TStream& stream, int pictureFormat) {
 bool TLumivexView::LoadLayersFromStream(TStream& stream) {
     if (!IETestLayersStream(stream)) return false;
     ChangeDocument([&] { qm::LoadLayersFromStream(document_, stream); });
+    if (io_) io_->Params.SetImageSize(document_.GetCanvasSize());
     return true;
 }
 
