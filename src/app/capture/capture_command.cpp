@@ -159,7 +159,7 @@ bool CaptureCommand::CaptureColor() {
 void CaptureCommand::FinishLayer() {
     TLumivexView& view = host_.GetView();
     const int layer = view.GetCurrentLayerIndex();
-    const QSize size(view.GetIEBitmap()->GetWidth(), view.GetIEBitmap()->GetHeight());
+    const QSize size = view.GetIEBitmap()->GetSize();
     view.SetCurrentLayer(0);
     OfferLargerCanvas(size);
     host_.SelectMoveTool();
@@ -169,17 +169,14 @@ void CaptureCommand::FinishLayer() {
 }
 
 void CaptureCommand::OfferLargerCanvas(QSize capture) {
-    TLumivexView& view = host_.GetView();
-    const QSize canvas(view.GetIEBitmap()->GetWidth(), view.GetIEBitmap()->GetHeight());
+    const QSize canvas = host_.GetView().GetIEBitmap()->GetSize();
     const QSize larger = canvas.expandedTo(capture);
     if (larger == canvas) return;
     const auto answer = AskOwnerCentered(&host_.GetWindow(),
                                          "The captured image is larger than the canvas.\nDo you want to extend the "
                                          "canvas automatically to the size of the capture?",
                                          QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes) return;
-    view.GetIEBitmap()->SetWidth(larger.width());
-    view.GetIEBitmap()->SetHeight(larger.height());
+    if (answer == QMessageBox::Yes) host_.ResizeCanvas(larger);
 }
 
 }  // namespace qm

@@ -38,7 +38,6 @@ TCaptureForm::TCaptureForm(Desktop& desktop, const Settings& settings)
     ieView_->SetCursor(crCross);
     ieView_->DelayZoomFilter = true;
     ieView_->MouseWheelParams.Action = iemwNone;  // the picture has to stay where the screen is
-    ieView_->SetMouseInteract({miSelect});
     ieView_->OnDrawBackBuffer = [this] { DrawGuides(); };
     ieView_->OnMouseMove = [this](const PointerEvent& event) { FollowCursor(event.Pos); };
     ieView_->OnMouseDown = [this](const PointerEvent& event) {
@@ -66,9 +65,12 @@ bool TCaptureForm::Execute(TCaptureMode mode, bool includeCursor) {
 }
 
 QRect TCaptureForm::GetSelectedArea() const {
-    const QRect selected(QPoint(ieView_->GetSelX1(), ieView_->GetSelY1()),
-                         QPoint(ieView_->GetSelX2(), ieView_->GetSelY2()));
-    return selected & QRect(0, 0, GetPicture().GetWidth(), GetPicture().GetHeight());
+    QRect selected(QPoint(ieView_->GetSelX1(), ieView_->GetSelY1()), QPoint(ieView_->GetSelX2(), ieView_->GetSelY2()));
+    // A selection ends before its far corner, and the pointer cannot leave the screen: at the edge, the edge is meant.
+    const QRect screen({}, GetPicture().GetSize());
+    if (selected.right() == screen.right() - 1) selected.setRight(screen.right());
+    if (selected.bottom() == screen.bottom() - 1) selected.setBottom(screen.bottom());
+    return selected & screen;
 }
 
 bool TCaptureForm::FreezeScreen(bool includeCursor) {

@@ -1,6 +1,8 @@
 // What capturing needs of the editor window.
 #pragma once
 
+#include <QSize>
+
 #include "platform/graphics/color.h"
 
 class QWidget;
@@ -17,9 +19,11 @@ public:
     virtual TLumivexView& GetView() = 0;
 
     virtual void SetForegroundColor(TColor color) = 0;
+    // What is on the canvas stays at its top left.
+    virtual void ResizeCanvas(QSize size) = 0;
     virtual void SelectMoveTool() = 0;
     virtual void UpdateEditState() = 0;
-    // A capture has been added: the document is modified, and its canvas may have grown.
+    // A capture has been added: the document is modified.
     virtual void CaptureAdded() = 0;
 };
 

@@ -23,7 +23,8 @@ QWidget* Row(std::initializer_list<QWidget*> parts) {
 
 int AwayFrom(int cursor, int start, int length, int room) {
     if (start == kMargin && cursor < kMargin + length + kMargin) return room - length - kMargin;
-    return start - kMargin < cursor ? kMargin : start;
+    if (start - kMargin < cursor) return kMargin;
+    return std::min(start, room - length - kMargin);  // the panel may have grown since it went there
 }
 
 }  // namespace

@@ -58,7 +58,10 @@ QRect TIEView::FromClient(const TRect& rect) const {
 }
 
 PointerEvent TIEView::ToPointerEvent(const QMouseEvent& event) const {
-    return {ToClient(event.position()), event.button(), event.buttons(), event.modifiers(),
+    // On a scaled desktop Qt rounds a child widget's position to whole logical pixels, but not the window's.
+    const QPointF exact = viewport()->mapFrom(window(), event.scenePosition());
+    const bool agrees = (exact - event.position()).manhattanLength() <= 1;
+    return {ToClient(agrees ? exact : event.position()), event.button(), event.buttons(), event.modifiers(),
             event.type() == QEvent::MouseButtonDblClick};
 }
 
