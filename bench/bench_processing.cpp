@@ -1,10 +1,11 @@
 // The processing component's costly operations on a 16:9 picture of noise. The argument is its width.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
+#include <string>
 
 #include "imagecore/bitmap/bitmap.h"
 #include "imagecore/processing/lumivex_proc.h"
@@ -21,9 +22,12 @@ TIEBitmap Noise(int width) {
 
 // Of the whole process, so it says most when one benchmark runs alone.
 double PeakResidentBytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss * 1024.0;
+    std::ifstream status("/proc/self/status");
+    for (std::string word; status >> word && word != "VmHWM:";) {
+    }
+    double kibibytes = 0;
+    status >> kibibytes;
+    return kibibytes * 1024;
 }
 
 void Measure(benchmark::State& state, void (*operation)(TLumivexProc& proc)) {

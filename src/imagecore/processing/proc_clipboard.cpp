@@ -23,7 +23,7 @@ Bytes RawForm(const TIEBitmap& bitmap) {
 }
 
 Bytes PngFile(TIEBitmap& bitmap) {
-    if (bitmap.GetPixelFormat() != ie24RGB) bitmap.SetPixelFormat(ie24RGB);
+    bitmap.SetPixelFormat(ie24RGB);
     TMemoryStream stream;
     PictureCodec::Instance().Write(stream, bitmap, {.FormatId = kPngPictureFormat});
     return stream.Take();
