@@ -40,7 +40,7 @@ TIEBitmap CopyAsRGB24(const TIEBitmap& source) {
 }
 
 void PrepareDestination(TIEBitmap& dest, TIEPixelFormat format) {
-    if (dest.GetPixelFormat() != format) dest.AssignImage(NewBitmap(SizeOf(dest), format));
+    if (dest.GetPixelFormat() != format) dest.AssignImage(NewBitmap(dest.GetSize(), format));
     dest.Full = false;
 }
 

@@ -14,10 +14,6 @@
 
 namespace qm {
 
-inline QSize SizeOf(const TIEBaseBitmap& bitmap) {
-    return {bitmap.GetWidth(), bitmap.GetHeight()};
-}
-
 inline TRect BoundsOf(const TIEBaseBitmap& bitmap) {
     return {0, 0, bitmap.GetWidth(), bitmap.GetHeight()};
 }

@@ -19,7 +19,7 @@ namespace {
 
 // `isWhite(color, x, y)` decides each bit.
 TIEBitmap MapToBits(const TIEBitmap& source, const TIEProgressEvent& progress, const auto& isWhite) {
-    TIEBitmap bits = NewBitmap(SizeOf(source), ie1g);
+    TIEBitmap bits = NewBitmap(source.GetSize(), ie1g);
     const int height = bits.GetHeight();
     std::vector<TRGB> colors(bits.GetWidth());
     for (int y = 0; y < height; ++y) {

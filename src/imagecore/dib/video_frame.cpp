@@ -117,7 +117,7 @@ void ConvertPlanarRow(const Layout& layout, ByteView frame, int row, int height,
 }
 
 void Convert(const Layout& layout, ByteView frame, TIEBitmap& bitmap, bool topDown) {
-    if (frame.size() < FrameSize(layout, SizeOf(bitmap))) throw TruncatedInput();
+    if (frame.size() < FrameSize(layout, bitmap.GetSize())) throw TruncatedInput();
     PrepareDestination(bitmap, ie24RGB);
     const int height = bitmap.GetHeight();
     for (int row = 0; row < height; ++row) {

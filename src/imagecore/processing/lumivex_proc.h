@@ -32,6 +32,9 @@ inline constexpr TColor kComponentBackground = -1;
 enum TPRPreviewsParam : std::uint8_t { prppShowResetButton, prppHardReset };
 using TPRPreviewsParams = EnumSet<TPRPreviewsParam>;
 
+using TIESaveUndoEvent = std::function<void(TIEUndoSource source)>;
+using TIEPreviewEvent = std::function<void(QObject* previewForm)>;
+
 struct ProcessingArea {
     TRect Rect;  // the selection's box, else the whole picture; right and bottom are exclusive
     HostSelection Selection;
@@ -130,7 +133,7 @@ public:
 
     // A side of -1 follows from the other and the proportions; 0 keeps the side.
     void Resample(int newWidth, int newHeight, TResampleFilter filter = rfNone);
-    // False when there is no picture or both sides are negative; `target` is then untouched.
+    // False when there is no picture or both sides are negative; `target` is then untouched. It may be the picture.
     bool ResampleTo(TIEBitmap& target, int newWidth, int newHeight, TResampleFilter filter);
     // Changes the canvas without scaling. Alignments: 0 left or top, 1 centre, 2 right or bottom.
     void ImageResize(int newWidth, int newHeight, int horizAlign = 0, int vertAlign = 0, int alpha = 255);
@@ -154,13 +157,13 @@ public:
 
     TIEProgressEvent OnProgress;
     std::function<void()> OnFinishWork;
-    std::function<void(TIEUndoSource source)> OnSaveUndo;
+    TIESaveUndoEvent OnSaveUndo;
 
     // Kept for image-processing dialogs.
     TMsgLanguage MsgLanguage = msSystem;
     TPRPreviewsParams PreviewsParams{prppShowResetButton, prppHardReset};
     TFont PreviewFont;
-    std::function<void(QObject* previewForm)> OnPreview;
+    TIEPreviewEvent OnPreview;
 
 private:
     using SelectionKernel = std::function<void(TIEBitmap& bitmap, const TRect& rect)>;

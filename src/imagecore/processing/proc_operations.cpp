@@ -106,31 +106,27 @@ void TLumivexProc::Clear() {
 }
 
 void TLumivexProc::Resample(int newWidth, int newHeight, TResampleFilter filter) {
-    if (!HasPicture() || SizeOf(*GetBitmap()) == QSize(newWidth, newHeight)) return;
-    ProcessImage({}, QString("Resample %1,%2").arg(newWidth).arg(newHeight), [&](TIEBitmap& bitmap) {
-        TIEBitmap result;
-        // ResampleTo ends in events, whose handlers may have attached another bitmap.
-        if (ResampleTo(result, newWidth, newHeight, filter) && GetBitmap() == &bitmap) {
-            ReplacePicture(bitmap, std::move(result));
-        }
-    });
+    if (!HasPicture() || GetBitmap()->GetSize() == QSize(newWidth, newHeight)) return;
+    ProcessImage({}, QString("Resample %1,%2").arg(newWidth).arg(newHeight),
+                 [&](TIEBitmap& bitmap) { ResampleTo(bitmap, newWidth, newHeight, filter); });
 }
 
 bool TLumivexProc::ResampleTo(TIEBitmap& target, int newWidth, int newHeight, TResampleFilter filter) {
     if (!HasPicture() || (newWidth < 0 && newHeight < 0)) return false;
     const TIEBitmap& bitmap = *GetBitmap();
-    const QSize size = SizeOf(bitmap);
+    const QSize size = bitmap.GetSize();
     const int width = RequestedSide(newWidth, size.width(), std::int64_t{newHeight} * size.width() / size.height());
     const int height = RequestedSide(newHeight, size.height(), std::int64_t{width} * size.height() / size.width());
-    target.AllocateOrThrow(width, height, bitmap.GetPixelFormat());
-    ResampleBitmap(bitmap, target, filter, OnProgress);
+    TIEBitmap result = NewBitmap({width, height}, bitmap.GetPixelFormat());
+    ResampleBitmap(bitmap, result, filter, OnProgress);
+    ReplacePicture(target, std::move(result));
     DoFinishWork();
     return true;
 }
 
 void TLumivexProc::ImageResize(int newWidth, int newHeight, int horizAlign, int vertAlign, int alpha) {
     const QSize size(newWidth, newHeight);
-    if (!EnsurePixelFormat() || size.isEmpty() || size == SizeOf(*GetBitmap())) return;
+    if (!EnsurePixelFormat() || size.isEmpty() || size == GetBitmap()->GetSize()) return;
     ProcessImage({}, QString("ImageResize %1,%2").arg(newWidth).arg(newHeight), [&](TIEBitmap& bitmap) {
         if (bitmap.GetWidth() < 2 && bitmap.GetHeight() < 2) bitmap.Fill(GetBackground());
         if (alpha < 255) bitmap.GetAlphaChannel();  // creates it, so that the new area can be translucent

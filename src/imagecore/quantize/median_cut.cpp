@@ -79,9 +79,9 @@ std::optional<int> BestCut(const TIEMedianCutBox& box, int channel) {
     return best;
 }
 
-class ColorCube {
+class TIEMedianCutState {
 public:
-    explicit ColorCube(const TIEBitmap& bitmap) : totalPixels_(1.0 * bitmap.GetWidth() * bitmap.GetHeight()) {
+    explicit TIEMedianCutState(const TIEBitmap& bitmap) : totalPixels_(1.0 * bitmap.GetWidth() * bitmap.GetHeight()) {
         for (int y = 0; y < bitmap.GetHeight(); ++y) {
             for (const TRGB color : std::span(bitmap.Row<TRGB>(y), bitmap.GetWidth())) ++histogram_[CellIndex(color)];
         }
@@ -168,7 +168,7 @@ TRGB MeanColor(const TIEMedianCutBox& box) {
 }  // namespace
 
 std::unique_ptr<PaletteLookup> StdQuantCreate(const TIEBitmap& bitmap, std::span<TRGB> palette) {
-    const auto boxes = ColorCube(bitmap).Cut(std::min(palette.size(), kMaxBoxes));
+    const auto boxes = TIEMedianCutState(bitmap).Cut(std::min(palette.size(), kMaxBoxes));
     if (!palette.empty()) std::ranges::transform(boxes, palette.begin(), MeanColor);
     return std::make_unique<BoxLookup>(boxes);
 }

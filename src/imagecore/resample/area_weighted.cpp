@@ -105,7 +105,7 @@ template <class Sample, int Channels>
 void Resample(const TIEBitmap& source, TIEBitmap& dest, bool bicubic, const TIEProgressEvent& progress) {
     if (source.IsEmpty() || dest.IsEmpty()) return;
     PrepareDestination(dest, source.GetPixelFormat());
-    const AreaResampler<Sample, Channels> resampler(source, SizeOf(dest), bicubic);
+    const AreaResampler<Sample, Channels> resampler(source, dest.GetSize(), bicubic);
     const int height = dest.GetHeight();
     auto resampleRow = [&, sums = std::vector<double>(std::size_t{Channels} * dest.GetWidth())](int y) mutable {
         resampler.ResampleRow(y, sums, dest.GetScanLine(y));

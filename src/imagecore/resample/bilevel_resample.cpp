@@ -59,8 +59,8 @@ TIEBitmap& Project(const TIEBitmap& source, TIEBitmap& dest, bool whiteWins, con
 
 // Has a resampler of byte planes work from an `ie1g` source into an `ie24RGB` destination.
 void ThroughGrayPlanes(const TIEBitmap& source, TIEBitmap& dest, const auto& resample) {
-    const QSize sourceSize = SizeOf(source);
-    const QSize destSize = SizeOf(dest);
+    const QSize sourceSize = source.GetSize();
+    const QSize destSize = dest.GetSize();
     TIEBitmap expanded = NewBitmap(sourceSize, ie8g);
     RunRowPass(sourceSize.height(), WorkersFor(source, expanded), [&](int y) {
         const std::uint8_t* from = source.GetScanLine(y);
@@ -113,7 +113,7 @@ TIEBitmap& IEProject1BitTo1Bit(const TIEBitmap& source, TIEBitmap& dest, bool wh
 
 void IEResample1BitToGrayLinear(const TIEBitmap& source, TIEBitmap& dest, const TIEProgressEvent& progress) {
     if (source.IsEmpty() || dest.IsEmpty()) return;
-    if (SizeOf(source) == SizeOf(dest)) {
+    if (source.GetSize() == dest.GetSize()) {
         dest.Assign(source);
     } else if (dest.GetWidth() < source.GetWidth() && dest.GetHeight() < source.GetHeight()) {
         IEResample1BitToGray(source, dest, 0, 0, source.GetWidth() - 1, source.GetHeight() - 1);
@@ -125,7 +125,7 @@ void IEResample1BitToGrayLinear(const TIEBitmap& source, TIEBitmap& dest, const 
 void IEResample1BitToGray(const TIEBitmap& source, TIEBitmap& dest, int x1, int y1, int x2, int y2) {
     if (source.IsEmpty() || dest.IsEmpty() || x2 < x1 || y2 < y1) return;
     PrepareDestination(dest, ie24RGB);
-    const QSize sourceSize = SizeOf(source);
+    const QSize sourceSize = source.GetSize();
     const double stepX = (x2 - x1 + 1.0) / dest.GetWidth();
     const double stepY = (y2 - y1 + 1.0) / dest.GetHeight();
 

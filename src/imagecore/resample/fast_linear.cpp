@@ -74,7 +74,7 @@ void AverageRows(const TIEWorkBitmap& work, Window window, ByteSpan dest) {
 template <int Channels>
 void Resample(const TIEBitmap& source, TIEBitmap& dest, bool alwaysInterpolate, const TIEProgressEvent& progress) {
     if (source.IsEmpty() || dest.IsEmpty()) return;
-    if (SizeOf(source) == SizeOf(dest)) {
+    if (source.GetSize() == dest.GetSize()) {
         dest.Assign(source);
         return;
     }

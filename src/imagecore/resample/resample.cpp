@@ -48,7 +48,7 @@ void ResampleAlpha(const TIEBitmap& source, TIEBitmap& dest, TResampleFilter fil
 
 void ResampleBitmap(const TIEBitmap& source, TIEBitmap& dest, TResampleFilter filter,
                     const TIEProgressEvent& progress) {
-    if (SizeOf(source) == SizeOf(dest)) {
+    if (source.GetSize() == dest.GetSize()) {
         dest.Assign(source);
         return;
     }
@@ -82,8 +82,8 @@ void _ResampleEx(const TIEBitmap& source, TIEBitmap& dest, TResampleFilter filte
 
 void _ResampleEx(const TIEBaseBitmap& source, TIEBaseBitmap& dest, TResampleFilter filter,
                  const TIEProgressEvent& progress) {
-    TIEBitmap from = NewBitmap(SizeOf(source), source.GetPixelFormat());
-    TIEBitmap to = NewBitmap(SizeOf(dest), dest.GetPixelFormat());
+    TIEBitmap from = NewBitmap(source.GetSize(), source.GetPixelFormat());
+    TIEBitmap to = NewBitmap(dest.GetSize(), dest.GetPixelFormat());
     if (from.IsEmpty() || to.IsEmpty()) return;
     CopyRows(source, from);
     source.CopyPaletteTo(from);

@@ -14,7 +14,7 @@ struct Walk {
 
 TIEBitmap Rearranged(const TIEBitmap& source, const Walk& walk) {
     const bool transposes = walk.Right.x() == 0;
-    TIEBitmap result = NewBitmapLike(source, transposes ? SizeOf(source).transposed() : SizeOf(source));
+    TIEBitmap result = NewBitmapLike(source, transposes ? source.GetSize().transposed() : source.GetSize());
     GatherPixels(source, result, [walk](int x, int y) { return walk.Start + x * walk.Right + y * walk.Down; });
     return result;
 }

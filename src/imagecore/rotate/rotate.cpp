@@ -15,9 +15,9 @@ int QuartersIn(double rightAngle) {
 
 TIEBitmap RotatedNearest(const TIEBitmap& source, double angle, int background, const TIEProgressEvent& progress) {
     const Turn turn(angle);
-    TIEBitmap result = NewBitmapLike(source, turn.Bounds(SizeOf(source)));
+    TIEBitmap result = NewBitmapLike(source, turn.Bounds(source.GetSize()));
     if (source.GetPixelFormat() != ie1g) result.Fill(background);
-    const auto nearest = [mapping = InverseMapping(turn, SizeOf(source), SizeOf(result))](int x, int y) {
+    const auto nearest = [mapping = InverseMapping(turn, source.GetSize(), result.GetSize())](int x, int y) {
         const QPointF position = mapping(x, y);
         return QPoint(Round(position.x()), Round(position.y()));
     };

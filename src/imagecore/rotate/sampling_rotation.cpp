@@ -21,7 +21,7 @@ using Pixel = std::array<std::uint8_t, Channels>;
 
 // Each sampler makes one pixel of the `kTaps` x `kTaps` pixels that start at `rows`; `fx` and `fy` say how far the
 // position lies beyond the pixel left of and above the middle.
-struct Bilinear {
+struct IERotateBilinearPixel {
     static constexpr int kTaps = 2;
 
     template <std::size_t Channels>
@@ -36,7 +36,7 @@ struct Bilinear {
     }
 };
 
-struct Bicubic {
+struct IERotateBicubicPixel {
     static constexpr int kTaps = 4;
 
     template <std::size_t Channels>
@@ -110,7 +110,7 @@ template <class Sampler, std::size_t Channels>
 TIEBitmap Rotated(const TIEBitmap& bitmap, double angle, Pixel<Channels> background, const TIEProgressEvent& progress) {
     const QSize frames(2 * kFrame, 2 * kFrame);
     const Turn turn(angle);
-    const QSize framedSource = SizeOf(bitmap) + frames;
+    const QSize framedSource = bitmap.GetSize() + frames;
     const QSize framedResult = turn.Bounds(framedSource - QSize(1, 1));
     const QSize size = (framedResult - frames).expandedTo({1, 1});
 
@@ -131,7 +131,8 @@ TIEBitmap Rotated(const TIEBitmap& bitmap, double angle, Pixel<Channels> backgro
 template <std::size_t Channels>
 void Rotate(TIEBitmap& bitmap, double angle, TIEAntialiasMode mode, Pixel<Channels> background,
             const TIEProgressEvent& progress) {
-    const auto engine = mode == ierBicubic ? Rotated<Bicubic, Channels> : Rotated<Bilinear, Channels>;
+    const auto engine =
+        mode == ierBicubic ? Rotated<IERotateBicubicPixel, Channels> : Rotated<IERotateBilinearPixel, Channels>;
     TurnInPlace(bitmap, angle, [&] { return engine(bitmap, angle, background, progress); });
 }
 

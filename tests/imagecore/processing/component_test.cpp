@@ -145,13 +145,13 @@ TEST_F(ProcOnView, CropToOpaqueAreaKeepsWhatIsVisibleWithoutUndo) {
     Picture() = Noise(80, 60, ie8p);
     Picture().GetAlphaChannel()->Fill(0);
     proc.CropToOpaqueArea();
-    EXPECT_EQ(SizeOf(Picture()), QSize(80, 60));
+    EXPECT_EQ(Picture().GetSize(), QSize(80, 60));
 
     const TRGB corner = Picture().GetPixelRGB(7, 9);
     Picture().SetAlphaPixel(7, 48, 1);
     Picture().SetAlphaPixel(36, 9, 200);
     proc.CropToOpaqueArea();
-    EXPECT_EQ(SizeOf(Picture()), QSize(30, 40));
+    EXPECT_EQ(Picture().GetSize(), QSize(30, 40));
     EXPECT_EQ(Picture().GetPixelRGB(0, 0), corner);
     EXPECT_EQ(Picture().GetAlphaPixel(29, 0), 200);
     EXPECT_FALSE(proc.CanUndo());
@@ -195,7 +195,7 @@ TEST(ProcAttachment, WorksOnAnImageControlAndLeavesThePreviousPictureAlone) {
 
         TIEBitmap shown;
         shown.Assign(image.Bitmap);
-        EXPECT_EQ(SizeOf(shown), QSize(3, 6));
+        EXPECT_EQ(shown.GetSize(), QSize(3, 6));
         EXPECT_THAT(ColorsOf(shown), Each(kRed));
         EXPECT_EQ(changes, 2);
     }
@@ -227,7 +227,7 @@ TEST(ProcResample, SizeRule) {
     for (const auto& [request, expected] : cases) {
         TIEBitmap bitmap = Noise(80, 60);
         TLumivexProc(bitmap).Resample(request.width(), request.height());
-        EXPECT_EQ(SizeOf(bitmap), expected);
+        EXPECT_EQ(bitmap.GetSize(), expected);
     }
 }
 
