@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <functional>
 

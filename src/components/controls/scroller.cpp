@@ -232,9 +232,8 @@ void TKrevScroller::PaintButton(QPainter& painter, Part part) const {
 
 void TKrevScroller::PaintThumb(QPainter& painter) const {
     const QRect thumb = ThumbRect();
-    painter.fillRect(thumb, ToQColor(colorThumb_));
-    StrokeRelief(painter, thumb, false);
-    if (hasFocus()) StrokeRelief(painter, Shrunk(thumb, 1), true);
+    StrokeBox(painter, thumb, ToQColor(clBtnShadow), ToQColor(colorThumb_));
+    StrokeBevel(painter, Shrunk(thumb, 1), ToQColor(hasFocus() ? clBtnShadow : clBtnHighlight), ToQColor(colorThumb_));
     painter.setFont(FontThatFits(font(), ThumbCaption(), Shrunk(thumb, 2).size()));
     painter.drawText(thumb, Qt::AlignCenter | Qt::TextDontClip, ThumbCaption());
 }

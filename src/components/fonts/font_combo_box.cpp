@@ -16,6 +16,15 @@ namespace {
 
 constexpr int kGlyphSide = 16;
 
+// Qt lists a family that is installed from two foundries twice, as "Name [Foundry]".
+QStringList InstalledFamilies() {
+    QStringList families = QFontDatabase::families();
+    for (QString& family : families) family = family.section(" [", 0, 0);
+    families.removeDuplicates();
+    families.sort(Qt::CaseInsensitive);
+    return families;
+}
+
 std::optional<TZNRFontType> KindOfFamily(const QString& family) {
     if (family.startsWith('@') || QFontDatabase::isPrivateFamily(family)) return std::nullopt;
     const auto scripts = QFontDatabase::writingSystems(family);
@@ -82,9 +91,7 @@ TZNRFontComboBox::TZNRFontComboBox(QWidget* parent) : QComboBox(parent), preview
 void TZNRFontComboBox::Loaded() {
     usedCount_ = 0;
     clear();
-    QStringList families = QFontDatabase::families();
-    families.sort(Qt::CaseInsensitive);
-    for (const QString& family : families) {
+    for (const QString& family : InstalledFamilies()) {
         const auto kind = KindOfFamily(family);
         if (kind && FontTypes.Has(*kind)) addItem(family, int{*kind});
     }

@@ -7,8 +7,9 @@
 namespace qm {
 
 TFormExampleFont::TFormExampleFont(QWidget* box)
-    : QWidget(box, Qt::ToolTip), PanelFontName(new QLabel(this)), PanelPreview(new QLabel(this)) {
+    : QFrame(box, Qt::ToolTip), PanelFontName(new QLabel(this)), PanelPreview(new QLabel(this)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setFrameShape(QFrame::StyledPanel);
     setAccessibleName("Font preview");
     for (QLabel* panel : {PanelFontName, PanelPreview}) {
         panel->setAlignment(Qt::AlignCenter);

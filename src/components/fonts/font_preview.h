@@ -1,12 +1,12 @@
 // The floating sample that accompanies the open list of a font box.
 #pragma once
 
+#include <QFrame>
 #include <QLabel>
-#include <QWidget>
 
 namespace qm {
 
-class TFormExampleFont : public QWidget {
+class TFormExampleFont : public QFrame {
 public:
     explicit TFormExampleFont(QWidget* box);
 

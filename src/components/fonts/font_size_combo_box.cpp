@@ -11,7 +11,7 @@ namespace qm {
 namespace {
 
 std::set<int> SizesOf(const QString& family) {
-    if (!QFontDatabase::hasFamily(family)) return {};
+    if (family.isEmpty() || QFontDatabase::styles(family).isEmpty()) return {};
     if (QFontDatabase::isSmoothlyScalable(family))
         return {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
     const QList<int> strikes = QFontDatabase::pointSizes(family);

@@ -1,8 +1,10 @@
 // A status bar that paints a row of bevelled panels, or one plain text, and a size grip.
 #pragma once
 
+#include <QHelpEvent>
 #include <QIcon>
 #include <QList>
+#include <QPainter>
 #include <QStatusBar>
 #include <functional>
 

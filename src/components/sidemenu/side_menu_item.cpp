@@ -83,7 +83,7 @@ QSize MeasureItem(const QStyleOptionMenuItem& item, const ItemLook& look) {
     const int textWidth = metrics.size(Qt::TextShowMnemonic, CaptionOf(item)).width();
     if (IsSeparator(item)) {
         if (!item.text.isEmpty() && IsEnabled(item)) return {textWidth + 2 * kGlyphSide, 14};
-        return {0, look.Classic ? 12 : 9};
+        return {1, look.Classic ? 12 : 9};  // Qt drops an item without width
     }
     constexpr int kMargins = 34;  // around the glyph, and for the arrow or the gap before the shortcut
     const QSize size(textWidth + kMargins + (look.GlyphColumn ? kGlyphSide : 15),

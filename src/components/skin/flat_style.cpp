@@ -1,6 +1,7 @@
 #include "components/skin/flat_style.h"
 
-#include <QAbstractScrollArea>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QScreen>
 #include <QToolBar>
 
@@ -130,6 +131,8 @@ void FlatStyle::SetProperties(const SkinProperties& properties) {
 
 void FlatStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
+    // A list that was made under a style with menu-like pop-ups has lost its scroll bar.
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     const auto kind = KindOfControl(*widget);
     if (kind != xcPanel && kind != xcGroupBox && kind != xcControlbar && kind != xcPopupMenu)
         widget->setAttribute(Qt::WA_Hover);

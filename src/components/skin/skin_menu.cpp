@@ -89,8 +89,11 @@ bool TSkinMenu::Covers(const QWidget& widget) const {
 }
 
 void TSkinMenu::Skin(QWidget& widget) {
-    if (dynamic_cast<const skin::FlatStyle*>(widget.style())) return;
-    if (widget.testAttribute(Qt::WA_SetStyle) && !overrideOwnerDraw_) return;
+    if (widget.style() == style_.get()) return;
+    // On its own form a skin displaces the one that had been standing in for it.
+    const bool isFlat = dynamic_cast<const skin::FlatStyle*>(widget.style()) != nullptr;
+    const bool mayReplace = isFlat ? skin::FormOf(widget) == form_ : overrideOwnerDraw_;
+    if (widget.testAttribute(Qt::WA_SetStyle) && !mayReplace) return;
     widget.setStyle(style_.get());
     skinned_.removeAll(nullptr);
     skinned_.append(&widget);

@@ -16,7 +16,7 @@ struct SystemColorRole {
 
 constexpr SystemColorRole kSystemColors[] = {
     {clScrollBar, QPalette::Midlight},
-    {clBackground, QPalette::Dark},
+    {clBackground, QPalette::Highlight},
     {clActiveCaption, QPalette::Highlight},
     {clInactiveCaption, QPalette::Mid},
     {clMenu, QPalette::Window},

@@ -58,7 +58,10 @@ void AddToolBars(QMainWindow& window) {
     QToolBar* file = window.addToolBar("File");
     file->setIconSize({16, 16});
     file->addAction(Icon(QStyle::SP_FileIcon), "New");
-    file->addAction(Icon(QStyle::SP_DirOpenIcon), "Open")->setMenu(new QMenu(&window));
+    auto* recent = new QMenu("Open", &window);
+    recent->setIcon(Icon(QStyle::SP_DirOpenIcon));
+    recent->addAction("Holiday.qmk");
+    file->addAction(recent->menuAction());
     file->addAction(Icon(QStyle::SP_DialogSaveButton), "Save")->setEnabled(false);
     SetTag(file->addSeparator(), 1);
     QAction* toggle = file->addAction(Icon(QStyle::SP_FileDialogDetailedView), "Details");
@@ -75,6 +78,7 @@ void AddToolBars(QMainWindow& window) {
         size->SetFontName(name->GetFontName());
         Report("font " + name->GetFontName());
     };
+    name->OnDropDown = Reporter("fonts open");
     font->addWidget(name);
     font->addWidget(size);
 
@@ -244,6 +248,9 @@ int main(int argc, char** argv) {
     (new qm::TSkinMenu(&window))->SetActive(true);
     window.resize(720, 440);
     window.show();
+    QObject::connect(&application, &QApplication::focusChanged, [](QWidget*, const QWidget* focused) {
+        if (focused && focused->objectName() == "gallery edit") qm::Report("edit focused");
+    });
     const auto activation = std::make_shared<QMetaObject::Connection>();
     *activation = QObject::connect(&application, &QGuiApplication::focusWindowChanged, [&] {
         QObject::disconnect(*activation);
