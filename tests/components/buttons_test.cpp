@@ -27,8 +27,12 @@ QImage Strip(const std::vector<QColor>& colors) {
 }
 
 TEST(ToolButtonPainter, ChoosesTheGlyphCellAndFaceOfEachState) {
-    const ToolButtonLook up{.Glyph = Strip({Qt::red, Qt::black, Qt::blue, Qt::green}), .NumGlyphs = 4, .Flat = true,
-                            .Color = clYellow, .ColorWhenDown = clTeal, .HotTrackColor = clAqua};
+    const ToolButtonLook up{.Glyph = Strip({Qt::red, Qt::black, Qt::blue, Qt::green}),
+                            .NumGlyphs = 4,
+                            .Flat = true,
+                            .Color = clYellow,
+                            .ColorWhenDown = clTeal,
+                            .HotTrackColor = clAqua};
     const struct {
         bool Hot, Down, Enabled;
         QColor Glyph, Face, Corner;
@@ -51,7 +55,8 @@ TEST(ToolButtonPainter, ChoosesTheGlyphCellAndFaceOfEachState) {
 }
 
 TEST(ToolButtonPainter, GreysTheOnlyCellOfADisabledButton) {
-    EXPECT_EQ(Drawn({.Glyph = Strip({Qt::red}), .NumGlyphs = 1, .Enabled = false}).pixelColor(8, 8), QColor(138, 138, 138));
+    EXPECT_EQ(Drawn({.Glyph = Strip({Qt::red}), .NumGlyphs = 1, .Enabled = false}).pixelColor(8, 8),
+              QColor(138, 138, 138));
 }
 
 TEST(ToolButtonPainter, GradientStopsOneStepShort) {
@@ -94,13 +99,14 @@ TEST(SpeedButton, ClicksOnlyWhenReleasedOverItOrByItsAccelerator) {
     EXPECT_FALSE(button.GetDown());
     EXPECT_EQ(clicks, 0);
     QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(clicks, 1);
+    button.click();  // as an assistive tool does
+    EXPECT_EQ(clicks, 2);
 
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 30'000));
     QTest::keyClick(&form, Qt::Key_G, Qt::AltModifier);
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 3);
     EXPECT_FALSE(button.GetDown());
 }
 

@@ -13,7 +13,9 @@ TEST(FontBox, KeepsTheLatestChoicesOnTopOnceEach) {
     for (const char* name : {"B", "C", "D", "E", "F", "G", "E", "E"}) box.SetFontName(name);
     QString items;
     for (int i = 0; i < box.count(); ++i) items += box.itemText(i);
-    EXPECT_EQ(items, "EGFDC" "ABCDEFG");
+    EXPECT_EQ(items,
+              "EGFDC"
+              "ABCDEFG");
     EXPECT_EQ(box.GetUsedCount(), 5);
     EXPECT_EQ(box.currentIndex(), 0);
 }

@@ -12,8 +12,9 @@ namespace {
 TEST(Help, EveryRequestFindsItsPage) {
     THtmlHelpViewer viewer;
     const auto page = [&] { return viewer.GetShownPage().fileName().toStdString(); };
-    const std::pair<int, const char*> contexts[] = {{1000, "editor.html"},  {1002, "tools.html"},    {1012, "font.html"},
-                                                    {1013, "opacity.html"}, {1101, "settings.html"}, {7, "contents.html"}};
+    const std::pair<int, const char*> contexts[] = {{1000, "editor.html"},   {1002, "tools.html"},
+                                                    {1012, "font.html"},     {1013, "opacity.html"},
+                                                    {1101, "settings.html"}, {7, "contents.html"}};
     for (const auto& [context, file] : contexts) {
         viewer.DisplayHelpByContext(context);
         EXPECT_EQ(page(), file);

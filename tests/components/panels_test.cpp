@@ -13,7 +13,8 @@ std::vector<int> Levels(TGradientStyle style, QSize size) {
     QImage image(size, QImage::Format_RGB888);
     PaintGradientRect(image, image.rect(), style, clBlack, clWhite);
     std::vector<int> levels;
-    for (int i = 0; i < size.width() * size.height(); ++i) levels.push_back(qRed(image.pixel(i % size.width(), i / size.width())));
+    for (int i = 0; i < size.width() * size.height(); ++i)
+        levels.push_back(qRed(image.pixel(i % size.width(), i / size.width())));
     return levels;
 }
 
@@ -42,7 +43,8 @@ protected:
 
     std::vector<int> Widths() {
         bar.Panels.CalcPanelRects();
-        return {bar.Panels[0].GetPanelRect().width(), bar.Panels[1].GetPanelRect().width(), bar.Panels[2].GetPanelRect().width()};
+        return {bar.Panels[0].GetPanelRect().width(), bar.Panels[1].GetPanelRect().width(),
+                bar.Panels[2].GetPanelRect().width()};
     }
 
     TStyledStatusBar bar;

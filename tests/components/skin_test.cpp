@@ -15,7 +15,9 @@ namespace {
 
 using namespace test;
 
-bool IsSkinned(const QWidget& widget) { return widget.testAttribute(Qt::WA_SetStyle); }
+bool IsSkinned(const QWidget& widget) {
+    return widget.testAttribute(Qt::WA_SetStyle);
+}
 
 struct DialogWithEdit : QDialog {
     explicit DialogWithEdit(int tag = 0) {
@@ -60,7 +62,9 @@ TEST_F(Skin, PaintsAMenuMadeLaterExceptItsTaggedItems) {
     SetTag(tagged, kTagUnskinned);
     menu.setActiveAction(selected);
     const QImage image = menu.grab().toImage();
-    const auto colorIn = [&](QAction* item, int x, int y) { return image.pixelColor(menu.actionGeometry(item).topLeft() + QPoint(x, y)); };
+    const auto colorIn = [&](QAction* item, int x, int y) {
+        return image.pixelColor(menu.actionGeometry(item).topLeft() + QPoint(x, y));
+    };
 
     const QColor face = LightenColor(ToQColor(clBtnFace), 86);
     EXPECT_EQ(colorIn(plain, 23, 1), LightenColor(ToQColor(clBtnFace), 16));

@@ -31,7 +31,8 @@ TEST_F(TrayIcon, AClickWaitsOnlyWhenADoubleClickIsWanted) {
     Send({LeftDown, LeftUp});
     EXPECT_EQ(std::exchange(log, {}), "click up ");
 
-    const ScopeExit restore([interval = QApplication::doubleClickInterval()] { QApplication::setDoubleClickInterval(interval); });
+    const ScopeExit restore(
+        [interval = QApplication::doubleClickInterval()] { QApplication::setDoubleClickInterval(interval); });
     QApplication::setDoubleClickInterval(5);
     tray.OnDblClick = [this] { log += "double "; };
     Send({LeftDown, LeftUp});

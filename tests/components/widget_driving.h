@@ -8,11 +8,15 @@
 #include <QWidget>
 #include <ostream>
 
-inline void PrintTo(const QColor& color, std::ostream* out) { *out << color.name(QColor::HexArgb).toStdString(); }
+inline void PrintTo(const QColor& color, std::ostream* out) {
+    *out << color.name(QColor::HexArgb).toStdString();
+}
 
 namespace qm::test {
 
-inline QColor ColorAt(QWidget& widget, QPoint point) { return widget.grab().toImage().pixelColor(point); }
+inline QColor ColorAt(QWidget& widget, QPoint point) {
+    return widget.grab().toImage().pixelColor(point);
+}
 
 inline void DragMouseTo(QWidget& widget, QPoint point) {
     QMouseEvent move(QEvent::MouseMove, point, widget.mapToGlobal(point), Qt::NoButton, Qt::LeftButton, {});

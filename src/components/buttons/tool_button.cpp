@@ -84,6 +84,11 @@ void ToolButtonBase::AbandonPress() {
     Release();
 }
 
+void ToolButtonBase::nextCheckState() {
+    Press();
+    Release();
+}
+
 void ToolButtonBase::ClickByAccelerator() {
     const QPointer alive(this);
     const bool wasDown = look_.Down;

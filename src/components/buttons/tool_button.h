@@ -76,7 +76,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
-    void nextCheckState() override { Press(); }
+    void nextCheckState() override;
 
 private:
     void ClickByAccelerator();

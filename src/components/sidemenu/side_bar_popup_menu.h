@@ -29,7 +29,7 @@ class TSideBarPopupMenu : public QMenu {
 public:
     explicit TSideBarPopupMenu(QWidget* parent = nullptr);
 
-    // Changes show at the next pop-up; after a change of Bar call RefreshMenu.
+    // Once the menu has been shown, follow a change of these with RefreshMenu.
     TSideBar Bar;
     TMenuSeparators Separators;
     TSideMenuStyle MenuStyle = msAuto;

@@ -77,7 +77,8 @@ void PaintToolContent(const ControlPaint& paint, const QColor& face) {
         const QRect arrow(RightEdge(button.rect) - 9, button.rect.top() + (button.rect.height() - 3) / 2 + 1, 5, 3);
         FillArrow(paint.Painter, paint.Visual(arrow), Qt::DownArrow, arrowColor);
     } else if (button.features.testFlag(QStyleOptionToolButton::HasMenu)) {
-        FillArrow(paint.Painter, paint.Visual({RightEdge(area) - 7, BottomEdge(area) - 5, 5, 3}), Qt::DownArrow, arrowColor);
+        FillArrow(paint.Painter, paint.Visual({RightEdge(area) - 7, BottomEdge(area) - 5, 5, 3}), Qt::DownArrow,
+                  arrowColor);
     }
     if (button.arrowType != Qt::NoArrow) {
         const bool sideways = button.arrowType == Qt::LeftArrow || button.arrowType == Qt::RightArrow;

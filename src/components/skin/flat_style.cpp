@@ -132,7 +132,8 @@ void FlatStyle::SetProperties(const SkinProperties& properties) {
 void FlatStyle::polish(QWidget* widget) {
     QProxyStyle::polish(widget);
     // A list that was made under a style with menu-like pop-ups has lost its scroll bar.
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     const auto kind = KindOfControl(*widget);
     if (kind != xcPanel && kind != xcGroupBox && kind != xcControlbar && kind != xcPopupMenu)
         widget->setAttribute(Qt::WA_Hover);
