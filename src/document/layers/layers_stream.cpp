@@ -20,9 +20,10 @@ constexpr std::int32_t kVersion = 6;
 constexpr std::size_t kHeaderSize = 25;
 constexpr int kTiffPictureFormat = 1;  // is stored as PNG
 
-// No picture is that wide, and no lens, whose bitmap is allocated at its display size, that large.
+// No picture is that wide.
 constexpr int kMaxCoordinate = 1 << 24;
-constexpr std::int64_t kMaxLensPixels = 1 << 26;
+// A lens's bitmap grows to its display size when it is drawn; all of them together by no more pixels than this.
+constexpr std::int64_t kMaxLensGrowth = 1 << 26;
 
 struct Header {
     std::int32_t Version = kVersion;
@@ -86,11 +87,6 @@ void CheckGeometry(const LayerProperties& layer) {
     if (!sound) throw CorruptInput();
 }
 
-void CheckLens(const TIELayer& layer) {
-    const bool oversized = std::int64_t{layer.GetWidth()} * layer.GetHeight() > kMaxLensPixels;
-    if (layer.Magnify && layer.HasDisplaySize() && oversized) throw CorruptInput();
-}
-
 class LayersReader {
 public:
     LayersReader(TStream& stream, Header header) : stream_(stream), header_(header), budget_(stream.GetSize()) {}
@@ -135,6 +131,14 @@ private:
         return bitmap.LoadRawFromStream(inflater);
     }
 
+    void CheckLens(const TIELayer& layer) {
+        if (!layer.Magnify) return;
+        const QSize stored = layer.GetBitmap().GetSize();
+        const QSize grown = stored.expandedTo(layer.GetSize());
+        lensGrowth_ += std::int64_t{grown.width()} * grown.height() - std::int64_t{stored.width()} * stored.height();
+        if (lensGrowth_ > kMaxLensGrowth) throw CorruptInput();
+    }
+
     // The layer's bitmap stays in a platform bitmap where that can hold the picture.
     static void TakePicture(TIEBitmap& bitmap, TIEBitmap&& picture) {
         if (bitmap.GetLocation() == ieTBitmap && PlatformFormatOf(picture.GetPixelFormat())) {
@@ -145,7 +149,8 @@ private:
 
     TStream& stream_;
     Header header_;
-    std::int64_t budget_;
+    std::int64_t budget_;  // bytes that no picture has used yet
+    std::int64_t lensGrowth_ = 0;
     std::set<std::int64_t> positions_;
 };
 

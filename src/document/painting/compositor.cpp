@@ -11,7 +11,7 @@ namespace qm {
 namespace {
 
 // A flat picture may have this many pixels in any case, and beyond that only a multiple of its layers' own.
-constexpr std::int64_t kModestPixelCount = 1 << 28;
+constexpr std::int64_t kModestPixelCount = 1 << 26;
 constexpr std::int64_t kMaxGrowth = 16;
 
 std::int64_t PixelCount(QSize size) {

@@ -149,8 +149,6 @@ void AreaSelection::TransferTo(QSize imageSize, QPoint offset) {
         SetImageSize(imageSize);
         return;
     }
-    // A selection that lands on the same pixels keeps its shape, and with it the grips of a rectangle.
-    if (offset.isNull() && imageSize == GetImageSize()) return;
 
     Polygon.Points.clear();
     const QSize room = imageSize.expandedTo(GetImageSize());
