@@ -1,5 +1,7 @@
 // Content detection and every built-in reader. The input is a picture file; its last byte also chooses the options, and
 // a reader that is tried besides the detected one.
+#include <QGuiApplication>
+
 #include "imageio/lumivex_io.h"
 #include "imageio/registry/built_in_formats.h"
 
@@ -23,6 +25,13 @@ void ReadPicture(ByteView file, TIEFileFormatId id, int options) {
 
 }  // namespace
 }  // namespace qm
+
+extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int nameOnly = 1;
+    static const QGuiApplication application(nameOnly, *argv);  // pictures with text in them need its fonts
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

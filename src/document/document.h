@@ -19,6 +19,9 @@ public:
     ObjectStore Objects;
     TColor Background = clBtnFace;
 
+    // A new document with this one's settings, to load into before anything of this one is given up.
+    Document EmptyCopy() const;
+
     // The picture being edited, which is the current layer's.
     TIEBitmap& GetImage() { return Layers.Current().GetBitmap(); }
     const TIEBitmap& GetImage() const { return Layers.Current().GetBitmap(); }

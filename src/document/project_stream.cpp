@@ -51,11 +51,7 @@ void SaveProjectToFile(Document& document, const QString& fileName, int pictureF
 bool LoadProjectFromFile(Document& document, const QString& fileName) {
     if (fileName.isEmpty()) return false;
     TFileStream file(fileName);
-    Document loaded;
-    loaded.Background = document.Background;
-    loaded.Layers.SkipUnselectableLayers = document.Layers.SkipUnselectableLayers;
-    loaded.Layers.LayersSync = document.Layers.LayersSync;
-    loaded.Objects = document.Objects.EmptyCopy();
+    Document loaded = document.EmptyCopy();
     if (!LoadProjectFromStream(loaded, file)) return false;
     document.ReplaceLayers(std::move(loaded.Layers));
     document.Objects = std::move(loaded.Objects);

@@ -21,6 +21,10 @@ bool HasOwnLoad(const TIEFileFormatInfo& info) {
     return format && (format->Read || format->Load);
 }
 
+bool IsViewFormat(TIEFileFormatId id) {
+    return id == kFormatObjects || id == kFormatLayers || id == kFormatProject;
+}
+
 void ApplyDefaultResolution(TIOParamsVals& params) {
     if (params.GetDpiX() < 2) params.SetDpiX(IEDefaultDpiX);
     if (params.GetDpiY() < 2) params.SetDpiY(IEDefaultDpiY);
@@ -59,6 +63,16 @@ void TLumivexIO::LoadFromFileFormat(const QString& fileName, TIEFileFormatId fil
 
 void TLumivexIO::LoadFromFileRawBitmap(const QString& fileName) {
     if (!fileName.isEmpty()) LoadFile(fileName, kFormatRawBitmap);
+}
+
+void TLumivexIO::LoadViewFormatFromFile(const QString& fileName, TIEFileFormatId fileType) {
+    if (!IsViewFormat(fileType)) return FailAndFinish();
+    LoadFile(fileName, fileType);
+}
+
+void TLumivexIO::LoadViewFormatFromStream(TStream& stream, TIEFileFormatId fileType) {
+    if (!IsViewFormat(fileType)) return FailAndFinish();
+    LoadStream(stream, fileType);
 }
 
 void TLumivexIO::LoadFromStream(TStream& stream) {

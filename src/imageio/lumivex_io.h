@@ -197,6 +197,11 @@ public:
     void SaveToFileHDP(const QString& fileName) { SaveFile(fileName, kFormatHdPhoto); }
     void SaveToStreamHDP(TStream& stream) { SaveStream(stream, kFormatHdPhoto); }
 
+    // Objects, layers or a project go into an attached view that can show them. Without one a file is flattened into
+    // the bitmap, and a stream refused.
+    void LoadViewFormatFromFile(const QString& fileName, TIEFileFormatId fileType);
+    void LoadViewFormatFromStream(TStream& stream, TIEFileFormatId fileType);
+
     // I/O threads
 
     bool IsIoThread() const { return threads_.HasCurrentThread(); }

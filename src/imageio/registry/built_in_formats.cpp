@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
+#include "document/objects/object_stream.h"
+#include "document/project_stream.h"
 #include "formats/bmp/bmp_format.h"
 #include "formats/gif/gif_format.h"
 #include "formats/jpeg/jpeg_format.h"
 #include "formats/png/png_format.h"
 #include "imageio/operations/common_formats.h"
+#include "imageio/operations/view_formats.h"
 
 namespace qm {
 namespace {
 
 using enum FormatTrait;
+
+constexpr EnumSet kDocumentTraits{LoadsDocument, NoDefaultResolution, NoDpiAdjustment, NoViewDpi};
 
 // For the formats that the registry lists as writable although a bitmap alone cannot be saved in them.
 void RefuseToWrite(TStream&, const TIEBitmap&, TIOParamsVals&, TIEProgressState& progress) {
@@ -171,22 +176,31 @@ constexpr BuiltInFormat kFormats[] = {
         .Id = kFormatObjects,
         .FullName = "Vectorial objects",
         .Extensions = "IEV",
+        .Recognise = IETestIEVStream,
+        .Read = ReadFlattenedObjects,
         .Write = RefuseToWrite,
-        .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
+        .Traits = kDocumentTraits,
+        .Load = LoadViewFormat,
     },
     {
         .Id = kFormatLayers,
         .FullName = "Layers",
         .Extensions = "LYR",
+        .Recognise = IETestLayersStream,
+        .Read = ReadFlattenedLayers,
         .Write = RefuseToWrite,
-        .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
+        .Traits = kDocumentTraits,
+        .Load = LoadViewFormat,
     },
     {
         .Id = kFormatProject,
         .FullName = "Layers and objects",
         .Extensions = "ALL",
+        .Recognise = IETestProjectStream,
+        .Read = ReadFlattenedProject,
         .Write = RefuseToWrite,
-        .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
+        .Traits = kDocumentTraits,
+        .Load = LoadViewFormat,
     },
     {
         .Id = kFormatHdPhoto,

@@ -93,6 +93,8 @@ public:
     bool LoadProjectFromStream(TStream& stream);
     void SaveProjectToFile(const QString& fileName, int pictureFormat = kDeflatedLayerPictures);
     bool LoadProjectFromFile(const QString& fileName);
+    bool ShowsObjects() const override { return true; }
+    void ReplaceObjects(ObjectStore&& objects) override;
 
     // Drawing
     void Update() override;

@@ -22,6 +22,12 @@ bool TLumivexVect::LoadObjectsFromStream(TStream& stream) {
     return true;
 }
 
+void TLumivexVect::ReplaceObjects(ObjectStore&& objects) {
+    CancelInteraction();
+    Objects() = std::move(objects);
+    ObjectsReplaced();
+}
+
 bool TLumivexVect::LoadObjectsFromFile(const QString& fileName) {
     if (fileName.isEmpty()) return false;
     TFileStream file(fileName);

@@ -6,6 +6,7 @@
 // the load and again before the save; every --get prints NAME=VALUE as the load left it. Numbers, switches and
 // enumerations are decimal, colours RRGGBB, and the items of a list stand between commas.
 // Exits 0, or 1 with one line on standard error.
+#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
 #include <map>
@@ -235,8 +236,12 @@ void Convert(const Command& command) {
 }  // namespace qm
 
 int main(int argc, char** argv) {
+    const QStringList arguments(argv + 1, argv + argc);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int nameOnly = 1;
+    const QGuiApplication application(nameOnly, argv);  // pictures with text in them need its fonts
     try {
-        qm::Convert(qm::ParseCommandLine(QStringList(argv + 1, argv + argc)));
+        qm::Convert(qm::ParseCommandLine(arguments));
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());

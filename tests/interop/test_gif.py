@@ -1,0 +1,84 @@
+"""GIF, read and written, against ImageMagick and Pillow."""
+import struct
+
+import numpy as np
+import pytest
+
+from pictures import HEIGHT, WIDTH, assert_same, convert, gray, magick, ours, photo, pillow, poster, save, with_alpha
+from programs import run
+
+LARGE = poster(256, 301, 200)  # fills the code table several times
+INTERLACE = ["None", "GIF"]
+
+
+@pytest.mark.parametrize("interlace", INTERLACE)
+@pytest.mark.parametrize("pixels", [
+    gray(2, 9, 5), poster(2), poster(5, 17, 2), with_alpha(poster(100), 2), LARGE, np.full((100, 100, 3), 7, np.uint8)])
+def test_reads_what_imagemagick_writes(tmp_path, pixels, interlace):
+    source = tmp_path / "in.gif"
+    run("convert", save(pixels, tmp_path / "in.png"), "-interlace", interlace, source)
+    assert_same(ours(source), pixels)
+    assert_same(ours(source, NativePixelFormat=True), pixels)
+
+
+def test_reads_on_with_a_full_table(tmp_path):
+    indexes = np.random.default_rng(1).integers(256, size=(80, 80))
+    number, length, width, next_code = 256, 9, 9, 257  # the clear code, then nothing but literals
+    for code in [*indexes.flat, 257]:
+        number |= int(code) << length
+        length += width
+        next_code += 1
+        width += next_code == 1 << width and width < 12
+    data = number.to_bytes((length + 7) // 8, "little")
+    blocks = b"".join(bytes([len(data[i:i + 255])]) + data[i:i + 255] for i in range(0, len(data), 255))
+    source = tmp_path / "in.gif"
+    source.write_bytes(b"GIF89a" + struct.pack("<HHBBB", 80, 80, 0xF7, 0, 0) + np.random.default_rng(2).bytes(768) +
+                       b"," + struct.pack("<HHHHB", 0, 0, 80, 80, 0) + b"\x08" + blocks + b"\0;")
+    assert_same(ours(source), pillow(source))
+
+
+@pytest.mark.parametrize("disposals", [(1, 1, 1), (1, 2, 1), (1, 3, 3), (2, 3, 2), (3, 1, 2)])
+def test_composes_frames_as_imagemagick_does(tmp_path, disposals):
+    frames = [(with_alpha(poster(20), 2), "+0+0"), (with_alpha(poster(7, 15, 11), 2), "+3+2"),
+              (poster(3, 15, 11), "+11+7"), (gray(2, 9, 5), "+20+15")]
+    words = []
+    for i, ((pixels, offset), disposal) in enumerate(zip(frames, (*disposals, 1))):
+        words += ["-dispose", disposal, "-delay", 10 + i, "-page", f"{WIDTH}x{HEIGHT}{offset}", save(pixels, tmp_path / f"{i}.png")]
+    source = tmp_path / "in.gif"
+    run("convert", *words, source)
+    run("convert", source, "-coalesce", f"PNG32:{tmp_path}/screen%d.png")
+    for index in range(len(frames) + 1):
+        assert_same(ours(source, index=index), pillow(tmp_path / f"screen{min(index, 3)}.png"))
+    found = convert(source, tmp_path / "out.png", index=2, get=["ImageCount", "GIFDelayTime", "GIFXPos"])
+    assert found == {"ImageCount": 4, "GIFDelayTime": 12, "GIFXPos": 0}
+
+
+@pytest.mark.parametrize("interlaced", [False, True])
+@pytest.mark.parametrize("pixels, bits, flags", [
+    (gray(2, 9, 5), 1, 0x80),
+    (with_alpha(gray(2), 2), 1, 0x91),
+    (poster(4, 17, 2), 2, 0x91),
+    (poster(16), 4, 0xB3),
+    (with_alpha(poster(255), 2), 8, 0xF7),
+    (LARGE, 16, 0xF7),
+])
+def test_writes_every_depth(tmp_path, pixels, bits, flags, interlaced):
+    target = tmp_path / "out.gif"
+    convert(save(pixels, tmp_path / "in.png"), target, BitsPerSample=bits, GIFInterlaced=interlaced)
+    assert target.read_bytes()[10] == flags
+    assert run("identify", "-format", "%[interlace]", target).decode() == INTERLACE[interlaced]
+    assert_same(magick(target), pixels)
+    assert_same(pillow(target), pixels)
+
+
+def test_reduces_a_photograph(tmp_path):
+    convert(save(photo(200, 100), tmp_path / "in.png"), tmp_path / "out.gif")
+    assert np.abs(pillow(tmp_path / "out.gif")[..., :3].astype(int) - photo(200, 100)).mean() < 5
+
+
+def test_writes_position_timing_and_comments(tmp_path):
+    source, target = save(poster(9), tmp_path / "in.png"), tmp_path / "out.gif"
+    convert(source, target, GIFXPos=5, GIFYPos=7, GIFDelayTime=30, GIFDisposalMethod=3, GIFComments="a,," + "b" * 300)
+    assert run("identify", "-format", "%g %T %D", target) == f"{WIDTH + 5}x{HEIGHT + 7}+5+7 30 Previous".encode()
+    assert run("exiftool", "-b", "-Comment", target) == b"a" + b"b" * 300
+    convert(source, tmp_path / "far.gif", GIFXPos=65535 - WIDTH + 1, status=1)

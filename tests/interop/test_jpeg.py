@@ -1,0 +1,128 @@
+"""JPEG, read and written, against libjpeg-turbo's tools, Pillow and exiftool."""
+import io
+import json
+
+import pytest
+from PIL import Image, ImageCms
+
+from pictures import assert_same, convert, ours, photo, pillow, save
+from programs import run
+
+
+def cjpeg(tmp_path, *options, pixels=photo()):
+    run("cjpeg", *options, "-outfile", tmp_path / "in.jpg", save(pixels, tmp_path / "in.ppm"))
+    return tmp_path / "in.jpg"
+
+
+def djpeg(source, *options):
+    return pillow(io.BytesIO(run("djpeg", *options, source)))
+
+
+def tags(path, *names):
+    return json.loads(run("exiftool", "-json", *names, path))[0]
+
+
+@pytest.mark.parametrize("options, description", [
+    ([], "YCbCr"),
+    (["-sample", "2x1", "-restart", "1"], "YCbCr"),
+    (["-progressive"], "YCbCr"),
+    (["-arithmetic"], "YCbCr"),
+    (["-grayscale"], "Gray level"),
+    (["-rgb"], ""),
+])
+@pytest.mark.parametrize("native", [False, True])
+def test_reads_what_djpeg_reads(tmp_path, options, description, native):
+    source = cjpeg(tmp_path, *options)
+    assert_same(ours(source, NativePixelFormat=native), djpeg(source))
+    found = convert(source, tmp_path / "out.bmp", get=["Description", "JPEGProgressive"])
+    assert found == {"Description": f"JPEG Bitmap (JPG) {description}".strip(), "JPEGProgressive": "-progressive" in options}
+
+
+@pytest.mark.parametrize("native", [False, True])
+def test_reads_cmyk_and_ycck(tmp_path, native):
+    Image.fromarray(photo()).convert("CMYK").save(tmp_path / "cmyk.jpg", quality=95)
+    run("convert", save(photo(), tmp_path / "in.png"), "-colorspace", "CMYK", tmp_path / "ycck.jpg")
+    for source in tmp_path.glob("*.jpg"):
+        assert_same(ours(source, IECmykProfileConversion=False, NativePixelFormat=native), pillow(source), 2)
+
+
+@pytest.mark.parametrize("settings, denominator", [
+    (dict(JPEGScale=2), 2),
+    (dict(JPEGScale=4), 8),
+    (dict(JPEGScale=0, Width=64, Height=48), 4),
+    (dict(JPEGScale=0, Width=0, Height=48), 1),
+])
+def test_reads_at_a_reduced_scale(tmp_path, settings, denominator):
+    source = cjpeg(tmp_path, pixels=photo(301, 200))
+    assert_same(ours(source, **settings), djpeg(source, "-scale", f"1/{denominator}"))
+
+
+def test_a_truncated_file_loads_with_what_it_has(tmp_path):
+    source = cjpeg(tmp_path, "-quality", "95", pixels=photo(200, 200))
+    whole = djpeg(source)
+    source.write_bytes(source.read_bytes()[:-2000])
+    assert convert(source, tmp_path / "out.png", get=["JPEGWarningCount"])["JPEGWarningCount"] > 0
+    assert_same(pillow(tmp_path / "out.png")[:64], whole[:64])
+
+
+@pytest.mark.parametrize("settings, options", [
+    (dict(), ["-quality", "80"]),
+    (dict(JPEGQuality=30, JPEGSubsampling=0, JPEGSmooth=40), ["-quality", "30", "-sample", "2x1", "-smooth", "40"]),
+    (dict(JPEGSubsampling=2, JPEGDCTMethod=1), ["-quality", "80", "-sample", "1x1", "-dct", "fast"]),
+    (dict(JPEGOptimalHuffman=True), ["-quality", "80", "-optimize"]),
+    (dict(JPEGProgressive=True), ["-quality", "80", "-progressive"]),
+    (dict(JPEGColorSpace=1), ["-quality", "80", "-grayscale"]),
+    (dict(JPEGColorSpace=0), ["-quality", "80", "-rgb"]),
+])
+def test_writes_what_cjpeg_writes(tmp_path, settings, options):
+    def from_the_tables_on(path):
+        return path.read_bytes().partition(b"\xff\xdb")[2]
+
+    convert(save(photo(), tmp_path / "in.png"), tmp_path / "out.JPG", **settings)
+    assert from_the_tables_on(tmp_path / "out.JPG") == from_the_tables_on(cjpeg(tmp_path, "-baseline", *options))
+
+
+@pytest.mark.parametrize("color_space, transform", [(3, 0), (4, 2)])
+def test_writes_cmyk_and_ycck(tmp_path, color_space, transform):
+    target = tmp_path / "out.jpg"
+    convert(save(photo(), tmp_path / "in.png"), target, JPEGColorSpace=color_space, JPEGQuality=100,
+            IECmykProfileConversion=False)
+    image = Image.open(target)
+    assert (image.mode, image.info["adobe_transform"]) == ("CMYK", transform)
+    assert_same(pillow(target), photo(), 12)
+
+
+def test_density_per_centimetre(tmp_path):
+    source = cjpeg(tmp_path)
+    data = bytearray(source.read_bytes())
+    data[13:18] = [2, 0, 72, 0, 100]
+    source.write_bytes(data)
+    convert(source, tmp_path / "out.jpg")
+    assert Image.open(tmp_path / "out.jpg").info["dpi"] == (182, 254)
+
+
+def test_metadata_survives_a_copy(tmp_path):
+    profile = ImageCms.ImageCmsProfile(ImageCms.createProfile("sRGB")).tobytes() + bytes(70000)  # two chunks
+    source, target = save(photo(), tmp_path / "in.jpg", icc_profile=profile), tmp_path / "out.jpg"
+    run("exiftool", "-IPTC:Caption-Abstract=A caption", "-XMP:Title=Žluť", "-Comment=A remark", source)
+    convert(source, target)
+    found = tags(target, "-Caption-Abstract", "-Title", "-Comment")
+    assert (found["Caption-Abstract"], found["Title"], found["Comment"]) == ("A caption", "Žluť", "A remark")
+    assert Image.open(target).info["icc_profile"] == profile
+
+
+def test_a_packet_that_no_segment_can_hold_is_left_out(tmp_path):
+    convert(cjpeg(tmp_path), tmp_path / "out.jpg", XMPPacket="x" * 70000)
+    assert b"xxxx" not in (tmp_path / "out.jpg").read_bytes()
+    assert_same(djpeg(tmp_path / "out.jpg"), photo(), 16)
+
+
+def test_an_embedded_profile_is_applied_and_dropped(tmp_path):
+    # With red and blue exchanged in the profile, applying it cannot go unnoticed.
+    srgb = ImageCms.ImageCmsProfile(ImageCms.createProfile("sRGB")).tobytes()
+    profile = srgb.replace(b"rXYZ", b"?XYZ").replace(b"bXYZ", b"rXYZ").replace(b"?XYZ", b"bXYZ")
+    source = save(photo(), tmp_path / "in.jpg", icc_profile=profile)
+    assert_same(ours(source), djpeg(source))
+    assert_same(ours(source, IEColorManagement=True), djpeg(source)[..., 2::-1], 2)
+    convert(source, tmp_path / "out.jpg", IEColorManagement=True)
+    assert "icc_profile" not in Image.open(tmp_path / "out.jpg").info

@@ -1,0 +1,102 @@
+"""PNG, read and written, against ImageMagick, Pillow and pngcheck."""
+import struct
+import zlib
+
+import numpy as np
+import pytest
+from PIL import Image, PngImagePlugin
+
+from pictures import HEIGHT, WIDTH, assert_same, convert, gray, magick, ours, photo, pillow, poster, save, with_alpha
+from programs import run
+
+GRAY, RGB, PALETTE, GRAY_ALPHA, RGBA = 0, 2, 3, 4, 6
+CHANNELS = {GRAY: 1, RGB: 3, PALETTE: 1, GRAY_ALPHA: 2, RGBA: 4}
+DEPTHS = {GRAY: (1, 2, 4, 8, 16), RGB: (8, 16), PALETTE: (1, 2, 4, 8), GRAY_ALPHA: (8, 16), RGBA: (8, 16)}
+KINDS = [(kind, depth, keyed) for kind, depths in DEPTHS.items() for depth in depths
+         for keyed in ((False, True) if kind in (GRAY, RGB, PALETTE) else (False,))]
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+
+
+def chunk(name, data):
+    return struct.pack(">I", len(data)) + name + data + struct.pack(">I", zlib.crc32(name + data))
+
+
+def make_png(path, kind, depth, interlaced=False, keyed=False):
+    """No encoder can be talked into every kind of PNG, so the file is packed here."""
+    random = np.random.default_rng(depth)
+    samples = random.integers(1 << min(depth, 8), size=(HEIGHT, WIDTH, CHANNELS[kind])) * (257 if depth == 16 else 1)
+
+    def packed(row):
+        return np.packbits(row.reshape(-1, 1) >> np.arange(depth)[::-1] & 1).tobytes()
+
+    passes = ADAM7 if interlaced else [(0, 0, 1, 1)]
+    rows = b"".join(b"\0" + packed(row) for x, y, dx, dy in passes for row in samples[y::dy, x::dx])
+    chunks = [chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, depth, kind, 0, 0, interlaced))]
+    if kind == PALETTE:
+        chunks.append(chunk(b"PLTE", random.bytes(3 << depth)))
+    if keyed:
+        chunks.append(chunk(b"tRNS", b"\x40\x00" if kind == PALETTE else samples[0, 0].astype(">u2").tobytes()))
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + b"".join(chunks) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+    return path
+
+
+def header(path):
+    """Bit depth, colour type and interlace method of a file that pngcheck accepts."""
+    run("pngcheck", path)
+    data = path.read_bytes()
+    return data[24], data[25], data[28]
+
+
+@pytest.mark.parametrize("interlaced", [False, True])
+@pytest.mark.parametrize("kind, depth, keyed", KINDS)
+def test_reads_every_kind(tmp_path, kind, depth, keyed, interlaced):
+    source = make_png(tmp_path / "in.png", kind, depth, interlaced, keyed)
+    assert_same(ours(source), magick(source))
+
+
+@pytest.mark.parametrize("kind, depth, pixel_format", [(GRAY, 1, 1), (PALETTE, 8, 2), (GRAY, 8, 3), (GRAY, 16, 4)])
+def test_native_formats_survive_a_copy(tmp_path, kind, depth, pixel_format):
+    source, target = make_png(tmp_path / "in.png", kind, depth, interlaced=True), tmp_path / "out.png"
+    assert convert(source, target, NativePixelFormat=True, get=["PixelFormat"]) == {"PixelFormat": pixel_format}
+    assert header(target) == (depth, kind, 1)
+    assert_same(magick(target), magick(source))
+
+
+def test_sixteen_bit_gray_keeps_its_low_bytes(tmp_path):
+    words = np.random.default_rng(1).integers(65536, size=(HEIGHT, WIDTH), dtype=np.uint16)
+    convert(save(words, tmp_path / "in.png"), tmp_path / "out.png", NativePixelFormat=True)
+    assert np.array_equal(np.asarray(Image.open(tmp_path / "out.png")), words)
+
+
+@pytest.mark.parametrize("interlaced", [False, True])
+@pytest.mark.parametrize("pixels, settings, depth, kind", [
+    (photo(), dict(PNGFilter=1), 8, RGB),
+    (photo(), dict(PNGFilter=2, PNGCompression=9), 8, RGB),
+    (with_alpha(photo()), dict(PNGFilter=3), 8, RGBA),
+    (poster(256), dict(SamplesPerPixel=1, PNGBackground="123456"), 8, PALETTE),
+    (poster(9), dict(SamplesPerPixel=1, BitsPerSample=4), 8, PALETTE),
+    (poster(9), dict(SamplesPerPixel=1, BitsPerSample=16), 8, PALETTE),
+    (with_alpha(poster(255), 2), dict(SamplesPerPixel=1), 8, PALETTE),
+    (gray(), dict(SamplesPerPixel=1), 8, GRAY),
+    (gray(), dict(SamplesPerPixel=1, BitsPerSample=16), 16, GRAY),
+    (gray(2), dict(SamplesPerPixel=1, BitsPerSample=1, PNGBackground="FFFFFF"), 1, GRAY),
+])
+def test_writes_every_kind(tmp_path, pixels, settings, depth, kind, interlaced):
+    target = tmp_path / "out.png"
+    convert(save(pixels, tmp_path / "in.png"), target, PNGInterlaced=interlaced, **settings)
+    assert header(target) == (depth, kind, interlaced)
+    assert_same(magick(target), pixels)
+
+
+def test_texts_resolution_and_background(tmp_path):
+    texts = PngImagePlugin.PngInfo()
+    texts.add_text("Title", "Café")
+    texts.add_text("Comment", "packed", zip=True)
+    source, target = save(photo(), tmp_path / "in.png", pnginfo=texts, dpi=(300, 72)), tmp_path / "out.png"
+    found = convert(source, target, get=["DpiX", "DpiY", "PNGTextValues"], PNGBackground="102030")
+    assert found == {"DpiX": 300, "DpiY": 72, "PNGTextValues": "Café,packed"}
+    assert Image.open(target).text == {"Title": "Café", "Comment": "packed"}
+    assert chunk(b"pHYs", struct.pack(">IIB", 11811, 2835, 1)) in target.read_bytes()
+    assert chunk(b"bKGD", struct.pack(">HHH", 0x10, 0x20, 0x30)) in target.read_bytes()
+    assert convert(target, source, get=["PNGBackground"]) == {"PNGBackground": 102030}
+    assert_same(pillow(source), photo())
