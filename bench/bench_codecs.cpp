@@ -1,4 +1,4 @@
-// Loads the picture file that the command line names, and saves it in the same format. against_pillow.py runs this.
+// Loads the picture file that the command line names, and saves it in the same format. ratios_codecs.py runs this.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

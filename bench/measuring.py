@@ -27,17 +27,17 @@ class Ratio:
         return f"{self.name:<52}{figures:>22} = {self.ours / self.reference:5.2f}  (at most {self.limit}){verdict}"
 
 
-def _results(program, pattern, repetitions, desktop=None):
+def _results(program, pattern, repetitions, desktop=None, arguments=()):
     command = [BIN / program, f"--benchmark_filter={pattern}", f"--benchmark_repetitions={repetitions}",
-               "--benchmark_min_time=0.05", "--benchmark_format=json"]
+               "--benchmark_min_time=0.05", "--benchmark_format=json", *arguments]
     report = json.loads(desktop.run(*command) if desktop else run(*command))
     return [result for result in report["benchmarks"] if result["run_type"] == "iteration"]
 
 
-def benchmark_times(program, pattern=".", desktop=None):
+def benchmark_times(program, pattern=".", desktop=None, arguments=()):
     """{benchmark name: time} of a Google Benchmark program; one that opens windows needs a VirtualDesktop."""
     times = {}
-    for result in _results(program, pattern, REPETITIONS, desktop):
+    for result in _results(program, pattern, REPETITIONS, desktop, arguments):
         name = result["name"].removesuffix("/real_time")
         times[name] = min(result["real_time"] * MILLISECONDS[result["time_unit"]], times.get(name, float("inf")))
     return times

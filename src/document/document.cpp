@@ -33,6 +33,15 @@ Document::Document() {
     Clear();
 }
 
+Document Document::EmptyCopy() const {
+    Document copy;
+    copy.Background = Background;
+    copy.Layers.SkipUnselectableLayers = Layers.SkipUnselectableLayers;
+    copy.Layers.LayersSync = Layers.LayersSync;
+    copy.Objects = Objects.EmptyCopy();
+    return copy;
+}
+
 QSize Document::GetCanvasSize() const {
     return Layers.Canvas().GetBitmap().GetSize();
 }

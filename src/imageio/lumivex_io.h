@@ -212,6 +212,7 @@ public:
     // Reports 100 percent, then the end of the work.
     virtual void DoFinishWork();
     virtual void UpdateViewDpi();
+    virtual void ResetAcquireState() { acquisitionCount_ = 0; }
 
 protected:
     // Hands `call` to a new I/O thread if AsyncMode asks for that here; false when the caller is to go on itself.
@@ -255,6 +256,7 @@ private:
     BitmapChangeEntry viewWatch_ = BitmapChangeEntry::None;
     ViewFacts viewFacts_;
     TColor background_ = clBlack;
+    int acquisitionCount_ = 0;
     TIEBWConversion bwConversionMethod_ = iebwThreshold;
     std::atomic<bool> cancelling_ = false;  // WaitIoThreads is waiting with `setAborting`
     std::atomic<bool> viewDpiIsStale_ = false;

@@ -170,8 +170,12 @@ TEST_F(Component, ARegisteredFormatIsDetectedReadAndWritten) {
     RegisterFileFormat({
         .FileType = kId,
         .Extensions = "ONE;TWO",
-        .ReadFunction = [](TStream& stream, TIEBitmap& bitmap, auto&&...) { bitmap.Allocate(stream.ReadBytes(2)[1], 1, ie8g); },
-        .WriteFunction = [](TStream& stream, const TIEBitmap&, auto&&...) { stream.WriteBuffer(Bytes{'*', 9}); },
+        .ReadFunction = [](TStream& stream, TIEBitmap& bitmap,
+                           auto&&...) { bitmap.Allocate(stream.ReadBytes(2)[1], 1, ie8g); },
+        .WriteFunction =
+            [](TStream& stream, const TIEBitmap&, auto&&...) {
+                stream.WriteBuffer(Bytes{'*', 9});
+            },
         .TryFunction = [](TStream& stream, TIEFileFormatId) { return stream.ReadValue<char>() == '*'; },
     });
     io_.SaveToFile(folder_.filePath("a.two"));
@@ -219,7 +223,8 @@ TEST_F(Component, TheParametersDialogGetsA24BitPictureUnlessItIsReplaced) {
 
 TEST_F(Component, ExportsSourceText) {
     constexpr TIEFileFormatId kId = 101;
-    RegisterFileFormat({.FileType = kId, .WriteFunction = [](TStream& out, auto&&...) { out.WriteBuffer(Bytes(19, 0xAB)); }});
+    RegisterFileFormat(
+        {.FileType = kId, .WriteFunction = [](TStream& out, auto&&...) { out.WriteBuffer(Bytes(19, 0xAB)); }});
     const auto exported = [&](SourceTextMode mode) {
         io_.SaveAsPascalConst(folder_.filePath("my-logo.png"), kId, mode);
         return DecodeText(ReadFile(io_.Params.FileName)).replace("\r\n", "|").toStdString();

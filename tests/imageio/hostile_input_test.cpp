@@ -22,7 +22,9 @@ bool Loads(ByteView file, TIEFileFormatId id, TIEBitmap& bitmap) {
 
 class FullStream : public TMemoryStream {
 public:
-    std::size_t Write(ByteView data) override { return GetPosition() + data.size() > 40 ? 0 : TMemoryStream::Write(data); }
+    std::size_t Write(ByteView data) override {
+        return GetPosition() + data.size() > 40 ? 0 : TMemoryStream::Write(data);
+    }
 };
 
 TEST(HostileInput, NoReaderAcceptsAnEmptyFileOrFallsOverADamagedOne) {
@@ -42,7 +44,8 @@ TEST(HostileInput, NoReaderAcceptsAnEmptyFileOrFallsOverADamagedOne) {
 }
 
 TEST(HostileInput, ATruncatedFileFailsUnlessItsFormatShowsWhatThereIs) {
-    for (const auto& [id, loads] : {std::pair{kFormatPng, false}, {kFormatBmp, false}, {kFormatJpeg, true}, {kFormatGif, true}}) {
+    for (const auto& [id, loads] :
+         {std::pair{kFormatPng, false}, {kFormatBmp, false}, {kFormatJpeg, true}, {kFormatGif, true}}) {
         const Bytes file = Encoded(id);
         TIEBitmap bitmap;
         EXPECT_FALSE(Loads(ByteView(file).first(20), id, bitmap)) << id;

@@ -107,7 +107,8 @@ TEST(Twain, ReleasesWhatTheSharedStateHolds) {
     const QPointer<QObject> window = new QObject;
     TIETWainParams().Shared.ProxyWindow = window;
     EXPECT_TRUE(window.isNull());
-    EXPECT_THAT(std::string(AsChars(ReadFile(IETwainLogFileName))), testing::HasSubstr("DestroyProxyWindow : destroyed"));
+    EXPECT_THAT(std::string(AsChars(ReadFile(IETwainLogFileName))),
+                testing::HasSubstr("DestroyProxyWindow : destroyed"));
 }
 
 }  // namespace

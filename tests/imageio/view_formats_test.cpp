@@ -72,7 +72,7 @@ TEST_F(ViewFormats, AViewTakesWhatItCanShow) {
     io_.LoadFromBuffer(Stored(kFormatProject));
     EXPECT_TRUE(io_.Aborting);
     LoadFile(kFormatLayers);
-    EXPECT_EQ(view_.GetDocument().Layers.Count(), 2);
+    EXPECT_EQ(view_.GetDocument().Layers.GetCount(), 2);
     EXPECT_EQ(io_.GetIEBitmap(), view_.GetIEBitmap());
 
     view_.IsVectorView = true;
@@ -90,7 +90,7 @@ TEST_F(ViewFormats, TheViewChangesOnItsOwnThreadAndOnlyForAWholeProject) {
         io_.WaitIoThreads();
         view_.RunPostedWork();
         EXPECT_EQ(io_.Aborting, missing > 0);
-        EXPECT_EQ(view_.GetDocument().Layers.Count(), missing > 0 ? 1 : 2);
+        EXPECT_EQ(view_.GetDocument().Layers.GetCount(), missing > 0 ? 1 : 2);
     }
 }
 

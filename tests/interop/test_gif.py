@@ -53,6 +53,19 @@ def test_composes_frames_as_imagemagick_does(tmp_path, disposals):
     assert found == {"ImageCount": 4, "GIFDelayTime": 12, "GIFXPos": 0}
 
 
+def test_black_and_white_frames_compose_to_one_bit(tmp_path):
+    black = np.zeros((HEIGHT, WIDTH, 3), np.uint8)
+    frames = []
+    for pixels in (gray(2), black):
+        convert(save(pixels, tmp_path / "in.png"), tmp_path / "frame.gif", BitsPerSample=1, GIFDisposalMethod=1)
+        frames.append((tmp_path / "frame.gif").read_bytes())
+    source = tmp_path / "in.gif"
+    source.write_bytes(frames[0][:-1] + frames[1][13 + 6:])
+    for index, pixels in enumerate((gray(2), black)):
+        assert convert(source, tmp_path / "out.png", index=index, get=["PixelFormat"]) == {"PixelFormat": 1}
+        assert_same(pillow(tmp_path / "out.png"), pixels)
+
+
 @pytest.mark.parametrize("interlaced", [False, True])
 @pytest.mark.parametrize("pixels, bits, flags", [
     (gray(2, 9, 5), 1, 0x80),

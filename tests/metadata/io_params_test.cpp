@@ -31,7 +31,8 @@ TEST(IOParams, ResetRestoresOptionsButKeepsSizeAndResolutionWithoutAnOwner) {
 
 TEST(IOParams, ClearingForgetsMetadataAndKeepsOptions) {
     TIOParamsVals params;
-    for (const auto payload : {"XMP"sv, "Exif\0a"sv, "Exif\0b"sv}) params.JPEGMarkers.AddMarker(kJpegApp1, AsBytes(payload));
+    for (const auto payload : {"XMP"sv, "Exif\0a"sv, "Exif\0b"sv})
+        params.JPEGMarkers.AddMarker(kJpegApp1, AsBytes(payload));
     params.GPSAltitude = 12;
     params.ClearExif();
     ASSERT_EQ(params.JPEGMarkers.GetCount(), 2);

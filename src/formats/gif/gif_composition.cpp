@@ -3,9 +3,12 @@
 #include "formats/common/reading.h"
 #include "formats/gif/gif_format.h"
 #include "formats/gif/gif_frame_reader.h"
+#include "imagecore/color/black_white.h"
 
 namespace qm::gif {
 namespace {
+
+constexpr int kMiddleGray = 128;
 
 // The logical screen, on which the frames of an animation are drawn one after the other.
 class Screen {
@@ -85,11 +88,6 @@ QSize ScreenSizeFor(const Layout& layout, std::span<const Frame> frames) {
     return size;
 }
 
-TIEPixelFormat ComposedFormat(const FrameReader& reader, std::span<const Frame> frames, bool keepNativeFormat) {
-    if (std::ranges::all_of(frames, [&](const Frame& frame) { return reader.IsBlackAndWhite(frame); })) return ie1g;
-    return keepNativeFormat ? ie8p : ie24RGB;
-}
-
 void Compose(FrameReader& reader, std::span<const Frame> frames, TIEBitmap& bitmap, TIOParamsVals& params,
              TIEProgressState& progress) {
     const Layout& layout = reader.GetLayout();
@@ -106,10 +104,13 @@ void Compose(FrameReader& reader, std::span<const Frame> frames, TIEBitmap& bitm
     params.GIFXPos = 0;
     params.GIFYPos = 0;
 
-    const TIEPixelFormat format = ComposedFormat(reader, frames, params.NativePixelFormat);
     bitmap.Assign(screen.Picture());
-    if (format == ie8p) bitmap.PaletteColors = kPaletteEntries;
-    bitmap.SetPixelFormat(format);
+    if (std::ranges::all_of(frames, [&](const Frame& frame) { return reader.IsBlackAndWhite(frame); })) {
+        IEThresholdTo1Bit(bitmap, kMiddleGray);
+    } else if (params.NativePixelFormat) {
+        bitmap.PaletteColors = kPaletteEntries;
+        bitmap.SetPixelFormat(ie8p);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,10 @@ void TwainLog(const QString& text) {
     AppendLogLine(IETwainLogFileName, text);
 }
 
+TIETWainSession TwainInitSession(TwainSharedState& shared) {
+    return {.Shared = shared};
+}
+
 void DestroyProxyWindow(TIETWainSession& session, bool force) {
     TwainLog("DestroyProxyWindow");
     if (!force) return TwainLog("  DestroyProxyWindow : not destroyed, for future uses");
@@ -37,7 +41,7 @@ bool IETW_UnloadSourceManager(TIETWainSession& session, bool force) {
 }
 
 void TwainReleaseShared(TwainSharedState& shared) {
-    TIETWainSession session{shared};
+    TIETWainSession session = TwainInitSession(shared);
     if (shared.ProxyWindow) DestroyProxyWindow(session, true);
     if (shared.Module) IETW_UnloadSourceManager(session, true);
 }

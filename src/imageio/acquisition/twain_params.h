@@ -54,6 +54,8 @@ struct TIETWainSession {
     TwainIdentity Identity;
 };
 
+TIETWainSession TwainInitSession(TwainSharedState& shared);
+
 // Without `force` both leave the shared state as it is, for later sessions.
 void DestroyProxyWindow(TIETWainSession& session, bool force);
 // True when the session is left without a source manager.

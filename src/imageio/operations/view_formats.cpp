@@ -62,7 +62,8 @@ void ReadFlattened(TStream& stream, TIEFileFormatId id, TIEBitmap& bitmap, TIEPr
     AbortOnFailure(progress, [&] {
         Document document;
         ReadDocument(stream, id, document);
-        ReplacePicture(bitmap, id == kFormatObjects ? PictureOfObjects(document.Objects) : PictureOfLayersAndObjects(document));
+        ReplacePicture(bitmap,
+                       id == kFormatObjects ? PictureOfObjects(document.Objects) : PictureOfLayersAndObjects(document));
     });
 }
 
@@ -83,15 +84,18 @@ void LoadIntoView(const FormatJob& job, TIEFileFormatId id, DocumentHost& host) 
 
 }  // namespace
 
-void ReadFlattenedObjects(TStream& stream, TIEBitmap& bitmap, TIOParamsVals&, bool paramsOnly, TIEProgressState& progress) {
+void ReadFlattenedObjects(TStream& stream, TIEBitmap& bitmap, TIOParamsVals&, bool paramsOnly,
+                          TIEProgressState& progress) {
     if (!paramsOnly) ReadFlattened(stream, kFormatObjects, bitmap, progress);
 }
 
-void ReadFlattenedLayers(TStream& stream, TIEBitmap& bitmap, TIOParamsVals&, bool paramsOnly, TIEProgressState& progress) {
+void ReadFlattenedLayers(TStream& stream, TIEBitmap& bitmap, TIOParamsVals&, bool paramsOnly,
+                         TIEProgressState& progress) {
     if (!paramsOnly) ReadFlattened(stream, kFormatLayers, bitmap, progress);
 }
 
-void ReadFlattenedProject(TStream& stream, TIEBitmap& bitmap, TIOParamsVals&, bool paramsOnly, TIEProgressState& progress) {
+void ReadFlattenedProject(TStream& stream, TIEBitmap& bitmap, TIOParamsVals&, bool paramsOnly,
+                          TIEProgressState& progress) {
     if (!paramsOnly) ReadFlattened(stream, kFormatProject, bitmap, progress);
 }
 

@@ -238,6 +238,7 @@ void Convert(const Command& command) {
 int main(int argc, char** argv) {
     const QStringList arguments(argv + 1, argv + argc);
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});  // standard error is ours
     int nameOnly = 1;
     const QGuiApplication application(nameOnly, argv);  // pictures with text in them need its fonts
     try {
