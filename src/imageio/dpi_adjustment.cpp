@@ -38,7 +38,7 @@ std::optional<TIEBitmap> IEAdjustDPI(const TIEBitmap& bitmap, TIOParamsVals& par
     if (dpiX == dpiY || dpiX <= 0 || dpiY <= 0 || bitmap.IsEmpty()) return std::nullopt;
     if (std::max(dpiX, dpiY) / std::min(dpiX, dpiY) > kMaxAspectRatio) return std::nullopt;
 
-    QSize size(bitmap.GetWidth(), bitmap.GetHeight());
+    QSize size = bitmap.GetSize();
     if (size.height() < size.width()) {
         size.setHeight(Rescaled(size.height(), dpiY, dpiX));
         params.SetDpiY(dpiX);

@@ -19,7 +19,7 @@ int ChooseBitCount(const TIEBitmap& bitmap, const TIOParamsVals& params) {
 
 Header ChooseHeader(const TIEBitmap& bitmap, const TIOParamsVals& params) {
     Header header{.Version = params.BMPVersion,
-                  .Size = {bitmap.GetWidth(), bitmap.GetHeight()},
+                  .Size = bitmap.GetSize(),
                   .BitCount = ChooseBitCount(bitmap, params),
                   .PixelsPerMeterX = PixelsPerMeter(params.GetDpiX()),
                   .PixelsPerMeterY = PixelsPerMeter(params.GetDpiY())};

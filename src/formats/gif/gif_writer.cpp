@@ -60,8 +60,7 @@ void AddTransparentEntry(const TIEBitmap& alpha, TIOParamsVals& params, IndexedF
 IndexedFrame MakeFrame(const TIEBitmap& bitmap, TIOParamsVals& params) {
     if (params.BitsPerSample < 1 || params.BitsPerSample > 8) params.BitsPerSample = 8;
     const TIEBitmap* alpha = bitmap.GetAlphaChannel();
-    IndexedFrame frame{.Size = {bitmap.GetWidth(), bitmap.GetHeight()},
-                       .Indexes = Bytes(CheckedSize(bitmap.GetWidth(), bitmap.GetHeight()))};
+    IndexedFrame frame{.Size = bitmap.GetSize(), .Indexes = Bytes(CheckedSize(bitmap.GetWidth(), bitmap.GetHeight()))};
     if (params.BitsPerSample == 1) {
         ReduceToBlackAndWhite(bitmap, params, frame);
     } else {

@@ -135,7 +135,7 @@ void PngWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& para
     AbortOnFailure(progress, [&] {
         const auto rows = png::ChooseRowSource(bitmap, params);
         PngWriter writer(stream, params, *rows);
-        writer.WriteHeader({bitmap.GetWidth(), bitmap.GetHeight()});
+        writer.WriteHeader(bitmap.GetSize());
         writer.WritePixels(bitmap.GetHeight(), progress);
     });
 }

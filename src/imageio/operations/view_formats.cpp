@@ -36,7 +36,7 @@ TIEBitmap BlankPictureFor(const ObjectStore& objects) {
 // Drawing leaves the alpha channel alone, so the objects are drawn on black as well to see where they fall.
 TIEBitmap PictureOfObjects(ObjectStore& objects) {
     TIEBitmap picture = BlankPictureFor(objects);
-    TIEBitmap onBlack = NewBitmap(SizeOf(picture), ie24RGB);
+    TIEBitmap onBlack = NewBitmap(picture.GetSize(), ie24RGB);
     DrawObjectsOntoImage(objects, picture);
     DrawObjectsOntoImage(objects, onBlack);
     TIEBitmap& alpha = BeginAlphaChannel(picture);
