@@ -219,7 +219,7 @@ bool TLumivexIO::DoPreviews(DialogPages pages) {
     if (handled) return true;
     if (!PrepareBitmap()) return false;
     ConvertTo24BitsUnlessBilevel();
-    const bool accepted = IODialogs::Instance().ShowParamsDialog(*this, pages);
+    const bool accepted = IODialogs::Instance().ShowParamsDialog(*this, pages).Accepted;
     Update();
     return accepted;
 }

@@ -10,8 +10,10 @@
 #include "imagecore/library/languages.h"
 #include "imagecore/resample/resample_filter.h"
 #include "imageio/acquisition/twain_params.h"
+#include "imageio/io_dialogs.h"
 #include "imageio/io_threads.h"
 #include "imageio/print_layout_params.h"
+#include "imageio/printing/page_layout.h"
 #include "imageio/registry/format_registry.h"
 #include "platform/graphics/font.h"
 
@@ -121,6 +123,17 @@ public:
 
     // Shows the parameters dialog; true when it was closed with OK.
     virtual bool DoPreviews(DialogPages pages);
+
+    // Printing. Lengths are in inches. The caller begins and ends the print job; null means the default printer.
+
+    void PrintImage(TCanvas* canvas, const PageLayout& layout);
+    void PrintImageEx(TCanvas& canvas, const PrintPage& page, const PageLayout& layout);
+    void PrintImagePosEx(TCanvas& canvas, Resolution device, const QRectF& area, double gamma);
+    // Makes `bitmap` a picture of the printed page and its margins that fits into `limit`.
+    void DrawPrintPreview(TBitmap& bitmap, QSize limit, const QPaintDevice* printer, const PageLayout& layout);
+    // Shows a print dialog; true when it was closed with OK. A picture of a single pixel is not offered.
+    bool ShowPrintPreview(PrintDialogKind kind, const QString& printJobTitle = {}, bool printAnnotations = false,
+                          const QString& dialogCaption = {});
 
     // Format by format. The TIFF and GIF loads answer the number of frames, or -1 when they run on an I/O thread.
 

@@ -11,8 +11,8 @@
 
 namespace qm {
 
-// The pages of the parameters dialog.
-enum class ParamsDialogPage : std::uint8_t { Jpeg = 2, Tiff, Gif, Bmp, Pcx, Png, Tga, Jpeg2000 };
+// The pages of the parameters dialog. The first two stand for every page, and for that of the parameters' FileType.
+enum class ParamsDialogPage : std::uint8_t { All, OfFileType, Jpeg, Tiff, Gif, Bmp, Pcx, Png, Tga, Jpeg2000 };
 using DialogPages = EnumSet<ParamsDialogPage>;
 
 struct TIEFileFormatInfo {
