@@ -1,0 +1,255 @@
+#include <gmock/gmock.h>
+
+#include <set>
+
+#include "document/objects/painting/drag_frame.h"
+#include "document/objects/painting/object_layer.h"
+#include "imagecore/library/settings.h"
+#include "platform/scoped.h"
+#include "support/sample_objects.h"
+
+namespace qm {
+namespace {
+
+class ObjectPainting : public testing::Test {
+protected:
+    TBitmap Blank() const { return PlainPicture(700, 450, ground).GetTBitmap(); }
+
+    void Draw() {
+        TBitmap bitmap = Blank();
+        layer.DrawObjectsToBitmap(objects, iehAll, bitmap, options);
+        image = bitmap.GetImage().copy();
+    }
+
+    TColor At(int x, int y) const { return ToColor(image.pixelColor(x, y)); }
+    int Gray(int x, int y) const { return qGray(image.pixel(x, y)); }
+
+    // The bounds of what differs from the ground inside `area`.
+    QRect Ink(const QRect& area = {0, 0, 700, 450}) const {
+        QRect ink;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (At(x, y) != ground) ink |= QRect(x, y, 1, 1);
+            }
+        }
+        return ink;
+    }
+
+    ObjectStore objects;
+    ObjectLayer layer;
+    ObjectPaintOptions options;
+    TColor ground = clWhite;
+    QImage image;
+};
+
+TEST_F(ObjectPainting, ArrowheadsPointOutOfTheLineOrIntoIt) {
+    auto& line = AddObject(objects, iokLine, {20, 50, 120, 50});
+    line.BrushStyle = bsSolid;
+    line.BrushColor = clRed;
+    line.BeginShape = iesInArrow;
+    line.EndShape = iesOutArrow;
+    Draw();
+    EXPECT_EQ(line.DrawnRect, (TRect{20, 45, 120, 55}));
+    EXPECT_EQ(At(22, 53), clRed);
+    EXPECT_EQ(At(38, 53), clWhite);
+    EXPECT_EQ(At(102, 53), clRed);
+    EXPECT_EQ(At(118, 53), clWhite);
+}
+
+TEST_F(ObjectPainting, AShadowDoesNotChangeHowTransparentAnObjectIs) {
+    auto& box = AddObject(objects, iokBox, {50, 50, 150, 150});
+    box.BrushStyle = bsSolid;
+    box.BrushColor = clRed;
+    box.PenColor = clBlue;
+    box.Transparency = 128;
+    box.SoftShadow = {.Enabled = true, .Radius = 1, .OffsetX = 120, .OffsetY = 0};
+    Draw();
+    const QColor inside = image.pixelColor(100, 100);
+    EXPECT_NEAR(inside.red(), 255, 2);
+    EXPECT_NEAR(inside.green(), 127, 2);
+    EXPECT_NEAR(inside.blue(), 127, 2);
+    EXPECT_NEAR(Gray(220, 100), 127, 2);
+    EXPECT_EQ(box.BrushColor, clRed);
+
+    options.Dragging = true;
+    Draw();
+    EXPECT_EQ(At(220, 100), clWhite);
+}
+
+TEST_F(ObjectPainting, AHighlighterKeepsWhatIsDarkerUnderIt) {
+    ground = MakeColor(0x3C, 0xF0, 0xFF);
+    auto& marker = AddObject(objects, iokBox, {-10, 10, 30, 20});
+    marker.BoxHighlight = true;
+    marker.BrushColor = clYellow;
+    marker.PenWidth = 9;
+    Draw();
+    EXPECT_EQ(At(0, 10), MakeColor(0x3C, 0xF0, 0));
+    EXPECT_EQ(Ink(), QRect(0, 10, 31, 11));
+    EXPECT_EQ(marker.PenWidth, 1);
+}
+
+TEST_F(ObjectPainting, PicturesAreStretchedInsideTheirBorderAndKeepTheirHoles) {
+    const TIEBitmap picture = PictureWithHole();
+    auto& object = AddObject(objects, iokBitmap, {10, 10, 109, 59});
+    object.BitmapBorder = true;
+    object.PenWidth = 3;
+    objects.AssignObjBitmap(0, &picture);
+    for (const bool shadow : {false, true}) {
+        object.SoftShadow = {.Enabled = shadow, .Radius = 1};
+        Draw();
+        EXPECT_EQ(At(12, 30), clBlack);
+        EXPECT_LT(image.pixelColor(13, 30).green(), 2);
+        EXPECT_GT(image.pixelColor(13, 30).red(), 250);
+        EXPECT_EQ(At(85, 47), clWhite);
+    }
+    objects.AssignObjBitmap(0, nullptr);
+    object.SoftShadow.Enabled = false;
+    Draw();
+    EXPECT_EQ(At(10, 10), clBlack);
+    EXPECT_EQ(At(30, 20), clBlack);
+    EXPECT_EQ(At(30, 35), clWhite);
+}
+
+TEST_F(ObjectPainting, TextIsAlignedInItsBoxAndCanBeTransparent) {
+    auto& text = AddObject(objects, iokText, {100, 100, 400, 160});
+    text.Text = FormattedText("HH");
+    text.PenStyle = psClear;
+    text.LogFont->lfHeight = 0;
+    Draw();
+    const QRect left = Ink();
+    EXPECT_NEAR(left.left(), 104, 4);
+    EXPECT_NEAR(left.height(), 38, 5);
+    EXPECT_EQ(Gray(left.left() + 2, 130), 0);
+
+    text.TextAlign = iejRight;
+    text.Transparency = 128;
+    Draw();
+    EXPECT_NEAR(Ink().right(), 396, 4);
+    EXPECT_NEAR(Gray(Ink().left() + 2, 130), 127, 2);
+}
+
+TEST_F(ObjectPainting, TextFollowsItsPathAndTurnsWithIt) {
+    auto& text = AddObject(objects, iokText, {100, 100, 300, 300});
+    text.Text = FormattedText("IIII");
+    text.LogFont->lfHeight = -40;
+    text.TextPath = {{0, 0}, {1, 0}, {1, 1}};
+    Draw();
+    for (const int x : {100, 200}) {
+        const QRect upright = Ink({x - 40, 50, 80, 80});
+        EXPECT_NEAR(upright.center().x(), x, 2);
+        EXPECT_NEAR(upright.bottom(), 99, 1);
+    }
+    const QRect lying = Ink({260, 160, 100, 80});
+    EXPECT_NEAR(lying.center().y(), 200, 2);
+    EXPECT_NEAR(lying.left(), 300, 1);
+    EXPECT_GT(lying.width(), 3 * lying.height());
+    EXPECT_TRUE(text.DrawnRect.ToQRect().contains(Ink()));
+}
+
+TEST_F(ObjectPainting, ARulerWritesItsLengthAlongItself) {
+    auto& ruler = AddObject(objects, iokRuler, {400, 100, 100, 400});
+    ruler.RulerUnit = ieuINCHES;
+    QString shown;
+    options.OnPresentMeasure = [&](QString& text, double, TIEVValType) { shown = std::exchange(text, "MMMMMMMMMMMM"); };
+    Draw();
+    EXPECT_EQ(shown, "4.42 inches");
+    EXPECT_FALSE(Ink({290, 220, 10, 10}).isEmpty());
+    EXPECT_TRUE(Ink({280, 280, 40, 40}).isEmpty());
+    EXPECT_TRUE(Ink({180, 180, 60, 60}).isEmpty());
+    EXPECT_LT(Gray(404, 104), 128);
+}
+
+TEST_F(ObjectPainting, ATickRulerMarksTenthsOfItsUnitAsFarAsTheyStayApart) {
+    auto& ruler = AddObject(objects, iokRuler, {100, 200, 400, 200});
+    ruler.RulerStyle = iertTicks;
+    options.Measures.DpiX = 100;
+    for (const TIEUnits unit : {ieuINCHES, ieuPIXELS}) {
+        ruler.RulerUnit = unit;
+        Draw();
+        const auto tickBelow = [&](int x) { return Ink({x, 201, 1, 30}).height(); };
+        EXPECT_THAT((std::vector{tickBelow(200), tickBelow(250), tickBelow(210), tickBelow(215)}),
+                    testing::ElementsAre(12, 8, 6, 0));
+        EXPECT_FALSE(Ink({185, 160, 30, 25}).isEmpty());
+    }
+}
+
+TEST_F(ObjectPainting, AnAnglesArmsMeetAtItsVertex) {
+    auto& angle = AddObject(objects, iokAngle, {0, 0, 400, 400});
+    angle.AnglePoints = {QPoint(200, 100), QPoint(200, 300), QPoint(400, 300)};
+    Draw();
+    EXPECT_EQ(At(200, 150), clBlack);
+    EXPECT_EQ(At(380, 300), clBlack);
+    EXPECT_EQ(At(300, 200), clWhite);
+    EXPECT_FALSE(Ink({232, 262, 6, 6}).isEmpty());
+    EXPECT_FALSE(Ink({205, 303, 30, 12}).isEmpty());
+
+    angle.AnglePoints[2].setX(TIEVObjRecord::kUnplaced);
+    Draw();
+    EXPECT_EQ(Ink(), QRect(200, 100, 1, 201));
+}
+
+TEST_F(ObjectPainting, AHandlerCanDrawInTheObjectsPlaceOrRemoveIt) {
+    AddObject(objects, iokBox, {10, 10, 50, 50}).SoftShadow.Enabled = true;
+    AddObject(objects, iokBox, {10, 10, 50, 50}).ObjFlags.Remove(ievsVisible);
+    std::vector<bool> passes;
+    options.OnBeforeDrawObject = [](int, TBitmap&, const TRect&, bool, bool& handled) { handled = true; };
+    options.OnAfterDrawObject = [&](int, TBitmap&, const TRect&, bool alpha, bool&) { passes.push_back(alpha); };
+    Draw();
+    EXPECT_THAT(passes, testing::ElementsAre(false, true));
+    EXPECT_TRUE(Ink().isEmpty());
+    EXPECT_EQ(layer.DrawnObjectCount, 0);
+    EXPECT_EQ(objects[1].DrawnRect, kNothingDrawn);
+
+    options.OnBeforeDrawObject = [&](int, TBitmap&, const TRect&, bool, bool&) { objects.RemoveAllObjects(); };
+    Draw();
+    EXPECT_TRUE(Ink().isEmpty());
+}
+
+TEST_F(ObjectPainting, SupersamplingSmoothsWhereTheCanvasCannot) {
+    const ScopedValue plainCanvas(IEGdiplusAllowed, false);
+    AddObject(objects, iokLine, {10, 10, 300, 100}).PenWidth = 3;
+    const auto shades = [&] {
+        Draw();
+        std::set<int> grays;
+        for (int x = 100; x < 200; ++x) grays.insert(Gray(x, 55));
+        return grays.size();
+    };
+    EXPECT_EQ(shades(), 2);
+    options.Supersample = true;
+    EXPECT_GT(shades(), 4);
+    EXPECT_LT(Gray(155, 55), 30);
+}
+
+TEST_F(ObjectPainting, APictureOfAnotherFormatKeepsFormatAndAlpha) {
+    TIEBitmap gray(40, 40, ie8g);
+    gray.Fill(200);
+    gray.SetAlphaPixel(1, 1, 7);
+    AddObject(objects, iokBox, {10, 10, 30, 30});
+    DrawObjectsOntoImage(objects, gray);
+    EXPECT_EQ(gray.GetPixelFormat(), ie8g);
+    EXPECT_EQ(gray.GetBytePixel(10, 20), 0);
+    EXPECT_EQ(gray.GetBytePixel(20, 20), 200);
+    EXPECT_EQ(gray.GetAlphaPixel(1, 1), 7);
+}
+
+TEST_F(ObjectPainting, AStepOfADragLooksLikeAWholeDrawing) {
+    AddSampleObjects(objects);
+    options.Dragging = true;
+    for (const int hobj : objects.DrawOrder()) {
+        objects[hobj].Transparency = 200;
+        objects.ClearSelection();
+        objects.AddToSelection(hobj);
+        DragFrame frame;
+        TBitmap stepped;
+        for (int step = 0; step < 3; ++step) {
+            MoveObjectBy(objects[hobj], {23, -9});
+            stepped = Blank();
+            frame.Draw(layer, objects, stepped, options);
+        }
+        Draw();
+        EXPECT_TRUE(stepped.GetImage() == image) << "dragging " << hobj;
+    }
+}
+
+}  // namespace
+}  // namespace qm

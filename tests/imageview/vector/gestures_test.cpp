@@ -1,0 +1,174 @@
+#include "imagecore/processing/lumivex_proc.h"
+#include "imageview/vector/vect_fixture.h"
+
+namespace qm {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using VectGestures = VectTest;
+
+TEST_F(VectGestures, OneModeAtATime) {
+    view.SetMouseInteract({miZoom});
+    view.SetMouseInteractVt({mivNewBox, mivNoClickCreate});
+    view.SetMouseInteractVt(view.GetMouseInteractVt() | TIEVMouseInteract{mivNewText});
+    EXPECT_EQ(view.GetMouseInteractVt(), (TIEVMouseInteract{mivNewText, mivNoClickCreate}));
+    EXPECT_TRUE(view.GetMouseInteract().IsEmpty());
+    view.SetMouseInteract({miSelect});
+    EXPECT_EQ(view.GetMouseInteractVt(), TIEVMouseInteract{mivNoClickCreate});
+    view.SetMouseInteractVt({mivMeasureArea});
+    EXPECT_EQ(view.GetMouseInteract(), TIEMouseInteract{miSelect});
+}
+
+TEST_F(VectGestures, ADragMakesAnObjectAtAnyZoom) {
+    const struct {
+        TIEVMouseInteractItem Mode;
+        Qt::KeyboardModifiers Keys;
+        TIEVObjKind Kind;
+        TRect Rect;
+    } cases[] = {
+        {mivNewLine, {}, iokLine, {300, 200, 250, 210}},
+        {mivNewRuler, Qt::ControlModifier, iokRuler, {300, 200, 250, 200}},
+        {mivNewLineLabel, {}, iokLineLabel, {300, 200, 250, 210}},
+        {mivNewBox, {}, iokBox, {250, 200, 300, 210}},
+        {mivNewEllipse, Qt::ControlModifier, iokEllipse, {250, 150, 300, 200}},
+        {mivNewBitmap, Qt::AltModifier, iokBitmap, {250, 150, 300, 200}},
+    };
+    view.SetZoom(200);
+    int announced = iehNone;
+    view.OnNewObject = [&](int hobj) { announced = hobj; };
+    for (const auto& [mode, keys, kind, rect] : cases) {
+        view.SetMouseInteractVt({mode});
+        Drag({300, 200}, {250, 210}, keys);
+        EXPECT_EQ(view.GetObjKind(announced), kind);
+        EXPECT_EQ(view.GetObjRect(announced), rect) << int{mode};
+        EXPECT_THAT(Selected(), ElementsAre(announced));
+    }
+}
+
+TEST_F(VectGestures, AClickPlacesTheTemplateAndTheRubberShapeLeavesNoTrace) {
+    view.SetMouseInteractVt({mivNewBox, mivNoClickCreate});
+    const QImage blank = Screen();
+    Click({10, 20});
+    Press({10, 20});
+    MoveTo({90, 90});
+    EXPECT_EQ(ScreenAt({50, 90}), clBlack);
+    view.CancelInteraction();
+    Release({90, 90});
+    EXPECT_EQ(view.GetObjectsCount(), 0);
+    EXPECT_TRUE(Screen() == blank);
+
+    view.SetMouseInteractVt({mivNewBox});
+    Click({10, 20});
+    EXPECT_EQ(view.GetObjRect(0), (TRect{10, 20, 73, 83}));
+}
+
+TEST_F(VectGestures, SelectsMovesAndResizesWithOneUndoStepEach) {
+    AddObject(objects, iokBox, {100, 100, 200, 150}).BrushStyle = bsSolid;
+    AddObject(objects, iokLine, {300, 100, 400, 200});
+    view.ObjAutoUndo = true;
+    view.ObjUndoMode = ieumShared;
+    TLumivexProc& proc = view.GetProc();
+    proc.UndoLimit = 20;
+    view.SetMouseInteractVt({mivEditObjects});
+
+    Drag({50, 50}, {450, 250});
+    EXPECT_THAT(Selected(), ElementsAre(0, 1));
+    Drag({150, 120}, {160, 140});
+    EXPECT_EQ(view.GetObjRect(1), (TRect{310, 120, 410, 220}));
+    Click({360, 170}, Qt::ShiftModifier);
+    EXPECT_THAT(Selected(), ElementsAre(0));
+    Click({360, 170}, Qt::ShiftModifier);
+    Click({160, 140});
+    EXPECT_THAT(Selected(), ElementsAre(0));
+
+    MoveTo({210, 145});
+    EXPECT_EQ(view.GetCursor(), crIESizeWE);
+    Drag({210, 145}, {310, 145}, Qt::AltModifier);
+    EXPECT_EQ(view.GetObjRect(0), (TRect{110, 120, 310, 220}));
+    Drag({110, 120}, {330, 140});
+    EXPECT_EQ(view.GetObjRect(0), (TRect{310, 140, 330, 220}));
+    Click({600, 400});
+    EXPECT_THAT(Selected(), IsEmpty());
+
+    Click({400, 210});
+    Drag({411, 221}, {501, 131}, Qt::ControlModifier);
+    EXPECT_EQ(view.GetObjRect(1), (TRect{310, 120, 500, 120}));
+
+    ASSERT_EQ(proc.UndoCount(), 4);
+    proc.UndoAt(3);
+    EXPECT_EQ(view.GetObjRect(0), (TRect{100, 100, 200, 150}));
+}
+
+TEST_F(VectGestures, ShadowsReturnWhenTheButtonIsReleased) {
+    auto& box = AddObject(objects, iokBox, {100, 100, 200, 150});
+    box.BrushStyle = bsSolid;
+    box.SoftShadow = {.Enabled = true, .OffsetX = 20};
+    view.SetMouseInteractVt({mivEditObjects});
+    Press({150, 120});
+    MoveTo({250, 120});
+    EXPECT_EQ(ScreenAt({310, 110}), clWhite);
+    EXPECT_EQ(ScreenAt({100, 110}), clWhite);
+    Release({250, 120});
+    EXPECT_NE(ScreenAt({310, 110}), clWhite);
+}
+
+TEST_F(VectGestures, BuildsPolylinesAndAnglesPressByPress) {
+    view.SetMouseInteractVt({mivNewPolyline});
+    Click({100, 100});
+    Click({200, 110}, Qt::ControlModifier);
+    MoveTo({200, 180});
+    EXPECT_EQ(ScreenAt({200, 150}), clBlack);
+    DoubleClick({200, 200});
+    EXPECT_THAT(objects[0].PolyPoints, ElementsAre(QPoint(100, 100), QPoint(200, 100), QPoint(200, 200)));
+    EXPECT_THAT(Selected(), ElementsAre(0));
+
+    view.SetMouseInteractVt({mivNewAngle});
+    for (const QPoint point : {QPoint(400, 100), QPoint(300, 200), QPoint(420, 230)}) Click(point);
+    EXPECT_EQ(view.GetObjRect(1), (TRect{180, 170, 420, 230}));
+    view.SetMouseInteractVt({mivEditObjects});
+    Drag({300, 200}, {310, 220});
+    EXPECT_THAT(objects[1].AnglePoints, ElementsAre(QPoint(400, 100), QPoint(310, 220), QPoint(420, 230)));
+}
+
+TEST_F(VectGestures, EditsThePointsOfAStretchedPolyline) {
+    auto& polyline = AddObject(objects, iokPolyline, {});
+    SetPolylinePoints(polyline, std::vector<QPoint>{{0, 0}, {50, 0}, {50, 50}});
+    polyline.SetRect({100, 100, 200, 200});
+    view.AddSelObject(0);
+    view.ObjAutoUndo = true;
+    view.ObjUndoLimit = 9;
+    view.SetMouseInteractVt({mivEditPolylinePoints});
+
+    Click({130, 100});
+    EXPECT_EQ(ScreenAt({130, 99}), clRed);
+    Drag({130, 100}, {130, 40});
+    EXPECT_EQ(ScreenAt({130, 40}), clRed);
+    EXPECT_EQ(ScreenAt({130, 100}), clWhite);
+    for (const QPoint point : {QPoint(200, 200), QPoint(100, 100), QPoint(200, 100)}) Click(point, Qt::ControlModifier);
+    EXPECT_THAT(ScaledPolylinePoints(polyline), ElementsAre(QPoint(130, 40), QPoint(200, 100)));
+    EXPECT_EQ(view.GetObjUndoList().size(), 4);
+}
+
+TEST_F(VectGestures, MeasuresTheSameInEveryDirection) {
+    std::vector<double> lengths;
+    QString hint;
+    view.OnDragLenEnd = [&](double length) { lengths.push_back(length); };
+    view.OnMeasureHint = [&](QString& text, double) { hint = text; };
+    view.SetMouseInteractVt({mivDragLength});
+    Drag({100, 100}, {139, 129});
+    Drag({100, 100}, {61, 71});
+    EXPECT_THAT(lengths, ElementsAre(50, 50));
+    EXPECT_EQ(hint, "50.00 pixels");
+    EXPECT_EQ(view.GetObjectsCount(), 0);
+
+    view.SetMouseInteract({miSelect});
+    view.SetMouseInteractVt({mivMeasureArea});
+    Drag({100, 100}, {196, 148});
+    view.SetMUnit(ieuINCHES);
+    EXPECT_EQ(hint, "0.50 inches\u00b2");
+    EXPECT_EQ(ScreenAt({204, 156}), MakeColor(255, 255, 96));
+}
+
+}  // namespace
+}  // namespace qm

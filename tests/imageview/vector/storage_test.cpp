@@ -1,0 +1,188 @@
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <csignal>
+
+#include "document/project_stream.h"
+#include "imagecore/processing/lumivex_proc.h"
+#include "imageview/vector/vect_fixture.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/memory_stream.h"
+#include "platform/scoped.h"
+
+namespace qm {
+namespace {
+
+using testing::ElementsAre;
+
+class VectStorage : public VectTest {
+protected:
+    Bytes Project() {
+        TMemoryStream stream;
+        view.SaveProjectToStream(stream);
+        return stream.Take();
+    }
+
+    QTemporaryDir folder;
+    QString path = folder.filePath("project.qmk");
+};
+
+TEST_F(VectStorage, AProjectLooksTheSameAfterReloading) {
+    view.AddLayer();
+    view.GetIEBitmap()->Assign(PlainPicture(300, 200, clSkyBlue));
+    view.GetCurrentLayer().PosX = 40;
+    AddSampleObjects(objects);
+    objects[1].SoftShadow = {true, 2.5, 3, 4, 60, ToRGB(clGreen)};
+    objects[5].Transparency = 99;
+    view.SetUnitScale(1.5);
+    const QImage before = Flat();
+    const Bytes saved = Project();
+    view.SaveProjectToFile(path);
+
+    view.RemoveAllObjects();
+    view.ClearLayers();
+    view.SetUnitScale(1);
+    ASSERT_TRUE(view.LoadProjectFromFile(path));
+    EXPECT_TRUE(Flat() == before);
+    EXPECT_EQ(objects[9].Text, MixedText());
+    EXPECT_TRUE(Project() == saved);
+    EXPECT_EQ(objects.PictureOf(objects.TemplateObject)->GetWidth(), 64);
+}
+
+TEST_F(VectStorage, NoTruncatedProjectChangesTheDocument) {
+    view.GetIEBitmap()->Assign(PlainPicture(8, 8, clRed));
+    objects.AssignObjBitmap(iehTemplate, view.GetIEBitmap());
+    AddSampleObjects(objects);
+    const Bytes whole = Project();
+    view.RemoveObject(3);
+    view.AddLayer();
+    objects.ShareBitmaps = false;
+    const Bytes before = Project();
+
+    WriteFile(path, whole);
+    for (qint64 size = std::ssize(whole) - 1; size >= 0; --size) {
+        ASSERT_TRUE(QFile::resize(path, size));
+        try {
+            ASSERT_FALSE(view.LoadProjectFromFile(path)) << size;
+        } catch (const Exception&) {
+        }
+    }
+    EXPECT_TRUE(Project() == before);
+    EXPECT_FALSE(objects.ShareBitmaps);
+}
+
+TEST_F(VectStorage, ASaveThatRunsOutOfRoomLeavesTheOldFile) {
+    view.SaveProjectToFile(path);
+    const Bytes old = ReadFile(path);
+    AddSampleObjects(objects);
+    const rlim_t needed = Project().size();
+
+    rlimit usual{};
+    getrlimit(RLIMIT_FSIZE, &usual);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    for (const rlim_t room : {rlim_t{2}, needed / 2, needed - 1}) {
+        const rlimit tight{room, usual.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &tight);
+        const ScopeExit restore([&] { setrlimit(RLIMIT_FSIZE, &usual); });
+        EXPECT_THROW(view.SaveProjectToFile(path), Exception);
+    }
+    std::signal(SIGXFSZ, handler);
+    EXPECT_TRUE(ReadFile(path) == old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(VectStorage, PastingMovesTheCopiesAndBringsTheirPicturesAndUserData) {
+    AddSampleObjects(objects);
+    objects.AssignObjBitmap(15, nullptr);
+    for (const int hobj : {15, 4, 8, 1}) view.AddSelObject(hobj);
+    view.CopySelObjectsToClipboard();
+    view.UnSelObject(4);
+    const QPoint vertex = objects[8].AnglePoints[1];
+
+    view.PasteObjectsFromClipboard(10, 20);
+    EXPECT_EQ(view.GetObjectsCount(), 17);
+    ASSERT_THAT(Selected(), ElementsAre(15, 16, 17, 18));
+    EXPECT_EQ(objects[15].BitmapIdx, -1);
+    EXPECT_EQ(objects[16].BitmapIdx, objects[4].BitmapIdx);
+    EXPECT_EQ(objects[16].Rect(), objects[4].Rect().Translated(10, 20));
+    EXPECT_EQ(objects[17].AnglePoints[1], vertex + QPoint(10, 20));
+    EXPECT_THAT(objects[18].UserData, ElementsAre(1, 2, 3, 4));
+}
+
+TEST_F(VectStorage, UndoKeepsObjectsAloneOrTheWholeProject) {
+    AddObject(objects, iokBox, {-50, -50, 10, 10});
+    view.SelAllObjects();
+    EXPECT_THAT(Selected(), ElementsAre(0));
+    TLumivexProc& proc = view.GetProc();
+    const auto guids = view.GetDocument().GetLayerGuids();
+    proc.SaveUndo(ieusProject);
+    view.AddLayer();
+    view.RemoveAllObjects();
+    proc.Undo();
+    EXPECT_EQ(view.GetObjectsCount(), 1);
+    EXPECT_EQ(view.GetDocument().GetLayerGuids(), guids);
+
+    int announced = 0;
+    view.SetOnSaveUndo([&](TIEUndoSource) { ++announced; });
+    for (const int limit : {0, 3, 3, 3, 3}) {
+        view.ObjUndoLimit = limit;
+        view.SaveObjUndo();
+    }
+    EXPECT_EQ(announced, 4);
+    EXPECT_EQ(view.GetObjUndoList().size(), 3);
+}
+
+TEST_F(VectStorage, AssignBringsTheObjectsOfAnotherVectorView) {
+    AddSampleObjects(objects);
+    view.SetUnitScale(3);
+    const QImage before = Flat();
+    TLumivexVect other;
+    other.Assign(&view);
+    view.Assign(nullptr);
+    EXPECT_EQ(view.GetObjectsCount(), 0);
+    view.Assign(&other);
+    EXPECT_TRUE(Flat() == before);
+}
+
+// Counts the input that it gets, and stores the count.
+struct Counter : TIEVExtensionObject {
+    void SaveToStream(TStream& stream) const override { stream.WriteValue<int>(Count); }
+    void LoadFromStream(TStream& stream) override { Count = stream.ReadValue<int>(); }
+    std::unique_ptr<TIEVExtensionObject> Clone() const override { return std::make_unique<Counter>(*this); }
+    void MouseEnter() override { Count += 1; }
+    void MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) override { Count += 10; }
+    void KeyDown(int, Qt::KeyboardModifiers) override { Count += 100; }
+    void MouseLeave() override { Count += 1000; }
+    void Draw(TBitmap& destination, const TRect& corners, bool, double, double) override {
+        IEHighlightRect(destination, corners, clLime);
+    }
+
+    int Count = 0;
+};
+
+TEST_F(VectStorage, AnExtensionObjectDrawsReactsAndStoresItself) {
+    IEVectRegisterExtensionClass<Counter>("Counter");
+    objects.TemplateObject.Extension = std::make_shared<Counter>();
+    view.SetMouseInteractVt({mivNewExtension});
+    Drag({100, 100}, {200, 200});
+    view.SetMouseInteractVt({mivEditObjects});
+    MoveTo({150, 150});
+    Click({150, 150});
+    Key(Qt::Key_A);
+    MoveTo({400, 400});
+
+    view.SaveProjectToFile(path);
+    ASSERT_TRUE(view.LoadProjectFromFile(path));
+    const auto& loaded = dynamic_cast<Counter&>(*objects[0].Extension);
+    EXPECT_EQ(loaded.Count, 1111);
+    EXPECT_EQ(loaded.Record, &objects[0]);
+    EXPECT_EQ(loaded.Owner, &view);
+    EXPECT_EQ(ScreenAt({150, 150}), clLime);
+
+    IEVectExtensionClasses().clear();
+    EXPECT_THROW(view.LoadProjectFromFile(path), CorruptInput);
+}
+
+}  // namespace
+}  // namespace qm
