@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "document/document.h"
+#include "document/layers/record_fields.h"
 #include "document/objects/object_stream.h"
 #include "platform/errors.h"
 #include "platform/io/atomic_file.h"
@@ -28,9 +29,7 @@ void SaveProjectToStream(Document& document, TStream& stream, int pictureFormat)
     SaveLayersToStream(document, stream, pictureFormat);
     const auto objectsAt = stream.GetPosition();
     if (objectsAt > std::numeric_limits<std::int32_t>::max()) throw EWriteError("The project is too large");
-    stream.SetPosition(0);
-    stream.WriteValue<std::int32_t>(static_cast<std::int32_t>(objectsAt));
-    stream.SetPosition(objectsAt);
+    PatchValue(stream, 0, static_cast<std::int32_t>(objectsAt));
     SaveObjectsToStream(document.Objects, stream);
 }
 

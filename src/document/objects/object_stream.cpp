@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "document/layers/record_fields.h"
 #include "document/objects/object_geometry.h"
 #include "imagecore/bitmap/bitmap.h"
 #include "imagecore/picture_codec.h"
@@ -118,11 +119,7 @@ void SaveObjectsToStream(ObjectStore& objects, TStream& stream) {
     stream.WriteValue<double>(objects.UnitScale);
     WritePool(objects, stream);
     WriteRecords(objects, stream);
-
-    const auto end = stream.GetPosition();
-    stream.SetPosition(start + 4);
-    stream.WriteValue<std::int32_t>(ClampInt(end - start));
-    stream.SetPosition(end);
+    PatchValue<std::int32_t>(stream, start + 4, ClampInt(stream.GetPosition() - start));
 }
 
 bool LoadObjectsFromStream(ObjectStore& objects, TStream& stream) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/layers/record_fields.h"
 #include "document/objects/object_geometry.h"
 #include "document/text/stored_text.h"
 #include "platform/errors.h"
@@ -32,18 +33,8 @@ public:
 private:
     Fields(TStream& stream, char version, bool reading) : stream_(stream), version_(version), reading_(reading) {}
 
-    template <Scalar T>
-    void Move(T& value) {
-        if (reading_) {
-            value = stream_.ReadValue<T>();
-        } else {
-            stream_.WriteValue<T>(value);
-        }
-    }
-
-    void Move(QPoint& point) { (*this)(point.rx(), point.ry()); }
+    void Move(auto& value) { reading_ ? FieldReader{stream_}(value) : FieldWriter{stream_}(value); }
     void Move(QPointF& point) { (*this)(point.rx(), point.ry()); }
-    void Move(TRect& rect) { (*this)(rect.Left, rect.Top, rect.Right, rect.Bottom); }
     void Move(TRGB& color) { (*this)(color.B, color.G, color.R); }
 
     void Move(TIEVObjFlags& flags) {
@@ -52,31 +43,12 @@ private:
         flags = TIEVObjFlags::FromBits(bits);
     }
 
-    // A negative count stands for none.
-    std::size_t Count(std::size_t count) {
-        auto stored = static_cast<std::int32_t>(count);
-        Move(stored);
-        return std::max(stored, 0);
-    }
-
+    // A negative count stands for none. A block of bytes has the same form, and is moved at once.
     template <typename T>
-    void Move(std::vector<T>& list) {
-        Elements(list, Count(list.size()));
-    }
-
-    void Move(Bytes& block) {
-        const std::size_t size = Count(block.size());
-        if (reading_) {
-            block = stream_.ReadBytes(size);
-        } else {
-            stream_.WriteBuffer(block);
-        }
-    }
-
-    void Move(QString& text) {
-        Bytes stored = EncodeText(text);
-        Move(stored);
-        text = DecodeText(stored);
+    void Move(std::vector<T>& list) requires(!std::same_as<T, std::uint8_t>) {
+        auto count = static_cast<std::int32_t>(list.size());
+        Move(count);
+        Elements(list, std::max(count, 0));
     }
 
     void Move(std::optional<TLogFont>& font) {

@@ -195,8 +195,7 @@ private:
     void SelectObjectNotify(int hobj);
     void ClearSelection();
     void ObjectsReplaced();
-    template <typename Load>
-    bool LoadProject(Load load);
+    bool LoadProject(const std::function<bool(Document&)>& load);
 
     ObjectMapping ScreenMapping() const { return {&GetViewport(), zoomObjectsWidth_}; }
     ObjectPaintOptions PaintOptions(const Viewport* viewport) const;

@@ -44,17 +44,10 @@ void TLumivexVect::SaveProjectToFile(const QString& fileName, int pictureFormat)
     qm::SaveProjectToFile(GetDocument(), fileName, pictureFormat);
 }
 
-template <typename Load>
-bool TLumivexVect::LoadProject(Load load) {
+bool TLumivexVect::LoadProject(const std::function<bool(Document&)>& load) {
     CancelInteraction();
     bool loaded = false;
-    try {
-        loaded = load(GetDocument());
-    } catch (...) {
-        DocumentChanged();
-        throw;
-    }
-    DocumentChanged();
+    ChangeDocument([&] { loaded = load(GetDocument()); });
     if (loaded) ObjectsReplaced();
     return loaded;
 }

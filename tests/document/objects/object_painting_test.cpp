@@ -175,7 +175,7 @@ TEST_F(ObjectPainting, ATickRulerMarksTenthsOfItsUnitAsFarAsTheyStayApart) {
 
 TEST_F(ObjectPainting, AnAnglesArmsMeetAtItsVertex) {
     auto& angle = AddObject(objects, iokAngle, {0, 0, 400, 400});
-    angle.AnglePoints = {QPoint(200, 100), QPoint(200, 300), QPoint(400, 300)};
+    angle.AnglePoints = {QPoint(400, 300), QPoint(200, 300), QPoint(200, 100)};
     Draw();
     EXPECT_EQ(At(200, 150), clBlack);
     EXPECT_EQ(At(380, 300), clBlack);
@@ -185,7 +185,7 @@ TEST_F(ObjectPainting, AnAnglesArmsMeetAtItsVertex) {
 
     angle.AnglePoints[2].setX(TIEVObjRecord::kUnplaced);
     Draw();
-    EXPECT_EQ(Ink(), QRect(200, 100, 1, 201));
+    EXPECT_EQ(Ink(), QRect(200, 300, 201, 1));
 }
 
 TEST_F(ObjectPainting, AHandlerCanDrawInTheObjectsPlaceOrRemoveIt) {

@@ -34,7 +34,6 @@ protected:
     void Press(QPoint at, Qt::KeyboardModifiers keys = {}) {
         QTest::mousePress(view.windowHandle(), Qt::LeftButton, keys, InWindow(at));
     }
-    // QTest's own moves cannot hold keys.
     void MoveTo(QPoint to, Qt::KeyboardModifiers keys = {}) {
         QTest::mouseEvent(QTest::MouseMove, view.windowHandle(), Qt::NoButton, keys, InWindow(to));
     }

@@ -1,8 +1,8 @@
 // Drives the vector view for the tests:
 //
-//     vector-view sheet PROJECT PICTURE   saves every kind: plain, with shadows, transparent, and both
-//     vector-view resave IN OUT           reads an object stream and writes it in the current version
-//     vector-view window PROJECT          shows a view: F5 to F8 choose box, text, memo and editing, and F12 saves
+//     vector_view sheet PROJECT PICTURE   saves every kind: plain, with shadows, transparent, and both
+//     vector_view resave IN OUT           reads an object stream and writes it in the current version
+//     vector_view window PROJECT          shows a view: F5 to F8 choose box, text, memo and editing, and F12 saves
 #include <QApplication>
 #include <QShortcut>
 #include <cstdio>
