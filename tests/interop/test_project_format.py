@@ -61,9 +61,7 @@ def expected_after_reading(record, version):
     kind = record["kind"]
     stored = {name: record[name] for name, _ in iev.fields_of(kind, version)}
     fallback_font = font(10 if kind == iev.ANGLE else 12, b"Arial") if kind == iev.ANGLE or version >= "5" else None
-    values = DEFAULTS | {"font": fallback_font} | stored | {"handle": record["handle"], "slot": 0}
-    if values["background"]:
-        values["background"] = (0, 1)  # the empty slot before the picture is dropped
+    values = DEFAULTS | {"font": fallback_font} | stored | {"handle": record["handle"]}
     return {name: values[name] for name, _ in iev.fields_of(kind, "Q")}
 
 
@@ -74,8 +72,8 @@ def test_every_version_loads_with_its_defaults(tmp_path, version):
     scale, pool, read = resave(tmp_path, iev.pack(records, [None, stored], version, scale=3))
     assert scale == 3
     assert read == [expected_after_reading(record, version) for record in records]
-    assert [uses for uses, _ in pool] == [2 if version >= "I" else 1, 0]
-    assert np.array_equal(np.asarray(Image.open(io.BytesIO(pool[0][1]))), pixels)
+    assert [uses for uses, _ in pool] == [0, 2 if version >= "I" else 1]
+    assert np.array_equal(np.asarray(Image.open(io.BytesIO(pool[1][1]))), pixels)
 
 
 def test_groups_give_way_to_their_records_however_deep_they_nest(tmp_path):

@@ -71,9 +71,9 @@ def pack(layers, version=6):
     return head + pictures
 
 
-def parse(data):
+def parse(data, start=0):
     """Answers the picture format and the layers of a stream of the current version."""
-    stream = io.BytesIO(data)
+    stream = io.BytesIO(data[start:])
     signature, version, picture_format, count = _take(stream, "<13siii")
     assert (signature, version) == (b"LUMIVEXLAYERS", 6)
     layers = []

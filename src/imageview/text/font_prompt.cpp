@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QPushButton>
 
 #include "platform/arithmetic.h"
@@ -12,6 +13,7 @@ namespace qm {
 // Qt's font dialog knows no colour, so it gets a button for one.
 std::optional<TFont> AskForFont(const TFont& current, QWidget* parent) {
     QFont preset = current.ToQFont();
+    preset.setFamily(QFontInfo(preset).family());  // the dialog lists installed faces only
     preset.setPointSize(std::max(1, MulDiv(preset.pixelSize(), 72, TFont::kPixelsPerInch)));
     QFontDialog dialog(parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
