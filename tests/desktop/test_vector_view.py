@@ -57,7 +57,7 @@ def test_text_is_typed_in_place_and_saved_while_it_is_edited(window):
     window.desktop.xdotool("type", "one two")
     window.keys("Return", *"three")
     window.keys("Escape", "F8")
-    window.desktop.xdotool(*window.at(300, 270), "click", "--repeat", 2, "--delay", 0, 1)
+    window.desktop.xdotool(*window.at(300, 270), "click", "--repeat", 2, "--delay", 10, 1)
     window.keys("ctrl+shift+Right", "ctrl+b", "ctrl+c", "ctrl+End", "ctrl+v")
     title, memo = window.saved_objects()
     assert (title["text"], memo["text"]) == (b"A title", b"one two\nthreeone")

@@ -100,7 +100,8 @@ inline void AddSampleObjects(ObjectStore& objects, QPoint origin = {}) {
     polygon.BrushStyle = bsSolid;
 
     auto& angle = add(iokAngle);
-    angle.AnglePoints = {angle.Start() + QPoint(120, 50), angle.Start() + QPoint(10, 55), angle.Start() + QPoint(80, 0)};
+    angle.AnglePoints = {angle.Start() + QPoint(120, 50), angle.Start() + QPoint(10, 55),
+                         angle.Start() + QPoint(80, 0)};
     auto& memo = add(iokMemo);
     memo.Text = MixedText();
     memo.MemoFixedFormat = false;
@@ -116,7 +117,8 @@ inline void AddSampleObjects(ObjectStore& objects, QPoint origin = {}) {
 
     auto& curved = add(iokText);
     write(curved, "along a path");
-    for (int i = 0; i <= 40; ++i) curved.TextPath.emplace_back(i / 40.0, 0.9 - 0.7 * std::sin(i * std::numbers::pi / 40));
+    for (int i = 0; i <= 40; ++i)
+        curved.TextPath.emplace_back(i / 40.0, 0.9 - 0.7 * std::sin(i * std::numbers::pi / 40));
     auto& scale = add(iokRuler, {15, 70, 150, 70});
     scale.RulerStyle = iertTicks;
     scale.RulerUnit = ieuCENTIMETERS;

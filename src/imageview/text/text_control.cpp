@@ -96,12 +96,19 @@ void TIETextControl::ShowCaret() {
     update();
 }
 
-void TIETextControl::paintEvent(QPaintEvent*) {
-    if (!layout_) return;
+// The text goes by way of a picture in device pixels, so that it looks as the object will.
+void TIETextControl::paintEvent(QPaintEvent* event) {
+    const double ratio = devicePixelRatioF();
+    const QRect exposed = QTransform::fromScale(ratio, ratio).mapRect(QRectF(event->rect())).toAlignedRect();
+    QImage picture(exposed.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!layout_ || picture.isNull()) return;
+    picture.fill(Qt::transparent);
+    TCanvas canvas(picture);
+    layout_->DrawTo(canvas, -exposed.topLeft(), editor_.Selection());
+
     QPainter painter(this);
-    painter.scale(1 / devicePixelRatioF(), 1 / devicePixelRatioF());
-    TCanvas canvas(painter);
-    layout_->DrawTo(canvas, {}, editor_.Selection());
+    painter.scale(1 / ratio, 1 / ratio);
+    painter.drawImage(exposed.topLeft(), picture);
     if (!caretShown_) return;
     painter.setCompositionMode(QPainter::CompositionMode_Difference);
     painter.fillRect(CaretRect().ToQRect(), Qt::white);

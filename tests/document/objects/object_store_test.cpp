@@ -116,8 +116,8 @@ TEST_F(ObjectStoreTest, RotationTurnsCounterClockwiseAndKeepsBoxesOrdered) {
 
 TEST_F(ObjectStoreTest, ResizingCanKeepTheProportionsOfTheStart) {
     const std::pair<TIEVGrip, TRect> cases[] = {
-        {ievgRight, {0, 0, 120, 60}},  {ievgTopLeft, {20, 10, 100, 50}}, {ievgTopRight, {0, -10, 120, 50}},
-        {ievgTop, {20, 10, 100, 50}},  {ievgBottom, {0, 0, 120, 60}},    {ievgBottomLeft, {20, 0, 100, 40}},
+        {ievgRight, {0, 0, 120, 60}}, {ievgTopLeft, {20, 10, 100, 50}}, {ievgTopRight, {0, -10, 120, 50}},
+        {ievgTop, {20, 10, 100, 50}}, {ievgBottom, {0, 0, 120, 60}},    {ievgBottomLeft, {20, 0, 100, 40}},
     };
     for (const auto& [grip, expected] : cases) {
         TIEVObjRecord box;
