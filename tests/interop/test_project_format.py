@@ -114,3 +114,10 @@ def test_a_saved_project_holds_its_layers_and_every_object(tmp_path):
             for index in memo["indexes"]}
     assert runs == {0: "Café au lait, ", 1: "Привет ", 2: "你好\n", 3: "right"}
     assert memo["formats"][1] == (0, b"Times New Roman", -18, 1, 0x000080, 0x00FFFF, 0, 0)
+
+
+def test_a_project_is_flattened_without_a_view_as_the_view_does_it(tmp_path):
+    run(BIN / "vector_view", "sheet", tmp_path / "sheet.qmk", tmp_path / "sheet.png")
+    run(BIN / "lumivex-convert", tmp_path / "sheet.qmk", tmp_path / "flat.png")
+    by_view, by_converter = (np.asarray(Image.open(tmp_path / name).convert("RGB")) for name in ("sheet.png", "flat.png"))
+    assert np.array_equal(by_view, by_converter)

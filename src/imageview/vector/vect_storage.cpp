@@ -48,8 +48,10 @@ bool TLumivexVect::LoadProject(const std::function<bool(Document&)>& load) {
     CancelInteraction();
     bool loaded = false;
     ChangeDocument([&] { loaded = load(GetDocument()); });
-    if (loaded) ObjectsReplaced();
-    return loaded;
+    if (!loaded) return false;
+    HandSizeToIO();
+    ObjectsReplaced();
+    return true;
 }
 
 bool TLumivexVect::LoadProjectFromStream(TStream& stream) {

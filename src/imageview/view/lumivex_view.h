@@ -297,6 +297,8 @@ public:
 protected:
     // Whether the view is in a window, or is one. Until then its client area counts as 50 x 50.
     bool HasParentWindow() const;
+    // After layers were loaded, the I/O component's parameters take the size of the canvas.
+    void HandSizeToIO();
 
     // Runs `change`, then DocumentChanged, also when it throws.
     void ChangeDocument(const std::function<void()>& change);

@@ -91,8 +91,12 @@ void TLumivexView::SaveLayersToStream(TStream& stream, int pictureFormat) {
 bool TLumivexView::LoadLayersFromStream(TStream& stream) {
     if (!IETestLayersStream(stream)) return false;
     ChangeDocument([&] { qm::LoadLayersFromStream(document_, stream); });
-    if (io_) io_->Params.SetImageSize(document_.GetCanvasSize());
+    HandSizeToIO();
     return true;
+}
+
+void TLumivexView::HandSizeToIO() {
+    if (io_) io_->Params.SetImageSize(document_.GetCanvasSize());
 }
 
 bool TLumivexView::LoadLayersFromFile(const QString& fileName) {

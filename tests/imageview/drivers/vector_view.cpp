@@ -64,7 +64,6 @@ void RunWindow(TLumivexVect& view, const QString& project) {
 void Run(const QStringList& words) {
     EnsureImageIOInstalled();
     TLumivexVect view;
-    view.SetDPI(96, 96);
     if (words.value(1) == "sheet") return SaveSheet(view, words.value(2), words.value(3));
     if (words.value(1) == "resave") return Resave(view, words.value(2), words.value(3));
     if (words.value(1) == "window") return RunWindow(view, words.value(2));
