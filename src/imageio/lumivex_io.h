@@ -21,6 +21,9 @@ class QDialog;
 
 namespace qm {
 
+class TIEDirectShow;
+class TIEWia;
+class TMetafile;
 struct BuiltInFormat;
 enum TIECaptureSource : std::uint8_t;
 
@@ -214,6 +217,23 @@ public:
     // the bitmap, and a stream refused.
     void LoadViewFormatFromFile(const QString& fileName, TIEFileFormatId fileType);
     void LoadViewFormatFromStream(TStream& stream, TIEFileFormatId fileType);
+
+    // Metafiles are rendered at `width` x `height`. A negative side follows the other in proportion, and two keep the
+    // metafile's own size. `withAlpha` makes transparent what nothing was drawn on.
+
+    void LoadFromMetafile(const TMetafile& metafile, int width = -1, int height = -1, bool withAlpha = true);
+    void LoadFromFileMetafile(const QString& fileName, int width = -1, int height = -1, bool withAlpha = true);
+    void LoadFromStreamMetafile(TStream& stream, int width = -1, int height = -1, bool withAlpha = true);
+
+    // Video. A file stays open until it is closed or the next is opened. Opening answers the number of frames, or 0.
+
+    int OpenAVIFile(const QString& fileName);
+    void LoadFromAVI(int frameIndex);
+    void CloseAVIFile();
+    int OpenMediaFile(const QString& fileName);
+    void LoadFromMediaFile(int frameIndex);
+    void CloseMediaFile();
+    bool IsMediaFileOpen() const;
 
     // I/O threads
 
