@@ -28,9 +28,12 @@ void ApplyLayerRotation(TIELayer& layer, TResampleFilter viewFilter, TColor back
 }
 
 void CropLayerToOpaque(TIELayer& layer) {
+    CropLayer(layer, IEOpaqueBoundingBox(layer.GetBitmap()));
+}
+
+void CropLayer(TIELayer& layer, const TRect& box) {
     TIEBitmap& bitmap = layer.GetBitmap();
     const QSize before = bitmap.GetSize();
-    const TRect box = IEOpaqueBoundingBox(bitmap);
     const QSize after = box.Size() + QSize(1, 1);
     if (after.isEmpty() || after == before) return;
 

@@ -11,6 +11,9 @@ void ApplyLayerSize(TIELayer& layer, TResampleFilter viewFilter);
 // Turns the bitmap; the uncovered corners are transparent and of the colour `background`.
 void ApplyLayerRotation(TIELayer& layer, TResampleFilter viewFilter, TColor background);
 
+// Keeps an inclusive rectangle of the bitmap; an empty one changes nothing.
+void CropLayer(TIELayer& layer, const TRect& box);
+
 // Cuts off the fully transparent margins.
 void CropLayerToOpaque(TIELayer& layer);
 

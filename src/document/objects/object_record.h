@@ -148,6 +148,7 @@ struct TIEVObjRecord {
     TRect LabelRect{};  // bitmap pixels
     TRect DrawnRect{};  // target pixels
     int DrawnPenWidth = 0;
+    int DrawnTransparency = 255;  // opaque where a pass of its own supplies the transparency
 
     QPoint Start() const { return {x1, y1}; }
     QPoint End() const { return {x2, y2}; }

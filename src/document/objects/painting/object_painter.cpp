@@ -171,6 +171,7 @@ DrawResult DrawObject(ObjectStore& objects, int hobj, const PaintTarget& target,
     const int penWidth = options.Mapping.GetZoomedPenWidth(*record);
     record->DrawnRect = kNothingDrawn;
     record->DrawnPenWidth = penWidth;
+    record->DrawnTransparency = target.Buffer ? 255 : record->Transparency;
     if (!record->ObjFlags.Has(ievsVisible) || !options.Mapping.IsInView(corners)) return DrawResult::Skipped;
 
     bool handled = false;
@@ -181,7 +182,7 @@ DrawResult DrawObject(ObjectStore& objects, int hobj, const PaintTarget& target,
     const TIEVObjRecord object = objects[hobj];
     TCanvas plain(target.Bitmap);
     TIECanvas canvas(plain, options.Antialias && !options.Dragging);
-    PreparePenAndBrush(canvas, object, penWidth, target.Buffer ? 255 : object.Transparency);
+    PreparePenAndBrush(canvas, object, penWidth, object.DrawnTransparency);
     PaintJob job{canvas, object, options, corners, corners.Ordered()};
     const bool drawn = !handled && DrawByKind(job, objects, hobj, target);
 

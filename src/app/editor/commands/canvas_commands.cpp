@@ -1,0 +1,158 @@
+#include "app/editor/commands/canvas_commands.h"
+
+#include <climits>
+#include <ranges>
+
+#include "app/settings/gui_settings.h"
+#include "app/windows/message_boxes.h"
+#include "document/layers/layer_baking.h"
+#include "imagecore/bitmap/staging.h"
+#include "imagecore/region/areas.h"
+#include "platform/errors.h"
+
+namespace qm {
+namespace {
+
+TIEBitmap BlankPicture(QSize size, TColor color) {
+    const WaitCursor busy;
+    TIEBitmap picture;
+    picture.SetLocation(ieTBitmap);
+    picture.AllocateOrThrow(size.width(), size.height(), ie24RGB);
+    picture.Fill(ColorToRGB(color));
+    return picture;
+}
+
+auto LayersAboveCanvas(TLumivexView& view) {
+    return view.GetDocument().Layers.All() | std::views::drop(1);
+}
+
+// Shows the dialog, and has `apply` make the canvas that it describes.
+void AskForCanvas(TNewScreenshotForm& dialog, const std::function<void(QSize size, TColor color)>& apply) {
+    if (!dialog.Execute()) return;
+    try {
+        apply(dialog.GetCanvasSize(), dialog.pnlBackGroundColor->GetColor());
+    } catch (const EOutOfMemory&) {
+        ShowMessage(dialog.parentWidget(), kIncorrectValues);
+    }
+}
+
+}  // namespace
+
+CanvasCommands::CanvasCommands(Editor& editor)
+    : NewScreenshotForm(*new TNewScreenshotForm(&editor.Window)), editor_(editor), view_(editor.LumivexVect) {}
+
+void CanvasCommands::NewScreenshot(int width, int height, TColor color) {
+    TIEBitmap blank = BlankPicture({width, height}, color);
+    view_.RemoveAllObjects();
+    view_.ClearLayers();
+    SetBlankCanvas(std::move(blank), color);
+    editor_.DocumentReplaced(kUntitled);
+}
+
+void CanvasCommands::NewFromStoredSize() {
+    TNewScreenshotForm& form = NewScreenshotForm;
+    const GuiSettings defaults;
+    if (form.GetCanvasSize().width() < 1) form.edWidth->setText(defaults.NewWidth);
+    if (form.GetCanvasSize().height() < 1) form.edHeight->setText(defaults.NewHeight);
+    if (!IsUsableCanvasSize(form.GetCanvasSize())) {
+        form.SetCanvasSize({defaults.NewWidth.toInt(), defaults.NewHeight.toInt()});
+    }
+    NewScreenshot(form.GetCanvasSize().width(), form.GetCanvasSize().height(), form.pnlBackGroundColor->GetColor());
+}
+
+void CanvasCommands::NewDocument() {
+    view_.DeactivateTextEdit();
+    if (editor_.FModified) {
+        const auto answer = AskOwnerCentered(&editor_.Window, "The current capture will be reset. Do you want to continue?",
+                                             QMessageBox::Warning, QMessageBox::Yes | QMessageBox::Cancel);
+        if (answer != QMessageBox::Yes) return;
+    }
+    AskForCanvas(NewScreenshotForm, [&](QSize size, TColor color) { NewScreenshot(size.width(), size.height(), color); });
+}
+
+void CanvasCommands::EditCanvasSettings() {
+    NewScreenshotForm.SetCanvasSize(editor_.Canvas().GetSize());
+    AskForCanvas(NewScreenshotForm, [&](QSize size, TColor color) { SetBlankCanvas(BlankPicture(size, color), color); });
+}
+
+void CanvasCommands::SetBlankCanvas(TIEBitmap&& blank, TColor color) {
+    view_.SetCurrentLayer(0);
+    ReplacePicture(editor_.Canvas(), std::move(blank));
+    editor_.CanvasColor = color;
+    editor_.DocumentChanged();
+}
+
+void CanvasCommands::ResizeCanvas(QSize size) {
+    TIEBitmap& canvas = editor_.Canvas();
+    canvas.SetPixelFormat(ie24RGB);
+    canvas.ResizeCanvas(size.width(), size.height(), ColorToRGB(editor_.CanvasColor), 255);
+    editor_.DocumentChanged();
+}
+
+void CanvasCommands::OfferLargerCanvas(QSize picture) {
+    const QSize larger = editor_.Canvas().GetSize().expandedTo(picture);
+    if (larger == editor_.Canvas().GetSize()) return;
+    const auto answer = AskOwnerCentered(&editor_.Window,
+                                         "The inserted image is larger than the canvas.\nDo you want to extend the "
+                                         "canvas automatically to the size of the image?",
+                                         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes) ResizeCanvas(larger);
+}
+
+// The alpha channel is cropped along, so that what was deleted stays deleted.
+void CanvasCommands::CropSelection() {
+    if (!view_.HasSelection()) return editor_.Warn("Please select the area to be cropped.");
+    TBitmap selected;
+    view_.CopySelectionTo(selected);
+    TIEBitmap pixels;
+    pixels.Assign(selected);
+    const QPoint corner(view_.GetSelX1(), view_.GetSelY1());
+    const TRect box = TRect::Sized(corner.x(), corner.y(), selected.GetWidth() - 1, selected.GetHeight() - 1);
+
+    if (editor_.IsLayerCurrent()) {
+        CropLayer(view_.GetCurrentLayer(), box);
+    } else {
+        CropBitmap(editor_.Canvas(), box);
+        MoveContent(-corner);
+    }
+    view_.GetIEBitmap()->AssignImage(std::move(pixels));
+    view_.Deselect();
+    editor_.DocumentChanged();
+    if (editor_.IsLayerCurrent()) editor_.SelectLayer(view_.GetCurrentLayerIndex());
+}
+
+void CanvasCommands::CropToCurrentLayer() {
+    if (!editor_.IsLayerCurrent()) return editor_.Warn("Please select a layer that you want to crop to.");
+    const TIELayer& layer = view_.GetCurrentLayer();
+    Reframe(TRect::From({layer.GetPos(), layer.GetSize()}));
+}
+
+void CanvasCommands::FitCanvasToObjects() {
+    if (!editor_.HasOnlyCanvas()) Reframe(GetContentBounds());
+}
+
+// Makes `frame` the canvas, as one undo step.
+void CanvasCommands::Reframe(const TRect& frame) {
+    view_.SetCurrentLayer(0);
+    if (frame == BoundsOf(editor_.Canvas())) return;
+    editor_.LumivexProc.SaveUndo(ieusProject);
+    ResizeCanvas(frame.Size().expandedTo({1, 1}));
+    MoveContent(-frame.TopLeft());
+    editor_.DocumentChanged();
+}
+
+void CanvasCommands::MoveContent(QPoint step) {
+    for (const int hobj : view_.Objects().DrawOrder()) MoveObjectBy(view_.Objects()[hobj], step);
+    for (TIELayer& layer : LayersAboveCanvas(view_)) layer.SetPos(layer.GetPos() + step);
+}
+
+TRect CanvasCommands::GetContentBounds() const {
+    TRect bounds{INT_MAX, INT_MAX, 0, 0};
+    for (const TIELayer& layer : LayersAboveCanvas(view_)) {
+        bounds = bounds.United(TRect::From({layer.GetPos(), layer.GetSize()}));
+    }
+    for (const int hobj : view_.Objects().DrawOrder()) bounds = bounds.United(view_.GetObjRect(hobj).Ordered());
+    return bounds;
+}
+
+}  // namespace qm

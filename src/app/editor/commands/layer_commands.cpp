@@ -1,0 +1,86 @@
+#include "app/editor/commands/layer_commands.h"
+
+#include <algorithm>
+
+#include "platform/scoped.h"
+
+namespace qm {
+namespace {
+
+constexpr double kBlurRadius = 5.0;
+constexpr int kPixelateSize = 2;
+constexpr double kShadowRadius = 5.0;
+constexpr int kShadowOffset = 4;
+constexpr int kShadowIntensity = 100;
+
+}  // namespace
+
+void LayerCommands::RotateSelection(double angle) {
+    if (!editor_.HasSelectedObjects() && !editor_.IsLayerCurrent()) {
+        return editor_.Warn("Please select a layer or object first.");
+    }
+    if (editor_.HasSelectedObjects()) editor_.LumivexProc.SaveUndo(ieusObjects);
+    for (const int hobj : editor_.SelectedObjects()) view_.RotateObject(hobj, ierObject, angle);
+    if (editor_.IsLayerCurrent()) RotateLayer(angle);
+    editor_.DocumentChanged();
+}
+
+// Stretched layers are resampled first, which the current picture alone could not undo.
+void LayerCommands::RotateLayer(double angle) {
+    const bool stretched = std::ranges::any_of(view_.GetDocument().Layers.All(), &TIELayer::HasDisplaySize);
+    TLumivexProc& proc = editor_.LumivexProc;
+    proc.SaveUndo(stretched ? ieusProject : ieusImage);
+    const ScopedValue withoutUndo(proc.AutoUndo, false);
+    view_.ApplyLayerSizes(TLumivexView::kAllLayers);
+    proc.Rotate(angle, /*antiAlias=*/true, ierBicubic);
+}
+
+void LayerCommands::BringToTop() {
+    for (const int hobj : editor_.SelectedObjects()) view_.BringObjectToFront(hobj);
+    MoveLayerTo(view_.GetLayerCount() - 1);
+}
+
+void LayerCommands::SendToBack() {
+    for (const int hobj : editor_.SelectedObjects()) view_.SendObjectToBack(hobj);
+    MoveLayerTo(1);
+}
+
+// The undo steps of pictures name their layer by its index, so a change of that must be a step too.
+void LayerCommands::MoveLayerTo(int index) {
+    if (editor_.HasSelectedObjects()) editor_.FModified = true;
+    if (!editor_.IsLayerCurrent() || view_.GetCurrentLayerIndex() == index) return;
+    editor_.LumivexProc.SaveUndo(ieusProject);
+    view_.MoveLayer(view_.GetCurrentLayerIndex(), index);
+    editor_.DocumentChanged();
+}
+
+void LayerCommands::RestoreLayerSize() {
+    TIELayer& layer = view_.GetCurrentLayer();
+    layer.Width = 0;
+    layer.Height = 0;
+    editor_.DocumentChanged();
+}
+
+void LayerCommands::ApplyEffect(Effect effect) {
+    if (effect != Effect::DropShadow && !EnsureAreaSelected()) return editor_.Warn("Please select an area first");
+    const WaitCursor busy;
+    TLumivexProc& proc = editor_.LumivexProc;
+    switch (effect) {
+        case Effect::Blur: proc.Blur(kBlurRadius); break;
+        case Effect::Pixelate: proc.Minimum(kPixelateSize); break;
+        case Effect::DropShadow:
+            proc.AddSoftShadow(kShadowRadius, kShadowOffset, kShadowOffset, /*adaptSize=*/true, clBlack,
+                               kShadowIntensity);
+            break;
+    }
+    editor_.DocumentChanged();
+}
+
+bool LayerCommands::EnsureAreaSelected() {
+    if (view_.HasSelection()) return true;
+    const ScopedValue inBitmapPixels(view_.SelectionBase, iesbBitmap);
+    view_.Select(0, 0, view_.GetIEBitmap()->GetWidth(), view_.GetIEBitmap()->GetHeight());
+    return view_.HasSelection();
+}
+
+}  // namespace qm

@@ -1,0 +1,114 @@
+// What all of the editor's commands work on: the document in its view, the controls around it, and their state.
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+
+#include "app/editor/window/editor_actions.h"
+#include "app/editor/window/editor_menus.h"
+#include "app/editor/window/editor_tool_bars.h"
+#include "app/editor/window/tool_panel.h"
+#include "components/panels/status_bar.h"
+#include "imagecore/processing/lumivex_proc.h"
+#include "imageview/vector/lumivex_vect.h"
+
+namespace qm {
+
+inline const QString kUntitled = QStringLiteral("Untitled");
+
+enum class StatusPanel : std::uint8_t { Step, Position, Zoom, CanvasSize };
+
+class Editor {
+public:
+    // Fills the window.
+    explicit Editor(QMainWindow& window);
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+    ~Editor();
+
+    QMainWindow& Window;
+    TLumivexVect& LumivexVect;
+    TLumivexProc& LumivexProc;  // the view's own, so that objects, layers and pixels share one undo stack
+    EditorActions Actions;
+    EditorMenus Menus;
+    EditorToolBars Bars;
+    ToolPanel& Tools;
+    TStyledStatusBar& StatusBar;
+
+    // The document
+
+    QString FFileName = kUntitled;
+    bool FModified = false;
+    TColor CanvasColor = clWhite;  // of what is added when the canvas grows
+
+    // Layer 0.
+    TIEBitmap& Canvas() const { return LumivexVect.GetLayer(0).GetBitmap(); }
+    // The canvas does not count.
+    bool IsLayerCurrent() const { return LumivexVect.GetCurrentLayerIndex() > 0; }
+    bool HasSelectedObjects() const { return LumivexVect.GetSelObjectsCount() > 0; }
+    bool HasOnlyCanvas() const { return LumivexVect.GetLayerCount() == 1 && LumivexVect.GetObjectsCount() == 0; }
+    // A copy, which stays valid while they are changed.
+    std::vector<int> SelectedObjects() const { return LumivexVect.Objects().SelObjects(); }
+
+    // Sets FModified and repaints.
+    void DocumentChanged();
+    // The view holds another document: saved as it is, under this name, with nothing to undo.
+    void DocumentReplaced(const QString& fileName);
+    // One undo step. The layer becomes the current one; answers its index.
+    int AddPictureLayer(const TIEBitmap& picture);
+
+    // The selection
+
+    // Objects, area and layer.
+    void DeselectAll();
+    void SelectMoveTool();
+    // With the move tool, ready to be dragged.
+    void SelectLayer(int index);
+
+    // What the window shows
+
+    void UpdateCaption();
+    // On the screen when it returns.
+    void SetStatusText(StatusPanel panel, const QString& text);
+    void ShowPosition(QPoint position);
+    void ShowCanvasSize();
+    // Enables exactly the commands that have something to work on.
+    void UpdateEditState();
+    void UpdateUndoMenu();
+
+    // Messages
+
+    void Warn(const QString& text);
+    void ReportSaveFailure(const QString& fileName);
+    void ReportLoadFailure(const QString& fileName);
+
+private:
+    void SetUpView();
+    void SetUpStatusBar();
+    void LayOut();
+    void UpdateLevelActions();
+    void SetFontControlsEnabled(bool enabled);
+};
+
+// Shows the hourglass for as long as it lives.
+class [[nodiscard]] WaitCursor {
+public:
+    WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    ~WaitCursor();
+};
+
+// Names a running step in the status bar, which is "Ready" again however the step ends.
+class [[nodiscard]] StatusStep {
+public:
+    StatusStep(Editor& editor, const QString& text);
+    StatusStep(const StatusStep&) = delete;
+    StatusStep& operator=(const StatusStep&) = delete;
+    ~StatusStep();
+
+private:
+    Editor& editor_;
+};
+
+}  // namespace qm

@@ -1,0 +1,222 @@
+#include "app/editor/main_form.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+#include "app/editor/dialogs/about_form.h"
+#include "app/editor/dialogs/mail_to_form.h"
+#include "app/editor/window/help_topics.h"
+#include "app/editor/window/icons.h"
+#include "app/product/product.h"
+#include "app/settings/product_registry.h"
+#include "components/skin/skin_menu.h"
+#include "platform/scoped.h"
+
+namespace qm {
+namespace {
+
+constexpr QSize kDesignSize{1098, 659};
+
+}  // namespace
+
+TMainForm::TMainForm(SettingsController& settings) : settings_(settings) {
+    setObjectName("MainForm");
+    QGuiApplication::setWindowIcon(AppIcon());
+    const QRect room = screen()->availableGeometry();
+    resize(kDesignSize.boundedTo(room.size() * 0.9));
+    move(room.center() - rect().center());
+
+    BindFileCommands();
+    BindEditCommands();
+    BindLayerCommands();
+    BindViewAndHelpCommands();
+    ListenToView();
+    ListenToObjects();
+    capture_.FillEditorMenu(*editor_.Menus.mnCapture);
+    capture_.GetAction(cmRepeat).setIcon(IconNamed("capture"));
+    SetUpTray();
+    (new TSkinMenu(this))->SetActive(true);
+}
+
+void TMainForm::InitializeEditor(const QStringList& arguments) {
+    projects_.MRU.SetRegPath(GetProductKey() + "\\MRU");
+    canvas_.NewFromStoredSize();
+    tools_.SelectTool(Tool::Select);
+    if (const QFileInfo project(arguments.join(' ')); project.isFile()) projects_.OpenFile(project.absoluteFilePath());
+}
+
+GuiSettings TMainForm::GetGuiSettings() const {
+    GuiSettings settings;
+    properties_.Store(settings);
+    settings.NewWidth = canvas_.NewScreenshotForm.edWidth->text();
+    settings.NewHeight = canvas_.NewScreenshotForm.edHeight->text();
+    settings.NewBackground = canvas_.NewScreenshotForm.pnlBackGroundColor->GetColor();
+    settings.ExportFileTypeIndex = outputs_.SaveLumivexDialog.GetFilterIndex();
+    return settings;
+}
+
+void TMainForm::SetGuiSettings(const GuiSettings& settings) {
+    properties_.Restore(settings);
+    canvas_.NewScreenshotForm.edWidth->setText(settings.NewWidth);
+    canvas_.NewScreenshotForm.edHeight->setText(settings.NewHeight);
+    canvas_.NewScreenshotForm.pnlBackGroundColor->SetColor(settings.NewBackground);
+    outputs_.SaveLumivexDialog.SetFilterIndex(settings.ExportFileTypeIndex);
+}
+
+TMailToForm& TMainForm::GetMailToForm() {
+    if (!mailToForm_) mailToForm_ = new TMailToForm(outputs_.SaveLumivexDialog.Filter, this);
+    return *mailToForm_;
+}
+
+void TMainForm::UpdateEditState() {
+    editor_.UpdateEditState();
+    editor_.ShowCanvasSize();
+    properties_.ShowObjectProperties();
+}
+
+// A shortcut runs no menu's handler first, so the commands are enabled whenever their state may have changed.
+TMainForm::Command TMainForm::ThenUpdate(Command command) {
+    return [this, command = std::move(command)] {
+        const ScopeExit update([this] { UpdateEditState(); });
+        command();
+    };
+}
+
+void TMainForm::Bind(QAction& action, Command command) {
+    connect(&action, &QAction::triggered, this, ThenUpdate(std::move(command)));
+}
+
+void TMainForm::BindFileCommands() {
+    EditorActions& actions = editor_.Actions;
+    Bind(actions.New, [this] { canvas_.NewDocument(); });
+    Bind(actions.OpenProject, [this] { projects_.OpenProject(); });
+    Bind(actions.SaveProject, [this] { projects_.SaveProject(); });
+    Bind(actions.SaveProjectAs, [this] { projects_.SaveProjectAs(); });
+    Bind(actions.SavePictureAs, [this] { outputs_.SavePictureAs(); });
+    Bind(actions.InsertPicture, [this] { projects_.InsertPicture(); });
+    Bind(actions.Print, [this] { outputs_.Print(); });
+    Bind(actions.Exit, [this] { close(); });
+}
+
+void TMainForm::BindEditCommands() {
+    EditorActions& actions = editor_.Actions;
+    Bind(actions.Undo, [this] { edit_.Undo(); });
+    Bind(actions.Cut, [this] { edit_.CutSelection(); });
+    Bind(actions.Copy, [this] { edit_.CopySelection(); });
+    Bind(actions.Paste, [this] { edit_.PasteClipboard(); });
+    Bind(actions.CopyAsImage, [this] { outputs_.CopyToClipboardAsImage(); });
+    Bind(actions.SelectAllObjects, [this] { edit_.SelectAllObjects(); });
+    Bind(actions.Deselect, [this] { editor_.DeselectAll(); });
+    Bind(actions.InvertSelection, [this] { GetView().InvertSelection(); });
+    Bind(actions.CropSelection, [this] { canvas_.CropSelection(); });
+    Bind(actions.CropToLayer, [this] { canvas_.CropToCurrentLayer(); });
+    Bind(actions.CanvasSettings, [this] { canvas_.EditCanvasSettings(); });
+    Bind(actions.FitCanvas, [this] { canvas_.FitCanvasToObjects(); });
+
+    const auto update = [this] { editor_.UpdateEditState(); };
+    connect(editor_.Menus.mnEdit, &QMenu::aboutToShow, &actions, update);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &actions, update);
+}
+
+void TMainForm::BindLayerCommands() {
+    EditorActions& actions = editor_.Actions;
+    Bind(actions.BringToTop, [this] { layers_.BringToTop(); });
+    Bind(actions.SendToBack, [this] { layers_.SendToBack(); });
+    Bind(actions.RestoreLayerSize, [this] { layers_.RestoreLayerSize(); });
+    Bind(actions.AddLayerShadow, [this] { layers_.ApplyEffect(Effect::DropShadow); });
+    Bind(actions.SaveLayerAs, [this] { outputs_.SaveLayerAs(); });
+
+    ToolPanel& panel = editor_.Tools;
+    panel.tbRotateLeft->OnClick = ThenUpdate([this] { layers_.RotateSelection(90); });
+    panel.tbRotateRight->OnClick = ThenUpdate([this] { layers_.RotateSelection(-90); });
+    panel.tbEffects->OnClick = ThenUpdate([&] { layers_.ApplyEffect(panel.EffectsForm->GetEffect()); });
+    panel.EffectsForm->OnChoose = panel.tbEffects->OnClick;
+}
+
+void TMainForm::BindViewAndHelpCommands() {
+    EditorActions& actions = editor_.Actions;
+    Bind(actions.ZoomIn, [this] { zoom_.ZoomIn(); });
+    Bind(actions.ZoomOut, [this] { zoom_.ZoomOut(); });
+    Bind(actions.ActualPixels, [this] { zoom_.ActualPixels(); });
+    Bind(actions.FitAll, [this] { zoom_.FitAll(); });
+    Bind(actions.ApplicationSettings, [this] { settings_.ShowDialog(*this); });
+    Bind(actions.Help, [this] { helpViewer_.DisplayHelpByContext(kEditorHelp); });
+    Bind(actions.GoToHomepage, OpenAboutPage);
+    Bind(actions.TellAFriend, OpenTellAFriendMail);
+    Bind(actions.Support, OpenSupportPage);
+    Bind(actions.About, [this] { ShowAbout(); });
+}
+
+void TMainForm::ListenToView() {
+    TLumivexVect& view = GetView();
+    view.OnMouseDown = [this](const PointerEvent& event) { tools_.MouseDown(event); };
+    view.OnMouseMove = [this](const PointerEvent& event) { ShowMousePosition(event.Pos); };
+    view.OnMouseUp = [this](const PointerEvent&) { UpdateEditState(); };
+    view.OnKeyDown = [this](QKeyEvent& event) { edit_.KeyDown(event); };
+    view.OnKeyUp = [this](QKeyEvent& event) {
+        edit_.KeyUp(event);
+        if (event.isAccepted()) UpdateEditState();
+    };
+    view.OnSelectionChange = [this] { editor_.UpdateEditState(); };
+    view.OnImageChange = [this] { editor_.FModified = true; };
+    view.OnLayerNotify = [this](int, TIELayerEvent event) {
+        if (event == ielMoved || event == ielResized || event == ielRotated) editor_.FModified = true;
+        if (event == ielSelected) UpdateEditState();
+    };
+    view.SetOnSaveUndo([this](TIEUndoSource) { editor_.UpdateUndoMenu(); });
+}
+
+void TMainForm::ListenToObjects() {
+    TLumivexVect& view = GetView();
+    view.OnNewObject = [this](int hobj) { tools_.CompleteNewObject(hobj); };
+    view.OnSelectObject = [this] {
+        UpdateEditState();
+        properties_.ShowObjectFont();
+    };
+    view.OnVectorialChanged = [this] { editor_.FModified = true; };
+    view.OnActivateTextEdit = view.OnDeactivateTextEdit = [this] { editor_.UpdateEditState(); };
+    view.OnBeforeDrawObject = [&view](int hobj, TBitmap& destination, const TRect& corners, bool, bool&) {
+        TCanvas canvas(destination);
+        DrawBalloon(view.Objects()[hobj], canvas, corners);
+    };
+}
+
+void TMainForm::SetUpTray() {
+    capture_.FillTrayMenu(*editor_.Menus.mnTrayCapture);
+    trayIcon_.SetIcon(QGuiApplication::windowIcon());
+    trayIcon_.SetHint(AppTitle);
+    trayIcon_.SetPopupMenu(editor_.Menus.mnTrayPopup);
+    trayIcon_.MinimizeToTray = true;
+    trayIcon_.OnClick = trayIcon_.OnDblClick = [this] { trayIcon_.ShowMainForm(); };
+    Bind(editor_.Actions.ShowEditor, trayIcon_.OnClick);
+    Bind(editor_.Actions.TraySettings, [this] { settings_.ShowDialog(*this); });
+}
+
+void TMainForm::ShowMousePosition(QPoint client) {
+    const QSize canvas = editor_.Canvas().GetSize();
+    editor_.ShowPosition({std::clamp(GetView().ScreenToBitmapX(client.x()), 0, canvas.width()),
+                          std::clamp(GetView().ScreenToBitmapY(client.y()), 0, canvas.height())});
+}
+
+// The tray's menu stays within reach while the box is open.
+void TMainForm::ShowAbout() {
+    if (aboutIsShown_) return;
+    const ScopedValue shown(aboutIsShown_, true);
+    TAboutForm(isVisible() ? this : nullptr).exec();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    GetView().setFocus();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    event->setAccepted(projects_.ConfirmClosing());
+    if (event->isAccepted()) QCoreApplication::exit();
+}
+
+}  // namespace qm

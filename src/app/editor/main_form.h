@@ -1,0 +1,86 @@
+// The editor window. It owns the command groups and the tray icon, and connects menus, buttons and events to them.
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include "app/capture/capture_command.h"
+#include "app/editor/commands/edit_commands.h"
+#include "app/editor/commands/layer_commands.h"
+#include "app/editor/commands/project_commands.h"
+#include "app/editor/commands/zoom_commands.h"
+#include "app/editor/tools/annotation_tools.h"
+#include "components/help/help_viewer.h"
+#include "components/tray/tray_icon.h"
+
+namespace qm {
+
+class TMailToForm;
+
+class TMainForm : public QMainWindow, public CaptureHost {
+public:
+    explicit TMainForm(SettingsController& settings);
+
+    // Once, after SetGuiSettings. The arguments, joined by blanks, may name a project to open.
+    void InitializeEditor(const QStringList& arguments);
+
+    GuiSettings GetGuiSettings() const;
+    void SetGuiSettings(const GuiSettings& settings);
+
+    Editor& GetEditor() { return editor_; }
+    CanvasCommands& GetCanvasCommands() { return canvas_; }
+    OutputCommands& GetOutputCommands() { return outputs_; }
+    ProjectCommands& GetProjectCommands() { return projects_; }
+    CaptureCommand& GetCaptureCommand() { return capture_; }
+    TShellTrayIcon& GetTrayIcon() { return trayIcon_; }
+    // Made at first use, and kept with what the user has entered.
+    TMailToForm& GetMailToForm();
+
+    QWidget& GetWindow() override { return *this; }
+    TLumivexVect& GetView() override { return editor_.LumivexVect; }
+    void SetForegroundColor(TColor color) override { editor_.Tools.pnlForeColor->SetColor(color); }
+    void ResizeCanvas(QSize size) override { canvas_.ResizeCanvas(size); }
+    void SelectMoveTool() override { editor_.SelectMoveTool(); }
+    // Also the property controls and the canvas size.
+    void UpdateEditState() override;
+    void CaptureAdded() override { editor_.FModified = true; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Ends the program, unless the user keeps an unsaved document open.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    using Command = std::function<void()>;
+
+    Command ThenUpdate(Command command);
+    void Bind(QAction& action, Command command);
+    void BindFileCommands();
+    void BindEditCommands();
+    void BindLayerCommands();
+    void BindViewAndHelpCommands();
+    void ListenToView();
+    void ListenToObjects();
+    void SetUpTray();
+
+    void ShowMousePosition(QPoint client);
+    void ShowAbout();
+
+    SettingsController& settings_;
+    Editor editor_{*this};
+    PropertyControls properties_{editor_};
+    AnnotationTools tools_{editor_, properties_, settings_.Get()};
+    EditCommands edit_{editor_};
+    LayerCommands layers_{editor_};
+    CanvasCommands canvas_{editor_};
+    OutputCommands outputs_{editor_, canvas_, settings_.Get()};
+    ProjectCommands projects_{editor_, canvas_, outputs_};
+    ZoomCommands zoom_{editor_};
+    CaptureCommand capture_{*this, settings_};
+    TShellTrayIcon trayIcon_{this};
+    THtmlHelpViewer helpViewer_;
+    TMailToForm* mailToForm_ = nullptr;
+    bool aboutIsShown_ = false;
+};
+
+}  // namespace qm

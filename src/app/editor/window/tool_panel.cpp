@@ -1,0 +1,122 @@
+#include "app/editor/window/tool_panel.h"
+
+#include <QFrame>
+#include <QGridLayout>
+
+#include "app/editor/window/help_topics.h"
+#include "app/editor/window/icons.h"
+#include "components/help/help_viewer.h"
+
+namespace qm {
+namespace {
+
+constexpr int kToolGroup = 1;
+constexpr int kSwatchSide = 30;
+constexpr int kSmallButtonSide = 18;
+
+struct ToolDesign {
+    const char* Icon;
+    const char* Hint;
+};
+
+// By Tool.
+constexpr std::array<ToolDesign, kToolCount> kTools{{
+    {"select", "Move/Resize (Hold ALT to retain proportions)"},
+    {"zoom_in", "Zoom (Right click to zoom out)"},
+    {"hand", "Move Canvas"},
+    {"select_rectangle", "Select Rectangle"},
+    {"line", "Line Tool"},
+    {"arrow", "Arrow Object\r\nPress and hold down the left mouse button for extra items."},
+    {"box", "Rectangle"},
+    {"highlight", "Highlight"},
+    {"ellipse", "Ellipse\r\nHold CTRL to draw a circle"},
+    {"polyline", "Poly Line"},
+    {"text", "Annotation"},
+    {"balloon_bottom_left", "Balloon Text Box\r\nPress and hold down the left mouse button for extra items."},
+    {"color_picker", "Pick color from image"},
+    {"fill", "Fill selected area using foreground color"},
+}};
+
+QWidget* MakeDivider() {
+    auto* line = new QFrame;
+    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    line->setFixedSize(ToolPanel::kWidth - 10, 9);
+    return line;
+}
+
+}  // namespace
+
+ToolPanel::ToolPanel(QWidget* parent) : QWidget(parent) {
+    setFixedWidth(kWidth);
+    SetHelpContext(this, kToolPanelHelp);
+    for (std::size_t index = 0; index < kTools.size(); ++index) {
+        tools_[index] = MakeButton(kTools[index].Icon, kTools[index].Hint);
+        tools_[index]->SetGroupIndex(kToolGroup);
+    }
+    tbRotateLeft = MakeButton("rotate_left", "Rotate Left");
+    tbRotateRight = MakeButton("rotate_right", "Rotate Right");
+    tbEffects = MakeButton("blur", "Effects\nPress and hold down the left mouse button for extra items.");
+    tbPenWidth = MakeButton("pen_width", "Pen Width");
+    tbPenWidth->SetGlyph(IconNamed("pen_width"), 14);
+    tbPenWidth->SetLayout(blGlyphTop);
+
+    ArrowForm = new TtbArrowForm(Button(Tool::Arrow));
+    BalloonForm = new TtbBalloonForm(Button(Tool::Balloon));
+    EffectsForm = new TtbEffectsForm(*tbEffects);
+    PenWidthForm = new TPenWidthForm(*tbPenWidth);
+    LayOut();
+}
+
+TToolSpeedButtonTimedDrop* ToolPanel::MakeButton(const char* icon, const char* hint, int side) {
+    auto* button = new TToolSpeedButtonTimedDrop(this);
+    DressToolButton(*button, icon, hint, side);
+    button->SetTimeOut(0);
+    return button;
+}
+
+// The foreground overlaps the background, and the two small buttons fill the corners that this leaves.
+QWidget* ToolPanel::MakeColorPanel() {
+    constexpr int kSide = kSwatchSide + kSmallButtonSide + 2;
+    auto* panel = new QWidget;
+    panel->setFixedSize(kSide, kSide);
+    const auto place = [&](QWidget* widget, int side, bool right, bool bottom) {
+        widget->setParent(panel);
+        widget->setFocusPolicy(Qt::NoFocus);
+        widget->setGeometry(right ? kSide - side : 0, bottom ? kSide - side : 0, side, side);
+    };
+    pnlBackColor = new ColorSwatch(clGradientActiveCaption, "Background color");
+    pnlForeColor = new ColorSwatch(clBlack, "Foreground color");
+    imgSwapColors = MakeButton("swap_colors", "Swap colors", kSmallButtonSide);
+    imgResetColors = MakeButton("reset_colors", "Reset colors", kSmallButtonSide);
+    place(pnlBackColor, kSwatchSide, true, true);
+    place(pnlForeColor, kSwatchSide, false, false);
+    place(imgSwapColors, kSmallButtonSide, true, false);
+    place(imgResetColors, kSmallButtonSide, false, true);
+    return panel;
+}
+
+void ToolPanel::LayOut() {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(1, 4, 1, 4);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(1);
+    int row = 0;
+    const auto addPair = [&](QWidget* left, QWidget* right) {
+        grid->addWidget(left, row, 0);
+        grid->addWidget(right, row++, 1);
+    };
+    const auto addAcross = [&](QWidget* widget) { grid->addWidget(widget, row++, 0, 1, 2, Qt::AlignCenter); };
+
+    for (std::size_t index = 0; index < tools_.size(); index += 2) {
+        const auto tool = static_cast<Tool>(index);
+        if (tool == Tool::Line || tool == Tool::ColorPicker) addAcross(MakeDivider());
+        addPair(tools_[index], tools_[index + 1]);
+    }
+    addPair(tbRotateLeft, tbRotateRight);
+    addPair(tbEffects, tbPenWidth);
+    addAcross(MakeDivider());
+    addAcross(MakeColorPanel());
+    grid->setRowStretch(row, 1);
+}
+
+}  // namespace qm
