@@ -62,6 +62,8 @@ public:
     // The nearest object within MaxSelectionDistance: of a client position, selectable or not, and of a bitmap pixel.
     ObjectHit FindObjectAt(int x, int y) const;
     ObjectHit FindNearestObject(QPoint point, bool selectableOnly) const;
+    // Of the selected objects, at a client position.
+    TIEVGrip FindObjectGripAt(QPoint position) const { return FindGripAt(Objects(), ScreenMapping(), position); }
 
     // The selected objects
     int GetSelObjectsCount() const { return static_cast<int>(Objects().SelObjects().size()); }

@@ -63,16 +63,19 @@ void CanvasCommands::NewFromStoredSize() {
 void CanvasCommands::NewDocument() {
     view_.DeactivateTextEdit();
     if (editor_.FModified) {
-        const auto answer = AskOwnerCentered(&editor_.Window, "The current capture will be reset. Do you want to continue?",
-                                             QMessageBox::Warning, QMessageBox::Yes | QMessageBox::Cancel);
+        const auto answer =
+            AskOwnerCentered(&editor_.Window, "The current capture will be reset. Do you want to continue?",
+                             QMessageBox::Warning, QMessageBox::Yes | QMessageBox::Cancel);
         if (answer != QMessageBox::Yes) return;
     }
-    AskForCanvas(NewScreenshotForm, [&](QSize size, TColor color) { NewScreenshot(size.width(), size.height(), color); });
+    AskForCanvas(NewScreenshotForm,
+                 [&](QSize size, TColor color) { NewScreenshot(size.width(), size.height(), color); });
 }
 
 void CanvasCommands::EditCanvasSettings() {
     NewScreenshotForm.SetCanvasSize(editor_.Canvas().GetSize());
-    AskForCanvas(NewScreenshotForm, [&](QSize size, TColor color) { SetBlankCanvas(BlankPicture(size, color), color); });
+    AskForCanvas(NewScreenshotForm,
+                 [&](QSize size, TColor color) { SetBlankCanvas(BlankPicture(size, color), color); });
 }
 
 void CanvasCommands::SetBlankCanvas(TIEBitmap&& blank, TColor color) {

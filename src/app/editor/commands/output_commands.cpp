@@ -18,9 +18,9 @@ constexpr char kSaveFilter[] =
     "Targa Bitmap (TGA)|*.tga|Portable PixMap (PXM)|*.pxm|Portable PixMap (PPM)|*.ppm|Portable GreyMap (PGM)|*.pgm|"
     "Portable Bitmap (PBM)|*.pbm|JPEG2000 (JP2)|*.jp2|JPEG2000 Code Stream (J2K)|*.j2k|Multipage PCX (DCX)|*.dcx";
 
-int ScreenDpi() {
-    const Desktop* desktop = Desktop::Get();
-    return desktop ? desktop->GetDpi() : TFont::kPixelsPerInch;
+void SetScreenResolution(TIOParamsVals& params) {
+    Desktop* desktop = Desktop::Get();
+    params.SetDpi(desktop ? desktop->GetDpi().height() : TFont::kPixelsPerInch);
 }
 
 QString WithoutExtension(const QString& fileName) {
@@ -63,7 +63,7 @@ void OutputCommands::ComposeOutputImage(TLumivexVect& target) {
     const ScopeExit uncrop([&] { SetLayersCropped(view_, false); });
     view_.DrawLayersTo(*target.GetIEBitmap());
     target.RemoveAlphaChannel(/*merge=*/true);
-    target.GetIO().Params.SetDpi(ScreenDpi());
+    SetScreenResolution(target.GetIO().Params);
 }
 
 std::unique_ptr<TLumivexVect> OutputCommands::ComposeWithoutSelection() {
@@ -80,7 +80,7 @@ bool OutputCommands::SaveComposedPicture(const QString& fileName) {
 // A writer may change the parameters that it is given, so the user's own are never handed to one.
 bool OutputCommands::Save(TLumivexIO& io, const QString& fileName) {
     io.Params.Assign(view_.GetIO().Params);
-    io.Params.SetDpi(ScreenDpi());
+    SetScreenResolution(io.Params);
     SetDepthByExtension(io.Params, fileName);
     {
         const WaitCursor busy;

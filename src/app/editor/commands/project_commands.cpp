@@ -47,7 +47,11 @@ TColor CornerColor(const TIEBitmap& canvas) {
 }  // namespace
 
 ProjectCommands::ProjectCommands(Editor& editor, CanvasCommands& canvas, OutputCommands& outputs)
-    : OpenLumivexDialog(&editor.Window), editor_(editor), view_(editor.LumivexVect), canvas_(canvas), outputs_(outputs) {
+    : OpenLumivexDialog(&editor.Window),
+      editor_(editor),
+      view_(editor.LumivexVect),
+      canvas_(canvas),
+      outputs_(outputs) {
     OpenLumivexDialog.Title = "Open Image";
     OpenLumivexDialog.AutoSetFilter = false;
     OpenLumivexDialog.Filter = kPictureFilter;
@@ -57,7 +61,9 @@ ProjectCommands::ProjectCommands(Editor& editor, CanvasCommands& canvas, OutputC
     MRU.SetOwnerMenuItem(editor.Menus.mnReopen);
     MRU.SetOwnerMenu(editor.Menus.mnMRU);
     MRU.OnMenuClick = [this](const QString& fileName) { OpenInPlaceOfDocument(fileName); };
-    MRU.OnFileNotExist = [this](const QString& fileName) { editor_.Warn("The file:" + fileName + "\n\rDoes not exist!"); };
+    MRU.OnFileNotExist = [this](const QString& fileName) {
+        editor_.Warn("The file:" + fileName + "\n\rDoes not exist!");
+    };
 }
 
 bool ProjectCommands::SaveProject() {
@@ -95,8 +101,9 @@ bool ProjectCommands::WriteProject(const QString& fileName) {
 bool ProjectCommands::ConfirmClosing() {
     view_.DeactivateTextEdit();
     if (!editor_.FModified) return true;
-    const auto answer = AskOwnerCentered(&editor_.Window, "The project may include unsaved changes.\n\rDo you want to save it?",
-                                         QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer =
+        AskOwnerCentered(&editor_.Window, "The project may include unsaved changes.\n\rDo you want to save it?",
+                         QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return answer == QMessageBox::No || (answer == QMessageBox::Yes && SaveProject());
 }
 

@@ -41,7 +41,8 @@ void AnnotationTools::SelectTool(Tool tool) {
         case Tool::ColorPicker: return UseViewTool({}, kColorPickerCursor);
         case Tool::Fill: return UseViewTool({}, crIEFill);
         case Tool::Line: return UseLineTool(iesNone, iesNone);
-        case Tool::Arrow: return UseLineTool(editor_.Tools.ArrowForm->IsTwoSided() ? iesOutArrow : iesNone, iesOutArrow);
+        case Tool::Arrow:
+            return UseLineTool(editor_.Tools.ArrowForm->IsTwoSided() ? iesOutArrow : iesNone, iesOutArrow);
         case Tool::Box: return UseShapeTool(mivNewBox, bsClear);
         case Tool::Ellipse: return UseShapeTool(mivNewEllipse, bsClear);
         case Tool::Highlight: return UseHighlightTool();
@@ -173,7 +174,7 @@ void AnnotationTools::SelectWhatIsAt(QPoint point) {
 // The corner grips of an ellipse lie far from the ellipse itself.
 bool AnnotationTools::IsOnObjectGrip(QPoint point) const {
     if (!view_.GetMouseInteractVt().Has(mivEditObjects)) return false;
-    const TIEVGrip grip = view_.FindGripAt(view_.Objects(), {&view_.GetViewport(), view_.GetZoomObjectsWidth()}, point);
+    const TIEVGrip grip = view_.FindObjectGripAt(point);
     return grip != ievgNone && grip != ievgMove;
 }
 

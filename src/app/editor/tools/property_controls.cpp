@@ -45,7 +45,8 @@ void PropertyControls::ConnectColors() {
         SetColors(tools_.pnlBackColor->GetColor(), tools_.pnlForeColor->GetColor());
     };
     tools_.imgResetColors->OnClick = [this] {
-        const bool whiteOnBlack = tools_.pnlForeColor->GetColor() == clWhite && tools_.pnlBackColor->GetColor() == clBlack;
+        const bool whiteOnBlack =
+            tools_.pnlForeColor->GetColor() == clWhite && tools_.pnlBackColor->GetColor() == clBlack;
         whiteOnBlack ? SetColors(clBlack, clWhite) : SetColors(clWhite, clBlack);
     };
 }

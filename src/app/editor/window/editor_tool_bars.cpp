@@ -13,7 +13,6 @@
 namespace qm {
 namespace {
 
-
 QToolBar& AddBar(QMainWindow& window, const char* name, const char* title) {
     QToolBar* bar = window.addToolBar(title);
     bar->setObjectName(name);
