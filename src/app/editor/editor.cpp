@@ -208,14 +208,6 @@ void Editor::ReportLoadFailure(const QString& fileName) {
     ShowMessage(&Window, "The file:" + fileName + "\ncould not be loaded!");
 }
 
-WaitCursor::WaitCursor() {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-WaitCursor::~WaitCursor() {
-    QGuiApplication::restoreOverrideCursor();
-}
-
 StatusStep::StatusStep(Editor& editor, const QString& text) : editor_(editor) {
     editor_.SetStatusText(StatusPanel::Step, text);
 }

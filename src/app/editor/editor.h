@@ -9,6 +9,7 @@
 #include "app/editor/window/editor_tool_bars.h"
 #include "app/editor/window/tool_panel.h"
 #include "components/panels/status_bar.h"
+#include "dialogs/controls/wait_cursor.h"
 #include "imagecore/processing/lumivex_proc.h"
 #include "imageview/vector/lumivex_vect.h"
 
@@ -88,15 +89,6 @@ private:
     void LayOut();
     void UpdateLevelActions();
     void SetFontControlsEnabled(bool enabled);
-};
-
-// Shows the hourglass for as long as it lives.
-class [[nodiscard]] WaitCursor {
-public:
-    WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-    ~WaitCursor();
 };
 
 // Names a running step in the status bar, which is "Ready" again however the step ends.

@@ -245,7 +245,7 @@ void TfIOPreviews::ReduceResult(TIEFileFormatId format) {
     TIOParamsVals& params = result_->GetIO().Params;
     TLumivexProc& proc = result_->GetProc();
     params.FreeColorMap();
-    const int colors = IEColorsFromBits(params.BitsPerSample, params.SamplesPerPixel);
+    const int colors = IEColorsFromBits(params.BitsPerSample, format == kFormatGif ? 1 : params.SamplesPerPixel);
     if (format == kFormatTiff) {
         if (params.TIFFPhotometric >= TIETiffPhotometric::CMYK) return;
         if (params.TIFFPhotometric <= TIETiffPhotometric::BlackIsZero && colors == kMostPaletteColors) {

@@ -34,11 +34,11 @@ public:
 private:
     void AddColors(const QString& name) {
         QComboBox* colors = NewChoice(name, {"B/W", "4", "8", "16", "32", "64", "128", "256"}, [this](int index) {
-            SetLayout({1, index + 1});
+            working_.BitsPerSample = index + 1;
             Edited(EditEffect::Picture);
         });
         AddShowStep([this, colors] {
-            SetLayout({1, std::clamp(working_.BitsPerSample, 1, 8)});
+            working_.BitsPerSample = std::clamp(working_.BitsPerSample, 1, 8);
             colors->setCurrentIndex(working_.BitsPerSample - 1);
         });
         AddRow(Text.WithColon(msg::Colors), colors);

@@ -50,6 +50,7 @@ PrintForm::PrintForm(TLumivexIO& io, const PrintDialogRequest& request)
     setWindowTitle(request.DialogCaption.isEmpty() ? Text(msg::Print) : request.DialogCaption);
     AddPlacementButtons();
     page_->SetBackgroundStyle(iebsSoftShadow);
+    page_->SetZoomFilter(rfFastLinear);  // fitting would otherwise drop lines of the margin frame
     page_->SetCursor(crArrow);
     page_->setFocusPolicy(Qt::NoFocus);
     page_->Blank();

@@ -98,7 +98,7 @@ TPrinter& Printer() {
 }
 
 QPageSize LocalePaper() {
-    return {QSizeF(LocaleNumber(_NL_PAPER_WIDTH), LocaleNumber(_NL_PAPER_HEIGHT)), QPageSize::Millimeter};
+    return QPageSize(QSizeF(LocaleNumber(_NL_PAPER_WIDTH), LocaleNumber(_NL_PAPER_HEIGHT)), QPageSize::Millimeter);
 }
 
 }  // namespace qm
