@@ -21,8 +21,8 @@ public:
 
     bool ShowPrintDialog(TLumivexIO& io, const PrintDialogRequest& request) override {
         switch (request.Kind) {
-        case PrintDialogKind::Compact: return TfiePrnForm2(io, request).ShowModal();
-        case PrintDialogKind::FullPreview: return TfiePrnForm1(io, request).ShowModal();
+            case PrintDialogKind::Compact: return TfiePrnForm2(io, request).ShowModal();
+            case PrintDialogKind::FullPreview: return TfiePrnForm1(io, request).ShowModal();
         }
         return false;
     }

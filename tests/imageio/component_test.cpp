@@ -208,7 +208,9 @@ TEST_F(Component, ThePictureCodecLeavesThePictureAsItIs) {
 
 TEST_F(Component, TheParametersDialogGetsA24BitPictureUnlessItIsReplaced) {
     struct Dialogs final : IODialogs {
-        ParamsDialogResult ShowParamsDialog(TLumivexIO& io, DialogPages) override { return {io.PrepareBitmap({ie24RGB})}; }
+        ParamsDialogResult ShowParamsDialog(TLumivexIO& io, DialogPages) override {
+            return {io.PrepareBitmap({ie24RGB})};
+        }
         void ResetDefaultPrinter() override {}
         const QPaintDevice& GetDefaultPrinter() override { throw Exception("No printer"); }
         TCanvas& GetDefaultPrinterCanvas() override { throw Exception("No printer"); }

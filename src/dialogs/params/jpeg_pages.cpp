@@ -26,7 +26,8 @@ public:
                NewSpinEdit("Edit23", 100, working_.JPEGSmooth, EditEffect::Picture));
         AddRow(Text.WithColon(msg::Photometric),
                NewList("ComboBox13", {"RGB", "GrayScale", "YCbCr", "CMYK", "YCbCrK"}, working_.JPEGColorSpace));
-        AddRow({}, NewCheckBox("CheckBox2", Text(msg::OptimalHuffman), working_.JPEGOptimalHuffman, EditEffect::Picture));
+        AddRow({},
+               NewCheckBox("CheckBox2", Text(msg::OptimalHuffman), working_.JPEGOptimalHuffman, EditEffect::Picture));
         AddRow({}, NewCheckBox("CheckBox3", Text(msg::Progressive), working_.JPEGProgressive, EditEffect::Picture));
     }
 };

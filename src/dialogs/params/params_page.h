@@ -123,8 +123,8 @@ private:
 template <typename Option>
 QComboBox* ParamsPage::NewList(const QString& name, const QStringList& items, Option& field) {
     QComboBox* list = NewChoice(name, items, [this, &field](int index) {
-                                  field = static_cast<Option>(index);
-                                  Edited(EditEffect::Picture);
+        field = static_cast<Option>(index);
+        Edited(EditEffect::Picture);
     });
     AddShowStep([list, &field] { list->setCurrentIndex(static_cast<int>(field)); });
     return list;

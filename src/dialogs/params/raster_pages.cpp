@@ -17,7 +17,8 @@ public:
         AddRow(Text.WithColon(msg::ImageIndex),
                NewSpinEdit("Edit9", 1000, working_.GIFImageIndex, EditEffect::Description));
         AddTransparency();
-        AddRow({}, NewCheckBox("CheckBox5", Text.WithColon(msg::Interlaced), working_.GIFInterlaced, EditEffect::Picture));
+        AddRow({},
+               NewCheckBox("CheckBox5", Text.WithColon(msg::Interlaced), working_.GIFInterlaced, EditEffect::Picture));
         AddRow(Text.WithColon(msg::Background), NewColorPanel("Panel4", working_.GIFBackground, ColorSource::Palette));
 
         BeginGroup("GroupBox2", msg::Advanced);
@@ -45,8 +46,8 @@ private:
     }
 
     void AddTransparency() {
-        QCheckBox* transparent =
-            NewCheckBox("CheckBox4", Text.WithColon(msg::Transparent), working_.GIFTransparent, EditEffect::Description);
+        QCheckBox* transparent = NewCheckBox("CheckBox4", Text.WithColon(msg::Transparent), working_.GIFTransparent,
+                                             EditEffect::Description);
         QWidget* panel = NewColorPanel("Panel3", working_.GIFTranspColor, ColorSource::Palette);
         AddRow({}, transparent);
         for (QWidget* dependent : {AddRow(Text.WithColon(msg::TransparentColor), panel), panel}) {
@@ -80,7 +81,9 @@ protected:
             Edited(EditEffect::Picture);
         });
         AddShowStep([this, colors, choices] {
-            const auto find = [&](SampleLayout layout) { return std::ranges::find(choices, layout, &ColorChoice::Layout); };
+            const auto find = [&](SampleLayout layout) {
+                return std::ranges::find(choices, layout, &ColorChoice::Layout);
+            };
             if (find(GetLayout()) == choices.end()) {
                 SetLayout(working_.SamplesPerPixel == 1 ? k256ColorLayout : kTrueColorLayout);
             }
@@ -94,7 +97,8 @@ class BmpPage final : public ColorChoicePage {
 public:
     explicit BmpPage(const ParamsPageContext& context) : ColorChoicePage(context, kFormatBmp) {
         setObjectName("TabSheetBMP1");
-        AddRow(Text.WithColon(msg::Compression), NewList("ComboBox6", {"UNCOMPRESSED", "RLE"}, working_.BMPCompression));
+        AddRow(Text.WithColon(msg::Compression),
+               NewList("ComboBox6", {"UNCOMPRESSED", "RLE"}, working_.BMPCompression));
         AddColors("ComboBox7", {kBilevel, k16Colors, k256Colors, kTrueColor, kPaddedTrueColor});
     }
 };
@@ -103,7 +107,8 @@ class PcxPage final : public ColorChoicePage {
 public:
     explicit PcxPage(const ParamsPageContext& context) : ColorChoicePage(context, kFormatPcx) {
         setObjectName("TabSheetPCX1");
-        AddRow(Text.WithColon(msg::Compression), NewList("ComboBox8", {"UNCOMPRESSED", "RLE"}, working_.PCXCompression));
+        AddRow(Text.WithColon(msg::Compression),
+               NewList("ComboBox8", {"UNCOMPRESSED", "RLE"}, working_.PCXCompression));
         AddColors("ComboBox9", {kBilevel, k16Colors, k256Colors, kTrueColor});
     }
 };
@@ -130,7 +135,8 @@ public:
     explicit TgaPage(const ParamsPageContext& context) : ColorChoicePage(context, kFormatTga) {
         setObjectName("TabSheetTGA1");
         AddColors("ComboBox14", {kBilevel, k256Colors, kTrueColor});
-        AddRow({}, NewCheckBox("CheckBox1", Text.WithColon(msg::Compression), working_.TGACompressed, EditEffect::Picture));
+        AddRow({},
+               NewCheckBox("CheckBox1", Text.WithColon(msg::Compression), working_.TGACompressed, EditEffect::Picture));
         if (context.Simplified) return;
 
         AddRow(Text.WithColon(msg::Background),

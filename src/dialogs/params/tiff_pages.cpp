@@ -58,10 +58,10 @@ Colors ColorsAfterChoosing(Photometric photometric, Colors colors) {
 
 Photometric PhotometricAfterChoosing(Colors colors, Photometric photometric) {
     switch (colors) {
-    case Bilevel: return std::min(photometric, Photometric::BlackIsZero);
-    case Colors16: return Photometric::Palette;
-    case Colors256: return photometric >= Photometric::RGB ? Photometric::Palette : photometric;
-    default: return photometric;
+        case Bilevel: return std::min(photometric, Photometric::BlackIsZero);
+        case Colors16: return Photometric::Palette;
+        case Colors256: return photometric >= Photometric::RGB ? Photometric::Palette : photometric;
+        default: return photometric;
     }
 }
 
@@ -90,9 +90,9 @@ public:
         AddRow(Text.WithColon(msg::Name), NewTextEdit("Edit4", working_.TIFFDocumentName));
         AddRow(Text.WithColon(msg::Description), NewTextEdit("Edit5", working_.TIFFImageDescription));
         AddRow(Text.WithColon(msg::PageName), NewTextEdit("Edit6", working_.TIFFPageName));
-        AddRow(Text.WithColon(msg::PageNumber), {NewNumberEdit("Edit7", working_.TIFFPageNumber),
-                                                 new QLabel(Text(msg::PageOf)),
-                                                 NewNumberEdit("Edit8", working_.TIFFPageCount)});
+        AddRow(Text.WithColon(msg::PageNumber),
+               {NewNumberEdit("Edit7", working_.TIFFPageNumber), new QLabel(Text(msg::PageOf)),
+                NewNumberEdit("Edit8", working_.TIFFPageCount)});
         AddRow(Text.WithColon(msg::HorizontalPositionInches), NewNumberEdit("Edit2", working_.TIFFXPos));
         AddRow(Text.WithColon(msg::VerticalPositionInches), NewNumberEdit("Edit3", working_.TIFFYPos));
     }
@@ -120,7 +120,9 @@ private:
 
     // The lists may show a correction of what was loaded, which any edit makes the working copy's.
     void Edited(EditEffect effect) override {
-        const auto encoding = [this] { return std::tuple(working_.TIFFCompression, working_.TIFFPhotometric, GetLayout()); };
+        const auto encoding = [this] {
+            return std::tuple(working_.TIFFCompression, working_.TIFFPhotometric, GetLayout());
+        };
         const auto before = encoding();
         working_.TIFFCompression = IndexToTiffCompression(compression_->currentIndex());
         working_.TIFFPhotometric = GetPhotometric();
@@ -128,7 +130,8 @@ private:
         TiffPage::Edited(encoding() == before ? effect : EditEffect::Picture);
     }
 
-    QComboBox* compression_ = NewChoice("ComboBox2", kCompressionNames, [this](int) { Edited(EditEffect::Description); });
+    QComboBox* compression_ =
+        NewChoice("ComboBox2", kCompressionNames, [this](int) { Edited(EditEffect::Description); });
     QComboBox* photometric_ = NewChoice(
         "ComboBox3",
         {"WHITEISZERO/Gray", "BLACKISZERO/Gray", "RGB", "RGBPALETTE", "TRANSPMASK", "CMYK", "YCBCR", "CIELAB"},
@@ -180,8 +183,8 @@ private:
         Edited(EditEffect::Picture);
     }
 
-    QComboBox* compression_ =
-        NewChoice("ComboBox16", kCompressionNames, [this](int index) { CompressionChosen(IndexToTiffCompression(index)); });
+    QComboBox* compression_ = NewChoice("ComboBox16", kCompressionNames,
+                                        [this](int index) { CompressionChosen(IndexToTiffCompression(index)); });
     QComboBox* colors_ =
         NewChoice("ComboBox17", {"2", "16", "256", "16777216"}, [this](int index) { ColorsChosen(kColors[index]); });
 };

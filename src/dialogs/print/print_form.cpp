@@ -18,9 +18,8 @@ constexpr double kLengthStep = 0.01;
 constexpr double kGammaStep = 0.1;
 constexpr double kLeastLength = 0.001;
 
-constexpr const char* kPlacementGlyphs[] = {"top_left",    "top_center",    "top_right",
-                                            "center_left", "center",        "center_right",
-                                            "bottom_left", "bottom_center", "bottom_right"};
+constexpr const char* kPlacementGlyphs[] = {"top_left",     "top_center",  "top_right",     "center_left", "center",
+                                            "center_right", "bottom_left", "bottom_center", "bottom_right"};
 
 // How many of the unit make an inch.
 double UnitFactor(TIEDialogsMeasureUnit unit) {
