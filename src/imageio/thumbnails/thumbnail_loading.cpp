@@ -1,0 +1,104 @@
+#include "imageio/thumbnails/thumbnail_loading.h"
+
+#include "imagecore/bitmap/staging.h"
+#include "imagecore/geometry/rectangles.h"
+#include "imagecore/resample/resample.h"
+#include "imagecore/streams/file_names.h"
+#include "imageio/lumivex_io.h"
+#include "imageio/registry/built_in_formats.h"
+#include "imageio/registry/format_detection.h"
+#include "platform/scoped.h"
+
+namespace qm {
+namespace {
+
+constexpr QLatin1String kFrameMark("::");
+constexpr int kLargestEmbeddedThumbnail = 200;
+
+void PrepareParams(TIOParamsVals& params, const ThumbnailRequest& request) {
+    const QSize size = request.ThumbSize;
+    const bool embeddedServes = request.Reduced && std::max(size.width(), size.height()) <= kLargestEmbeddedThumbnail;
+    params.SetGetExifThumbnail(embeddedServes);
+    params.SetRawGetExifThumbnail(embeddedServes);
+    params.SetAutoRotate(false);
+    params.JPEGScale = request.Reduced ? TIEJpegScale::FitSize : TIEJpegScale::Full;
+    if (!request.Reduced) return;
+    params.JPEGDCTMethod = TIEJpegDctMethod::FastInteger;
+    params.Width = size.width();
+    params.Height = size.height();
+}
+
+// Answers the frame's delay.
+int LoadFrameOfFile(TLumivexIO& io, const QString& fileName, int frame) {
+    io.Params.SetImageIndex(frame);
+    io.LoadFromFileDetect(fileName);
+    return io.Params.FileType == kFormatGif ? io.Params.GIFDelayTime * 10 : 0;
+}
+
+void LoadWholeFile(TLumivexIO& io, const ThumbnailRequest& request) {
+    io.LoadFromFileDetect(request.Source.FileName);
+}
+
+void ScalePixels(const TIEBitmap& picture, TIEBitmap& thumbnail) {
+    switch (picture.GetPixelFormat()) {
+        case ie1g: IEResample1BitToGray(picture, thumbnail, 0, 0, picture.GetWidth() - 1, picture.GetHeight() - 1); break;
+        case ie24RGB: _ResampleEx(picture, thumbnail, rfFastLinear); break;
+        default:
+            thumbnail = NewBitmapLike(picture, SizeOf(thumbnail));
+            _IEBmpStretchEx(picture, thumbnail);
+    }
+}
+
+}  // namespace
+
+PictureSource PictureSource::Parse(const QString& text) {
+    const qsizetype mark = text.lastIndexOf(kFrameMark);
+    if (mark < 0 || IEFileExists(text)) return {text};
+    return {text.left(mark), text.mid(mark + kFrameMark.size()).toInt()};
+}
+
+QString PictureSource::ToString() const { return Frame ? FileName + kFrameMark + QString::number(*Frame) : FileName; }
+
+LoadedPicture LoadPicture(TLumivexIO& io, const ThumbnailRequest& request) {
+    LoadedPicture loaded;
+    io.AttachBitmap(&loaded.Bitmap);
+    const ScopeExit detach([&] { io.AttachBitmap(nullptr); });
+    io.SetBackground(request.Background);
+    io.AutoAdjustDPI = request.AutoAdjustDPI;
+    io.FilteredAdjustDPI = request.FilteredAdjustDPI;
+    PrepareParams(io.Params, request);
+    try {
+        if (const PictureSource& source = request.Source; source.Frame) {
+            loaded.FrameDelay = LoadFrameOfFile(io, source.FileName, *source.Frame);
+        } else {
+            LoadWholeFile(io, request);
+        }
+    } catch (const std::exception&) {
+        io.Aborting = true;
+    }
+    loaded.Failed = io.Aborting || loaded.Bitmap.IsEmpty();
+    loaded.Params->Assign(io.Params);
+    loaded.Background = io.GetBackground();
+    return loaded;
+}
+
+int CountFramesOfFile(const QString& fileName) {
+    const BuiltInFormat* format = FindBuiltInFormat(DetectFileFormat(fileName, false));
+    return format && format->CountFrames ? format->CountFrames(fileName) : FileFrameCount(fileName);
+}
+
+std::optional<TIEBitmap> MakeThumbnail(const TIEBitmap& picture, QSize box) {
+    if (picture.IsEmpty()) return NewBitmap(box, ie24RGB);
+    const QSize size = IEFitSize(SizeOf(picture), box);
+    if (size == SizeOf(picture)) return std::nullopt;
+
+    TIEBitmap thumbnail = NewBitmap(size, ie24RGB);
+    ScalePixels(picture, thumbnail);
+    if (const TIEBitmap* alpha = picture.GetMatchingAlphaChannel()) {
+        IEFilteredResampleGray(*alpha, *thumbnail.GetAlphaChannel(), rfFastLinear);
+        thumbnail.GetAlphaChannel()->Full = alpha->Full;
+    }
+    return thumbnail;
+}
+
+}  // namespace qm
