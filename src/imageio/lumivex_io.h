@@ -74,6 +74,9 @@ public:
     std::function<void(QDialog& dialog)> OnIOPreview;  // before a parameters or print dialog is shown
     std::function<void(bool& handled)> OnDoPreviews;   // to replace the parameters dialog
 
+    // Expires with the component, for those who point at it without owning it.
+    std::weak_ptr<void> GetLifetime() const { return lifetime_; }
+
     // The bitmap
 
     // Null only after AttachBitmap(nullptr), or while the attached view shows nothing.

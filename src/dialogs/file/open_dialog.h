@@ -68,9 +68,8 @@ protected:
     virtual void DoTypeChange();
 
 private:
-    void ListenTo(FileChooser& chooser);
-    bool CanClose(const QStringList& files);
-    void TakeResults(const FileChooser& chooser);
+    void ListenToWindow();
+    void TakeResults();
 
     QString fileName_;
     QStringList files_;

@@ -56,6 +56,7 @@ private:
     TLumivexMIO* MultiImageIO() const;
     std::vector<TIOParamsVals*> AttachedParams() const;
 
+    bool RunUndoingOnCancel();
     SaveFormat FormatForSave() const;
     void UpdateOptionsButton();
     void OptionsClick();

@@ -21,7 +21,7 @@ TIEBitmap Resampled(const TIEBitmap& source, QSize size, TResampleFilter filter)
 
 // The picture shrinks to make room for its shadow.
 DisplayPicture WithShadow(TIEBitmap picture, const TIEVSoftShadow& shadow) {
-    const QSize size = SizeOf(picture);
+    const QSize size = picture.GetSize();
     picture.SetPixelFormat(ie24RGB);
     IEApplySoftShadow(picture, {shadow.Radius, {shadow.OffsetX, shadow.OffsetY}, shadow.ShadowColor, shadow.Intensity}, true);
 
@@ -39,7 +39,7 @@ TRect Inclusive(const TRect& rect) { return {rect.Left, rect.Top, rect.Right - 1
 }  // namespace
 
 DisplayPicture MakeDisplayPicture(const TIEBitmap& picture, QSize box, const TIEVSoftShadow& shadow) {
-    const QSize size = IEFitSize(SizeOf(picture), box);
+    const QSize size = IEFitSize(picture.GetSize(), box);
     // Picking single pixels of a shrinking black-and-white picture would lose its thin strokes.
     const bool shrinks = size.width() < picture.GetWidth() || size.height() < picture.GetHeight();
     TIEBitmap scaled = Resampled(picture, size, picture.GetPixelFormat() == ie1g && shrinks ? rfFastLinear : rfNone);

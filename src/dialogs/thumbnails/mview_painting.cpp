@@ -37,12 +37,10 @@ int TLumivexMView::UnlockPaintNoRefresh() {
 void TLumivexMView::paintEvent(QPaintEvent* /*event*/) {
     const QSize client = MeasureClient();
     if (paintLocks_ == 0 && !client.isEmpty()) {
-        try {
+        IgnoringFailure([&] {
             if (backBuffer_.GetSize() != client) backBuffer_.Allocate(client.width(), client.height(), pf24bit);
             PaintTo(backBuffer_);
-        } catch (const std::exception&) {
-            // A message would uncover the view and have it fail again. What was drawn so far is shown.
-        }
+        });
     }
     QPainter painter(viewport());
     painter.drawImage(QRectF({0, 0}, QSizeF(backBuffer_.GetSize()) / devicePixelRatioF()), backBuffer_.GetImage());

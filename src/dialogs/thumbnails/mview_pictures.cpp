@@ -12,7 +12,7 @@ namespace qm {
 
 void TLumivexMView::SetIEBitmap(int index, TIEBitmap* bitmap) {
     if (!bitmap || !IsIndex(index)) return;
-    const QSize sourceSize = SizeOf(*bitmap);
+    const QSize sourceSize = bitmap->GetSize();
     std::optional<TIEBitmap> thumbnail;
     if (StoreType == ietThumb) {
         if (bitmap->GetMatchingAlphaChannel() && IEFitSize(sourceSize, thumbSize_) != sourceSize) {

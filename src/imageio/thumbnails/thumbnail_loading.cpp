@@ -44,7 +44,7 @@ void ScalePixels(const TIEBitmap& picture, TIEBitmap& thumbnail) {
         case ie1g: IEResample1BitToGray(picture, thumbnail, 0, 0, picture.GetWidth() - 1, picture.GetHeight() - 1); break;
         case ie24RGB: _ResampleEx(picture, thumbnail, rfFastLinear); break;
         default:
-            thumbnail = NewBitmapLike(picture, SizeOf(thumbnail));
+            thumbnail = NewBitmapLike(picture, thumbnail.GetSize());
             _IEBmpStretchEx(picture, thumbnail);
     }
 }
@@ -89,8 +89,8 @@ int CountFramesOfFile(const QString& fileName) {
 
 std::optional<TIEBitmap> MakeThumbnail(const TIEBitmap& picture, QSize box) {
     if (picture.IsEmpty()) return NewBitmap(box, ie24RGB);
-    const QSize size = IEFitSize(SizeOf(picture), box);
-    if (size == SizeOf(picture)) return std::nullopt;
+    const QSize size = IEFitSize(picture.GetSize(), box);
+    if (size == picture.GetSize()) return std::nullopt;
 
     TIEBitmap thumbnail = NewBitmap(size, ie24RGB);
     ScalePixels(picture, thumbnail);

@@ -8,6 +8,12 @@
 namespace qm {
 namespace {
 
+constexpr auto kFlatScrollBarStyle = R"(
+    QScrollBar { background: palette(window); border: none; }
+    QScrollBar::handle { background: palette(mid); min-width: 20px; min-height: 20px; }
+    QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
+    QScrollBar::add-page, QScrollBar::sub-page { background: none; })";
+
 // A scroll area keeps each of its bars in a container of its own.
 QAbstractScrollArea* AreaOf(const QScrollBar& bar) {
     const QWidget* container = bar.parentWidget();
@@ -46,6 +52,12 @@ void IEShowScrollBar(QScrollBar& bar, bool show) {
         area->setHorizontalScrollBarPolicy(policy);
     } else {
         area->setVerticalScrollBarPolicy(policy);
+    }
+}
+
+void IESetScrollBarsFlat(QAbstractScrollArea& area, bool flat) {
+    for (QScrollBar* bar : {area.horizontalScrollBar(), area.verticalScrollBar()}) {
+        bar->setStyleSheet(flat ? kFlatScrollBarStyle : "");
     }
 }
 

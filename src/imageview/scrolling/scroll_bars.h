@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class QAbstractScrollArea;
 class QScrollBar;
 
 namespace qm {
@@ -34,5 +35,6 @@ void IESetScrollBarPos(QScrollBar& bar, int position);
 void IEEnableScrollBar(QScrollBar& bar, bool enable);
 // The bar of a scroll area is shown through that area, which then makes room for it.
 void IEShowScrollBar(QScrollBar& bar, bool show);
+void IESetScrollBarsFlat(QAbstractScrollArea& area, bool flat);
 
 }  // namespace qm

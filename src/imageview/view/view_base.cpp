@@ -73,6 +73,14 @@ QSize TIEView::MeasureControl() const {
     return size() * devicePixelRatioF();
 }
 
+void TIEView::IgnoringFailure(const std::function<void()>& paint) {
+    try {
+        paint();
+    } catch (const std::exception& failure) {
+        qWarning("Painting failed: %s", failure.what());
+    }
+}
+
 void TIEView::enterEvent(QEnterEvent* event) {
     QAbstractScrollArea::enterEvent(event);
     Fire(OnMouseEnter);

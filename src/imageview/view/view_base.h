@@ -65,6 +65,9 @@ protected:
     QSize MeasureClient() const;
     QSize MeasureControl() const;
 
+    // A failure must not cross the event loop, and reporting it would only cause the next paint.
+    static void IgnoringFailure(const std::function<void()>& paint);
+
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

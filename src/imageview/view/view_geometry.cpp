@@ -16,12 +16,6 @@ constexpr double kLeastAutoZoom = 1.0;
 constexpr int kFilterDelay = 4;
 constexpr int kOutlineDelay = 2;
 
-constexpr auto kFlatScrollBarStyle = R"(
-    QScrollBar { background: palette(window); border: none; }
-    QScrollBar::handle { background: palette(mid); min-width: 20px; min-height: 20px; }
-    QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
-    QScrollBar::add-page, QScrollBar::sub-page { background: none; })";
-
 // One bitmap pixel in zoomed pixels, at least.
 int ScrollUnit(const ViewAxis& axis) {
     return std::max(axis.Zoomed(1), 1);
@@ -155,9 +149,7 @@ void TLumivexView::SetScrollBars(TScrollStyle style) {
 void TLumivexView::SetFlatScrollBars(bool flat) {
     if (flat == flatScrollBars_) return;
     flatScrollBars_ = flat;
-    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
-        bar->setStyleSheet(flat ? kFlatScrollBarStyle : "");
-    }
+    IESetScrollBarsFlat(*this, flat);
     Update();
 }
 

@@ -16,15 +16,6 @@ namespace {
 constexpr int kOutlineRestFactor = 5;
 constexpr int kDashPhases = 10;
 
-// A failure must not cross the event loop, and reporting it would only cause the next paint.
-void IgnoringFailure(auto paint) {
-    try {
-        paint();
-    } catch (const std::exception& failure) {
-        qWarning("Painting failed: %s", failure.what());
-    }
-}
-
 void DrawVersionText(TCanvas& canvas) {
     const QString text = QStringLiteral("Lumivex Version %1 - 24/2/2010").arg(TLumivexView::GetLumivexVersion());
     canvas.Font = {.Height = 13, .Style = {}, .Color = clBlack};
