@@ -9,7 +9,9 @@
 
 namespace qm {
 
-QWidget* TIECommonDialog::GetOwnerWindow() const { return owner_ ? owner_->window() : QApplication::activeWindow(); }
+QWidget* TIECommonDialog::GetOwnerWindow() const {
+    return owner_ ? owner_->window() : QApplication::activeWindow();
+}
 
 bool TIECommonDialog::RunPlatformDialog(QDialog& window) {
     const ScopedValue running(window_, &window);
@@ -21,9 +23,13 @@ bool TIECommonDialog::RunPlatformDialog(QDialog& window) {
     return confirmed;
 }
 
-void TIECommonDialog::DoShow() { Fire(OnShow); }
+void TIECommonDialog::DoShow() {
+    Fire(OnShow);
+}
 
-void TIECommonDialog::DoClose() { Fire(OnClose); }
+void TIECommonDialog::DoClose() {
+    Fire(OnClose);
+}
 
 bool TIECommonDialog::ShowHelp() const {
     if (HelpContext == 0 || !ApplicationHelp) return false;

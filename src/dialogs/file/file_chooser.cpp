@@ -134,20 +134,32 @@ QString FileChooser::GetDefaultExtension() const {
     return suitsType ? extension : ofType;
 }
 
-QString FileChooser::GetFileSpec() const { return nameField_->text(); }
+QString FileChooser::GetFileSpec() const {
+    return nameField_->text();
+}
 
 void FileChooser::SetFileSpec(const QString& text) {
     findChild<QListView*>("listView")->clearSelection();  // a selected file would count before the name
     nameField_->setText(text);
 }
 
-int FileChooser::GetFilterIndex() const { return typeList_->currentIndex() + 1; }
+int FileChooser::GetFilterIndex() const {
+    return typeList_->currentIndex() + 1;
+}
 
-bool FileChooser::IsReadOnlyTicked() const { return readOnlyBox_ && readOnlyBox_->isChecked(); }
+bool FileChooser::IsReadOnlyTicked() const {
+    return readOnlyBox_ && readOnlyBox_->isChecked();
+}
 
-void FileChooser::AddSidePanel(QWidget& panel) { grid_->addWidget(&panel, 0, ownCells_.width(), ownCells_.height(), 1); panel.show(); }
+void FileChooser::AddSidePanel(QWidget& panel) {
+    grid_->addWidget(&panel, 0, ownCells_.width(), ownCells_.height(), 1);
+    panel.show();
+}
 
-void FileChooser::AddBottomPanel(QWidget& panel) { grid_->addWidget(&panel, ownCells_.height(), 0, 1, -1); panel.show(); }
+void FileChooser::AddBottomPanel(QWidget& panel) {
+    grid_->addWidget(&panel, ownCells_.height(), 0, 1, -1);
+    panel.show();
+}
 
 TRect FileChooser::GetStaticRect() const {
     grid_->activate();
@@ -175,8 +187,10 @@ QString FileChooser::ObjectionTo(const QFileInfo& file) const {
     const QFileInfo folder(file.absolutePath());
     const bool mustExist = !IsSaving() && options.Has(ofFileMustExist) && !options.Has(ofCreatePrompt);
     if (file.isDir()) return "This is the name of a folder.";
-    if (file.exists()) return options.Has(ofNoReadOnlyReturn) && !file.isWritable() ? "This file is write-protected." : "";
-    if (!folder.isDir() && (IsSaving() || mustExist || options.Has(ofPathMustExist))) return "The folder does not exist.";
+    if (file.exists())
+        return options.Has(ofNoReadOnlyReturn) && !file.isWritable() ? "This file is write-protected." : "";
+    if (!folder.isDir() && (IsSaving() || mustExist || options.Has(ofPathMustExist)))
+        return "The folder does not exist.";
     if (mustExist) return "The file does not exist.";
     if (IsSaving() && !options.Has(ofNoTestFileCreate) && !folder.isWritable()) return "The folder is write-protected.";
     return {};

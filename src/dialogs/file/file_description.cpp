@@ -6,7 +6,9 @@
 namespace qm {
 namespace {
 
-QString Counted(std::int64_t count, const QString& unit) { return QString::number(count) + ' ' + unit; }
+QString Counted(std::int64_t count, const QString& unit) {
+    return QString::number(count) + ' ' + unit;
+}
 
 QString Dimensions(const TIOParamsVals& params, int frameCount, Messages text) {
     QString line;
@@ -21,7 +23,8 @@ QString Colors(const TIOParamsVals& params, Messages text) {
     const std::int64_t bits = std::int64_t{params.SamplesPerPixel} * params.BitsPerSample;
     const bool fourthIsAlpha = params.SamplesPerPixel == 4 && params.BitsPerSample == 8;
     const std::int64_t exponent = fourthIsAlpha ? 24 : std::max<std::int64_t>(bits, 0);
-    const QString count = exponent < 32 ? QString::number(std::int64_t{1} << exponent) : "2^" + QString::number(exponent);
+    const QString count =
+        exponent < 32 ? QString::number(std::int64_t{1} << exponent) : "2^" + QString::number(exponent);
     return count + ' ' + text(msg::Colors) + " (" + Counted(bits, text(msg::Bit)) + ')';
 }
 
@@ -45,8 +48,8 @@ FileDescription DescribeFile(const TIOParamsVals& params, std::int64_t fileSize,
         .Colors = Colors(params, text),
         .Resolution = QString::number(params.GetDpiX()) + " x " + Counted(params.GetDpiY(), text(msg::Dpi)),
         .Format = DescribeFormat(params),
-        .Sizes = text.WithColon(msg::File) + ' ' + ByteCount(fileSize, text) + "   " + text.WithColon(msg::Memory) + ' ' +
-                 ByteCount(MemoryNeed(params), text),
+        .Sizes = text.WithColon(msg::File) + ' ' + ByteCount(fileSize, text) + "   " + text.WithColon(msg::Memory) +
+                 ' ' + ByteCount(MemoryNeed(params), text),
     };
 }
 

@@ -28,7 +28,8 @@ QString BuildFilter(FileAccess access, TMsgLanguage language) {
     QStringList common;
     for (const TIEFileFormatInfo* format : RegisteredFormats()) {
         const QStringList patterns = PatternsOf(*format);
-        if (patterns.isEmpty() || (access == FileAccess::Open ? !format->ReadFunction : !format->WriteFunction)) continue;
+        if (patterns.isEmpty() || (access == FileAccess::Open ? !format->ReadFunction : !format->WriteFunction))
+            continue;
         entries << Entry(format->FullName, patterns);
         if (format->InternalFormat) common << patterns.first();
     }
@@ -54,7 +55,9 @@ int FindFilterIndex(const QString& filter, const QString& fileName) {
     return static_cast<int>(filter.left(position).count('|') / 2 + 1);
 }
 
-QString FilterPattern(const QString& filter, int index) { return filter.split('|').value(2 * qsizetype{index} - 1); }
+QString FilterPattern(const QString& filter, int index) {
+    return filter.split('|').value(2 * qsizetype{index} - 1);
+}
 
 QString FirstPatternExtension(const QString& patterns) {
     const QString first = patterns.section(';', 0, 0).trimmed();

@@ -20,13 +20,21 @@ bool TOpenLumivexDialog::Execute() {
     return confirmed;
 }
 
-QString TOpenLumivexDialog::GetFileName() const { return chooser_ ? chooser_->GetFiles().value(0) : fileName_; }
+QString TOpenLumivexDialog::GetFileName() const {
+    return chooser_ ? chooser_->GetFiles().value(0) : fileName_;
+}
 
-QString TOpenLumivexDialog::GetFileSpec() const { return chooser_ ? chooser_->GetFileSpec() : fileName_; }
+QString TOpenLumivexDialog::GetFileSpec() const {
+    return chooser_ ? chooser_->GetFileSpec() : fileName_;
+}
 
-int TOpenLumivexDialog::GetFilterIndex() const { return chooser_ ? chooser_->GetFilterIndex() : filterIndex_; }
+int TOpenLumivexDialog::GetFilterIndex() const {
+    return chooser_ ? chooser_->GetFilterIndex() : filterIndex_;
+}
 
-TRect TOpenLumivexDialog::GetStaticRect() const { return chooser_ ? chooser_->GetStaticRect() : TRect{}; }
+TRect TOpenLumivexDialog::GetStaticRect() const {
+    return chooser_ ? chooser_->GetStaticRect() : TRect{};
+}
 
 void TOpenLumivexDialog::SetInitialDir(const QString& folder) {
     initialDir_ = folder.endsWith('/') && folder != "/" ? folder.chopped(1) : folder;
@@ -108,9 +116,13 @@ bool TOpenLumivexDialog::DoCanClose() {
     return canClose;
 }
 
-void TOpenLumivexDialog::DoFolderChange() { Fire(OnFolderChange); }
+void TOpenLumivexDialog::DoFolderChange() {
+    Fire(OnFolderChange);
+}
 
-void TOpenLumivexDialog::DoTypeChange() { Fire(OnTypeChange); }
+void TOpenLumivexDialog::DoTypeChange() {
+    Fire(OnTypeChange);
+}
 
 void TOpenLumivexDialog::DoSelectionChange() {
     if (changingSelection_) return;

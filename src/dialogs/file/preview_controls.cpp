@@ -131,7 +131,8 @@ void PreviewPanel::BuildPicturePanel() {
     progressBar_->hide();
 
     auto* tools = new QHBoxLayout;
-    for (QWidget* tool : std::initializer_list<QWidget*>{zoomCombo_, playButton_, previewButton_}) tools->addWidget(tool);
+    for (QWidget* tool : std::initializer_list<QWidget*>{zoomCombo_, playButton_, previewButton_})
+        tools->addWidget(tool);
     tools->addStretch();
 
     auto* viewers = new QGridLayout;
@@ -143,7 +144,7 @@ void PreviewPanel::BuildPicturePanel() {
     column->setContentsMargins(6, 0, 0, 0);
     column->addLayout(tools);
     column->addLayout(viewers);
-    for (int number = 1; QLabel*& label : picLabels_) {
+    for (int number = 1; QLabel * &label : picLabels_) {
         label = NewLabel("PicLabel" + QString::number(number++), picturePanel_);
         column->addWidget(label);
     }
@@ -184,7 +185,9 @@ void PreviewPanel::ApplyZoomChoice() {
     zoom == kZoomToFit ? preview_->Update() : preview_->SetZoom(zoom);
 }
 
-void PreviewPanel::TogglePreview() { previewCheck_->isChecked() ? Fire(OnPreviewWanted) : Clear(); }
+void PreviewPanel::TogglePreview() {
+    previewCheck_->isChecked() ? Fire(OnPreviewWanted) : Clear();
+}
 
 // While it plays, the one frame that shows has the whole strip.
 void PreviewPanel::FitThumbnailsToStrip() {

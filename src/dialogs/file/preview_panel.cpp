@@ -38,7 +38,9 @@ bool HasFrames(const QString& fileName, TIEFileFormatId format) {
     return info && info->ReadFunction && PictureCount(fileName, format) > 1;
 }
 
-bool IsAnimation(const QString& fileName) { return QStringList{".avi", ".gif"}.contains(IEExtractFileExt(fileName)); }
+bool IsAnimation(const QString& fileName) {
+    return QStringList{".avi", ".gif"}.contains(IEExtractFileExt(fileName));
+}
 
 // The reader may deliver as little as fills the viewer.
 void AskForQuickLook(TIOParamsVals& params, QSize size) {

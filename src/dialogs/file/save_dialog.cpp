@@ -40,7 +40,9 @@ Component* As(const TSaveLumivexDialog::Attachment& attachment) {
 
 }  // namespace
 
-TSaveLumivexDialog::TSaveLumivexDialog(QWidget* owner) : TOpenLumivexDialog(owner) { Filter = FixedSaveFilter(); }
+TSaveLumivexDialog::TSaveLumivexDialog(QWidget* owner) : TOpenLumivexDialog(owner) {
+    Filter = FixedSaveFilter();
+}
 
 void TSaveLumivexDialog::SetAttachedLumivexIO(TLumivexIO* io) {
     if (!io) return;
@@ -120,7 +122,8 @@ bool TSaveLumivexDialog::RunUndoingOnCancel() {
         UpdateOptionsButton();
     } else {
         const std::vector<TIOParamsVals*> sets = AttachedParams();
-        for (std::size_t index = 0; index < std::min(sets.size(), backup.size()); ++index) sets[index]->Assign(backup[index]);
+        for (std::size_t index = 0; index < std::min(sets.size(), backup.size()); ++index)
+            sets[index]->Assign(backup[index]);
     }
     return confirmed;
 }

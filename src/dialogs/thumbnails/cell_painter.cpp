@@ -23,7 +23,8 @@ TIEBitmap Resampled(const TIEBitmap& source, QSize size, TResampleFilter filter)
 DisplayPicture WithShadow(TIEBitmap picture, const TIEVSoftShadow& shadow) {
     const QSize size = picture.GetSize();
     picture.SetPixelFormat(ie24RGB);
-    IEApplySoftShadow(picture, {shadow.Radius, {shadow.OffsetX, shadow.OffsetY}, shadow.ShadowColor, shadow.Intensity}, true);
+    IEApplySoftShadow(picture, {shadow.Radius, {shadow.OffsetX, shadow.OffsetY}, shadow.ShadowColor, shadow.Intensity},
+                      true);
 
     const double scaleX = static_cast<double>(size.width()) / picture.GetWidth();
     const double scaleY = static_cast<double>(size.height()) / picture.GetHeight();
@@ -34,7 +35,9 @@ DisplayPicture WithShadow(TIEBitmap picture, const TIEVSoftShadow& shadow) {
              Trunc((size.height() + marginY) * scaleY) + 1}};
 }
 
-TRect Inclusive(const TRect& rect) { return {rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1}; }
+TRect Inclusive(const TRect& rect) {
+    return {rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1};
+}
 
 }  // namespace
 

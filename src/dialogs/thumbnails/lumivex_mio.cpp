@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialogs/thumbnails/lumivex_mview.h"
+#include "imageio/acquisition/wia_client.h"
 #include "imageio/dpi_adjustment.h"
 #include "imageio/io_dialogs.h"
 #include "imageview/view/view_events.h"
@@ -16,7 +17,9 @@ constexpr int kAcquiredFrameDelay = 100;  // milliseconds
 
 TLumivexMIO::TLumivexMIO(QObject* owner) : QObject(owner) {}
 
-TLumivexMIO::~TLumivexMIO() { SetAttachedMView(nullptr); }
+TLumivexMIO::~TLumivexMIO() {
+    SetAttachedMView(nullptr);
+}
 
 void TLumivexMIO::SetAttachedMView(TLumivexMView* view) {
     if (view_) view_->RemoveBitmapChangeEvent(viewWatch_);
@@ -117,6 +120,14 @@ void TLumivexMIO::ReceiveAcquiredBitmap(TIEBitmap& bitmap, TIOParamsVals*& param
     view_->SetImageDelay(index, kAcquiredFrameDelay);
     Fire(OnAfterAcquireBitmap, index);
     acquireIndex_ = index + 1;
+}
+
+TIEWia& TLumivexMIO::GetWia() {
+    if (!wia_) {
+        wia_ = std::make_unique<TIEWia>();
+        wia_->OnProgress = [this](int percent) { return WiaProgress(percent); };
+    }
+    return *wia_;
 }
 
 bool TLumivexMIO::WiaProgress(int percent) {

@@ -63,6 +63,8 @@ public:
     virtual void ReceiveAcquiredBitmap(TIEBitmap& bitmap, TIOParamsVals*& params);
     bool IsAcquiring() const { return acquiring_; }
     virtual void ResetAcquireState() { acquiring_ = false; }
+    // Made at first use.
+    virtual TIEWia& GetWia();
     // False when the device is to stop.
     bool WiaProgress(int percent);
     // Reports 100 percent, then the end of the work.
@@ -75,6 +77,7 @@ private:
     TLumivexMView* view_ = nullptr;
     BitmapChangeEntry viewWatch_ = BitmapChangeEntry::None;
     std::vector<std::unique_ptr<TIOParamsVals>> params_;
+    std::unique_ptr<TIEWia> wia_;
     int acquireIndex_ = 0;
     bool acquiring_ = false;
 };

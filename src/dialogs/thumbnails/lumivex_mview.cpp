@@ -33,7 +33,9 @@ TLumivexMView::~TLumivexMView() {
     ReleaseSubscribers();
 }
 
-QString TLumivexMView::GetLumivexVersion() { return TLumivexView::GetLumivexVersion(); }
+QString TLumivexMView::GetLumivexVersion() {
+    return TLumivexView::GetLumivexVersion();
+}
 
 TLumivexMIO& TLumivexMView::GetMIO() {
     if (!mio_) {

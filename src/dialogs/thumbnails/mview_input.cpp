@@ -26,9 +26,15 @@ std::optional<SelectionMove> MoveForKey(int key) {
 
 }  // namespace
 
-void TLumivexMView::mousePressEvent(QMouseEvent* event) { MouseDown(ToPointerEvent(*event)); }
-void TLumivexMView::mouseMoveEvent(QMouseEvent* event) { MouseMove(ToPointerEvent(*event)); }
-void TLumivexMView::mouseReleaseEvent(QMouseEvent* event) { MouseUp(ToPointerEvent(*event)); }
+void TLumivexMView::mousePressEvent(QMouseEvent* event) {
+    MouseDown(ToPointerEvent(*event));
+}
+void TLumivexMView::mouseMoveEvent(QMouseEvent* event) {
+    MouseMove(ToPointerEvent(*event));
+}
+void TLumivexMView::mouseReleaseEvent(QMouseEvent* event) {
+    MouseUp(ToPointerEvent(*event));
+}
 
 void TLumivexMView::mouseDoubleClickEvent(QMouseEvent* event) {
     const PointerEvent pointer = ToPointerEvent(*event);

@@ -14,8 +14,12 @@ constexpr int kScrollBarUnits = 65536;
 // A scroll bar takes room, which may call for the other bar or for fewer columns.
 constexpr int kMostLayoutPasses = 9;
 
-int Along(Qt::Orientation axis, QPoint point) { return axis == Qt::Horizontal ? point.x() : point.y(); }
-int Along(Qt::Orientation axis, QSize size) { return axis == Qt::Horizontal ? size.width() : size.height(); }
+int Along(Qt::Orientation axis, QPoint point) {
+    return axis == Qt::Horizontal ? point.x() : point.y();
+}
+int Along(Qt::Orientation axis, QSize size) {
+    return axis == Qt::Horizontal ? size.width() : size.height();
+}
 
 bool Includes(TScrollStyle style, Qt::Orientation axis) {
     return style == ssBoth || style == (axis == Qt::Horizontal ? ssHorizontal : ssVertical);
@@ -25,7 +29,8 @@ bool Includes(TScrollStyle style, Qt::Orientation axis) {
 
 ThumbnailGrid TLumivexMView::LayoutImages() const {
     const int fitting = (MeasureClient().width() - border_.width()) / std::max(border_.width() + thumbSize_.width(), 1);
-    return {ImageCount(), gridWidth_ == kAsManyAsFit ? fitting : gridWidth_, thumbSize_, border_, displayMode_ == mdSingle};
+    return {ImageCount(), gridWidth_ == kAsManyAsFit ? fitting : gridWidth_, thumbSize_, border_,
+            displayMode_ == mdSingle};
 }
 
 TRect TLumivexMView::ClientRectOf(const ThumbnailGrid& grid, int index) const {
@@ -121,7 +126,8 @@ void TLumivexMView::UpdateScrollBar(Qt::Orientation axis) {
     const bool needed = Includes(scrollBars_, axis) && Along(axis, GetMaxOrigin()) > 0;
     if (needed) {
         const auto units = [factor = ScrollFactor(axis)](int pixels) { return Trunc(pixels / factor); };
-        IESetScrollBarInfo(bar, 0, kScrollBarUnits - 1, units(Along(axis, MeasureClient())), units(Along(axis, origin_)));
+        IESetScrollBarInfo(bar, 0, kScrollBarUnits - 1, units(Along(axis, MeasureClient())),
+                           units(Along(axis, origin_)));
         bar.setSingleStep(units(Along(axis, thumbSize_ + border_)) / 3);  // the wheel over a bar takes three
     }
     IEShowScrollBar(bar, needed);

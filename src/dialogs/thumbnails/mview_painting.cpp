@@ -120,7 +120,8 @@ void TLumivexMView::PaintCell(TBitmap& dest, int index) {
 // A picture is scaled once, and drawn from the display cache from then on.
 void TLumivexMView::PaintPicture(CellPainter& painter, ThumbnailRecord& record) {
     if (record.Display) {
-        displayCache_.Lend(record.Display, [&](const TIEBitmap& cached) { painter.PaintPicture(cached, record.ImageRect); });
+        displayCache_.Lend(record.Display,
+                           [&](const TIEBitmap& cached) { painter.PaintPicture(cached, record.ImageRect); });
     } else if (record.Stored) {
         pictures_.Lend(record.Stored, [&](const TIEBitmap& stored) {
             if (stored.IsEmpty()) return;
@@ -141,7 +142,8 @@ void TLumivexMView::ForgetWhatIsOutOfSight(const std::vector<int>& visible) {
         ThumbnailRecord& record = records_[index];
         const bool isNear = index >= visible.front() - kImagesKeptAround && index <= visible.back() + kImagesKeptAround;
         if (isNear || !record.Stored || pictures_.IsHandedOut(record.Stored)) continue;
-        if (IsAskedById(record) || !record.Source.FileName.isEmpty()) pictures_.Delete(std::exchange(record.Stored, nullptr));
+        if (IsAskedById(record) || !record.Source.FileName.isEmpty())
+            pictures_.Delete(std::exchange(record.Stored, nullptr));
     }
 }
 

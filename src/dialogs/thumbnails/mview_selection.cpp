@@ -12,7 +12,9 @@ constexpr int kShortestFrameDelay = 10;  // milliseconds
 
 }  // namespace
 
-bool TLumivexMView::IsListed(int index) const { return std::ranges::find(selectionList_, index) != selectionList_.end(); }
+bool TLumivexMView::IsListed(int index) const {
+    return std::ranges::find(selectionList_, index) != selectionList_.end();
+}
 
 void TLumivexMView::DoImageSelect(int index) {
     if (userMessage_) Fire(OnImageSelect, index);
@@ -83,7 +85,8 @@ std::vector<int> TLumivexMView::ImagesBetween(int from, int to) const {
 void TLumivexMView::SelectAt(int x, int y, Qt::KeyboardModifiers modifiers) {
     const int target = ImageAtPos(x, y);
     if (target < 0) return;
-    const ScopedValue joining(multiSelecting_, multiSelecting_ || modifiers.testAnyFlags(Qt::ShiftModifier | Qt::ControlModifier));
+    const ScopedValue joining(multiSelecting_,
+                              multiSelecting_ || modifiers.testAnyFlags(Qt::ShiftModifier | Qt::ControlModifier));
     if (EnableMultiSelect && modifiers.testFlag(Qt::ShiftModifier)) {
         for (const int index : ImagesBetween(selected_, target)) {
             if (!IsListed(index)) SelectImage(index);
@@ -109,7 +112,8 @@ void TLumivexMView::SelectRange(int anchor, QPoint to) {
 int TLumivexMView::TargetOf(SelectionMove move) const {
     const ThumbnailGrid grid = LayoutImages();
     const int row = std::max(grid.Columns, 1);
-    const int page = grid.Columns * ((MeasureClient().height() - border_.height()) / std::max(grid.Pitch().height(), 1));
+    const int page =
+        grid.Columns * ((MeasureClient().height() - border_.height()) / std::max(grid.Pitch().height(), 1));
     switch (move) {
         case SelectionMove::Left: return selected_ - 1;
         case SelectionMove::Right: return selected_ + 1;
@@ -134,7 +138,8 @@ void TLumivexMView::ScrollToSelection(SelectionMove move) {
     const TRect room = LayoutImages().CellRect(selected_).Inflated(border_.width(), border_.height());
     const QSize client = MeasureClient();
     const bool backwards = move == Left || move == Up || move == PageUp;
-    const QPoint origin = backwards ? room.TopLeft() : QPoint(room.Right - client.width(), room.Bottom - client.height());
+    const QPoint origin =
+        backwards ? room.TopLeft() : QPoint(room.Right - client.width(), room.Bottom - client.height());
     SetViewY(origin.y());
     if (move == Left || move == Right || IsImageVisible(selected_) != CellVisibility::Wholly) SetViewX(origin.x());
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "imagecore/progress.h"
+#include "imagecore/transitions/transition_type.h"
 #include "imageview/gestures/pointer_event.h"
 #include "imageview/scrolling/scroll_bars.h"
 #include "platform/enum_set.h"
@@ -41,6 +42,8 @@ struct MViewSettings {
     TIEMultiSelectionOptions MultiSelectionOptions;
     TIEScrollBarParams HScrollBarParams;
     TIEScrollBarParams VScrollBarParams;
+    TIETransitionType TransitionEffect = iettNone;  // these two are only stored
+    int TransitionDuration = 1000;
     std::array<TFont, 3> DefaultTextFonts;  // by TIEMTextPos, for the images that are inserted from now on
 };
 

@@ -6,8 +6,8 @@ namespace qm {
 
 TRect ThumbnailGrid::CellRect(int index) const {
     const QSize margin = Stacked ? QSize(0, 0) : Border;
-    return TRect::Sized(margin.width() + Column(index) * Pitch().width(), margin.height() + Row(index) * Pitch().height(),
-                        CellSize.width(), CellSize.height());
+    return TRect::Sized(margin.width() + Column(index) * Pitch().width(),
+                        margin.height() + Row(index) * Pitch().height(), CellSize.width(), CellSize.height());
 }
 
 QSize ThumbnailGrid::ContentSize() const {

@@ -29,6 +29,8 @@ TIEBitmap OurIcon(QSize size) {
 
 }  // namespace
 
-TIEBitmap WrongImageFor(const QString& /*fileName*/, QSize size) { return OurIcon(size.expandedTo({1, 1})); }
+TIEBitmap WrongImageFor(const QString& /*fileName*/, QSize size) {
+    return OurIcon(size.expandedTo({1, 1}));
+}
 
 }  // namespace qm

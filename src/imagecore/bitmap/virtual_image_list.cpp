@@ -41,7 +41,8 @@ void WriteBlock(const TIEBitmap& bitmap, std::uint8_t* block) {
     if (bitmap.IsEmpty()) return;
     const auto layout = BlockLayout::Of(bitmap);
     WriteRows(bitmap, block);
-    if (layout.Format == ie8p) std::ranges::copy(bitmap.GetPalette(), reinterpret_cast<TRGB*>(block + layout.PaletteAt()));
+    if (layout.Format == ie8p)
+        std::ranges::copy(bitmap.GetPalette(), reinterpret_cast<TRGB*>(block + layout.PaletteAt()));
     if (const TIEBitmap* alpha = bitmap.GetMatchingAlphaChannel()) {
         block[layout.FullFlagAt()] = alpha->Full;
         WriteRows(*alpha, block + layout.AlphaAt());
@@ -130,16 +131,32 @@ void TIEVirtualImageList::ReleaseImageBitmap(Image* image, bool writeBack) {
     if (--image->UseCount == 0) image->HandedOut.reset();
 }
 
-bool TIEVirtualImageList::IsHandedOut(const Image* image) const { return image->HandedOut != nullptr; }
+bool TIEVirtualImageList::IsHandedOut(const Image* image) const {
+    return image->HandedOut != nullptr;
+}
 
-int TIEVirtualImageList::GetImageWidth(const Image* image) const { return image->CurrentLayout().Width; }
-int TIEVirtualImageList::GetImageHeight(const Image* image) const { return image->CurrentLayout().Height; }
-TIEPixelFormat TIEVirtualImageList::GetImagePixelFormat(const Image* image) const { return image->CurrentLayout().Format; }
+int TIEVirtualImageList::GetImageWidth(const Image* image) const {
+    return image->CurrentLayout().Width;
+}
+int TIEVirtualImageList::GetImageHeight(const Image* image) const {
+    return image->CurrentLayout().Height;
+}
+TIEPixelFormat TIEVirtualImageList::GetImagePixelFormat(const Image* image) const {
+    return image->CurrentLayout().Format;
+}
 
-int TIEVirtualImageList::GetImageOriginalWidth(const Image* image) const { return image->SourceWidth; }
-int TIEVirtualImageList::GetImageOriginalHeight(const Image* image) const { return image->SourceHeight; }
-void TIEVirtualImageList::SetImageOriginalWidth(Image* image, int width) { image->SourceWidth = width; }
-void TIEVirtualImageList::SetImageOriginalHeight(Image* image, int height) { image->SourceHeight = height; }
+int TIEVirtualImageList::GetImageOriginalWidth(const Image* image) const {
+    return image->SourceWidth;
+}
+int TIEVirtualImageList::GetImageOriginalHeight(const Image* image) const {
+    return image->SourceHeight;
+}
+void TIEVirtualImageList::SetImageOriginalWidth(Image* image, int width) {
+    image->SourceWidth = width;
+}
+void TIEVirtualImageList::SetImageOriginalHeight(Image* image, int height) {
+    image->SourceHeight = height;
+}
 
 const std::uint8_t* TIEVirtualImageList::GetImageBits(Image* image) {
     if (image->HandedOut) return BottomRow(image->HandedOut.get());

@@ -21,6 +21,8 @@ void IECreatePresetImages() {
     };
 }
 
-void IEFreePresetImages() { IEPresetImages = {}; }
+void IEFreePresetImages() {
+    IEPresetImages = {};
+}
 
 }  // namespace qm

@@ -33,7 +33,8 @@ LoadedPicture LoadInBackground(std::stop_token cancelled, const ThumbnailRequest
 }  // namespace
 
 TIEStarter::TIEStarter()
-    : doorbell_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), doorbellListener_(doorbell_.GetHandle(), QSocketNotifier::Read) {
+    : doorbell_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      doorbellListener_(doorbell_.GetHandle(), QSocketNotifier::Read) {
     QObject::connect(&doorbellListener_, &QSocketNotifier::activated, [this] {
         eventfd_t rings = 0;
         eventfd_read(doorbell_.GetHandle(), &rings);

@@ -41,11 +41,11 @@ void LoadWholeFile(TLumivexIO& io, const ThumbnailRequest& request) {
 
 void ScalePixels(const TIEBitmap& picture, TIEBitmap& thumbnail) {
     switch (picture.GetPixelFormat()) {
-        case ie1g: IEResample1BitToGray(picture, thumbnail, 0, 0, picture.GetWidth() - 1, picture.GetHeight() - 1); break;
+        case ie1g:
+            IEResample1BitToGray(picture, thumbnail, 0, 0, picture.GetWidth() - 1, picture.GetHeight() - 1);
+            break;
         case ie24RGB: _ResampleEx(picture, thumbnail, rfFastLinear); break;
-        default:
-            thumbnail = NewBitmapLike(picture, thumbnail.GetSize());
-            _IEBmpStretchEx(picture, thumbnail);
+        default: thumbnail = NewBitmapLike(picture, thumbnail.GetSize()); _IEBmpStretchEx(picture, thumbnail);
     }
 }
 
@@ -57,7 +57,9 @@ PictureSource PictureSource::Parse(const QString& text) {
     return {text.left(mark), text.mid(mark + kFrameMark.size()).toInt()};
 }
 
-QString PictureSource::ToString() const { return Frame ? FileName + kFrameMark + QString::number(*Frame) : FileName; }
+QString PictureSource::ToString() const {
+    return Frame ? FileName + kFrameMark + QString::number(*Frame) : FileName;
+}
 
 LoadedPicture LoadPicture(TLumivexIO& io, const ThumbnailRequest& request) {
     LoadedPicture loaded;
