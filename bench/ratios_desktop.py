@@ -1,0 +1,133 @@
+"""Start-up, idling and the overlay on 1920 x 1080, against a bare Qt Widgets program. Visible means painted."""
+import re
+import subprocess
+import time
+from pathlib import Path
+
+from Xlib import XK, X, display
+from Xlib.ext import xtest
+
+from measuring import REPETITIONS, Ratio
+from programs import BIN
+from quillomark import Quillomark
+from virtual_desktop import PATIENCE, VirtualDesktop, wait_for
+
+CENTRE = (960, 540)
+POINTER = (300, 200)
+RED = (255, 0, 0)
+IDLE_SECONDS = 5
+CAPTURES, WARM_UP_CAPTURES = 200, 20
+
+
+class Watcher:
+    """Looks at the screen and presses keys without starting a process, so that it can time them."""
+
+    def __init__(self, desktop):
+        self.x11 = display.Display(desktop.env["DISPLAY"])
+
+    def colors(self, x, y, height=1):
+        data = self.x11.screen().root.get_image(x, y, 1, height, X.ZPixmap, 0xFFFFFF).data
+        data = data.encode() if isinstance(data, str) else data
+        return {(data[i + 2], data[i + 1], data[i]) for i in range(0, len(data), 4)}
+
+    def window_is_painted(self):
+        return self.colors(*CENTRE) != {(0, 0, 0)}
+
+    def cover_is_painted(self):
+        """The bare program's picture, or the overlay's dotted guide line."""
+        return RED in self.colors(POINTER[0], 1060, 16)
+
+    def press(self, *keys):
+        codes = [self.x11.keysym_to_keycode(key) for key in keys]
+        for event, order in ((X.KeyPress, codes), (X.KeyRelease, reversed(codes))):
+            for code in order:
+                xtest.fake_input(self.x11, event, code)
+        self.x11.flush()
+
+    @staticmethod
+    def time(action, is_done):
+        start = time.perf_counter()
+        action()
+        while not is_done():
+            if time.perf_counter() - start > PATIENCE:
+                raise TimeoutError(is_done.__name__)
+            time.sleep(0.001)
+        return (time.perf_counter() - start) * 1e3
+
+
+def status_total(files, field):
+    return sum(int(re.search(rf"^{field}:\s*(\d+)", file.read_text(), re.MULTILINE)[1]) for file in files)
+
+
+def megabytes(process):
+    return status_total([Path(f"/proc/{process.pid}/status")], "VmRSS") / 1024
+
+
+def wake_ups(process):
+    return status_total(Path(f"/proc/{process.pid}/task").glob("*/status"), "voluntary_ctxt_switches")
+
+
+def start_and_idle(desktop, watcher, program):
+    """(time to the painted window, idle megabytes, wake-ups while idle)"""
+    times, started = [], []
+    for repetition in range(REPETITIONS):
+        times.append(watcher.time(lambda: started.append(desktop.start(BIN / program)), watcher.window_is_painted))
+        if repetition == REPETITIONS - 1:
+            time.sleep(2)
+            before = wake_ups(started[-1])
+            time.sleep(IDLE_SECONDS)
+            idle = megabytes(started[-1]), wake_ups(started[-1]) - before
+        started[-1].kill()
+        started[-1].wait()
+        wait_for(lambda: not watcher.window_is_painted())
+    return min(times), *idle
+
+
+def time_to_cover(watcher, show, hide):
+    times = []
+    for _ in range(REPETITIONS):
+        times.append(watcher.time(show, watcher.cover_is_painted))
+        time.sleep(0.2)
+        watcher.time(hide, lambda: not watcher.cover_is_painted())
+        time.sleep(0.2)
+    return min(times)
+
+
+def memory_over_captures(app):
+    """Megabytes once warmed up, and at the end."""
+    for capture in range(CAPTURES):
+        if capture == WARM_UP_CAPTURES:
+            warm = megabytes(app.process)
+        app.desktop.xdotool("key", "ctrl+F11")
+        app.drag_on_overlay((10, 10), (1900, 1000))
+        app.answer("^Confirm$")
+        app.wait_until_active()
+        app.desktop.xdotool("key", "ctrl+n")
+        app.answer("^Warning$")
+        app.answer("^New")
+        app.wait_until_active()
+    return warm, megabytes(app.process)
+
+
+def ratios():
+    with VirtualDesktop() as desktop:
+        watcher = Watcher(desktop)
+        desktop.xdotool("mousemove", *POINTER)
+        bare = start_and_idle(desktop, watcher, "bare_window")
+        ours = start_and_idle(desktop, watcher, "quillomark")
+        yield Ratio("Start to visible editor", ours[0], bare[0], 2.5)
+        yield Ratio("Idle memory", ours[1], bare[1], 2, "MB")
+        yield Ratio(f"Wake-ups in {IDLE_SECONDS} idle seconds, to one a second", ours[2], IDLE_SECONDS, 1, "times")
+
+        cover = desktop.start(BIN / "bare_window", "--picture", stdin=subprocess.PIPE, bufsize=0)
+        wait_for(watcher.window_is_painted)
+        reference = time_to_cover(watcher, lambda: cover.stdin.write(b"\n"), lambda: cover.stdin.write(b"\n"))
+        cover.kill()
+
+        app = Quillomark(desktop).start()
+        overlay = time_to_cover(watcher, lambda: watcher.press(XK.XK_Control_L, XK.XK_F11),
+                                lambda: watcher.press(XK.XK_Escape))
+        yield Ratio("Hot key to visible overlay", overlay, reference, 6)
+
+        warm, last = memory_over_captures(app)
+        yield Ratio(f"Memory after {CAPTURES} captures, to that after {WARM_UP_CAPTURES}", last, warm, 1.1, "MB")

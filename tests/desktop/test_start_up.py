@@ -1,0 +1,112 @@
+"""Starting once, the tray, hot keys that are taken, and what is kept for the next start."""
+import subprocess
+
+import pytest
+from Xlib import XK, X, display
+
+from programs import BIN, ROOT
+from quillomark import EDITOR, OVERLAY, Quillomark
+from virtual_desktop import wait_for
+
+START_IN_TRAY = {"General": {"StartMinimized": 1}}
+
+
+class Tray:
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.process = desktop.start("trayer", "--edge", "bottom", "--widthtype", "pixel", "--width", 200,
+                                     stderr=subprocess.DEVNULL)
+        self.window = desktop.wait_for_window("^panel$")
+        x11 = display.Display(desktop.env["DISPLAY"])
+        wait_for(lambda: x11.get_selection_owner(x11.intern_atom("_NET_SYSTEM_TRAY_S0")), "the tray")
+        x11.close()
+
+    def icon(self):
+        """The id of our icon's window once it is in the tray."""
+        def find():
+            tree = self.desktop.run("xwininfo", "-tree", "-id", self.window).splitlines()
+            icons = [int(line.split()[0], 16) for line in tree if "quillomark" in line.lower()]
+            return icons and "IsViewable" in self.desktop.run("xwininfo", "-id", icons[0]) and icons[0]
+        return wait_for(find, "the tray icon")
+
+
+def test_second_start_raises_the_first_and_a_start_after_a_kill_works(desktop):
+    app = Quillomark(desktop).start()
+    desktop.start(ROOT / "tests/support/gtk_scene.py", "button", stdout=subprocess.DEVNULL)
+    app.wait_until_active("^button$")
+    desktop.run(BIN / "quillomark")
+    app.wait_until_active()
+    assert len(desktop.find_windows(EDITOR)) == 1
+
+    app.process.kill()
+    app.process.wait()
+    app.wait_until_gone(EDITOR)
+    app.start()
+    desktop.run(BIN / "quillomark")
+    assert app.process.poll() is None
+
+
+def test_starts_in_the_tray_and_the_icon_outlives_a_restart_of_it(desktop):
+    tray = Tray(desktop)
+    app = Quillomark(desktop, START_IN_TRAY).launch()
+    tray.icon()
+    tray.process.kill()
+    app.wait_until_gone("^panel$")
+    icon = Tray(desktop).icon()
+    assert not desktop.find_windows(EDITOR)
+
+    desktop.xdotool("mousemove", "--window", icon, 5, 5, "click", 1)
+    app.wait_until_active()
+
+
+def test_a_capture_brings_the_editor_out_of_the_tray(desktop):
+    tray = Tray(desktop)
+    app = Quillomark(desktop, START_IN_TRAY).launch()
+    tray.icon()
+    desktop.xdotool("key", "ctrl+F12")
+    assert app.captured().shape == (1080, 1920, 3)
+
+
+def test_never_starts_hidden_without_a_tray(desktop):
+    Quillomark(desktop, START_IN_TRAY).start()
+
+
+def test_a_key_that_is_taken_is_reported_and_the_others_work(desktop):
+    x11 = display.Display(desktop.env["DISPLAY"])
+    x11.screen().root.grab_key(x11.keysym_to_keycode(XK.XK_F12), X.ControlMask, False, X.GrabModeAsync, X.GrabModeAsync)
+    x11.sync()
+    app = Quillomark(desktop, {"Keyboard": {"CaptureColor": "", "CaptureRectangle": "alt+shift+1"}}).launch()
+    app.answer("^Quillomark$")
+    app.wait_until_active()
+    desktop.xdotool("key", "Caps_Lock", "alt+shift+1")
+    desktop.wait_for_window(OVERLAY)
+    x11.close()
+
+
+def test_the_window_comes_back_where_it_was_and_the_settings_stay_untouched(desktop):
+    app = Quillomark(desktop)
+    settings = app.folder / "settings.dat"
+    settings.write_bytes(b"\xff\x00[broken\n==\n")
+    editor = app.start().desktop.wait_for_window(EDITOR)
+    desktop.xdotool("windowsize", "--sync", editor, 1200, 700, "windowmove", "--sync", editor, 150, 90)
+    place = desktop.geometry(editor)
+    desktop.xdotool("key", "alt+F4")
+    assert app.process.wait(timeout=30) == 0
+    assert settings.read_bytes() == b"\xff\x00[broken\n==\n"
+    assert desktop.geometry(app.start().desktop.wait_for_window(EDITOR)) == place
+
+
+@pytest.mark.parametrize("env", [{"DISPLAY": ""}, {"DISPLAY": "", "XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": "w"}])
+def test_says_that_it_needs_x11(desktop, env):
+    process = desktop.start(BIN / "quillomark", env=env, stderr=subprocess.PIPE, text=True)
+    assert "needs an X11 session" in process.stderr.read()
+    assert process.wait() == 1
+
+
+def test_the_tour_ends_with_a_picture(tmp_path):
+    from PIL import Image
+
+    printed = subprocess.run([ROOT / "scripts/tour.py", tmp_path / "tour.png"], check=True, text=True,
+                             stdout=subprocess.PIPE, timeout=300).stdout
+    with Image.open(printed.splitlines()[-1]) as picture:
+        assert len(picture.convert("RGB").getcolors(1 << 24)) > 20
