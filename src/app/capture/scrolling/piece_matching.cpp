@@ -64,7 +64,7 @@ struct Evidence {
 
 Evidence Weigh(const Fingerprint& before, const Fingerprint& after, const QRect& moving, int shift) {
     const int first = moving.left() / kCellWidth;
-    const int last = moving.right() / kCellWidth;
+    const int last = std::min(moving.right() / kCellWidth, after.GetColumns() - 1);
     Evidence evidence;
     for (int y = moving.top(); y + shift <= moving.bottom(); ++y) {
         const std::uint32_t* was = before.Row(y + shift);
