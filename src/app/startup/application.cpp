@@ -7,6 +7,7 @@
 #include "app/windows/message_boxes.h"
 #include "imagecore/filter/convolve3x3.h"
 #include "imageio/io_startup.h"
+#include "imageio/presets/preset_images.h"
 #include "platform/errors.h"
 #include "platform/scoped.h"
 
@@ -17,6 +18,7 @@ std::vector<LibraryStep> LibrarySteps() {
     return {
         {LumivexIOInitialization, LumivexIOFinalization},
         {IEProcInit, IEProcDone},
+        {IECreatePresetImages, IEFreePresetImages},
     };
 }
 
