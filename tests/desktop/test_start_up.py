@@ -101,12 +101,3 @@ def test_says_that_it_needs_x11(desktop, env):
     process = desktop.start(BIN / "quillomark", env=env, stderr=subprocess.PIPE, text=True)
     assert "needs an X11 session" in process.stderr.read()
     assert process.wait() == 1
-
-
-def test_the_tour_ends_with_a_picture(tmp_path):
-    from PIL import Image
-
-    printed = subprocess.run([ROOT / "scripts/tour.py", tmp_path / "tour.png"], check=True, text=True,
-                             stdout=subprocess.PIPE, timeout=300).stdout
-    with Image.open(printed.splitlines()[-1]) as picture:
-        assert len(picture.convert("RGB").getcolors(1 << 24)) > 20

@@ -11,7 +11,9 @@
 namespace qm {
 namespace {
 
-QString MainFormPositionKey() { return GetProductKey() + "MainFormPos"; }
+QString MainFormPositionKey() {
+    return GetProductKey() + "MainFormPos";
+}
 
 }  // namespace
 
@@ -21,7 +23,9 @@ Session::Session(Desktop& desktop, SingleInstance& instance)
     settings_.OnApply = [this] { ApplySettings(); };
 }
 
-Session::~Session() { instance_.StopListening(); }
+Session::~Session() {
+    instance_.StopListening();
+}
 
 int Session::Run(const QStringList& arguments) {
     LoadFormPosition(mainForm_, MainFormPositionKey());
