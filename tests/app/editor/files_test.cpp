@@ -1,0 +1,181 @@
+#include <sys/resource.h>
+
+#include <QDir>
+#include <csignal>
+
+#include "app/editor/editor_fixture.h"
+#include "imageio/lumivex_io.h"
+#include "platform/errors.h"
+
+namespace qm {
+namespace {
+
+using testing::ElementsAre;
+
+const QString kClosingQuestion = "The project may include unsaved changes.\nDo you want to save it?";
+
+// While it lives, no file grows beyond a few bytes.
+class FullDisk {
+public:
+    FullDisk() : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &limit_);
+        const rlimit small{64, limit_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &limit_);
+        std::signal(SIGXFSZ, handler_);
+    }
+
+private:
+    void (*handler_)(int);
+    rlimit limit_{};
+};
+
+class Files : public EditorTest {
+protected:
+    Files() {
+        AddLayer({0, 0, 400, 300});
+        Choose(tools.BalloonForm, bkTailTopRight - 1);
+        Draw(Tool::Balloon, {100, 100}, {300, 200});
+    }
+
+    QString FileWith(const QString& name, const QByteArray& contents) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QFile::WriteOnly) && file.write(contents) == contents.size());
+        return file.fileName();
+    }
+
+    // Runs a command that fails, and answers what the user is told, in a box or by the exception.
+    QString Failure(const std::function<void()>& command) {
+        const auto state = [&] {
+            return std::tuple(Picture(), form.windowTitle(), editor.FModified, editor.LumivexProc.UndoCount(),
+                              QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), projects.MRU.GetFileList());
+        };
+        const auto before = state();
+        dialogs.Messages.clear();
+        try {
+            command();
+        } catch (const Exception& error) {
+            dialogs.Messages.append(error.Message());
+        }
+        EXPECT_TRUE(state() == before);
+        EXPECT_EQ(Status(StatusPanel::Step), "Ready");
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        return dialogs.Messages.join('|');
+    }
+
+    static QString NotSaved(const QString& path) { return "The file:" + path + "\ncould not be saved!"; }
+    static QString NotLoaded(const QString& path) { return "The file:" + path + "\ncould not be loaded!"; }
+
+    ProjectCommands& projects = form.GetProjectCommands();
+    OutputCommands& outputs = form.GetOutputCommands();
+};
+
+TEST_F(Files, AProjectComesBackAsItWasWithNothingToUndo) {
+    const QString path = folder.filePath("two words.qmk");
+    const QImage saved = Picture();
+    ASSERT_TRUE(projects.SaveProjectTo(path));
+    EXPECT_FALSE(editor.FModified);
+
+    Draw(Tool::Box, {10, 10}, {50, 50});
+    dialogs.Answer = QMessageBox::Cancel;
+    editor.Menus.mnReopen->actions().front()->trigger();
+    EXPECT_EQ(view.GetObjectsCount(), 2);
+    dialogs.Answer = QMessageBox::No;
+    editor.Menus.mnReopen->actions().front()->trigger();
+    EXPECT_THAT(dialogs.Messages, ElementsAre(kClosingQuestion, kClosingQuestion));
+    EXPECT_TRUE(Picture() == saved);
+    EXPECT_FALSE(editor.FModified || actions.Undo.isEnabled());
+
+    TMainForm next(settings);
+    next.InitializeEditor(path.split(' '));
+    EXPECT_EQ(next.windowTitle(), "Quillomark - " + path);
+}
+
+TEST_F(Files, ClosingGoesOnOnlyOnceTheWorkIsSavedOrGivenUp) {
+    EXPECT_FALSE(projects.ConfirmClosing()) << "the save dialog was cancelled";
+    const QString path = folder.filePath("work.qmk");
+    ASSERT_TRUE(projects.SaveProjectTo(path));
+    const QByteArray first = Contents(path);
+    EXPECT_TRUE(projects.ConfirmClosing());
+    EXPECT_EQ(dialogs.Messages.size(), 1);
+
+    Draw(Tool::Box, {10, 10}, {50, 50});
+    EXPECT_TRUE(projects.ConfirmClosing());
+    EXPECT_NE(Contents(path), first);
+}
+
+TEST_F(Files, AFailedSaveIsToldAndLeavesTheOldFile) {
+    const QString project = FileWith("old.qmk", "old project");
+    const QString picture = FileWith("old.png", "old picture");
+    const QString unknown = FileWith("old.what", "old something");
+    const auto onFullDisk = [&](const std::function<void()>& command) {
+        return Failure([&] {
+            const FullDisk full;
+            command();
+        });
+    };
+    // Not even the administrator can write there.
+    EXPECT_EQ(Failure([&] { projects.SaveProjectTo("/proc/a.qmk"); }), NotSaved("/proc/a.qmk"));
+    EXPECT_TRUE(Failure([&] { outputs.SavePicture("/proc/a.png"); }).contains("/proc/a.png"));
+    EXPECT_EQ(Failure([&] { outputs.SavePicture(unknown); }), NotSaved(unknown));
+    EXPECT_EQ(onFullDisk([&] { projects.SaveProjectTo(project); }), NotSaved(project));
+    EXPECT_NE(onFullDisk([&] { outputs.SavePicture(picture); }), "");
+    EXPECT_EQ(Contents(project) + Contents(picture) + Contents(unknown), "old projectold pictureold something");
+}
+
+TEST_F(Files, AFailedLoadIsToldAndLeavesTheDocument) {
+    ASSERT_TRUE(outputs.SaveComposedPicture(folder.filePath("good.png")));
+    view.SaveProjectToFile(folder.filePath("good.qmk"));
+    const QByteArray png = Contents(folder.filePath("good.png"));
+    const QByteArray project = Contents(folder.filePath("good.qmk"));
+
+    for (const QString& path : {FileWith("posing.qmk", png), FileWith("cut.qmk", project.chopped(40))}) {
+        EXPECT_EQ(Failure([&] { projects.OpenFile(path); }), NotLoaded(path));
+    }
+    for (const QString& path : {FileWith("cut.png", png.left(60)), FileWith("text.jpg", "no picture")}) {
+        EXPECT_EQ(Failure([&] { projects.InsertPictureFile(path); }), NotLoaded(path));
+    }
+}
+
+TEST_F(Files, ALargerPictureMayExtendTheCanvas) {
+    const QString path = folder.filePath("wide.png");
+    ASSERT_TRUE(Pattern({500, 100}).save(path));
+    dialogs.Answer = QMessageBox::No;
+    projects.InsertPictureFile(path);
+    EXPECT_EQ(Picture().size(), QSize(400, 300));
+    dialogs.Answer = QMessageBox::Yes;
+    projects.InsertPictureFile(path);
+    EXPECT_EQ(Picture().size(), QSize(500, 300));
+    EXPECT_EQ(view.GetCurrentLayerIndex(), 3);
+}
+
+TEST_F(Files, APictureIsFittedOpaqueAndWrittenWithTheUsersOptions) {
+    const QString gray = folder.filePath("gray.png");
+    ASSERT_TRUE(Pattern({30, 30}).convertToFormat(QImage::Format_Grayscale8).save(gray));
+    projects.InsertPictureFile(gray);
+    view.GetCurrentLayer().SetPos({390, 290});
+    view.GetCurrentLayer().Transparency = 128;
+    view.GetIO().Params.PNGInterlaced = true;
+
+    const QString path = folder.filePath("out.png");
+    outputs.SavePicture(path);
+    const QImage saved(path);
+    EXPECT_EQ(saved.size(), QSize(420, 320));
+    EXPECT_FALSE(saved.hasAlphaChannel());
+    EXPECT_TRUE(saved.convertToFormat(QImage::Format_RGB32) == Picture());
+    EXPECT_EQ(qRound(saved.dotsPerMeterX() * 0.0254), 96);
+    constexpr int kInterlaceByte = 28;
+    EXPECT_EQ(Contents(path)[kInterlaceByte], 1);
+}
+
+TEST_F(Files, TheExtensionChoosesAmongThePortableFormats) {
+    for (const auto& [name, magic] : {std::pair{"a.pbm", "P4"}, {"a.PGM", "P5"}, {"a.ppm", "P6"}, {"a.pxm", "P6"}}) {
+        outputs.SavePicture(folder.filePath(name));
+        EXPECT_EQ(Contents(folder.filePath(name)).left(2), magic);
+    }
+}
+
+}  // namespace
+}  // namespace qm
