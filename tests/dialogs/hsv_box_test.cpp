@@ -23,7 +23,7 @@ TEST(HsvBox, APressPicksInTheSquareOrOnTheBarButNotInTheGap) {
     int changes = 0;
     box.OnChange = [&] { ++changes; };
     const std::pair<QPoint, HsvColor> presses[] = {
-        {{1, 0}, {0, 1, 99}},    {{79, 104}, {0, 99, 0}},  {{85, 0}, {359, 99, 0}},
+        {{1, 0}, {0, 1, 99}},     {{79, 104}, {0, 99, 0}},  {{85, 0}, {359, 99, 0}},
         {{82, 50}, {359, 99, 0}}, {{104, 104}, {0, 99, 0}}, {{79, 0}, {0, 99, 99}},
     };
     for (const auto& [point, expected] : presses) {

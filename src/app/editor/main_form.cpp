@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/editor/dialogs/about_form.h"
@@ -155,13 +156,13 @@ void TMainForm::ListenToView() {
     TLumivexVect& view = GetView();
     view.OnMouseDown = [this](const PointerEvent& event) { tools_.MouseDown(event); };
     view.OnMouseMove = [this](const PointerEvent& event) { ShowMousePosition(event.Pos); };
-    view.OnMouseUp = [this](const PointerEvent&) { UpdateEditState(); };
+    // The view has yet to finish the gesture when it fires this.
+    view.OnMouseUp = [this](const PointerEvent&) { QTimer::singleShot(0, this, &TMainForm::UpdateEditState); };
     view.OnKeyDown = [this](QKeyEvent& event) { edit_.KeyDown(event); };
     view.OnKeyUp = [this](QKeyEvent& event) {
         edit_.KeyUp(event);
         if (event.isAccepted()) UpdateEditState();
     };
-    view.OnSelectionChange = [this] { editor_.UpdateEditState(); };
     view.OnImageChange = [this] { editor_.FModified = true; };
     view.OnLayerNotify = [this](int, TIELayerEvent event) {
         if (event == ielMoved || event == ielResized || event == ielRotated) editor_.FModified = true;

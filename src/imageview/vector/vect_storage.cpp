@@ -106,7 +106,8 @@ void TLumivexVect::DropAutoUndo() {
     if (ObjUndoMode == ieumSeparated) return RemoveLastObjUndo();
     TLumivexProc& proc = GetProc();
     for (int position = 0; position < proc.UndoCount(); ++position) {
-        if (proc.UndoSourceByIndex(position) == ieusObjects) return proc.ClearUndoAt(position);
+        const int index = proc.UndoCount() - 1 - position;
+        if (proc.UndoSourceByIndex(index) == ieusObjects) return proc.ClearUndoAt(position);
     }
 }
 

@@ -58,8 +58,14 @@ TEST_F(Commands, EachChangeMarksTheDocumentAndOneUndoTakesItBack) {
         bool Undoable = true;
     } commands[] = {
         {"draw", nothing, drawArrow},
-        {"drag an object", nothing, [&] { Drag({270, 250}, {350, 250}); }},
-        {"drag a layer", nothing, [&] { Drag({40, 40}, {60, 150}); }},
+        {"drag an object", nothing,
+         [&] {
+             Drag({270, 250}, {350, 250});
+         }},
+        {"drag a layer", nothing,
+         [&] {
+             Drag({40, 40}, {60, 150});
+         }},
         {"delete objects", objects, key(Qt::Key_Delete)},
         {"delete a layer", lowerLayer, key(Qt::Key_Delete)},
         {"delete an area", area, key(Qt::Key_Delete)},
@@ -89,7 +95,8 @@ TEST_F(Commands, EachChangeMarksTheDocumentAndOneUndoTakesItBack) {
         {"nudge a layer", lowerLayer, key(Qt::Key_Left), kNoUndo},
         {"swap the colours", line, click(tools.imgSwapColors), kNoUndo},
         {"shadow of an object", line, [&] { editor.Bars.cbShadow->click(); }, kNoUndo},
-        {"opacity of a layer", lowerLayer, [&] { QTest::keyClick(editor.Bars.sbTransparency, Qt::Key_PageUp); }, kNoUndo},
+        {"opacity of a layer", lowerLayer, [&] { QTest::keyClick(editor.Bars.sbTransparency, Qt::Key_PageUp); },
+         kNoUndo},
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.Name);
@@ -114,11 +121,11 @@ TEST_F(Commands, EachChangeMarksTheDocumentAndOneUndoTakesItBack) {
 TEST_F(Commands, AreEnabledOnlyWithSomethingToWorkOn) {
     const auto enabled = [&] {
         const std::pair<char, bool> states[] = {
-            {'u', actions.Undo.isEnabled()},          {'c', actions.Copy.isEnabled()},
-            {'p', actions.Paste.isEnabled()},         {'s', actions.CropSelection.isEnabled()},
-            {'l', actions.CropToLayer.isEnabled()},   {'f', actions.FitCanvas.isEnabled()},
-            {'e', tools.tbEffects->isEnabled()},      {'r', tools.tbRotateLeft->isEnabled()},
-            {'b', editor.Bars.btnBold->isEnabled()},  {'o', editor.Bars.sbTransparency->isEnabled()},
+            {'u', actions.Undo.isEnabled()},         {'c', actions.Copy.isEnabled()},
+            {'p', actions.Paste.isEnabled()},        {'s', actions.CropSelection.isEnabled()},
+            {'l', actions.CropToLayer.isEnabled()},  {'f', actions.FitCanvas.isEnabled()},
+            {'e', tools.tbEffects->isEnabled()},     {'r', tools.tbRotateLeft->isEnabled()},
+            {'b', editor.Bars.btnBold->isEnabled()}, {'o', editor.Bars.sbTransparency->isEnabled()},
         };
         std::string letters;
         for (const auto& [letter, on] : states) letters += on ? letter : '-';
@@ -142,13 +149,13 @@ TEST_F(Commands, WhatIsLeftOfALayerStaysWhereItWasShown) {
     view.GetCurrentLayer().Width = 200;
     view.Update();
     const QImage before = Picture();
-    SelectArea({90, 40}, {139, 160});
+    SelectArea({90, 40}, {140, 160});
     Key(Qt::Key_Delete);
     EXPECT_EQ(QRect(view.GetLayer(1).GetPos(), view.GetLayer(1).GetSize()), QRect(140, 50, 160, 100));
 
-    SelectArea({200, 80}, {219, 99});
+    SelectArea({200, 80}, {220, 100});
     Key(Qt::Key_Delete);
-    SelectArea({180, 70}, {259, 119});
+    SelectArea({180, 70}, {260, 120});
     actions.CropSelection.trigger();
     EXPECT_EQ(QRect(view.GetLayer(1).GetPos(), view.GetLayer(1).GetSize()), QRect(180, 70, 80, 50));
     EXPECT_EQ(Picture().pixel(240, 110), before.pixel(240, 110));
@@ -168,7 +175,7 @@ TEST_F(Commands, TheContentMovesWithTheCanvasFrame) {
     EXPECT_EQ(Status(StatusPanel::CanvasSize), "400x230");
     EXPECT_EQ(ColorAt({5, 220}), clTeal);
 
-    SelectArea({40, 20}, {139, 99});
+    SelectArea({40, 20}, {140, 100});
     actions.CropSelection.trigger();
     EXPECT_EQ(Status(StatusPanel::CanvasSize), "100x80");
     EXPECT_EQ(view.GetLayer(1).GetPos(), QPoint(-40, -20));
@@ -214,7 +221,8 @@ TEST_F(Commands, NewAsksFirstAndRefusesAnUnusableSize) {
 }
 
 TEST_F(Commands, ABadStoredSizeGivesTheDefaultAndTheOtherSettingsComeBack) {
-    const GuiSettings stored{"DejaVu Serif", "22", true, false, true, 2, clRed, clNavy, "wide", "120", clTeal, 99, true, 5};
+    const GuiSettings stored{"DejaVu Serif", "22",   true,  false,  true, 2,    clRed,
+                             clNavy,         "wide", "120", clTeal, 99,   true, 5};
     TMainForm next(settings);
     next.SetGuiSettings(stored);
     next.InitializeEditor({"no", "such", "file"});

@@ -87,6 +87,7 @@ protected:
         view.MouseDown({Client(from), Qt::LeftButton, Qt::LeftButton});
         if (to != from) view.MouseMove({Client(to), Qt::NoButton, Qt::LeftButton});
         view.MouseUp({Client(to), Qt::LeftButton});
+        QCoreApplication::processEvents();
     }
     void ClickAt(QPoint point) { Drag(point, point); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(&view, key, modifiers); }

@@ -53,7 +53,7 @@ TEST_F(Tools, EachBalloonHasItsBodyAndTail) {
         DrawBalloon(kind);
         const QImage picture = Picture();
         std::string marks;
-        for (const QPoint point : {QPoint(114, 186), {286, 186}, {114, 114}, {286, 114}, {200, 150}, {102, 102}}) {
+        for (const QPoint point : {QPoint(114, 186), {286, 186}, {114, 114}, {286, 114}, {200, 150}, {297, 101}}) {
             marks += ToColor(picture.pixelColor(point)) == clBlue ? '#' : '.';
         }
         return marks;
@@ -122,7 +122,7 @@ TEST_F(Tools, TheControlsFollowTheSelectionAndWriteToAllOfIt) {
 }
 
 TEST_F(Tools, FillTakesTheSelectionOrTheRegionAndThePickerWhatIsShown) {
-    SelectArea({100, 0}, {120, 299});
+    SelectArea({100, 0}, {120, 310});
     Use(Tool::Fill);
     ClickAt({5, 5});
     actions.Deselect.trigger();

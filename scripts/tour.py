@@ -1,0 +1,52 @@
+#!/usr/bin/python3
+"""Quillomark without a display: on a private desktop it captures a window, annotates the picture and saves it.
+
+`tour.py [PICTURE]` prints the path of the picture, which is build/tour.png unless another is given.
+"""
+import sys
+from pathlib import Path
+
+from editor_user import EDITOR, PROGRAM, SCRIPTS, EditorUser
+from virtual_desktop import VirtualDesktop
+
+CANVAS = (860, 480)
+COLORS = (233, 238, 245), (214, 48, 49), (255, 249, 219)
+
+
+def capture_and_annotate(desktop):
+    desktop.start(sys.executable, SCRIPTS / "sample_window.py")
+    sample = desktop.wait_for_window("^Backup$")
+    user = EditorUser(desktop, CANVAS, COLORS, font_size=13).start()
+
+    desktop.xdotool("windowactivate", "--sync", sample)
+    user.capture(*desktop.geometry(sample))
+    user.wait_for_focus(EDITOR)
+
+    user.draw("Select Rectangle", (144, 171), (320, 195))
+    user.click("Effects")
+    user.xdotool("key", "ctrl+d")
+    user.click("Move/Resize (Hold ALT to retain proportions)")
+    user.drag((300, 40), (330, 74))
+    user.choose_variant("Effects", 2)
+
+    user.xdotool("key", "ctrl+d")
+    user.set_pen_width(3)
+    user.draw("Ellipse", (400, 372), (556, 438))
+    user.draw("Arrow Object", (720, 330), (566, 392))
+    user.draw("Balloon Text Box", (520, 100), (820, 222))
+    user.write("The key is blurred before the picture goes anywhere.")
+    user.draw("Highlight", (184, 262), (280, 290))
+    user.xdotool("key", "ctrl+d")
+    return user
+
+
+def main():
+    picture = Path(sys.argv[1] if len(sys.argv) > 1 else PROGRAM.parents[1] / "tour.png").resolve()
+    picture.unlink(missing_ok=True)
+    with VirtualDesktop() as desktop:
+        capture_and_annotate(desktop).save_picture(picture)
+    print(picture)
+
+
+if __name__ == "__main__":
+    main()
