@@ -1,0 +1,65 @@
+// The one parser of TIFF headers, directories and their chains.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "metadata/tiff/directory.h"
+#include "platform/io/byte_reader.h"
+
+namespace qm {
+
+struct TiffHeader {
+    ByteOrder Order = ByteOrder::Little;
+    int Version = tiff::kVersion;
+    std::uint32_t FirstDirectory = 0;
+
+    // Nothing unless the data begins with "II" or "MM" and is long enough.
+    static std::optional<TiffHeader> Parse(ByteView data);
+};
+
+// Where a directory lies, and where its offset of the next one does.
+struct TiffDirectoryPlace {
+    std::uint32_t Offset = 0;
+    std::optional<std::int64_t> LinkOffset;  // nothing: the input ends before it
+};
+
+class TiffDirectoryReader {
+public:
+    static constexpr std::size_t kAnySize = std::numeric_limits<std::size_t>::max();
+
+    // `base` is the position in `in` of offset 0, and may lie before its start. The byte order is that of `in`.
+    explicit TiffDirectoryReader(ByteReader& in, std::int64_t base = 0);
+
+    // Takes the header at the position, and its byte order. Throws CorruptInput when there is none.
+    TiffHeader ReadHeader();
+
+    // The directories from `first` on. The chain ends quietly at one that is empty, cut short or met before.
+    std::vector<TiffDirectoryPlace> ReadChain(std::uint32_t first);
+
+    // Values that lie outside the input, or are longer than `maxValueSize`, come out empty. Throws TruncatedInput when
+    // the entries themselves do not fit.
+    TTiffDirectory ReadDirectory(std::uint32_t offset, std::size_t maxValueSize = kAnySize);
+    // Nothing in place of that exception, and for offset 0.
+    std::optional<TTiffDirectory> TryReadDirectory(std::uint32_t offset);
+
+    // As many of the bytes as the input has, valid until the next call.
+    ByteView Peek(std::int64_t offset, std::int64_t count);
+    // The same as a copy. Like ReadDirectory it throws CorruptInput once all that was loaded is many times the size of
+    // the input, which takes entries that point at the same bytes over and over.
+    Bytes ReadPiece(std::int64_t offset, std::int64_t count);
+
+    bool Contains(std::int64_t offset, std::int64_t count) const;
+    std::int64_t Size() const { return in_.Size(); }
+
+private:
+    TiffEntry ReadEntry(ByteView raw, std::size_t maxValueSize);
+
+    ByteReader& in_;
+    std::int64_t base_;
+    std::int64_t allowance_;
+};
+
+}  // namespace qm
