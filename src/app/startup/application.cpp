@@ -5,6 +5,7 @@
 
 #include "app/product/product.h"
 #include "app/windows/message_boxes.h"
+#include "dialogs/dialogs_startup.h"
 #include "imagecore/filter/convolve3x3.h"
 #include "imageio/io_startup.h"
 #include "imageio/presets/preset_images.h"
@@ -18,6 +19,7 @@ std::vector<LibraryStep> LibrarySteps() {
     return {
         {LumivexIOInitialization, LumivexIOFinalization},
         {IEProcInit, IEProcDone},
+        {IEDialogsInitialization, IEDialogsFinalization},
         {IECreatePresetImages, IEFreePresetImages},
     };
 }

@@ -210,7 +210,8 @@ void TfIOPreviews::RunPreview() {
     const bool lossy = page.Format == kFormatJpeg || page.Format == kFormatJ2k;
     progressOffset_ = 0;
     progressDivisor_ = lossy ? 2 : 1;
-    page.ShowCompressedSize(lossy ? EncodeAndDecode(page.Format) : EncodeAndReduce(page.Format));
+    const std::int64_t size = lossy ? EncodeAndDecode(page.Format) : EncodeAndReduce(page.Format);
+    page.ShowCompressedSize(trial.Aborting ? std::nullopt : std::optional(size));
     FollowSourceView();
 }
 

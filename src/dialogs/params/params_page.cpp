@@ -57,7 +57,7 @@ ParamsPage::ParamsPage(const ParamsPageContext& context, TIEFileFormatId format)
 
 void ParamsPage::LoadWorkingCopy(const TIOParamsVals& params) {
     working_ = params;
-    compressedSize_->setText("---");
+    ShowCompressedSize(std::nullopt);
     controlsLive_ = false;
     ShowWorkingCopy();
     controlsLive_ = true;
@@ -76,8 +76,8 @@ void ParamsPage::ShowUncompressedSize(std::int64_t bytes) {
     uncompressedSize_->setText(SizeText(bytes));
 }
 
-void ParamsPage::ShowCompressedSize(std::int64_t bytes) {
-    compressedSize_->setText(SizeText(bytes));
+void ParamsPage::ShowCompressedSize(std::optional<std::int64_t> bytes) {
+    compressedSize_->setText(bytes ? SizeText(*bytes) : "---");
 }
 
 void ParamsPage::SetLayout(SampleLayout layout) {

@@ -57,7 +57,8 @@ public:
     virtual void WriteTo(TIOParamsVals& params) const;
 
     void ShowUncompressedSize(std::int64_t bytes);
-    void ShowCompressedSize(std::int64_t bytes);
+    // None while it is not known, or when the writer refuses the options.
+    void ShowCompressedSize(std::optional<std::int64_t> bytes);
 
     const TIEFileFormatId Format;
 
