@@ -3,6 +3,7 @@
 
 #include "formats/bmp/bmp_format.h"
 #include "formats/bmp/bmp_header.h"
+#include "formats/common/packed_indexes.h"
 #include "formats/common/reading.h"
 #include "imagecore/bitmap/pixel_runs.h"
 #include "imagecore/dib/dib_rle.h"
@@ -111,13 +112,10 @@ IndexedRowStore PixelReader::AllocateIndexed(bool keepIndexes) {
 
 void PixelReader::ReadIndexed(bool keepIndexes) {
     IndexedRowStore rows = AllocateIndexed(keepIndexes);
-    const std::size_t bits = header_.BitCount;
     Bytes indexes(width_);
     ForEachRow([&](int y, ByteView packed) {
-        if (bits == 8) return rows.Store(y, packed);
-        for (std::size_t x = 0; x < indexes.size(); ++x) {
-            indexes[x] = packed[x * bits / 8] >> (8 - bits - x * bits % 8) & ((1 << bits) - 1);
-        }
+        if (header_.BitCount == 8) return rows.Store(y, packed);
+        UnpackIndexes(packed, header_.BitCount, indexes);
         rows.Store(y, indexes);
     });
 }

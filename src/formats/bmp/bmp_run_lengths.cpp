@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "formats/common/packed_indexes.h"
+
 namespace qm {
 namespace {
 
@@ -56,12 +58,6 @@ void BmpEncodeRle4Row(ByteView indexes, Bytes& out) {
 
 void BmpEncodeRle8Row(ByteView indexes, Bytes& out) {
     EncodeRow(indexes, false, out);
-}
-
-void PackNibbles(ByteView indexes, Bytes& out) {
-    for (std::size_t x = 0; x < indexes.size(); x += 2) {
-        out.push_back(indexes[x] << 4 | (x + 1 < indexes.size() ? indexes[x + 1] : 0));
-    }
 }
 
 }  // namespace qm

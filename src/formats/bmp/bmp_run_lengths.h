@@ -9,7 +9,4 @@ namespace qm {
 void BmpEncodeRle4Row(ByteView indexes, Bytes& out);
 void BmpEncodeRle8Row(ByteView indexes, Bytes& out);
 
-// Appends the indexes two to a byte, the left one in the high nibble.
-void PackNibbles(ByteView indexes, Bytes& out);
-
 }  // namespace qm

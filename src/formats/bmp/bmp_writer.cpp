@@ -3,6 +3,7 @@
 #include "formats/bmp/bmp_format.h"
 #include "formats/bmp/bmp_header.h"
 #include "formats/bmp/bmp_run_lengths.h"
+#include "formats/common/packed_indexes.h"
 #include "formats/common/writing.h"
 #include "imagecore/encoding/bits.h"
 
@@ -107,15 +108,7 @@ void FileWriter::WriteRowsAsTheyAre(const TIEBitmap& image) {
 }
 
 void FileWriter::WriteWithAlpha(const TIEBitmap& image, const TIEBitmap* alpha) {
-    WriteFile([&](int y, Bytes& out) {
-        const TRGB* colors = image.Row<TRGB>(y);
-        const std::uint8_t* opacity = alpha ? alpha->GetScanLine(y) : nullptr;
-        out.resize(sizeof(TRGB32) * width_);
-        auto* pixels = reinterpret_cast<TRGB32*>(out.data());
-        for (int x = 0; x < width_; ++x) {
-            pixels[x] = {colors[x].B, colors[x].G, colors[x].R, opacity ? opacity[x] : std::uint8_t{255}};
-        }
-    });
+    WriteFile([&](int y, Bytes& out) { ReadRowWithAlpha(image, alpha, y, out); });
 }
 
 void WriteBitmap(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {

@@ -5,6 +5,7 @@
 
 #include "imagecore/library/settings.h"
 #include "platform/arithmetic.h"
+#include "platform/io/file_stream.h"
 
 namespace qm {
 
@@ -32,6 +33,27 @@ Bytes PeekBytes(TStream& stream, std::size_t count) {
 
 std::int64_t RemainingBytes(TStream& stream) {
     return std::max<std::int64_t>(stream.GetSize() - stream.GetPosition(), 0);
+}
+
+bool TestContent(TStream& stream, const std::function<bool(ByteReader&)>& test) {
+    ByteReader in(stream);
+    bool passed = false;
+    try {
+        passed = test(in);
+    } catch (const EReadError&) {
+        // Not this format, then.
+    }
+    in.Seek(0);
+    return passed;
+}
+
+int CountInFile(const QString& fileName, int (*count)(TStream&)) {
+    try {
+        TFileStream file(fileName);
+        return count(file);
+    } catch (const EStreamError&) {
+        return 0;
+    }
 }
 
 void RequirePlausibleSize(QSize size, std::int64_t dataSize, double pixelsPerByte) {
@@ -69,6 +91,11 @@ TIEBitmap& BeginAlphaChannel(TIEBitmap& bitmap) {
     TIEBitmap& alpha = *bitmap.GetAlphaChannel();
     alpha.Full = false;
     return alpha;
+}
+
+void StoreRowWithAlpha(std::span<const TRGB32> pixels, int y, TIEBitmap& bitmap, TIEBitmap* alpha) {
+    std::ranges::transform(pixels, bitmap.Row<TRGB>(y), [](TRGB32 pixel) { return TRGB{pixel.B, pixel.G, pixel.R}; });
+    if (alpha) std::ranges::transform(pixels, alpha->GetScanLine(y), &TRGB32::A);
 }
 
 void DropOpaqueAlphaChannel(TIEBitmap& bitmap) {

@@ -9,6 +9,7 @@
 
 #include "formats/common/format_routines.h"
 #include "imagecore/bitmap/bitmap.h"
+#include "platform/io/byte_reader.h"
 
 namespace qm {
 
@@ -20,6 +21,12 @@ void AbortOnFailure(TIEProgressState& progress, const std::function<void()>& bod
 Bytes PeekBytes(TStream& stream, std::size_t count);
 
 std::int64_t RemainingBytes(TStream& stream);
+
+// Lets `test` read from the stream's position, and goes back there. Input that ends too early fails the test.
+bool TestContent(TStream& stream, const std::function<bool(ByteReader&)>& test);
+
+// What `count` makes of the file's content; 0 when that cannot be read.
+int CountInFile(const QString& fileName, int (*count)(TStream&));
 
 // Throws CorruptInput unless both sides are positive and `dataSize` bytes can hold a picture of that size in a coding
 // that packs at most `pixelsPerByte` pixels into one. Pictures of ordinary size always pass, so that what there is of
@@ -44,6 +51,9 @@ private:
 
 // Gives the bitmap an alpha channel whose rows the caller is about to fill.
 TIEBitmap& BeginAlphaChannel(TIEBitmap& bitmap);
+
+// Puts the colours into row `y` of the ie24RGB bitmap, and the fourth bytes into that of `alpha` unless it is null.
+void StoreRowWithAlpha(std::span<const TRGB32> pixels, int y, TIEBitmap& bitmap, TIEBitmap* alpha);
 
 // Removes an alpha channel that turned out to be opaque.
 void DropOpaqueAlphaChannel(TIEBitmap& bitmap);

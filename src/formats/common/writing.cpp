@@ -4,6 +4,7 @@
 
 #include "imagecore/color/black_white.h"
 #include "imagecore/color/color_operations.h"
+#include "imagecore/encoding/bits.h"
 #include "platform/arithmetic.h"
 
 namespace qm {
@@ -69,6 +70,25 @@ void IndexedImage::ReadRow(int y, ByteSpan indexes) const {
         const bool repeats = x > 0 && colors[x] == colors[x - 1];
         indexes[x] = repeats ? indexes[x - 1] : IndexOf(colors[x]);
     }
+}
+
+ByteView RowBytes(const TIEBitmap& bitmap, int y) {
+    return ByteView(bitmap.GetScanLine(y), IERowLength(bitmap.GetWidth(), bitmap.GetBitCount(), 8));
+}
+
+void ReadRowWithAlpha(const TIEBitmap& bitmap, const TIEBitmap* alpha, int y, Bytes& out) {
+    const int width = bitmap.GetWidth();
+    const TRGB* colors = bitmap.Row<TRGB>(y);
+    const std::uint8_t* opacity = alpha ? alpha->GetScanLine(y) : nullptr;
+    out.resize(sizeof(TRGB32) * width);
+    auto* pixels = reinterpret_cast<TRGB32*>(out.data());
+    for (int x = 0; x < width; ++x) {
+        pixels[x] = {colors[x].B, colors[x].G, colors[x].R, opacity ? opacity[x] : std::uint8_t{255}};
+    }
+}
+
+void ReadChannelRow(const TIEBitmap& bitmap, int y, ColorChannel channel, ByteSpan samples) {
+    std::ranges::transform(std::span(bitmap.Row<TRGB>(y), samples.size()), samples.begin(), channel);
 }
 
 int PixelsPerMeter(int dpi) {

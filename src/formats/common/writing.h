@@ -59,6 +59,17 @@ private:
     bool isGray_;
 };
 
+// The bytes of a row without its padding.
+ByteView RowBytes(const TIEBitmap& bitmap, int y);
+
+// `out` becomes blue, green, red and alpha of a row of an ie24RGB bitmap; opaque when `alpha` is null.
+void ReadRowWithAlpha(const TIEBitmap& bitmap, const TIEBitmap* alpha, int y, Bytes& out);
+
+// One channel of a row of an ie24RGB bitmap.
+using ColorChannel = std::uint8_t TRGB::*;
+inline constexpr std::array<ColorChannel, 3> kRedGreenBlue{&TRGB::R, &TRGB::G, &TRGB::B};
+void ReadChannelRow(const TIEBitmap& bitmap, int y, ColorChannel channel, ByteSpan samples);
+
 int PixelsPerMeter(int dpi);
 
 }  // namespace qm

@@ -6,9 +6,18 @@
 #include "document/project_stream.h"
 #include "formats/bmp/bmp_format.h"
 #include "formats/gif/gif_format.h"
+#include "formats/ico/ico_format.h"
 #include "formats/jpeg/jpeg_format.h"
+#include "formats/metafile/metafile_signatures.h"
+#include "formats/pcx/dcx_format.h"
+#include "formats/pcx/pcx_format.h"
 #include "formats/png/png_format.h"
+#include "formats/pxm/pxm_format.h"
+#include "formats/rawbitmap/raw_bitmap_format.h"
+#include "formats/tga/tga_format.h"
+#include "formats/wbmp/wbmp_format.h"
 #include "imageio/operations/common_formats.h"
+#include "imageio/operations/pcx_streams.h"
 #include "imageio/operations/view_formats.h"
 
 namespace qm {
@@ -58,7 +67,11 @@ constexpr BuiltInFormat kFormats[] = {
         .FullName = "PaintBrush",
         .Extensions = "PCX",
         .DialogPage = {ParamsDialogPage::Pcx},
+        .Read = PcxReadImage,
+        .Write = PcxWriteImage,
         .Traits = {Saves24Bits},
+        .Load = LoadPcx,
+        .Save = SavePcx,
     },
     {
         .Id = kFormatBmp,
@@ -72,6 +85,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Id = kFormatRawBitmap,
         .FullName = "Raw Bitmap",
         .Extensions = "",
+        .Read = RawBitmapReadImage,
         .Write = RefuseToWrite,
         .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
     },
@@ -79,12 +93,18 @@ constexpr BuiltInFormat kFormats[] = {
         .Id = kFormatIco,
         .FullName = "Windows Icon",
         .Extensions = "ICO",
+        .Recognise = IsIcoStream,
+        .Read = IcoReadImage,
+        .Write = IcoWriteImage,
         .Traits = {Saves24Bits},
+        .CountFrames = IcoImageCountOfFile,
     },
     {
         .Id = kFormatCur,
         .FullName = "Windows Cursor",
         .Extensions = "CUR",
+        .Recognise = IsCurStream,
+        .Read = CurReadImage,
     },
     {
         .Id = kFormatPng,
@@ -106,29 +126,39 @@ constexpr BuiltInFormat kFormats[] = {
         .Id = kFormatWmf,
         .FullName = "Windows Metafile",
         .Extensions = "WMF",
+        .Recognise = IsWmfStream,
     },
     {
         .Id = kFormatEmf,
         .FullName = "Enhanced Windows Metafile",
         .Extensions = "EMF",
+        .Recognise = IsEmfStream,
     },
     {
         .Id = kFormatTga,
         .FullName = "Targa Bitmap",
         .Extensions = "TGA;TARGA;VDA;ICB;VST;PIX",
         .DialogPage = {ParamsDialogPage::Tga},
+        .Recognise = IsTgaStream,
+        .Read = TgaReadImage,
+        .Write = TgaWriteImage,
         .Traits = {Saves24Bits},
     },
     {
         .Id = kFormatPxm,
         .FullName = "Portable Pixmap, GrayMap, BitMap",
         .Extensions = "PXM;PPM;PGM;PBM",
+        .Recognise = IsPxmStream,
+        .Read = PxmReadImage,
+        .Write = PxmWriteImage,
         .Traits = {Saves24Bits, NoViewDpi},
     },
     {
         .Id = kFormatWbmp,
         .FullName = "Wireless Bitmap",
         .Extensions = "WBMP",
+        .Read = WbmpReadImage,
+        .Write = WbmpWriteImage,
         .Traits = {Saves24Bits, NoDpiAdjustment, NoViewDpi},
     },
     {
@@ -161,6 +191,10 @@ constexpr BuiltInFormat kFormats[] = {
         .Id = kFormatDcx,
         .FullName = "Multipage PCX",
         .Extensions = "DCX",
+        .Recognise = IsDcxStream,
+        .Read = DcxReadImage,
+        .Write = DcxWriteImage,
+        .CountFrames = DcxPageCountOfFile,
     },
     {
         .Id = kFormatCameraRaw,

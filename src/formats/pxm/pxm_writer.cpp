@@ -1,0 +1,101 @@
+#include <QRegularExpression>
+#include <string>
+
+#include "formats/common/writing.h"
+#include "formats/pxm/pxm_format.h"
+#include "imagecore/bitmap/pixel_runs.h"
+#include "imagecore/color/pixel_run.h"
+#include "platform/io/byte_writer.h"
+#include "platform/text_encoding.h"
+
+namespace qm::pxm {
+namespace {
+
+struct Form {
+    std::string_view Magic;
+    std::string_view Maximum;
+    // Turns a copy of the bitmap's row into the file's.
+    void (*ConvertRow)(Bytes& row, TIOParamsVals& params);
+};
+
+void InvertBits(Bytes& row, TIOParamsVals&) {
+    IEInvertBytes(row.data(), row.size());
+}
+
+void MakeGray(Bytes& row, TIOParamsVals& params) {
+    Bytes grays(row.size() / sizeof(TRGB));
+    ConvertPixelRun(row.data(), iecmsBGR, grays.data(), iecmsGray8, static_cast<int>(grays.size()), &params);
+    row = std::move(grays);
+}
+
+void PutRedFirst(Bytes& row, TIOParamsVals&) {
+    IESwapRGBRun(row.data(), static_cast<int>(row.size() / sizeof(TRGB)));
+}
+
+// A byte twice over is 257 times its value.
+void WidenToWords(Bytes& row, TIOParamsVals& params) {
+    PutRedFirst(row, params);
+    Bytes words(2 * row.size());
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = row[i / 2];
+    row = std::move(words);
+}
+
+void MakeBigEndian(Bytes& row, TIOParamsVals&) {
+    for (std::size_t i = 0; i < row.size(); i += 2) std::swap(row[i], row[i + 1]);
+}
+
+constexpr Form kBitmap{"P4 ", "", InvertBits};
+constexpr Form kGraymap{"P5 ", " 255", MakeGray};
+constexpr Form kPixmap{"P6 ", " 255", PutRedFirst};
+constexpr Form kWidenedPixmap{"P6 ", " 65535", WidenToWords};
+constexpr Form kDeepPixmap{"P6 ", " 65535", MakeBigEndian};
+
+Bytes HeaderFor(const Form& form, QSize size, const QStringList& comments) {
+    ByteWriter out;
+    out.Text(form.Magic);
+    for (const QString& comment : comments) {
+        // What follows a line break would be taken for the picture's size.
+        for (const QString& line : comment.split(QRegularExpression("[\r\n]+"))) {
+            out.Text("\n# ");
+            out.Write(EncodeText(line));
+            out.Text("\n");
+        }
+    }
+    out.Text(std::to_string(size.width()) + ' ' + std::to_string(size.height()));
+    out.Text(form.Maximum);
+    out.Text("\n");
+    return out.Take();
+}
+
+void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
+    const auto write = [&](const Form& form, const TIEBitmap& image) {
+        stream.WriteBuffer(HeaderFor(form, image.GetSize(), params.PXMComments));
+        progress.Begin(image.GetHeight());
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            Bytes row = ToBytes(RowBytes(image, y));
+            form.ConvertRow(row, params);
+            stream.WriteBuffer(row);
+            progress.Advance();
+        }
+    };
+    const auto asks = [&](int bits, int samples) {
+        return params.BitsPerSample == bits && params.SamplesPerPixel == samples;
+    };
+
+    if (bitmap.IsEmpty()) return progress.Abort();
+    if (asks(1, 1) || bitmap.GetPixelFormat() == ie1g) return write(kBitmap, BilevelImage(bitmap).Bitmap());
+    if (asks(8, 1)) return write(kGraymap, *ConvertedImage(bitmap, {ie24RGB}));
+    if (bitmap.GetPixelFormat() == ieRGB48) return write(kDeepPixmap, bitmap);
+    write(asks(16, 3) ? kWidenedPixmap : kPixmap, *ConvertedImage(bitmap, {ie24RGB}));
+}
+
+}  // namespace
+}  // namespace qm::pxm
+
+namespace qm {
+
+void PxmWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
+    AbortOnFailure(progress, [&] { pxm::WriteImage(stream, bitmap, params, progress); });
+}
+
+}  // namespace qm

@@ -1,0 +1,96 @@
+#include "formats/wbmp/wbmp_format.h"
+
+#include <algorithm>
+
+#include "formats/common/writing.h"
+#include "imagecore/bitmap/staging.h"
+#include "imagecore/encoding/bits.h"
+#include "imagecore/resample/resample.h"
+#include "platform/io/byte_writer.h"
+
+namespace qm {
+namespace {
+
+constexpr int kLargestSide = 255;
+
+// Numbers come in groups of seven bits, the most significant first.
+constexpr int kGroupBits = 7;
+constexpr int kMoreGroups = 1 << kGroupBits;
+constexpr int kMostGroups = 4;
+
+int WbmpReadMultiByteInt(ByteReader& in) {
+    int value = 0;
+    for (int i = 0; i < kMostGroups; ++i) {
+        const int group = in.U8();
+        value = value << kGroupBits | group % kMoreGroups;
+        if (group < kMoreGroups) break;
+    }
+    return value;
+}
+
+void WriteSide(ByteWriter& out, int side) {
+    if (side >= kMoreGroups) out.U8(kMoreGroups | side >> kGroupBits);
+    out.U8(side % kMoreGroups);
+}
+
+void ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly, TIEProgressState& progress) {
+    ByteReader in(stream);
+    const int type = WbmpReadMultiByteInt(in);
+    const int fixedHeader = WbmpReadMultiByteInt(in);
+    const QSize size{WbmpReadMultiByteInt(in), WbmpReadMultiByteInt(in)};
+    if (type != 0 || fixedHeader != 0 || size.isEmpty()) throw CorruptInput("Not a wireless bitmap");
+    params.BitsPerSample = 1;
+    params.SamplesPerPixel = 1;
+    params.SetImageSize(size);
+    SetDefaultResolution(params);
+    params.FreeColorMap();
+    if (paramsOnly) return;
+
+    RequirePlausibleSize(size, in.Remaining(), 8);
+    AllocateImage(bitmap, size, ie1g);
+    progress.Begin(size.height());
+    for (int y = 0; y < size.height() && !progress.Aborted(); ++y) {
+        in.Read(ByteSpan(bitmap.GetScanLine(y), IERowLength(size.width(), 1, 8)));
+        progress.Advance();
+    }
+}
+
+TIEBitmap ScaledToFit(const TIEBitmap& bitmap) {
+    const std::int64_t longer = std::max(bitmap.GetWidth(), bitmap.GetHeight());
+    const auto scaled = [&](std::int64_t side) { return std::max<int>(side * kLargestSide / longer, 1); };
+    TIEBitmap copy = NewBitmap({scaled(bitmap.GetWidth()), scaled(bitmap.GetHeight())}, ie24RGB);
+    copy.BWConversion = bitmap.BWConversion;
+    _ResampleEx(bitmap, copy, rfFastLinear);
+    return copy;
+}
+
+void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIEProgressState& progress) {
+    if (bitmap.IsEmpty()) return progress.Abort();
+    if (std::max(bitmap.GetWidth(), bitmap.GetHeight()) > kLargestSide) {
+        return WriteImage(stream, ScaledToFit(bitmap), progress);
+    }
+    const ConvertedImage image(bitmap, {ie1g});
+    ByteWriter out;
+    out.Zeros(2);  // the type and the fixed header
+    WriteSide(out, image->GetWidth());
+    WriteSide(out, image->GetHeight());
+    progress.Begin(image->GetHeight());
+    for (int y = 0; y < image->GetHeight(); ++y) {
+        out.Write(RowBytes(*image, y));
+        progress.Advance();
+    }
+    stream.WriteBuffer(out.Data());
+}
+
+}  // namespace
+
+void WbmpReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
+                   TIEProgressState& progress) {
+    AbortOnFailure(progress, [&] { ReadImage(stream, bitmap, params, paramsOnly, progress); });
+}
+
+void WbmpWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals&, TIEProgressState& progress) {
+    AbortOnFailure(progress, [&] { WriteImage(stream, bitmap, progress); });
+}
+
+}  // namespace qm
