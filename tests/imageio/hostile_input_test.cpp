@@ -45,7 +45,7 @@ TEST(HostileInput, NoReaderAcceptsAnEmptyFileOrFallsOverADamagedOne) {
 
 TEST(HostileInput, ATruncatedFileFailsUnlessItsFormatShowsWhatThereIs) {
     for (const auto& [id, loads] :
-         {std::pair{kFormatPng, false}, {kFormatBmp, false}, {kFormatJpeg, true}, {kFormatGif, true}}) {
+         {std::pair{kFormatPng, false}, {kFormatBmp, false}, {kFormatPcx, false}, {kFormatDcx, false}, {kFormatPxm, false}, {kFormatWbmp, false}, {kFormatIco, false}, {kFormatJpeg, true}, {kFormatGif, true}}) {
         const Bytes file = Encoded(id);
         TIEBitmap bitmap;
         EXPECT_FALSE(Loads(ByteView(file).first(20), id, bitmap)) << id;

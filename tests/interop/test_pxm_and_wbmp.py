@@ -1,0 +1,72 @@
+"""Portable anymaps and wireless bitmaps, read and written, against netpbm and ImageMagick."""
+import numpy as np
+import pytest
+
+from pictures import HEIGHT, WIDTH, assert_same, convert, gray, magick, ours, photo, pillow, save
+from programs import run
+
+
+@pytest.mark.parametrize("native", [False, True])
+@pytest.mark.parametrize("plain", [False, True])
+@pytest.mark.parametrize("pixels, extension, maximum", [
+    (gray(2), "pbm", None), (gray(16), "pgm", 15), (gray(), "pgm", 255), (gray(), "pgm", 65535),
+    (photo(), "ppm", 255), (photo(), "ppm", 510), (photo(), "ppm", 65535),
+])
+def test_reads_what_netpbm_writes(tmp_path, pixels, extension, maximum, plain, native):
+    data = run("convert", save(pixels, tmp_path / "in.png"), f"{extension}:-")
+    if maximum:
+        data = run("pamdepth", maximum, input=data)
+    source = tmp_path / f"in.{extension}"
+    source.write_bytes(run("pamtopnm", "-plain", input=data) if plain else data)
+    assert_same(ours(source, NativePixelFormat=native), pixels)
+
+
+@pytest.mark.parametrize("data, expected, comments", [
+    (b"P1 4 1 01# 11\n01", [255, 0, 255, 0], ""),
+    (b"# a \nP2#b\r3\n#c\n1 # d\n15\n15 # 9 9\n3 99", [255, 51, 255], "a,b,c,d"),
+    (b"P5 2 1 255\n#\n", [35, 10], ""),
+])
+def test_comments(tmp_path, data, expected, comments):
+    source = tmp_path / "in.pxm"
+    source.write_bytes(data)
+    assert ours(source)[0, :, 0].tolist() == expected
+    assert convert(source, tmp_path / "out.png", get=["PXMComments"]) == {"PXMComments": comments}
+
+
+@pytest.mark.parametrize("data", [b"P5 1 1 0 a", b"P5 1 1 65536 aaa", b"P7 1 1 255 a", b"P6 0 1 255 abc", b"P3 1 1 255 1 2"])
+def test_refuses(tmp_path, data):
+    (tmp_path / "in.pxm").write_bytes(data)
+    convert(tmp_path / "in.pxm", tmp_path / "out.png", status=1)
+
+
+@pytest.mark.parametrize("pixels, bits, samples, header", [
+    (gray(2), 1, 1, "P4 {} {}\n"), (gray(), 8, 1, "P5 {} {} 255\n"),
+    (photo(), 8, 3, "P6 {} {} 255\n"), (photo(), 16, 3, "P6 {} {} 65535\n"),
+])
+def test_others_read_what_we_write(tmp_path, pixels, bits, samples, header):
+    source, target = save(pixels, tmp_path / "in.png"), tmp_path / "out.pxm"
+    convert(source, target, BitsPerSample=bits, SamplesPerPixel=samples)
+    assert target.read_bytes().startswith(header.format(WIDTH, HEIGHT).encode())
+    convert(source, target, BitsPerSample=bits, SamplesPerPixel=samples, PXMComments="one,two\n1 1")
+    assert_same(magick(f"pnm:{target}"), pixels)
+
+
+@pytest.mark.parametrize("width", [37, 200])
+def test_wbmp_in_both_directions(tmp_path, width):
+    pixels = gray(2, width=width)
+    source, target = tmp_path / "in.wbmp", tmp_path / "out.wbmp"
+    run("convert", save(pixels, tmp_path / "in.png"), source)
+    assert_same(ours(source), pixels)
+    convert(tmp_path / "in.png", target)
+    (tmp_path / "out.pbm").write_bytes(run("wbmptopbm", target))
+    assert_same(pillow(tmp_path / "out.pbm"), pixels)
+
+
+@pytest.mark.parametrize("size, expected", [((100, 300), (85, 255)), ((2, 900), (1, 255)), ((510, 100), (255, 50))])
+def test_a_large_wbmp_is_scaled_down_whole(tmp_path, size, expected):
+    pixels = np.zeros((*size, 3), np.uint8)
+    pixels[:, -size[1] // 10:] = 255
+    convert(save(pixels, tmp_path / "in.png"), tmp_path / "out.wbmp")
+    result = magick(tmp_path / "out.wbmp")[..., 0]
+    assert result.shape == expected
+    assert result[:, -3:].min() == 255 and result[:, :expected[1] * 8 // 10].max() == 0
