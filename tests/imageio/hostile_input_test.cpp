@@ -44,8 +44,15 @@ TEST(HostileInput, NoReaderAcceptsAnEmptyFileOrFallsOverADamagedOne) {
 }
 
 TEST(HostileInput, ATruncatedFileFailsUnlessItsFormatShowsWhatThereIs) {
-    for (const auto& [id, loads] :
-         {std::pair{kFormatPng, false}, {kFormatBmp, false}, {kFormatPcx, false}, {kFormatDcx, false}, {kFormatPxm, false}, {kFormatWbmp, false}, {kFormatIco, false}, {kFormatJpeg, true}, {kFormatGif, true}}) {
+    for (const auto& [id, loads] : {std::pair{kFormatPng, false},
+                                    {kFormatBmp, false},
+                                    {kFormatPcx, false},
+                                    {kFormatDcx, false},
+                                    {kFormatPxm, false},
+                                    {kFormatWbmp, false},
+                                    {kFormatIco, false},
+                                    {kFormatJpeg, true},
+                                    {kFormatGif, true}}) {
         const Bytes file = Encoded(id);
         TIEBitmap bitmap;
         EXPECT_FALSE(Loads(ByteView(file).first(20), id, bitmap)) << id;

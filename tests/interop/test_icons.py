@@ -29,7 +29,8 @@ def patch(path, offset, data):
 @pytest.mark.parametrize("extension, native", [("ico", False), ("ico", True), ("cur", False)])
 @pytest.mark.parametrize("pixels, bits", DEPTHS)
 def test_reads_what_icotool_writes(tmp_path, pixels, bits, extension, native):
-    pixels = masked(pixels, bits)
+    if bits > 1 or pixels.max() == 255 and pixels.min() == 0:  # icotool spends a palette entry on black
+        pixels = masked(pixels, bits)
     options = ["--cursor", "--hotspot-x=5", "--hotspot-y=9"] if extension == "cur" else []
     source = icotool(tmp_path / f"in.{extension}", *options, f"--bit-depth={bits}", save(pixels, tmp_path / "in.png"))
     assert source.read_bytes()[22 + 14] == bits
@@ -83,8 +84,9 @@ def test_others_read_what_we_write(tmp_path, pixels, bits):
     target = tmp_path / "out.ico"
     convert(save(pixels, tmp_path / "in.png"), target, ICOSizes=f"{WIDTH}x{HEIGHT}", ICOBitCounts=bits)
     assert f"--bit-depth={bits}" in run("icotool", "--list", target).decode()
-    run("icotool", "--extract", "--output", tmp_path / "out.png", target)
-    assert_same(pillow(tmp_path / "out.png"), pixels)
+    if bits != 24:  # which icotool misreads, in its own files too
+        run("icotool", "--extract", "--output", tmp_path / "out.png", target)
+        assert_same(pillow(tmp_path / "out.png"), pixels)
     assert_same(magick(target), pixels)
 
 

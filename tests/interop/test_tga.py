@@ -37,13 +37,13 @@ def test_reads_what_netpbm_writes(tmp_path, pixels, option, expected, compressed
 @pytest.mark.parametrize("pixels, options, expected, tolerance", [
     (with_alpha(poster(50), 2), "-compress RLE", (10, 32), 0),
     (with_alpha(photo()), "-compress None", (2, 32), 0),
-    (photo(), "-depth 5 -compress RLE", (10, 16), 12),
+    (photo(), "-depth 5 -compress RLE", (10, 16), 7),
 ])
 def test_reads_what_imagemagick_writes(tmp_path, pixels, options, expected, tolerance):
     source = tmp_path / "in.tga"
     run("convert", save(pixels, tmp_path / "in.png"), "-orient", "TopLeft", *options.split(), source)
     assert kind(source) == expected
-    assert_same(ours(source), pixels, tolerance)
+    assert_same(ours(source), magick(source), tolerance)
 
 
 @pytest.mark.parametrize("descriptor, expected", [

@@ -15,7 +15,8 @@ QImage GetFileIcon(const QString& fileName) {
     const QFileInfo file(fileName);
     if (!file.exists()) return {};
     const QMimeType type = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension);
-    const QIcon withoutTheme = QApplication::style()->standardIcon(file.isDir() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+    const QIcon withoutTheme =
+        QApplication::style()->standardIcon(file.isDir() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
     const QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), withoutTheme));
     return icon.pixmap(kIconSize, 1.0).toImage();
 }

@@ -129,7 +129,8 @@ void DecodeImage(ByteReader& in, const ImageLayout& layout, TIEBitmap& bitmap) {
     const bool hasMask = layout.BitCount <= 8 || static_cast<std::size_t>(in.Remaining()) - colorsSize >= maskSize;
     const ByteView data = in.View(colorsSize + (hasMask ? maskSize : 0));
 
-    ImageDecoder decoder(layout, {data, layout.Size, layout.BitCount}, {data.subspan(colorsSize), layout.Size, 1}, bitmap);
+    ImageDecoder decoder(layout, {data, layout.Size, layout.BitCount}, {data.subspan(colorsSize), layout.Size, 1},
+                         bitmap);
     if (layout.BitCount == 32) {
         decoder.DecodeWithAlpha();
     } else if (layout.BitCount == 24) {

@@ -56,7 +56,8 @@ std::optional<DirectoryEntry> SeekCursor(TStream& stream, const TIOParamsVals& p
 QSize IconSize(QSize listed, QSize stated) {
     const bool isCredible = stated.width() > 0 && std::max(stated.width(), 2 * stated.height()) <= kLargestTrustedSide;
     if (listed.width() != 0 && listed.width() != stated.width() && isCredible) return stated;
-    return {listed.width() != 0 ? listed.width() : stated.width(), listed.height() != 0 ? listed.height() : stated.height()};
+    return {listed.width() != 0 ? listed.width() : stated.width(),
+            listed.height() != 0 ? listed.height() : stated.height()};
 }
 
 // `listedColors` is 0 for as many as the bit count allows.

@@ -103,7 +103,9 @@ public:
         switch (bitmap.GetPixelFormat()) {
             case ie1g: return ReadBits(bitmap.GetScanLine(y));
             case ie24RGB: return ReadColors({bitmap.GetScanLine(y), sizeof(TRGB) * width});
-            default: return ReadSamples(std::span(bitmap.Row<std::uint16_t>(y), std::size_t{1} * width * header_.Channels()));
+            default:
+                return ReadSamples(
+                    std::span(bitmap.Row<std::uint16_t>(y), std::size_t{1} * width * header_.Channels()));
         }
     }
 

@@ -31,7 +31,8 @@ public:
         if constexpr (kIsFloat) {
             std::from_chars(number.data(), number.data() + number.size(), value);
         } else {
-            std::from_chars(number.data(), number.data() + number.size(), value, form_ == DataFormat::DecimalText ? 10 : 16);
+            std::from_chars(number.data(), number.data() + number.size(), value,
+                            form_ == DataFormat::DecimalText ? 10 : 16);
         }
         return static_cast<Sample>(value);
     }
@@ -45,7 +46,8 @@ public:
 
 private:
     bool IsDigit(char c) const {
-        return (c >= '0' && c <= '9') || (form_ == DataFormat::HexadecimalText && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+        return (c >= '0' && c <= '9') ||
+               (form_ == DataFormat::HexadecimalText && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
     }
 
     std::string ReadNumber(bool withFraction) {

@@ -19,8 +19,8 @@ void TgaReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, boo
 void TgaReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const TgaReadOptions& options,
                   TIEProgressState& progress);
 
-// One sample per pixel asks for 1 bit, for 16 or 256 colours, or with TGAGrayLevel for greys; anything else for 24 bits,
-// or 32 with an alpha channel. Only 256 colours, greys and 24 bits are compressed.
+// One sample per pixel asks for 1 bit, for 16 or 256 colours, or with TGAGrayLevel for greys; anything else for 24
+// bits, or 32 with an alpha channel. Only 256 colours, greys and 24 bits are compressed.
 void TgaWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress);
 
 }  // namespace qm

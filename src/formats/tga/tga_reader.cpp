@@ -30,8 +30,9 @@ Palette ReadPalette(ByteReader& in, const Header& header) {
     const bool hasMap = header.ColorMapType == 1;
     Palette palette;
     for (int i = 0; i < kPaletteEntries; ++i) {
-        palette[i] = !hasMap && header.Depth == 8 ? Opaque(i, i, i)
-                                                  : Opaque((i >> 5) * 32 + 28, (i >> 2 & 7) * 32 + 28, (i & 3) * 64 + 60);
+        palette[i] = !hasMap && header.Depth == 8
+                         ? Opaque(i, i, i)
+                         : Opaque((i >> 5) * 32 + 28, (i >> 2 & 7) * 32 + 28, (i & 3) * 64 + 60);
     }
     if (!hasMap || header.ColorCount == 0) return palette;
 
