@@ -127,7 +127,6 @@ class EditorUser:
 
     def write(self, text):
         """Into the text or balloon that has just been drawn."""
-        self.xdotool("key", "ctrl+a")
         self.type(text)
         self.click(MOVE_TOOL)
 
@@ -135,7 +134,7 @@ class EditorUser:
         """A rectangle of the screen, which must not be larger than the canvas unless the caller answers for that."""
         self.xdotool("key", "ctrl+F11")
         overlay = self.desktop.wait_for_window("^Capture$")
-        self._drag((x, y), (x + width - 1, y + height - 1))
+        self._drag((x, y), (x + width, y + height))
         wait_for(lambda: overlay not in self.desktop.find_windows("^Capture$"), "the end of the capture")
 
     def _drag(self, start, end):

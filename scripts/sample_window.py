@@ -32,8 +32,8 @@ def main():
 
     window = Gtk.Window(title="Backup", resizable=False, child=sheet)
     window.move(20, 40)
+    window.set_focus(start)
     window.show_all()
-    start.grab_focus()
     Gtk.main()
 
 

@@ -6,7 +6,7 @@
 import sys
 from pathlib import Path
 
-from editor_user import EDITOR, PROGRAM, SCRIPTS, EditorUser
+from editor_user import EDITOR, MOVE_TOOL, PROGRAM, SCRIPTS, EditorUser
 from virtual_desktop import VirtualDesktop
 
 CANVAS = (860, 480)
@@ -25,17 +25,17 @@ def capture_and_annotate(desktop):
     user.draw("Select Rectangle", (144, 171), (320, 195))
     user.click("Effects")
     user.xdotool("key", "ctrl+d")
-    user.click("Move/Resize (Hold ALT to retain proportions)")
-    user.drag((300, 40), (330, 74))
+    user.click(MOVE_TOOL)
+    user.drag((300, 40), (316, 64))
     user.choose_variant("Effects", 2)
 
     user.xdotool("key", "ctrl+d")
     user.set_pen_width(3)
-    user.draw("Ellipse", (400, 372), (556, 438))
-    user.draw("Arrow Object", (720, 330), (566, 392))
-    user.draw("Balloon Text Box", (520, 100), (820, 222))
-    user.write("The key is blurred before the picture goes anywhere.")
-    user.draw("Highlight", (184, 262), (280, 290))
+    user.draw("Ellipse", (390, 361), (542, 429))
+    user.draw("Arrow Object", (720, 320), (554, 384))
+    user.draw("Balloon Text Box", (540, 118), (820, 222))
+    user.write("\rSecrets are blurred before\rthe picture goes anywhere.")
+    user.draw("Highlight", (176, 260), (250, 283))
     user.xdotool("key", "ctrl+d")
     return user
 

@@ -8,12 +8,15 @@
 #include "app/windows/message_boxes.h"
 #include "components/controls/click_splitter.h"
 #include "components/help/help_viewer.h"
+#include "platform/arithmetic.h"
 #include "platform/clipboard.h"
 
 namespace qm {
 namespace {
 
 constexpr char kReady[] = "Ready";
+constexpr int kChessboardSquare = 16;
+constexpr TColor kDarkerCream = MakeColor(236, 232, 221);  // the complement would outshout any picture
 constexpr int kUndoSteps = 20;
 constexpr int kPickDistance = 10;  // client pixels
 constexpr int kWheelStep = 15;     // percent of the client area
@@ -45,6 +48,7 @@ void Editor::SetUpView() {
     view.setAccessibleName("Canvas");
     SetHelpContext(&view, kEditorHelp);
     view.SetBackground(clCream);
+    view.SetChessboardStyle(Round(kChessboardSquare * view.devicePixelRatioF()), bsSolid, kDarkerCream);
     view.SetBackgroundStyle(iebsChessboard);
     view.SetFlatScrollBars(true);
     view.SetZoomFilter(rfFastLinear);
@@ -124,6 +128,7 @@ int Editor::AddPictureLayer(const TIEBitmap& picture) {
 }
 
 void Editor::DeselectAll() {
+    LumivexVect.DeactivateTextEdit();
     LumivexVect.Deselect();
     LumivexVect.SetCurrentLayer(0);
     LumivexVect.UnSelAllObjects();  // last, as its event has the controls brought up to date

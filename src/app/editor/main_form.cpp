@@ -179,7 +179,11 @@ void TMainForm::ListenToObjects() {
         properties_.ShowObjectFont();
     };
     view.OnVectorialChanged = [this] { editor_.FModified = true; };
-    view.OnActivateTextEdit = view.OnDeactivateTextEdit = [this] { editor_.UpdateEditState(); };
+    view.OnActivateTextEdit = [this, &view] {
+        if (view.GetObjText(view.GetEditedText()) == kBalloonPrompt) view.SelectEditedText();
+        editor_.UpdateEditState();
+    };
+    view.OnDeactivateTextEdit = [this] { editor_.UpdateEditState(); };
     view.OnBeforeDrawObject = [&view](int hobj, TBitmap& destination, const TRect& corners, bool, bool&) {
         TCanvas canvas(destination);
         DrawBalloon(view.Objects()[hobj], canvas, corners);

@@ -124,8 +124,7 @@ void DrawGradient(TCanvas& canvas, const TRect& area, TColor top, TColor bottom)
     canvas.Paint([&](QPainter& painter) { painter.fillRect(area.ToQRect(), gradient); });
 }
 
-void WriteChessboard(TBitmap& bitmap, const TRect& reached, QPoint corner, int size, TColor color) {
-    const std::array colors{ToRGB(color), ToRGB(Complement(color))};
+void WriteChessboard(TBitmap& bitmap, const TRect& reached, QPoint corner, int size, std::array<TRGB, 2> colors) {
     std::vector<TRGB> pattern(reached.Width() + size);
     for (int x = 0; x < std::ssize(pattern); ++x) pattern[x] = colors[(reached.Left - corner.x() + x) / size % 2];
     for (int y = reached.Top; y < reached.Bottom; ++y) {
@@ -138,14 +137,14 @@ void DrawChessboard(TCanvas& canvas, const BackgroundLook& look, const TRect& ar
     const TRect reached = area.Intersected(canvas.GetClipRect());
     if (reached.IsEmpty()) return;
     const int size = std::clamp(look.ChessboardSize, 1, std::max(area.Width(), area.Height()));
+    const TColor other = look.ChessboardOtherColor == clNone ? Complement(color) : look.ChessboardOtherColor;
     if (TBitmap* bitmap = TrueColorBitmapOf(canvas); bitmap && look.ChessboardBrushStyle == bsSolid) {
-        return WriteChessboard(*bitmap, reached, area.TopLeft(), size, color);
+        return WriteChessboard(*bitmap, reached, area.TopLeft(), size, {ToRGB(color), ToRGB(other)});
     }
     for (int row = 0; area.Top + row * size < reached.Bottom; ++row) {
         for (int column = 0; area.Left + column * size < reached.Right; ++column) {
             const TRect square = TRect::Sized(area.Left + column * size, area.Top + row * size, size, size);
-            Fill(canvas, square.Intersected(area), (row + column) % 2 ? color : Complement(color),
-                 look.ChessboardBrushStyle);
+            Fill(canvas, square.Intersected(area), (row + column) % 2 ? color : other, look.ChessboardBrushStyle);
         }
     }
 }

@@ -35,6 +35,7 @@ struct BackgroundLook {
     TColor GradientEndColor = clBlue;
     int ChessboardSize = 16;
     TBrushStyle ChessboardBrushStyle = bsSolid;
+    TColor ChessboardOtherColor = clNone;  // none: the complement of the background colour
     QImage WallPaper;
     TIEWallPaperStyle WallPaperStyle = iewoNormal;
 };

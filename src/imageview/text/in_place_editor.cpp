@@ -80,6 +80,13 @@ void InPlaceEditor::TakeFocus() {
     if (editedText_ >= 0) ActiveWindow().setFocus();
 }
 
+void InPlaceEditor::SelectAll() {
+    if (editedKind_ != iokMemo) return textEditor_->selectAll();
+    MemoEditor& memo = memoEditor_->Editor();
+    memo.Select(0, memo.Text().Length());
+    memoEditor_->Update();
+}
+
 void InPlaceEditor::Place() {
     const TIEVObjRecord* object = EditedObject();
     if (!object) return;

@@ -29,6 +29,7 @@ public:
     // Follows the object's place and look at the view's zoom.
     void Place();
     void TakeFocus();
+    void SelectAll();
 
 private:
     // Null when nothing is edited, or the object has gone.

@@ -211,6 +211,10 @@ void TLumivexVect::DeactivateTextEdit() {
     editor_->Deactivate();
 }
 
+void TLumivexVect::SelectEditedText() {
+    editor_->SelectAll();
+}
+
 void TLumivexVect::PlaceTextEditor() {
     editor_->Place();
 }

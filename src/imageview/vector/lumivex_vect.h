@@ -155,6 +155,8 @@ public:
     // Only a text or a memo with TextEditable.
     void ActivateTextEdit(int hobj);
     void DeactivateTextEdit();
+    // So that what is typed next replaces it.
+    void SelectEditedText();
 
 protected:
     // Each fires the event of its name.

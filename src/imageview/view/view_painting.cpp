@@ -271,7 +271,8 @@ void TLumivexView::SetBackgroundStyle(TIEBackgroundStyle style) {
     Update();
 }
 
-void TLumivexView::SetChessboardStyle(int size, TBrushStyle brushStyle) {
+void TLumivexView::SetChessboardStyle(int size, TBrushStyle brushStyle, TColor otherColor) {
+    backgroundLook_.ChessboardOtherColor = otherColor;
     backgroundLook_.ChessboardSize = size;
     backgroundLook_.ChessboardBrushStyle = brushStyle;
 }

@@ -65,6 +65,7 @@ TEST_F(Tools, EachBalloonHasItsBodyAndTail) {
     EXPECT_EQ(filled(bkTailTopLeft), "###.#.");
     EXPECT_EQ(filled(bkTailTopRight), "##.##.");
     EXPECT_EQ(filled(bkRectangle), "######");
+    EXPECT_EQ(ColorAt({200, 100}), clRed);
     EXPECT_EQ(filled(bkRound), "#####.");
     EXPECT_EQ(filled(bkTransparent), "......");
 }

@@ -99,7 +99,6 @@ void AnnotationTools::UseBalloonTool() {
     view_.SetObjBrushStyle(iehTemplate, bsClear);
     view_.SetObjBoxHighlight(iehTemplate, false);
     view_.SetObjMemoBorderStyle(iehTemplate, psClear);
-    view_.SetObjMemoBorderColor(iehTemplate, clNone);
     view_.SetObjMemoTextBrushStyle(iehTemplate, bsClear);
     properties_.ApplyObjectProperties();
     properties_.ApplyFontToObjects();

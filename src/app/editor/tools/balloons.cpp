@@ -30,18 +30,17 @@ void DrawBodyWithTail(TIECanvas& canvas, TBalloonKind kind, const TRect& box, in
     const int edge = top ? box.Bottom - bodyHeight : box.Top + bodyHeight;
     canvas.RoundRect({box.Left, top ? edge : box.Top, box.Right, top ? box.Bottom : edge}, {corner, corner});
 
-    const QPoint inward(left ? 1 : -1, top ? 1 : -1);
+    const int inward = left ? 1 : -1;
     const QPoint tip(left ? box.Left : box.Right, top ? box.Top : box.Bottom);
-    const int baseY = edge + inward.y();
-    const int outerX = tip.x() + inward.x() * (corner / 2);
-    const int innerX = tip.x() + inward.x() * 2 * corner;
-    canvas.Polygon(std::array{QPoint(outerX, baseY), tip, QPoint(innerX, baseY)});
+    const QPoint outer(tip.x() + inward * (corner / 2), edge);
+    const QPoint inner(tip.x() + inward * 2 * corner, edge);
 
-    // Two lines in the fill colour open the outline where the tail joins the body.
-    canvas.Pen.SetColor(canvas.Brush.GetColor());
-    const int shift = kind == bkTailBottomLeft ? 0 : 1;
-    canvas.DrawLine(outerX + shift, baseY, innerX + 1 - shift, baseY);
-    canvas.DrawLine(outerX - 2, baseY + inward.y(), innerX + 2, baseY + inward.y());
+    // The tail's fill reaches into the body, and so opens the outline there however wide the pen is.
+    const QPoint overlap(0, (top ? 1 : -1) * Ceil(canvas.Pen.GetWidth() / 2 + 1));
+    canvas.Pen.SetStyle(psClear);
+    canvas.Polygon(std::array{outer + overlap, outer, tip, inner, inner + overlap});
+    canvas.Pen.SetStyle(psSolid);
+    canvas.Polyline(std::array{outer, tip, inner});
 }
 
 }  // namespace
@@ -49,7 +48,7 @@ void DrawBodyWithTail(TIECanvas& canvas, TBalloonKind kind, const TRect& box, in
 void MakeBalloon(ObjectProperties& objects, int hobj, TBalloonKind kind) {
     objects.SetObjUserData(hobj, {kind, 0, 0, 0});
     objects.SetObjUserDataLength(hobj, kUserDataLength);
-    objects.SetObjText(hobj, "Type your message here");
+    objects.SetObjText(hobj, kBalloonPrompt);
     if (HasTail(kind)) {
         objects.SetObjMemoMarginLeft(hobj, kTextMargin);
         objects.SetObjMemoMarginRight(hobj, kTextMargin);

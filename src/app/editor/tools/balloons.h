@@ -22,6 +22,9 @@ enum TBalloonKind : std::uint8_t {
     bkTransparent,
 };
 
+// The text of a new balloon.
+inline constexpr char kBalloonPrompt[] = "Type your message here";
+
 // Turns a new memo into a balloon, with its text kept clear of the tail.
 void MakeBalloon(ObjectProperties& objects, int hobj, TBalloonKind kind);
 

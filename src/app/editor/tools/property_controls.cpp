@@ -97,6 +97,7 @@ void PropertyControls::ApplyObjectProperties() {
         view_.GetObjSoftShadow(hobj).Enabled = bars_.cbShadow->isChecked();
         view_.SetObjTransparency(hobj, opacity);
         view_.SetObjPenColor(hobj, tools_.pnlForeColor->GetColor());
+        view_.SetObjMemoBorderColor(hobj, tools_.pnlForeColor->GetColor());
         view_.SetObjBrushColor(hobj, tools_.pnlBackColor->GetColor());
         view_.SetObjPenWidth(hobj, tools_.PenWidthForm->GetPenWidth());
     }

@@ -43,9 +43,10 @@ public:
     QAction& AddLayerShadow = Make("Add Shadow", "shadow");
     QAction& SaveLayerAs = Make("Save As...", "save_picture");
 
-    QAction& ZoomIn = Make("Zoom In", "zoom_in", "Ctrl+Num++");
-    QAction& ZoomOut = Make("Zoom Out", "zoom_out", "Ctrl+Num+-");
-    QAction& ActualPixels = Make("Actual Pixels", "zoom_actual", "Ctrl+Num+*");
+    // On X11 a shortcut cannot tell the keypad from the other keys, so both serve.
+    QAction& ZoomIn = Make("Zoom In", "zoom_in", "Ctrl++");
+    QAction& ZoomOut = Make("Zoom Out", "zoom_out", "Ctrl+-");
+    QAction& ActualPixels = Make("Actual Pixels", "zoom_actual", "Ctrl+*");
     QAction& FitAll = Make("Fit All", "zoom_fit");
 
     QAction& ApplicationSettings = Make("Application Settings...", "settings");

@@ -55,7 +55,7 @@ EditorToolBars::EditorToolBars(QMainWindow& window, EditorActions& a, QMenu& rec
     open->setMenu(&recentFiles);
     open->setPopupMode(QToolButton::MenuButtonPopup);
 
-    AddItems(AddBar(window, "tbarEdit", "Canvas"), {&a.FitCanvas, &a.CropToLayer});
+    AddItems(AddBar(window, "tbarEdit", "Canvas size"), {&a.FitCanvas, &a.CropToLayer});
     AddItems(AddBar(window, "tbLevel", "Level"), {&a.BringToTop, &a.SendToBack});
     BuildZoomBar(AddBar(window, "tbarZoom", "Zoom"));
     window.addToolBarBreak();

@@ -1,0 +1,152 @@
+"""The editor as a new user meets it: real keys and mouse, and only the files and the clipboard to judge it by."""
+import io
+import subprocess
+import sys
+
+import numpy as np
+import pytest
+from PIL import Image
+
+from editor_user import EDITOR, MOVE_TOOL, SCRIPTS, EditorUser
+from programs import ROOT, run
+from virtual_desktop import PATIENCE, VirtualDesktop, wait_for
+
+WHITE, RED, BLUE = (255, 255, 255), (255, 0, 0), (0, 0, 255)
+COLORS = WHITE, RED, BLUE
+
+
+def pixels(source):
+    return np.array(Image.open(source).convert("RGB"))
+
+
+def count(picture, box, color):
+    left, top, right, bottom = box
+    return int((picture[top:bottom, left:right] == color).all(axis=2).sum())
+
+
+def clipboard(desktop, target):
+    return desktop.run("xclip", "-o", "-selection", "clipboard", "-t", target, check=False, text=False,
+                       stderr=subprocess.DEVNULL)
+
+
+def show_noise(desktop, folder, size):
+    """Opens a window full of noise; returns its pixels and its place."""
+    noise = np.random.default_rng(7).integers(0, 256, (size[1], size[0], 3), dtype=np.uint8)
+    Image.fromarray(noise).save(folder / "noise.png")
+    scene = desktop.start(sys.executable, ROOT / "tests/support/gtk_scene.py", "picture", folder / "noise.png",
+                          stdout=subprocess.PIPE, text=True)
+    return noise, [int(word) for word in scene.stdout.readline().split()]
+
+
+def test_a_capture_that_is_only_saved_or_copied_equals_the_screen(desktop, tmp_path):
+    user = EditorUser(desktop).start()
+    noise, place = show_noise(desktop, tmp_path, (301, 203))
+    user.capture(*place)
+
+    user.save_picture(tmp_path / "saved.png")
+    assert Image.open(tmp_path / "saved.png").mode == "RGB"
+    assert np.array_equal(pixels(tmp_path / "saved.png"), noise)
+
+    user.wait_for_focus(EDITOR)
+    desktop.xdotool("key", "ctrl+shift+c")
+    assert np.array_equal(pixels(io.BytesIO(wait_for(lambda: clipboard(desktop, "image/png")))), noise)
+
+
+def test_a_project_with_every_tool_can_be_reopened_edited_and_exported(desktop, tmp_path):
+    user = EditorUser(desktop, (900, 480), COLORS, font_size=12).start()
+    noise, place = show_noise(desktop, tmp_path, (200, 100))
+    user.capture(*place)
+    user.wait_for_focus(EDITOR)
+    user.draw("Select Rectangle", (100, 0), (200, 100))
+    user.click("Effects")
+
+    user.set_pen_width(3)
+    shapes = {"Line Tool": (220, 0, 320, 100), "Arrow Object": (340, 0, 440, 100), "Rectangle": (460, 10, 560, 90),
+              "Ellipse": (580, 0, 680, 100)}
+    for tool, box in shapes.items():
+        user.draw(tool, box[:2], box[2:])
+    user.click("Poly Line")
+    user.click_at((700, 90))
+    user.click_at((750, 10))
+    user.click_at((800, 90), times=2)
+    user.draw("Annotation", (0, 120), (200, 150))
+    user.write("Typed words")
+    balloons = [(20 + 220 * (kind % 4), 180 + 150 * (kind // 4)) for kind in range(7)]
+    for kind, (x, y) in enumerate(balloons):
+        user.choose_variant("Balloon Text Box", kind)
+        user.drag((x, y), (x + 200, y + 120))
+        user.write(f"Balloon {kind + 1}")
+    user.draw("Highlight", (700, 400), (890, 470))
+
+    project = tmp_path / "my work.qmk"
+    user.choose_file("ctrl+s", "^Save Project$", project.with_suffix(""))
+    user.wait_for_focus(f"{EDITOR}{project}$")
+    user.close()
+    assert user.process.wait(PATIENCE) == 0
+
+    user.start(*str(project).split(" "))
+    user.drag((485, 10), (485, 60))
+    user.save_picture(tmp_path / "export.png")
+    picture = pixels(tmp_path / "export.png")
+
+    assert np.array_equal(picture[:100, :100], noise[:, :100])
+    assert picture[10:90, 110:190].std() < noise.std() / 4, "the area is not blurred"
+    for tool in ("Line Tool", "Arrow Object", "Ellipse"):
+        assert count(picture, shapes[tool], RED) > 100, tool
+    assert (tuple(picture[10, 510]), tuple(picture[140, 510])) == (WHITE, RED), "the box has not moved"
+    assert tuple(picture[90, 750]) == RED, "the poly line is not closed"
+    assert count(picture, (5, 124, 195, 146), BLUE) in range(2000, 190 * 22 - 200), "no text on its background"
+    assert picture[440, 800, 1] == 255 > picture[440, 800, 0], "no highlight"
+
+    def corners_filled(x, y):
+        probes = (14, 103), (186, 103), (14, 17), (186, 17)
+        return "".join("#" if tuple(picture[y + dy, x + dx]) == BLUE else "." for dx, dy in probes)
+
+    assert [corners_filled(*place) for place in balloons] == ["#.##", ".###", "###.", "##.#", "####", "####", "...."]
+    x, y = balloons[-1]
+    assert 100 < 200 * 120 - count(picture, (x, y, x + 200, y + 120), WHITE) < 700, "the prompt was not replaced"
+
+    user.wait_for_focus(EDITOR)
+    user.close()
+    user.answer("^Warning$", "alt+n")
+    assert user.process.wait(PATIENCE) == 0
+
+
+def test_the_clipboard_keys_go_to_a_text_while_it_is_edited(desktop):
+    user = EditorUser(desktop, (400, 300)).start()
+    user.draw("Balloon Text Box", (50, 50), (350, 150))
+    desktop.xdotool("key", "ctrl+x")
+    wait_for(lambda: clipboard(desktop, "UTF8_STRING") == b"Type your message here")
+    desktop.xdotool("key", "Escape", "ctrl+x")
+    wait_for(lambda: b"LUMIVEX VECT" in clipboard(desktop, "TARGETS"))
+
+
+def test_the_keypad_zooms_and_the_zoom_never_reaches_the_picture(desktop):
+    user = EditorUser(desktop, (400, 300)).start()
+    for key, zoom in {"ctrl+KP_Add": "200", "ctrl+KP_Multiply": "100", "ctrl+KP_Subtract": "90"}.items():
+        desktop.xdotool("key", key)
+        wait_for(lambda: zoom in user.controls(), f"a zoom of {zoom}")
+    desktop.xdotool("key", "ctrl+shift+c")
+    assert Image.open(io.BytesIO(wait_for(lambda: clipboard(desktop, "image/png")))).size == (400, 300)
+
+
+@pytest.mark.parametrize("dpi", [96, 192])
+def test_no_control_is_clipped_or_overlaps_another(dpi):
+    with VirtualDesktop(2560, 1600, dpi) as desktop:
+        desktop.env["QT_FONT_DPI"] = str(dpi)
+        controls = EditorUser(desktop).start().controls()
+    names = ["New", "Open Project", "Send To Back", "Zoom", "Bold", "Underline", "Opacity", "Shadow", MOVE_TOOL,
+             "Effects", "Pen Width", "Swap colors", "Background color", "Canvas"]
+    left, top, width, height = controls["Quillomark - Untitled"]
+    covered = np.zeros((height, width), dtype=int)
+    for name in names:
+        x, y, w, h = controls[name]
+        covered[y - top:y - top + h, x - left:x - left + w] += 1
+    assert covered.max() == 1
+    assert covered.sum() == sum(controls[name][2] * controls[name][3] for name in names)
+
+
+def test_the_tour_leaves_an_annotated_picture(tmp_path):
+    path = run(sys.executable, SCRIPTS / "tour.py", tmp_path / "tour.png").decode().strip()
+    picture = pixels(path)
+    assert count(picture, (0, 0, *picture.shape[1::-1]), (214, 48, 49)) > 1000
