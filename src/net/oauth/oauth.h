@@ -1,0 +1,50 @@
+// Signs one HTTP request with OAuth 1.0 and HMAC-SHA1.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+
+namespace qm {
+
+// Lines of the form name=value.
+using ParameterList = QByteArrayList;
+
+// Nothing in here is encoded or decoded on its way into the parameter string; an empty value is left out of it.
+struct OAuthRequest {
+    QByteArray Url;
+    QByteArray ConsumerKey;
+    QByteArray ConsumerSigningKey;
+    QByteArray Token;
+    QByteArray TokenSigningKey;
+    QByteArray Method;
+    QByteArray Timestamp;
+    QByteArray Nonce;
+    QByteArray SignatureMethod;  // only named in the parameters; it does not choose the algorithm
+};
+
+struct SignatureBase {
+    QByteArray NormalizedUrl;  // without its query
+    QByteArray Parameters;     // the protocol's and the query's, sorted and joined
+    QByteArray Text;           // what is signed
+};
+
+struct SignedRequest {
+    QByteArray NormalizedUrl;
+    QByteArray Parameters;
+    QByteArray Signature;  // Base64
+};
+
+class TOauth {
+public:
+    static SignedRequest SignRequest(const OAuthRequest& request);
+    static SignatureBase BuildSignatureBase(const OAuthRequest& request);
+
+    // Appends the items after the first "?", or those of the whole text when it has none. Quotes protect an "&".
+    static void ParseQuery(const QByteArray& text, ParameterList& list);
+};
+
+// By whole lines, without regard to case, and alike in every locale.
+void OAuthSortParameters(ParameterList& list);
+QByteArray OAuthJoinParameters(const ParameterList& list);
+
+}  // namespace qm

@@ -1,0 +1,179 @@
+#include "net/photohost/photo_bucket.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "net/oauth/text_encoders.h"
+#include "platform/http/multipart_form.h"
+#include "platform/shell.h"
+
+namespace qm {
+namespace {
+
+constexpr char kFormContentType[] = "application/x-www-form-urlencoded";
+constexpr char kAlbumExists[] = "116";
+constexpr char kUploadFailed[] = "107";
+constexpr int kBufferSize = 1024;
+constexpr int kMaxUploadRedirects = 5;
+
+// What the user typed must stay one value of the address, whatever it holds.
+QByteArray EscapeValue(const QString& value) {
+    return PercentEscape(value.toUtf8(), [](std::uint8_t byte) {
+        return byte <= ' ' || byte == 0x7F || QByteArrayView("&?#%+\"'").contains(static_cast<char>(byte));
+    });
+}
+
+QByteArray EscapeUserName(const QString& userName) {
+    return EscapeValue(userName).replace('/', "%2F");
+}
+
+QByteArray OptionalPair(const QByteArray& name, const QString& value) {
+    return value.isEmpty() ? QByteArray() : '&' + name + '=' + EscapeValue(value);
+}
+
+QByteArray NameOf(const QByteArray& pair) {
+    return pair.contains('=') ? pair.first(pair.indexOf('=')) : pair;
+}
+
+// The parameters as a body carries them. The escapes that EscapeValue made are not escaped again.
+ParameterList BodyParameters(const SignedRequest& request) {
+    ParameterList pairs;
+    TOauth::ParseQuery(OAuthPercentEncode(request.Parameters), pairs);
+    for (QByteArray& pair : pairs) {
+        const QByteArray name = NameOf(pair);
+        if (name == "password" || name == "title" || name == "description") pair.replace("%25", "%");
+    }
+    OAuthSortParameters(pairs);
+    return pairs;
+}
+
+QByteArray FormBody(const QByteArray& parameters, const QByteArray& signature) {
+    return parameters + "&oauth_signature=" + HttpFormEncode(signature);
+}
+
+MultipartForm UploadBody(const SignedRequest& request, const QString& filePath) {
+    MultipartForm form;
+    const ParameterList pairs = BodyParameters(request);
+    for (const QByteArray& pair : pairs) {
+        const QByteArray name = NameOf(pair);
+        form.AddField(name, std::ranges::find(pairs, name, NameOf)->mid(name.size() + 1));
+    }
+    form.AddField("oauth_signature", OAuthPercentEncode(request.Signature));
+    form.AddFile("uploadfile", filePath, OAuthPercentEncode(filePath.toUtf8()), ContentTypeOfFile(filePath));
+    return form;
+}
+
+}  // namespace
+
+QString PhotoService::ApiHost() const {
+    static const QRegularExpression kAroundHost("^https?://|/$", QRegularExpression::CaseInsensitiveOption);
+    const QString host = ApiAddress.trimmed().remove(kAroundHost);
+    return IsHostAndPort(host) ? host : QString();
+}
+
+QString PhotoService::Scheme() const {
+    return ApiAddress.trimmed().startsWith("https://", Qt::CaseInsensitive) ? "https://" : "http://";
+}
+
+TPhotoBucket::TPhotoBucket() {
+    Http.ReceiveBufferSize = kBufferSize;
+    Http.MaxReplySize = kMaxServiceReplySize;
+}
+
+void TPhotoBucket::SetService(const PhotoService& service) {
+    if (service != service_) session_ = {};
+    service_ = service;
+}
+
+bool TPhotoBucket::Login(const QString& userName, const QString& password, QString& errorText) {
+    if (session_.LoggedIn && userName == session_.UserName && password == session_.Password) return true;
+    session_ = {};
+
+    const QByteArray target = "/login/direct/" + EscapeUserName(userName) + "?password=" + EscapeValue(password);
+    const SignedRequest request = Sign(target);
+    const QByteArray body = FormBody(OAuthJoinParameters(BodyParameters(request)), request.Signature);
+    const ServiceReply reply = Post(service_.ApiHost(), target, body, kFormContentType);
+    if (reply.IsException()) errorText = reply.Message;
+    if (!reply.IsOk()) return false;
+    for (const QString& value : {reply.Token, reply.TokenSigningKey, reply.HomeUrl, reply.Subdomain}) {
+        if (value.isEmpty()) return false;
+    }
+    session_ = {true, userName, password, reply.Token, reply.TokenSigningKey, reply.Subdomain};
+    return true;
+}
+
+bool TPhotoBucket::EnsureAlbum(const QString& albumName, QString& errorText) {
+    const QByteArray path = "/album/" + EscapeUserName(session_.UserName);
+    const SignedRequest request = Sign(path + "?name=" + OAuthPercentEncode(albumName.toUtf8()));
+    const QByteArray body = FormBody(request.Parameters, request.Signature);
+    const ServiceReply reply = Post(session_.Subdomain, path, body, kFormContentType);
+    if (!reply.IsException()) return reply.IsOk();
+    if (reply.Code == kAlbumExists) return true;
+    errorText = reply.Message;
+    return false;
+}
+
+bool TPhotoBucket::UploadImage(const QString& filePath, const QString& albumName, const QString& title,
+                               const QString& description, QString& imageUrl, QString& errorText) {
+    Http.SendBufferSize = kBufferSize;
+    Http.MaxRedirects = kMaxUploadRedirects;
+
+    const QByteArray target = "/album/" + HttpFormEncode((session_.UserName + '/' + albumName).toUtf8()) +
+                              "/upload?type=image" + OptionalPair("title", title) +
+                              OptionalPair("description", description);
+    const MultipartForm form = UploadBody(Sign(target), filePath);
+    const ServiceReply reply = Post(session_.Subdomain, target, form.Body(), form.ContentType());
+    if (reply.IsException()) errorText = reply.Message;
+    // The service also reports, as exceptions, complaints about a picture that it has kept.
+    const bool isKept = reply.IsOk() || (reply.IsException() && reply.Code != kUploadFailed && !reply.Url.isEmpty());
+    if (isKept) imageUrl = reply.Url;
+    return isKept;
+}
+
+void TPhotoBucket::OpenSignUpPage() const {
+    ShellOpen(QUrl::fromUserInput(service_.SignUpAddress));
+}
+
+QByteArray TPhotoBucket::UrlOn(const QString& host, const QByteArray& target) const {
+    return (service_.Scheme() + host).toUtf8() + target;
+}
+
+SignedRequest TPhotoBucket::Sign(const QByteArray& target) const {
+    return TOauth::SignRequest({.Url = UrlOn(service_.ApiHost(), target),
+                                .ConsumerKey = service_.ConsumerKey.toUtf8(),
+                                .ConsumerSigningKey = service_.ConsumerSigningKey.toUtf8(),
+                                .Token = session_.Token.toUtf8(),
+                                .TokenSigningKey = session_.TokenSigningKey.toUtf8(),
+                                .Method = "POST",
+                                .Timestamp = MakeOAuthTimestamp(),
+                                .Nonce = MakeOAuthNonce(),
+                                .SignatureMethod = "HMAC-SHA1"});
+}
+
+ServiceReply TPhotoBucket::Post(const QString& host, const QByteArray& target, const QByteArray& body,
+                                const QByteArray& contentType) {
+    // Without a host, the first word of the path would be taken for one.
+    if (host.isEmpty()) return {};
+    try {
+        return ServiceReply::Parse(Http.Post(UrlOn(host, target), body, contentType));
+    } catch (const EHttpProtocolError& error) {
+        return ServiceReply::Parse(error.Body);
+    } catch (const EHttpNotConnected&) {
+        session_.LoggedIn = false;
+        return {};
+    } catch (const ETransferError&) {
+        return {};
+    }
+}
+
+QByteArray MakeOAuthNonce() {
+    return QByteArray::number(QRandomGenerator::global()->bounded(123400, 9999999));
+}
+
+QByteArray MakeOAuthTimestamp() {
+    return QByteArray::number((QDateTime::currentMSecsSinceEpoch() + 500) / 1000);
+}
+
+}  // namespace qm

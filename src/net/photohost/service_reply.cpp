@@ -1,0 +1,46 @@
+#include "net/photohost/service_reply.h"
+
+#include <QDomDocument>
+#include <QRegularExpression>
+
+namespace qm {
+namespace {
+
+QDomElement SelectElement(const QDomNode& node, const QString& path) {
+    const QString name = path.section('/', 0, 0);
+    const QString rest = path.section('/', 1);
+    for (auto child = node.firstChildElement(name); !child.isNull(); child = child.nextSiblingElement(name)) {
+        const QDomElement found = rest.isEmpty() ? child : SelectElement(child, rest);
+        if (!found.isNull()) return found;
+    }
+    return {};
+}
+
+}  // namespace
+
+ServiceReply ServiceReply::Parse(const QByteArray& text) {
+    QDomDocument document;
+    if (text.size() > kMaxServiceReplySize || !document.setContent(text)) return {};
+    const QDomElement root = document.documentElement();
+    const QString subdomain = XmlNodeText(root, "content/subdomain");
+    return {.Status = XmlNodeText(root, "status"),
+            .Message = XmlNodeText(root, "message"),
+            .Code = XmlNodeText(root, "code"),
+            .Token = XmlNodeText(root, "content/oauth_token"),
+            .TokenSigningKey = XmlNodeText(root, "content/oauth_token_secret"),
+            .HomeUrl = XmlNodeText(root, "content/homeurl"),
+            .Subdomain = IsHostAndPort(subdomain) ? subdomain : QString(),
+            .Url = XmlNodeText(root, "content/url")};
+}
+
+QString XmlNodeText(const QDomNode& node, const QString& path, const QString& defaultText) {
+    const QDomElement element = SelectElement(node, path);
+    return element.isNull() ? defaultText : element.text().trimmed();
+}
+
+bool IsHostAndPort(const QString& text) {
+    static const QRegularExpression kPattern(R"(\A([A-Za-z0-9._-]+|\[[0-9A-Fa-f:.]+\])(:[0-9]{1,5})?\z)");
+    return kPattern.match(text).hasMatch();
+}
+
+}  // namespace qm
