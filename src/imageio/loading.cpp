@@ -1,6 +1,7 @@
 // The component's loads and parameter reads: finding the format, and the steps around its reader.
 #include <optional>
 
+#include "imagecore/encoding/text_conversions.h"
 #include "imagecore/library/settings.h"
 #include "imagecore/streams/buffered_read_stream.h"
 #include "imagecore/streams/file_names.h"
@@ -34,6 +35,7 @@ void ApplyDefaultResolution(TIOParamsVals& params) {
 
 void TLumivexIO::LoadFromFile(const QString& fileName) {
     if (!GetIEBitmap()) return;
+    if (IEIsURL(fileName) != ieurlNone) return LoadFromUrl(fileName);
     const TIEFileFormatInfo* info = FindFormatByExtension(IEExtractFileExt(fileName));
     if (!info) return FailAndFinish();
     if (HasOwnLoad(*info)) {

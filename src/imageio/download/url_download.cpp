@@ -69,7 +69,7 @@ bool DownloadUrl(const QString& url, TStream& stream, const ProxyServer& proxy, 
     };
     try {
         const QString mediaType = FetchResource(*resource, proxy, "Mozilla/4.*", receive);
-        contentType = isFtp ? IEExtractFileExt(resource->Path).mid(1, 10).toLower() : mediaType.section('/', 1);
+        contentType = isFtp ? IEExtractFileExt(resource->Path, false).left(10) : mediaType.section('/', 1);
         return true;
     } catch (const ETransferError&) {
         return false;
