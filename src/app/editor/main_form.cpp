@@ -100,6 +100,8 @@ void TMainForm::BindFileCommands() {
     Bind(actions.SavePictureAs, [this] { outputs_.SavePictureAs(); });
     Bind(actions.InsertPicture, [this] { projects_.InsertPicture(); });
     Bind(actions.Print, [this] { outputs_.Print(); });
+    Bind(actions.SendByEmail, [this] { share_.SendByEmail(GetMailToForm()); });
+    Bind(actions.Upload, [this] { share_.Upload(); });
     Bind(actions.Exit, [this] { close(); });
 }
 
@@ -221,7 +223,9 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     event->setAccepted(projects_.ConfirmClosing());
-    if (event->isAccepted()) QCoreApplication::exit();
+    if (!event->isAccepted()) return;
+    share_.CancelUpload();
+    QCoreApplication::exit();
 }
 
 }  // namespace qm

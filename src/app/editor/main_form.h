@@ -8,6 +8,7 @@
 #include "app/editor/commands/edit_commands.h"
 #include "app/editor/commands/layer_commands.h"
 #include "app/editor/commands/project_commands.h"
+#include "app/editor/commands/share_commands.h"
 #include "app/editor/commands/zoom_commands.h"
 #include "app/editor/tools/annotation_tools.h"
 #include "components/help/help_viewer.h"
@@ -31,6 +32,7 @@ public:
     CanvasCommands& GetCanvasCommands() { return canvas_; }
     OutputCommands& GetOutputCommands() { return outputs_; }
     ProjectCommands& GetProjectCommands() { return projects_; }
+    ShareCommands& GetShareCommands() { return share_; }
     CaptureCommand& GetCaptureCommand() { return capture_; }
     TShellTrayIcon& GetTrayIcon() { return trayIcon_; }
     // Made at first use, and kept with what the user has entered.
@@ -78,6 +80,7 @@ private:
     ZoomCommands zoom_{editor_};
     CaptureCommand capture_{*this, settings_};
     TShellTrayIcon trayIcon_{this};
+    ShareCommands share_{editor_, outputs_, settings_, trayIcon_};
     THtmlHelpViewer helpViewer_;
     TMailToForm* mailToForm_ = nullptr;
     bool aboutIsShown_ = false;

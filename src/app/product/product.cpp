@@ -9,6 +9,10 @@ constexpr char kMakerAddress[] = QUILLOMARK_MAKER_ADDRESS;
 
 }  // namespace
 
+QString MakerAddress() {
+    return kMakerAddress;
+}
+
 QUrl AboutPageAddress() {
     return QString(kMakerAddress) + "/products/Quillomark/QLMRK-About.htm";
 }

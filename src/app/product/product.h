@@ -8,6 +8,7 @@ namespace qm {
 
 inline const QString AppTitle = QStringLiteral("Quillomark");
 
+QString MakerAddress();
 QUrl AboutPageAddress();
 QUrl SupportPageAddress();
 QUrl TellAFriendAddress();

@@ -1,0 +1,140 @@
+"""Downloads from web, FTP and proxy servers on the loopback interface."""
+import base64
+import io
+import random
+import threading
+
+import pytest
+from PIL import Image
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.ioloop import IOLoop
+from pyftpdlib.servers import FTPServer
+
+from loopback import WebServer, make_certificate
+from programs import BIN, run
+
+PICTURE = Image.frombytes("RGB", (300, 300), random.Random(1).randbytes(270_000))
+with io.BytesIO() as file:
+    PICTURE.save(file, "PNG")
+    PNG = file.getvalue()
+
+
+def download(*arguments, **env):
+    """(content type, progress, bytes)"""
+    content_type, progress, data = run(BIN / "download_url", *arguments, env=env).split(b"\n", 2)
+    return content_type.decode(), [int(percent) for percent in progress.split()], data
+
+
+def assert_fails(url, **env):
+    run(BIN / "download_url", url, status=1, env=env)
+
+
+def assert_loads(url, folder):
+    run(BIN / "lumivex-convert", url, folder / "loaded.bmp")
+    assert Image.open(folder / "loaded.bmp").tobytes() == PICTURE.tobytes()
+
+
+def serving(**options):
+    return lambda request: request.reply(PNG, **options)
+
+
+def redirecting(url):
+    return lambda request: request.reply(b"moved", 302, {"Location": url})
+
+
+def basic(login):
+    return "Basic " + base64.b64encode(login.encode()).decode()
+
+
+def test_a_picture_loads_by_its_content_whatever_name_type_and_status(tmp_path):
+    with WebServer(serving(status=404, headers={"Content-Type": "text/html"})) as server:
+        assert_loads(f"HTTP://{server.host}/a b%41.jpg?x=1&y", tmp_path)
+        assert server.requests[0].requestline == "GET /a%20b%41.jpg?x=1&y HTTP/1.1"
+        assert server.requests[0].headers["User-Agent"] == "Mozilla/4.*"
+    with WebServer(lambda request: request.reply(b"<html>Not found</html>", 404)) as server:
+        run(BIN / "lumivex-convert", server.url + "/a.png", tmp_path / "none.bmp", status=1)
+
+
+def test_progress_needs_an_announced_length_and_can_stop_the_download():
+    with WebServer(serving(headers={"Content-Type": "image/png"})) as server:
+        content_type, progress, data = download(server.url + "/")
+        assert (content_type, data) == ("png", PNG)
+        assert len(progress) >= 5 and progress == sorted(progress) and progress[-1] in (99, 100)
+        _, progress, data = download(server.url + "/", STOP="1")
+        assert len(progress) == 1 and len(data) <= 65536 and PNG.startswith(data)
+    with WebServer(serving(headers={"Content-Length": None})) as server:
+        assert download(server.url + "/") == ("", [], PNG)
+
+
+@pytest.mark.parametrize("respond", [serving(headers={"Content-Length": len(PNG) + 1}), lambda request: None,
+                                     redirecting("file:///etc/passwd"), redirecting("/again")],
+                         ids=["cut off", "no reply", "to a file", "endless"])
+def test_a_broken_transfer_fails(respond):
+    with WebServer(respond) as server:
+        assert_fails(server.url + "/a.png")
+
+
+def test_ftp(tmp_path):
+    (tmp_path / "sub").mkdir()
+    (tmp_path / "sub" / "a #%41.JPG").write_bytes(PNG)
+
+    class Handler(FTPHandler):
+        authorizer = DummyAuthorizer()
+        auth_failed_timeout = 0.01
+
+    Handler.authorizer.add_user("ann", "secret", str(tmp_path))
+    server = FTPServer(("127.0.0.1", 0), Handler, ioloop=IOLoop())
+    host = f"127.0.0.1:{server.address[1]}"
+    done = threading.Event()
+
+    def serve():
+        while not done.is_set():
+            server.ioloop.loop(0.02, blocking=False)
+        server.close_all()
+
+    threading.Thread(target=serve, daemon=True).start()
+    try:
+        assert download(f"ftp://ann:secret@{host}/sub/a #%41.JPG") == ("jpg", [], PNG)
+        assert_loads(f"ftp://ann:secret@{host}/sub/a #%41.JPG", tmp_path)
+        assert_fails(f"ftp://ann:guess@{host}/sub/a #%41.JPG")
+        assert_fails(f"ftp://ann:secret\r\nNOOP@{host}/sub/a #%41.JPG")
+        assert_fails(f"ftp://ann:secret@{host}/missing")
+    finally:
+        done.set()
+
+
+def test_https_needs_a_trusted_certificate_for_that_host(tmp_path):
+    right, wrong = make_certificate(tmp_path), make_certificate(tmp_path, "DNS:other.example")
+    with WebServer(serving(), right) as server, WebServer(serving(), wrong) as impostor:
+        assert_fails(server.url + "/")
+        assert_fails(impostor.url + "/", SSL_CERT_FILE=str(wrong))
+        assert download(server.url + "/", SSL_CERT_FILE=str(right))[2] == PNG
+
+
+def test_no_redirect_leads_away_from_https(tmp_path):
+    certificate = make_certificate(tmp_path)
+    with (WebServer(serving()) as plain, WebServer(redirecting(plain.url), certificate) as secure,
+          WebServer(redirecting(secure.url)) as first, WebServer(redirecting(plain.url)) as harmless):
+        assert_fails(secure.url + "/", SSL_CERT_FILE=str(certificate))
+        assert_fails(first.url + "/", SSL_CERT_FILE=str(certificate))
+        assert (len(secure.requests), plain.requests) == (2, [])
+        assert download(harmless.url + "/")[2] == PNG
+
+
+def test_each_password_goes_only_where_it_belongs():
+    def proxy_and_host(request):
+        if request.headers["Proxy-Authorization"] != basic("gate:key"):
+            request.reply(status=407, headers={"Proxy-Authenticate": 'Basic realm="proxy"'})
+        elif request.headers["Authorization"] != basic("ann:secret"):
+            request.reply(b"Who?", 401, {"WWW-Authenticate": 'Basic realm="host"'})
+        else:
+            request.reply(PNG)
+
+    with WebServer(proxy_and_host) as proxy:
+        assert download("http://ann:secret@pictures.example/a", proxy.host, "gate", "key")[2] == PNG
+        assert download("http://pictures.example/a", proxy.host, "gate", "key")[2] == b"Who?"
+        assert basic("gate:key") not in [request.headers["Authorization"] for request in proxy.requests]
+        with WebServer(serving()) as host:
+            download(host.url + "/", "", "gate", "key", http_proxy=proxy.url)
+            assert [name for name in host.requests[0].headers if "Authorization" in name] == []
