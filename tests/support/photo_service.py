@@ -4,7 +4,8 @@ import email.policy
 import time
 from urllib.parse import quote_plus, unquote
 
-from oauthlib.oauth1.rfc5849.signature import sign_hmac_sha1
+from oauthlib.oauth1 import Client
+from oauthlib.oauth1.rfc5849.signature import sign_hmac_sha1_with_client
 
 from loopback import WebServer
 
@@ -82,7 +83,7 @@ class PhotoService:
         parameters = "&".join(f"{name}={value}" for name, value in sorted(fields.items()))
         base = f"POST&{form_encode(self.api.url + request.path.partition('?')[0])}&{form_encode(parameters)}"
         token, secret = (None, "") if step == "login" else (TOKEN, TOKEN_SECRET)
-        return (signature == sign_hmac_sha1(base, CONSUMER_SECRET, secret)
+        return (signature == sign_hmac_sha1_with_client(base, Client(CONSUMER_KEY, CONSUMER_SECRET, token, secret))
                 and (fields["oauth_consumer_key"], fields.get("oauth_token")) == (CONSUMER_KEY, token)
                 and abs(int(fields["oauth_timestamp"]) - time.time()) < 300
                 and 123400 <= int(fields["oauth_nonce"]) < 9999999)

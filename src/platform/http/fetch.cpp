@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kMaxRedirects = 20;
 constexpr long kBufferSize = 65536;
+constexpr char kPunctuation[] = R"(!"#$&'()*+,/:;<=>?@[\]^`{|})";
 
 QByteArray UrlOf(const RemoteResource& resource) {
     QUrl server;
@@ -17,9 +18,9 @@ QByteArray UrlOf(const RemoteResource& resource) {
     server.setHost(resource.Host);
     server.setPort(resource.Port);
     if (!server.isValid() || server.host().isEmpty()) throw ETransferError("Invalid host name");
+    if (resource.Scheme == "ftp") return server.toEncoded() + QUrl::toPercentEncoding(resource.Path, "/");
     // A web path is sent as it is written, but for the bytes that a request line cannot hold.
-    const char* kept = resource.Scheme == "ftp" ? "/" : "!\"#$%&'()*+,/:;<=>?@[\\]^`{|}";
-    return server.toEncoded() + QUrl::toPercentEncoding(resource.Path, kept);
+    return server.toEncoded() + QUrl::toPercentEncoding(resource.Path, kPunctuation).replace("%25", "%");
 }
 
 void SetLogin(http::CurlTransfer& transfer, const Credentials& login, CURLoption user, CURLoption password) {
