@@ -109,7 +109,7 @@ public:
     virtual void LoadFromFile(const QString& fileName);        // by the name's extension
     virtual void LoadFromFileDetect(const QString& fileName);  // by content, else by extension
     virtual void LoadFromFileFormat(const QString& fileName, TIEFileFormatId fileType);
-    void LoadFromUrl(const QString& url);                      // http, https or ftp; by content
+    void LoadFromUrl(const QString& url);  // http, https or ftp; by content
     virtual void LoadFromStream(TStream& stream);
     virtual void LoadFromStreamFormat(TStream& stream, TIEFileFormatId fileType);
     virtual void LoadFromBuffer(ByteView buffer, TIEFileFormatId fileType = kFormatUnknown);

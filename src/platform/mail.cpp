@@ -30,7 +30,8 @@ QStringList CommandLine(const MailMessage& message) {
     if (message.RecipientAddress.isEmpty()) return words;
 
     const bool hasName = message.RecipientName != message.RecipientAddress;
-    const QString mailbox = hasName ? message.RecipientName + '<' + message.RecipientAddress + '>' : message.RecipientAddress;
+    const QString mailbox =
+        hasName ? message.RecipientName + '<' + message.RecipientAddress + '>' : message.RecipientAddress;
     return words << "mailto:" + QUrl::toPercentEncoding(mailbox, "@");
 }
 

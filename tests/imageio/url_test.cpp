@@ -18,7 +18,8 @@ TEST(ParseUrl, TakesAnAddressApart) {
     EXPECT_EQ(Parts("https://host:x/"), "https|||host|80|/");
     EXPECT_EQ(Parts("ftp://ann:a:b%20@host/f"), "ftp|ann|a:b%20|host|21|/f");
     EXPECT_EQ(Parts("http://ann:@host:8080/"), "http|ann||host|8080|/");
-    for (const char* url : {"http://host", "http://ann@host/", "file:///etc/passwd", ""}) EXPECT_EQ(Parts(url), "refused");
+    for (const char* url : {"http://host", "http://ann@host/", "file:///etc/passwd", ""})
+        EXPECT_EQ(Parts(url), "refused");
 }
 
 }  // namespace

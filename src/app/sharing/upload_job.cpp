@@ -71,7 +71,8 @@ void TUploadThread::AskForAccount() {
 
 void TUploadThread::AskForAddress(const QString& what, const QString& key) {
     const QString advice =
-        "Please set the address of the photo service's %1 as \"%2\" in the section [Upload] of\n%3\nand start %4 again.";
+        "Please set the address of the photo service's %1 as \"%2\" in the section [Upload] of\n%3\nand start %4 "
+        "again.";
     ShowMessage(&owner_, advice.arg(what, key, SettingsFilePath(), AppTitle), QMessageBox::Warning);
 }
 

@@ -55,6 +55,8 @@ void Session::ApplySettings() {
     TShellTrayIcon& trayIcon = mainForm_.GetTrayIcon();
     trayIcon.MinimizeToTray = settings.ShowTrayIcon;
     trayIcon.SetIconVisible(settings.ShowTrayIcon);
+
+    mainForm_.GetShareCommands().UpdateUploadCaption();
 }
 
 bool Session::StartsInTray() const {

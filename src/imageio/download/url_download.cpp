@@ -45,7 +45,8 @@ std::optional<RemoteResource> ParseUrl(const QString& url) {
         server = server.section('@', 1);
     }
     resource.Host = server.section(':', 0, 0);
-    resource.Port = static_cast<std::uint16_t>(server.contains(':') ? ReadPort(server.section(':', 1)) : DefaultPort(type));
+    resource.Port =
+        static_cast<std::uint16_t>(server.contains(':') ? ReadPort(server.section(':', 1)) : DefaultPort(type));
     return resource;
 }
 
@@ -63,7 +64,8 @@ bool DownloadUrl(const QString& url, TStream& stream, const ProxyServer& proxy, 
             data = data.subspan(block.size());
             stream.WriteBuffer(block);
             total += std::ssize(block);
-            if (onProgress && announcedLength > 0 && !isFtp) onProgress(static_cast<int>(total * (100.0L / announcedLength)));
+            if (onProgress && announcedLength > 0 && !isFtp)
+                onProgress(static_cast<int>(total * (100.0L / announcedLength)));
         }
         return !isAborted();
     };
@@ -82,7 +84,8 @@ void TLumivexIO::LoadFromUrl(const QString& url) {
     TMemoryStream stream;
     const ProxyServer proxy{ProxyAddress, {ProxyUser, ProxyPassword}};
     QString contentType;
-    if (!DownloadUrl(url, stream, proxy, [this](int percent) { DoProgress(percent); }, &Aborting, contentType)) {
+    if (!DownloadUrl(
+            url, stream, proxy, [this](int percent) { DoProgress(percent); }, &Aborting, contentType)) {
         return FailAndFinish();
     }
     stream.SetPosition(0);

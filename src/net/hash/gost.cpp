@@ -24,7 +24,8 @@ constexpr auto kRoundTables = [] {
     std::array<std::array<std::uint32_t, 256>, 4> tables{};
     for (int place = 0; place < 4; ++place) {
         for (int byte = 0; byte < 256; ++byte) {
-            const auto pair = kSubstitutionBoxes[2 * place + 1][byte >> 4] << 4 | kSubstitutionBoxes[2 * place][byte & 15];
+            const auto pair =
+                kSubstitutionBoxes[2 * place + 1][byte >> 4] << 4 | kSubstitutionBoxes[2 * place][byte & 15];
             tables[place][byte] = std::rotl(pair, 8 * place + 11);
         }
     }
@@ -112,6 +113,7 @@ private:
 
 }  // namespace
 
-THashAlgGOST::THashAlgGOST() : EngineHashAlg({"GOST R 34.11-94", 256, 256, 8}, std::make_unique<THashAlgGOSTEngine>()) {}
+THashAlgGOST::THashAlgGOST()
+    : EngineHashAlg({"GOST R 34.11-94", 256, 256, 8}, std::make_unique<THashAlgGOSTEngine>()) {}
 
 }  // namespace qm

@@ -6,7 +6,8 @@
 
 namespace qm::hashing {
 
-// The root of degree 2 or 3 of a number below 512, times 2 to the power `scale` (64 at most): rounded down, modulo 2^64.
+// The root of degree 2 or 3 of a number below 512, times 2 to the power `scale` (64 at most): rounded down, modulo
+// 2^64.
 std::uint64_t ScaledRoot(std::uint32_t number, int degree, int scale);
 
 // 2^30 times a root, as MD4, SHA and RIPEMD use it.

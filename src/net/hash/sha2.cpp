@@ -86,8 +86,10 @@ using THashAlgSHA512Engine = EightWordEngine<WideWords>;
 
 THashAlgSHA256::THashAlgSHA256() : EngineHashAlg({"SHA-256", 256, 512, 8}, std::make_unique<THashAlgSHA256Engine>()) {}
 
-THashAlgSHA384::THashAlgSHA384() : EngineHashAlg({"SHA-384", 384, 1024, 16}, std::make_unique<THashAlgSHA384Engine>()) {}
+THashAlgSHA384::THashAlgSHA384()
+    : EngineHashAlg({"SHA-384", 384, 1024, 16}, std::make_unique<THashAlgSHA384Engine>()) {}
 
-THashAlgSHA512::THashAlgSHA512() : EngineHashAlg({"SHA-512", 512, 1024, 16}, std::make_unique<THashAlgSHA512Engine>()) {}
+THashAlgSHA512::THashAlgSHA512()
+    : EngineHashAlg({"SHA-512", 512, 1024, 16}, std::make_unique<THashAlgSHA512Engine>()) {}
 
 }  // namespace qm

@@ -61,8 +61,8 @@ void ShuffleRow(std::array<Word, 256>& box, int row, Word dice) {
     }
 }
 
-// The substitution boxes are defined as five shuffles of the identity, driven by hashing the paper's title over and over
-// with the boxes as they then stand.
+// The substitution boxes are defined as five shuffles of the identity, driven by hashing the paper's title over and
+// over with the boxes as they then stand.
 Boxes MakeBoxes() {
     const ByteView title = AsBytes("Tiger - A Fast New Hash Function, by Ross Anderson and Eli Biham");
     Boxes boxes;

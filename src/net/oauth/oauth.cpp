@@ -25,7 +25,8 @@ std::vector<int> CollationKey(const QByteArray& line) {
 
 SignedRequest TOauth::SignRequest(const OAuthRequest& request) {
     const SignatureBase base = BuildSignatureBase(request);
-    const QByteArray key = OAuthPercentEncode(request.ConsumerSigningKey) + '&' + HttpFormEncode(request.TokenSigningKey);
+    const QByteArray key =
+        OAuthPercentEncode(request.ConsumerSigningKey) + '&' + HttpFormEncode(request.TokenSigningKey);
     THashAlgUnified hash;
     hash.SetActiveHash(hashSHA1);
     TMACValue code;
@@ -53,7 +54,8 @@ SignatureBase TOauth::BuildSignatureBase(const OAuthRequest& request) {
     }
     OAuthSortParameters(list);
     base.Parameters = OAuthJoinParameters(list);
-    base.Text = request.Method.toUpper() + '&' + HttpFormEncode(base.NormalizedUrl) + '&' + HttpFormEncode(base.Parameters);
+    base.Text =
+        request.Method.toUpper() + '&' + HttpFormEncode(base.NormalizedUrl) + '&' + HttpFormEncode(base.Parameters);
     return base;
 }
 

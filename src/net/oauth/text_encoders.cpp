@@ -52,7 +52,8 @@ std::size_t Base64EncodeBuffer(ByteView data, std::span<char> output) {
         const std::size_t count = std::min<std::size_t>(3, data.size() - at);
         std::uint32_t group = 0;
         for (std::size_t i = 0; i < count; ++i) group |= data[at + i] << (16 - 8 * i);
-        for (std::size_t i = 0; i < 4; ++i) output[length++] = i <= count ? kBase64Digits[group >> (18 - 6 * i) & 63] : '=';
+        for (std::size_t i = 0; i < 4; ++i)
+            output[length++] = i <= count ? kBase64Digits[group >> (18 - 6 * i) & 63] : '=';
     }
     output[length] = '\0';
     return length;

@@ -38,8 +38,8 @@ public:
     bool Login(const QString& userName, const QString& password, QString& errorText);
     bool EnsureAlbum(const QString& albumName, QString& errorText);
     // Title and description may be empty. Throws when the file cannot be read.
-    bool UploadImage(const QString& filePath, const QString& albumName, const QString& title, const QString& description,
-                     QString& imageUrl, QString& errorText);
+    bool UploadImage(const QString& filePath, const QString& albumName, const QString& title,
+                     const QString& description, QString& imageUrl, QString& errorText);
 
     void OpenSignUpPage() const;
 

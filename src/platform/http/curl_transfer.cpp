@@ -29,7 +29,8 @@ CurlTransfer::CurlTransfer(const QByteArray& url, const char* protocols, const T
     Set(CURLOPT_LOW_SPEED_TIME, long{timeouts.Stall.count()});
     Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
     // The usual way to name other authorities than the system's, which libcurl leaves to its caller.
-    if (const QByteArray trusted = qgetenv("SSL_CERT_FILE"); !trusted.isEmpty()) Set(CURLOPT_CAINFO, trusted.constData());
+    if (const QByteArray trusted = qgetenv("SSL_CERT_FILE"); !trusted.isEmpty())
+        Set(CURLOPT_CAINFO, trusted.constData());
     Set(CURLOPT_WRITEFUNCTION, &Receive);
     Set(CURLOPT_WRITEDATA, this);
     Set(CURLOPT_PREREQFUNCTION, &BeforeRequest);

@@ -13,7 +13,8 @@ public:
 
     void AddField(const QByteArray& name, const QByteArray& value);
     // Reads the file at once, and throws when it cannot. The receiver is told `fileName`, not the path.
-    void AddFile(const QByteArray& name, const QString& path, const QByteArray& fileName, const QByteArray& contentType);
+    void AddFile(const QByteArray& name, const QString& path, const QByteArray& fileName,
+                 const QByteArray& contentType);
 
     QByteArray ContentType() const { return "multipart/form-data; boundary=" + boundary_; }
     QByteArray Body() const { return parts_ + "--" + boundary_ + "--\r\n"; }

@@ -1,6 +1,7 @@
 // Runs requests of one photo client, and prints a line of JSON for each: [success, error text, image address].
 //
-//     photo_client API_ADDRESS STALL_SECONDS [login USER PASSWORD | album NAME | upload FILE ALBUM TITLE DESCRIPTION]...
+//     photo_client API_ADDRESS STALL_SECONDS [login USER PASSWORD | album NAME | upload FILE ALBUM TITLE
+//     DESCRIPTION]...
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -63,7 +63,8 @@ TEST(Digests, AgreeWithLibtomcryptAtEveryLengthOfThreeBlocks) {
 
 TEST(Digests, GostAgreesWithRhash) {
     // Blocks of all ones carry through the whole checksum.
-    for (const QByteArray& message : {Noise(0), Noise(31), Noise(32), Noise(33), Noise(64), Noise(999), QByteArray(128, -1)}) {
+    for (const QByteArray& message :
+         {Noise(0), Noise(31), Noise(32), Noise(33), Noise(64), Noise(999), QByteArray(128, -1)}) {
         QProcess judge;
         judge.start("rhash", {"--printf=%{gost94}", "-"});
         judge.write(message);

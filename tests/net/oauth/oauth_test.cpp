@@ -8,10 +8,9 @@ namespace qm {
 namespace {
 
 TEST(Oauth, ReproducesTheExampleOfTheStandard) {
-    const SignedRequest request =
-        TOauth::SignRequest({"http://photos.example.net/photos?file=vacation.jpg&size=original", "dpf43f3p2l4k3l03",
-                             "kd94hf93k423kf44", "nnch734d00sl2jdk", "pfkkdhi9sl3r4s00", "get", "1191242096",
-                             "kllo9940pd9333jh", "HMAC-SHA1"});
+    const SignedRequest request = TOauth::SignRequest(
+        {"http://photos.example.net/photos?file=vacation.jpg&size=original", "dpf43f3p2l4k3l03", "kd94hf93k423kf44",
+         "nnch734d00sl2jdk", "pfkkdhi9sl3r4s00", "get", "1191242096", "kllo9940pd9333jh", "HMAC-SHA1"});
     EXPECT_EQ(request.NormalizedUrl, "http://photos.example.net/photos");
     EXPECT_EQ(request.Signature, "tR3+Ty81lMeYAr/Fid0kMTYa/WM=");
 }

@@ -24,7 +24,11 @@ QString UploadFileName(const UploadSettings& upload) {
 
 ShareCommands::ShareCommands(Editor& editor, OutputCommands& outputs, SettingsController& settings,
                              TShellTrayIcon& trayIcon)
-    : editor_(editor), outputs_(outputs), settings_(settings.Get()), trayIcon_(trayIcon), uploadJob_(editor.Window, settings) {
+    : editor_(editor),
+      outputs_(outputs),
+      settings_(settings.Get()),
+      trayIcon_(trayIcon),
+      uploadJob_(editor.Window, settings) {
     uploadJob_.FDeleteFileWhenDone = true;
     uploadJob_.FOnDone = [this] { ShowUploadDoneBalloon(); };
     trayIcon.OnBalloonHintClick = [this] { OpenUploadedPicture(); };
@@ -38,7 +42,8 @@ void ShareCommands::SendByEmail(TMailToForm& dialog) {
     const QString attachment = files_.NewPath(dialog.GetAttachmentName());
     if (!outputs_.SaveComposedPicture(attachment)) return;
 
-    const QString body = "This screenshot was created using - Quillomark\nYou can download it free at: " + MakerAddress();
+    const QString body =
+        "This screenshot was created using - Quillomark\nYou can download it free at: " + MakerAddress();
     const MailValues request{{"subject", "Screenshot"}, {"attachment0", attachment}, {"body", body}};
     if (SendMapiMail(&editor_.Window, request) != 0) QFile::remove(attachment);
 }
