@@ -99,11 +99,11 @@ def test_rectangle_is_in_device_pixels(dpi, env):
         assert np.array_equal(app.captured(), PICTURE[21:122, 10:211])
 
 
-def test_escape_cancels_and_a_hot_key_during_a_capture_is_ignored(desktop, app):
+def test_escape_cancels_and_the_repeat_key_keeps_the_mode(desktop, app):
     scene = Scene(desktop, "picture", PICTURE)
     desktop.xdotool("key", "ctrl+F11")
     desktop.wait_for_window(OVERLAY)
-    wait_for(lambda: desktop.xdotool("key", "ctrl+F12", "Escape") or not desktop.find_windows(OVERLAY), "the cancel")
+    wait_for(lambda: desktop.xdotool("key", "Escape") or not desktop.find_windows(OVERLAY), "the cancel")
     assert app.is_active("^picture$")
 
     # The mode is still the rectangle, and one dragged into the corner includes the last column and row.
@@ -112,6 +112,15 @@ def test_escape_cancels_and_a_hot_key_during_a_capture_is_ignored(desktop, app):
     captured = app.captured()
     assert captured.shape == (1080 - scene.y, 1920 - scene.x, 3)
     assert np.array_equal(captured[:scene.height, :scene.width], PICTURE)
+
+
+def test_holding_a_hot_key_captures_once(desktop, app):
+    desktop.xdotool("keydown", "ctrl+F11")
+    desktop.wait_for_window(OVERLAY)
+    desktop.xdotool("mousemove", 10, 10, "mousedown", 1, "mousemove", 15, 15, "mouseup", 1)
+    app.wait_until_gone(OVERLAY)
+    desktop.xdotool("sleep", 1.2, "keyup", "ctrl+F11")  # well past the delay of auto-repeat
+    assert not desktop.find_windows(OVERLAY)
 
 
 def test_color_goes_to_the_clipboard_without_the_cursor_in_the_way(desktop):
@@ -149,11 +158,11 @@ def test_one_gtk_button(desktop, app, env):
     assert "clicked" not in scene.process.stdout.read()
 
 
-def test_without_atspi_the_pick_is_the_window(desktop, app):
+def test_without_atspi_the_pick_is_the_window_and_a_hot_key_meanwhile_is_ignored(desktop, app):
     scene = Scene(desktop, "picture", PICTURE, WITHOUT_ATSPI)
     desktop.xdotool("key", "ctrl+F9")
     app.point_at(*scene.centre)
-    desktop.xdotool("click", 1)
+    desktop.xdotool("key", "ctrl+F12", "click", 1)
     assert np.array_equal(app.captured(), PICTURE)
 
 

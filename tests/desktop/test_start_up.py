@@ -83,6 +83,20 @@ def test_a_key_that_is_taken_is_reported_and_the_others_work(desktop):
     x11.close()
 
 
+def test_the_dialog_takes_a_new_hot_key_while_the_old_ones_are_off(desktop):
+    app = Quillomark(desktop).start()
+    desktop.xdotool("key", "alt+o", "Return")
+    app.wait_until_active("^Settings$")
+    # To the keyboard page and its first edit. Ctrl+F11 reaches the edit, and Shift does not turn "2" into "@".
+    desktop.xdotool("key", "Down", "Down", "Tab", "ctrl+F11", "Tab", "ctrl+shift+2", "Tab", "Tab", "Tab", "Tab", "F7")
+    app.answer("^Settings$")
+    stored = wait_for(lambda: "Keyboard" in (text := (app.folder / "settings.dat").read_text()) and text).splitlines()
+    assert {"RepeatLastCapture=Ctrl+F11", "CaptureWindow=Shift+Ctrl+2", "CaptureRectangle=F7"} <= set(stored)
+
+    app.wait_until_active()
+    wait_for(lambda: desktop.xdotool("key", "F7") or desktop.find_windows(OVERLAY), "the new hot key")
+
+
 def test_the_window_comes_back_where_it_was_and_the_settings_stay_untouched(desktop):
     app = Quillomark(desktop)
     settings = app.folder / "settings.dat"
