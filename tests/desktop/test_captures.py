@@ -73,6 +73,7 @@ def test_active_window_has_its_frame_and_its_shape(desktop, app):
     x11 = display.Display(desktop.env["DISPLAY"])
     x11.create_resource_object("window", scene.window).shape_rectangles(shape.SO.Subtract, shape.SK.Bounding, 0, 0, 0,
                                                                         [(20, 30, 50, 40)])
+    x11.sync()
     x11.close()
     wait_for(lambda: not scene.on_screen()[30:70, 20:70].any(), "the hole")
 
