@@ -2,6 +2,7 @@
 
 #include "imagecore/bitmap/bitmap.h"
 #include "imagecore/library/settings.h"
+#include "metadata/annotations/imaging_annotations.h"
 #include "platform/arithmetic.h"
 
 namespace qm {
@@ -27,6 +28,7 @@ void TIOParamsVals::ResetDefaults() {
 
 void TIOParamsVals::ClearAll() {
     IPTCInfo.Clear();
+    ImagingAnnot.reset();
     JPEGMarkers.Clear();
     ClearExif();
     DICOMTags.Clear();
@@ -56,6 +58,11 @@ void TIOParamsVals::Assign(const TIOParamsVals& source) {
     Height = source.Height;
     IPTCInfo.Changed = true;
     ExifThumbnail = source.ExifThumbnail ? std::make_unique<TIEBitmap>(*source.ExifThumbnail) : nullptr;
+    if (source.ImagingAnnot) {
+        GetImagingAnnot().Assign(*source.ImagingAnnot);
+    } else {
+        ImagingAnnot.reset();
+    }
     SetImageIndex(source.CURImageIndex);
     SetTIFFOrientation(source.TIFFOrientation);
     SetGetExifThumbnail(source.JPEGGetExifThumbnail);
@@ -77,6 +84,11 @@ void TIOParamsVals::AssignSaveOptions(const TIOParamsVals& source) {
     copy(&P::PNGInterlaced, &P::PNGFilter, &P::PNGCompression);
     copy(&P::TGACompressed, &P::TGAGrayLevel);
     copy(&P::PSCompression, &P::PDFCompression);
+}
+
+TIEImagingAnnot& TIOParamsVals::GetImagingAnnot() {
+    if (!ImagingAnnot) ImagingAnnot = std::make_unique<TIEImagingAnnot>(this);
+    return *ImagingAnnot;
 }
 
 void TIOParamsVals::SetDpi(int dpi) {

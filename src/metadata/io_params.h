@@ -19,7 +19,9 @@
 
 namespace qm {
 
+class ObjectProperties;
 class TIEBitmap;
+class TIEImagingAnnot;
 
 // What a parameter set needs of the I/O component that owns it.
 class ParamsOwner {
@@ -28,6 +30,8 @@ public:
     virtual std::optional<QSize> PlatformBitmapSize() = 0;
     // Hands a changed resolution on to the attached view, if there is one.
     virtual void ForwardDpi(Qt::Orientation axis, int dpi) = 0;
+    // The objects of the attached view, if it is a vector view; else null.
+    virtual ObjectProperties* AttachedObjects() { return nullptr; }
 
 protected:
     ~ParamsOwner() = default;
@@ -111,11 +115,15 @@ public:
     int ColorMapCount() const { return static_cast<int>(ColorMap.size()); }
     void FreeColorMap() { ColorMap = {}; }
 
+    // Made at the first call.
+    TIEImagingAnnot& GetImagingAnnot();
+
     ParamsOwner* OwnerIO;
     bool ForwardDpiToView = true;
     int Width = 0;  // before a JPEG read with TIEJpegScale::FitSize, the size that is wanted
     int Height = 0;
     std::unique_ptr<TIEBitmap> ExifThumbnail;
+    std::unique_ptr<TIEImagingAnnot> ImagingAnnot;
 
     // Neither a reset nor Assign touches these.
     int JPEGWarningCount = 0;

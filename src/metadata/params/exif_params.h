@@ -2,14 +2,18 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <vector>
+
+#include "metadata/exif/maker_note.h"
 
 namespace qm {
 
 struct ExifParams {
     bool ExifPresent = false;   // an EXIF block was read, and a JPEG save writes one
     std::vector<int> ExifTags;  // the numbers of the optional tags that hold a value
+    bool ExifThumbnailTurned = false;  // the load set the thumbnail upright, so a save has to turn it back
 
     // The main directory.
     QString ExifImageDescription;
@@ -82,6 +86,45 @@ struct ExifParams {
     int ExifSharpness = -1;
     int ExifSubjectDistanceRange = -1;
     QString ExifImageUniqueID;
+    TIETagsHandler ExifMakerNote;
+
+    void AddExifTag(int tag) {
+        if (std::ranges::count(ExifTags, tag) == 0) ExifTags.push_back(tag);
+    }
+    void RemoveExifTag(int tag) { std::erase(ExifTags, tag); }
+
+    // These fields are written only while their tag is in ExifTags, which their setters see to.
+    void SetExifExposureTime(double value) { SetListed(33434, &ExifParams::ExifExposureTime, value); }
+    void SetExifFNumber(double value) { SetListed(33437, &ExifParams::ExifFNumber, value); }
+    void SetExifExposureProgram(int value) { SetListed(34850, &ExifParams::ExifExposureProgram, value); }
+    void SetExifCompressedBitsPerPixel(double value) { SetListed(37122, &ExifParams::ExifCompressedBitsPerPixel, value); }
+    void SetExifShutterSpeedValue(double value) { SetListed(37377, &ExifParams::ExifShutterSpeedValue, value); }
+    void SetExifApertureValue(double value) { SetListed(37378, &ExifParams::ExifApertureValue, value); }
+    void SetExifBrightnessValue(double value) { SetListed(37379, &ExifParams::ExifBrightnessValue, value); }
+    void SetExifExposureBiasValue(double value) { SetListed(37380, &ExifParams::ExifExposureBiasValue, value); }
+    void SetExifMaxApertureValue(double value) { SetListed(37381, &ExifParams::ExifMaxApertureValue, value); }
+    void SetExifSubjectDistance(double value) { SetListed(37382, &ExifParams::ExifSubjectDistance, value); }
+    void SetExifMeteringMode(int value) { SetListed(37383, &ExifParams::ExifMeteringMode, value); }
+    void SetExifLightSource(int value) { SetListed(37384, &ExifParams::ExifLightSource, value); }
+    void SetExifFlash(int value) { SetListed(37385, &ExifParams::ExifFlash, value); }
+    void SetExifFocalLength(double value) { SetListed(37386, &ExifParams::ExifFocalLength, value); }
+    void SetExifColorSpace(int value) { SetListed(40961, &ExifParams::ExifColorSpace, value); }
+    void SetExifPixelXDimension(int value) { SetListed(40962, &ExifParams::ExifPixelXDimension, value); }
+    void SetExifPixelYDimension(int value) { SetListed(40963, &ExifParams::ExifPixelYDimension, value); }
+    void SetExifFocalPlaneXResolution(double value) { SetListed(41486, &ExifParams::ExifFocalPlaneXResolution, value); }
+    void SetExifFocalPlaneYResolution(double value) { SetListed(41487, &ExifParams::ExifFocalPlaneYResolution, value); }
+    void SetExifFocalPlaneResolutionUnit(int value) { SetListed(41488, &ExifParams::ExifFocalPlaneResolutionUnit, value); }
+    void SetExifExposureIndex(double value) { SetListed(41493, &ExifParams::ExifExposureIndex, value); }
+    void SetExifSensingMethod(int value) { SetListed(41495, &ExifParams::ExifSensingMethod, value); }
+    void SetExifFileSource(int value) { SetListed(41728, &ExifParams::ExifFileSource, value); }
+    void SetExifSceneType(int value) { SetListed(41729, &ExifParams::ExifSceneType, value); }
+
+private:
+    template <typename T>
+    void SetListed(int tag, T ExifParams::*field, T value) {
+        this->*field = value;
+        value != ExifParams().*field ? AddExifTag(tag) : RemoveExifTag(tag);
+    }
 };
 
 struct GpsParams {

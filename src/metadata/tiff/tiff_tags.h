@@ -134,6 +134,9 @@ inline constexpr int kPlanar = 2;
 // ExtraSamples
 inline constexpr int kPremultipliedAlpha = 1;
 inline constexpr int kStraightAlpha = 2;
+// T4Options
+inline constexpr int kTwoDimensionalCoding = 1;
+inline constexpr int kFillBeforeEndOfLine = 4;
 // Predictor
 inline constexpr int kHorizontalDifferencing = 2;
 

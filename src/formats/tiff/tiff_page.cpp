@@ -1,0 +1,161 @@
+#include "formats/tiff/tiff_page.h"
+
+#include <algorithm>
+
+#include "formats/tiff/bit_packing.h"
+#include "imagecore/bitmap/color_words.h"
+#include "imagecore/library/settings.h"
+#include "metadata/annotations/imaging_annotations.h"
+#include "metadata/exif/exif_fields.h"
+#include "platform/arithmetic.h"
+#include "platform/text_encoding.h"
+
+namespace qm::tiff {
+namespace {
+
+int TiffReadBitsPerSample(const TTiffDirectory& directory) {
+    const std::vector<std::uint32_t> depths = TiffReadTagArray(directory, kBitsPerSample);
+    if (depths.empty()) return 1;
+    if (std::ranges::count(depths, depths.front()) != std::ssize(depths)) throw CorruptInput("Unequal TIFF samples");
+    return static_cast<int>(depths.front());
+}
+
+std::vector<std::uint32_t> TiffReadExtraSamples(const TTiffDirectory& directory) {
+    constexpr std::size_t kMaxExtraSamples = 10;
+    std::vector<std::uint32_t> kinds = TiffReadTagArray(directory, kExtraSamples);
+    kinds.resize(std::min(kinds.size(), kMaxExtraSamples));
+    return kinds;
+}
+
+// The values should take 16 bits, but some writers store bytes.
+std::vector<TRGB> TiffReadColormap(const TTiffDirectory& directory, int bitsPerSample) {
+    std::vector<std::uint32_t> values = TiffReadTagArray(directory, kColorMap);
+    if (values.empty() || bitsPerSample < 1 || bitsPerSample > 16) return {};
+    const std::size_t count = std::size_t{1} << bitsPerSample;
+    values.resize(3 * count);
+    const int shift = std::ranges::max(values) < 256 ? 0 : 8;
+    std::vector<TRGB> colors(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        colors[i] = IEMakeRGB(values[i] >> shift, values[count + i] >> shift, values[2 * count + i] >> shift);
+    }
+    return colors;
+}
+
+TIETiffCompression CompressionOption(const TTIFFVars& page) {
+    using enum TIETiffCompression;
+    switch (page.Coding) {
+        case Compression::None: return Uncompressed;
+        case Compression::Huffman: return Huffman;
+        case Compression::Group3: return page.T4Options & kTwoDimensionalCoding ? Group3Fax2D : Group3Fax;
+        case Compression::Group4: return Group4Fax;
+        case Compression::Lzw: return LZW;
+        case Compression::OldJpeg: return OldJpeg;
+        case Compression::Jpeg: return Jpeg;
+        case Compression::AdobeDeflate: return Deflate;
+        case Compression::PackBits: return PackBits;
+        case Compression::Deflate: return Zip;
+    }
+    return Unknown;
+}
+
+void ReadEmbeddedBlocks(const TTiffDirectory& directory, TIOParamsVals& params) {
+    params.IPTCInfo.LoadFromBuffer(TiffReadTagData(directory, kIptc));
+
+    const TiffEntry* xmp = directory.Find(kXmp);
+    const bool hasXmp = xmp && (xmp->Type == TiffType::Byte || xmp->Type == TiffType::Undefined);
+    params.XMPPacket = hasXmp ? DecodeText(xmp->Value) : QString();
+
+    if (directory.Find(kAnnotations)) params.GetImagingAnnot().LoadFromBuffer(TiffReadTagData(directory, kAnnotations));
+    if (directory.Find(kIccProfile)) params.GetInputICCProfile().LoadFromBuffer(TiffReadTagData(directory, kIccProfile));
+}
+
+}  // namespace
+
+TTIFFVars::TTIFFVars(const TTiffDirectory& directory, bool oneTile) {
+    const auto integer = [&](int tag, int fallback = 0) { return TiffGetTagInteger(directory, tag, fallback); };
+    const QSize tileSize(integer(kTileWidth, -1), integer(kTileLength, -1));
+    Order = directory.Order;
+    Size = oneTile ? tileSize : QSize(integer(kImageWidth), integer(kImageLength));
+    SamplesPerPixel = integer(kSamplesPerPixel, 1);
+    BitsPerSample = TiffReadBitsPerSample(directory);
+    Interpretation = static_cast<Photometric>(integer(kPhotometric, static_cast<int>(Photometric::Rgb)));
+    Coding = static_cast<Compression>(integer(kCompression, static_cast<int>(Compression::None)));
+    // Fax pages often come without an interpretation.
+    if (Holds(1, 1) && (Coding == Compression::None || IsFax()) && Interpretation == Photometric::Rgb) {
+        Interpretation = Photometric::WhiteIsZero;
+    }
+    PlanarConfig = integer(kPlanarConfiguration, kChunky);
+    FillOrder = integer(kFillOrder) == kReversedFillOrder ? kReversedFillOrder : 1;
+    Predictor = integer(kPredictor, 1);
+    T4Options = integer(kT4Options);
+    ExtraSamples = TiffReadExtraSamples(directory);
+    ColorMap = TiffReadColormap(directory, BitsPerSample);
+    const auto subsampling = [&](int axis) {
+        const int factor = TiffGetTagIntegerAt(directory, kYCbCrSubSampling, axis);
+        return factor == 0 ? 2 : factor;
+    };
+    Subsampling = {subsampling(0), subsampling(1)};
+    Software = TiffGetTagString(directory, kSoftware);
+
+    IsTiled = tileSize.width() > 0 || tileSize.height() > 0;
+    const int rowsPerStrip = integer(kRowsPerStrip);
+    const QSize stripSize(Size.width(), rowsPerStrip > 0 ? std::min(rowsPerStrip, Size.height()) : Size.height());
+    BlockSize = IsTiled ? tileSize : stripSize;
+    // Some writers list their tiles under the strips' tags.
+    const bool hasTileTags = IsTiled && directory.Find(kTileOffsets);
+    BlockOffsets = TiffReadTagArray(directory, hasTileTags ? kTileOffsets : kStripOffsets);
+    BlockByteCounts = TiffReadTagArray(directory, hasTileTags ? kTileByteCounts : kStripByteCounts);
+
+    JpegTables = TiffReadTagData(directory, kJpegTables);
+    JpegProc = integer(kJpegProc);
+    JpegInterchangeOffset = integer(kJpegInterchangeFormat);
+    JpegInterchangeLength = integer(kJpegInterchangeFormatLength);
+}
+
+bool TTIFFVars::IsOldJpeg() const {
+    return (Coding == Compression::OldJpeg || (JpegInterchangeOffset != 0 && Coding != Compression::Lzw)) && JpegProc < 2;
+}
+
+bool TTIFFVars::HasAlpha() const {
+    if (SamplesPerPixel >= 4 && !ExtraSamples.empty()) return true;
+    if (SamplesPerPixel >= 2 && FirstExtraSample() == kPremultipliedAlpha) return true;
+    return Holds(2, 8) || (SamplesPerPixel == 4 && Interpretation == Photometric::Rgb);
+}
+
+void DescribePage(const TTIFFVars& page, const TTiffDirectory& directory, TIOParamsVals& params) {
+    params.SetImageSize(page.Size);
+    params.BitsPerSample = page.BitsPerSample;
+    params.SamplesPerPixel = page.SamplesPerPixel;
+    params.ColorMap = page.ColorMap;
+    params.SetTIFFOrientation(TiffGetTagInteger(directory, kOrientation, 1));
+    params.TIFFLittleEndian = page.Order == ByteOrder::Little;
+    params.TIFFCompression = CompressionOption(page);
+    if (page.Interpretation <= Photometric::YCbCr) {
+        params.TIFFPhotometric = static_cast<TIETiffPhotometric>(page.Interpretation);
+    } else if (page.Interpretation == Photometric::CieLab) {
+        params.TIFFPhotometric = TIETiffPhotometric::CIELab;
+    }
+    params.TIFFPlanarConfig = page.PlanarConfig;
+    params.TIFFFillOrder = page.FillOrder;
+    params.TIFFDocumentName = TiffGetTagString(directory, kDocumentName);
+    params.TIFFImageDescription = TiffGetTagString(directory, kImageDescription);
+    params.TIFFPageName = TiffGetTagString(directory, kPageName);
+    params.TIFFPageNumber = TiffGetTagIntegerAt(directory, kPageNumber, 0);
+    params.TIFFPageCount = TiffGetTagIntegerAt(directory, kPageNumber, 1);
+    ReadEmbeddedBlocks(directory, params);
+    ReadPrimaryExifFields(directory, params);
+}
+
+void DescribeResolution(const TTiffDirectory& directory, bool useDefault, TIOParamsVals& params) {
+    const double factor = TiffGetTagInteger(directory, kResolutionUnit) == kUnitCentimeter ? 2.54 : 1;
+    const auto perInch = [&](int tag) { return TiffGetTagRational(directory, tag) * factor; };
+    const auto resolution = [&](int tag, int fallback) {
+        return Trunc(perInch(tag)) > 0 ? perInch(tag) : useDefault ? fallback : 0;
+    };
+    params.SetDpiXFloat(resolution(kXResolution, IEDefaultDpiX));
+    params.SetDpiYFloat(resolution(kYResolution, IEDefaultDpiY));
+    params.TIFFXPos = Trunc(perInch(kXPosition));
+    params.TIFFYPos = Trunc(perInch(kYPosition));
+}
+
+}  // namespace qm::tiff

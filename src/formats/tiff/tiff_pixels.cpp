@@ -1,0 +1,177 @@
+#include "formats/tiff/tiff_pixels.h"
+
+#include <QRect>
+#include <algorithm>
+#include <climits>
+
+#include "formats/common/reading.h"
+#include "formats/tiff/tiff_decompression.h"
+#include "formats/tiff/tiff_jpeg.h"
+#include "formats/tiff/tiff_rows.h"
+#include "platform/arithmetic.h"
+
+namespace qm::tiff {
+namespace {
+
+[[noreturn]] void RefuseLayout() {
+    throw CorruptInput("Unsupported TIFF layout");
+}
+
+// How many planes are read. Those behind the four inks are not.
+int PlaneCountOf(const TTIFFVars& page) {
+    if (page.PlanarConfig != kChunky && page.PlanarConfig != kPlanar) RefuseLayout();
+    if (!page.IsPlanar()) return 1;
+    if (page.IsTiled || page.BitsPerSample != 8 || page.Coding == Compression::Jpeg) RefuseLayout();
+    if (page.Interpretation == Photometric::Rgb && page.SamplesPerPixel == 3) return 3;
+    if (page.Interpretation == Photometric::Cmyk && page.SamplesPerPixel > 3) return 4;
+    RefuseLayout();
+}
+
+// The blocks, row by row, that cover the page.
+class BlockGrid {
+public:
+    explicit BlockGrid(const TTIFFVars& page) : page_(page.Size), block_(page.BlockSize) {
+        if (page_.isEmpty() || block_.isEmpty()) throw CorruptInput("Impossible picture size");
+        across_ = CeilDiv(page_.width(), block_.width());
+        down_ = CeilDiv(page_.height(), block_.height());
+    }
+
+    std::size_t Count() const { return CheckedSize(across_, down_); }
+    std::int64_t RowCount() const { return std::int64_t{across_} * page_.height(); }
+    std::int64_t PaddedWidth() const { return std::int64_t{across_} * block_.width(); }
+
+    // The part of the block that lies on the page.
+    QRect Area(std::size_t index) const {
+        const QPoint corner(index % across_ * block_.width(), index / across_ * block_.height());
+        return {corner, block_.boundedTo(page_ - QSize(corner.x(), corner.y()))};
+    }
+
+private:
+    QSize page_;
+    QSize block_;
+    int across_;
+    int down_;
+};
+
+void RequirePlausiblePage(const TTIFFVars& page, const BlockGrid& grid, std::int64_t fileSize) {
+    constexpr std::size_t kOrdinaryPixelBits = 64;
+    const std::size_t bits = CheckedSize(page.SamplesPerPixel, page.BitsPerSample);
+    if (bits == 0) RefuseLayout();
+    // A pixel of very many samples counts as several.
+    const std::size_t weight = CeilDiv(bits, kOrdinaryPixelBits);
+    const std::size_t width = CheckedSize(grid.PaddedWidth(), weight);
+    if (width > INT_MAX / 8) throw CorruptInput("Impossible picture size");
+    const double subsampling = page.Interpretation == Photometric::YCbCr ? 2 : 1;
+    RequirePlausibleSize({static_cast<int>(width), page.Size.height()}, fileSize,
+                         MaxExpansionOf(page) * 8 * subsampling * weight / bits);
+}
+
+class BlockReader {
+public:
+    BlockReader(const PageJob& job, int planeCount)
+        : job_(job),
+          page_(job.Page),
+          converter_(page_, page_.IsPlanar() ? planeCount : page_.SamplesPerPixel, job.Params),
+          decodeLzw_(job.Params.TIFFLzwDecoder ? job.Params.TIFFLzwDecoder : IETiffLzwDecoder),
+          rowSize_(RowSizeOf(page_, page_.BlockSize.width())),
+          planes_(planeCount) {}
+
+    // Stores what there is of a damaged block before it throws.
+    void TiffStoreRows(std::size_t index, QRect area) {
+        // Uncompressed rows can be picked out of their block, which may be the whole page.
+        constexpr int kUncompressedBand = 64;
+        const int band = page_.Coding == Compression::None ? kUncompressedBand : area.height();
+        for (int first = 0; first < area.height() && !job_.Progress.Aborted(); first += band) {
+            const int count = std::min(band, area.height() - first);
+            const bool isSound = DecodePlanes(index, first, count);
+            for (int row = 0; row < count && !job_.Progress.Aborted(); ++row) {
+                converter_.TiffStoreRow(Samples(row), job_.Bitmap, {area.x(), area.y() + first + row}, area.width());
+                job_.Progress.Advance();
+            }
+            if (!isSound) throw CorruptInput("Damaged TIFF data");
+        }
+    }
+
+private:
+    bool DecodePlanes(std::size_t index, int firstRow, int rowCount) {
+        const std::size_t blocksPerPlane = page_.BlockOffsets.size() / page_.SamplesPerPixel;
+        if (page_.IsPlanar() && index >= blocksPerPlane) throw TruncatedInput();
+        bool isSound = true;
+        for (Bytes& rows : planes_) {
+            rows.resize(CheckedSize(rowCount, rowSize_));
+            isSound &= DecompressBlock(page_, CodedRows(index, firstRow, rows.size()), rows, rowSize_, decodeLzw_);
+            index += blocksPerPlane;
+        }
+        return isSound;
+    }
+
+    // The byte counts of uncompressed blocks are too often wrong to be of use.
+    ByteView CodedRows(std::size_t index, int firstRow, std::size_t size) const {
+        if (page_.Coding != Compression::None || index >= page_.BlockOffsets.size()) return job_.BlockData(index);
+        return job_.File.Peek(page_.BlockOffsets[index] + firstRow * rowSize_, size);
+    }
+
+    // One row, with the samples of each pixel side by side.
+    const std::uint8_t* Samples(int row) {
+        const auto rowOf = [&](Bytes& plane) { return ByteSpan(plane).subspan(row * rowSize_, rowSize_); };
+        for (Bytes& plane : planes_) RestoreSamples(page_, rowOf(plane));
+        if (planes_.size() == 1) return rowOf(planes_.front()).data();
+
+        interleaved_.resize(planes_.size() * rowSize_);
+        for (std::size_t plane = 0; plane < planes_.size(); ++plane) {
+            const ByteView samples = rowOf(planes_[plane]);
+            for (std::size_t x = 0; x < samples.size(); ++x) interleaved_[x * planes_.size() + plane] = samples[x];
+        }
+        return interleaved_.data();
+    }
+
+    const PageJob& job_;
+    const TTIFFVars& page_;
+    RowConverter converter_;
+    TiffLzwDecodeHook decodeLzw_;
+    std::size_t rowSize_;
+    std::vector<Bytes> planes_;
+    Bytes interleaved_;
+};
+
+void PrepareBitmap(const PageJob& job, TIEPixelFormat format, bool withAlpha) {
+    const bool keepsOldPixels = job.Bitmap.GetSize() == job.Page.Size && job.Bitmap.GetPixelFormat() == format;
+    AllocateImage(job.Bitmap, job.Page.Size, format);
+    if (keepsOldPixels) job.Bitmap.Fill(0);
+    if (format == ie8p) job.Bitmap.SetPaletteColors(job.Page.ColorMap);
+    if (withAlpha) job.Bitmap.GetAlphaChannel();
+}
+
+}  // namespace
+
+ByteView PageJob::BlockData(std::size_t index) const {
+    if (index >= Page.BlockOffsets.size() || !File.Contains(Page.BlockOffsets[index], 1)) throw TruncatedInput();
+    const std::int64_t count = index < Page.BlockByteCounts.size() ? Page.BlockByteCounts[index] : 0;
+    return File.Peek(Page.BlockOffsets[index], count > 0 ? count : File.Size());
+}
+
+void ReadPixels(const PageJob& job, bool ignoreAlpha) {
+    const TTIFFVars& page = job.Page;
+    const BlockGrid grid(page);
+    RequirePlausiblePage(page, grid, job.File.Size());
+    const int planeCount = PlaneCountOf(page);
+    const TIEPixelFormat format = PixelFormatOf(page, job.Params.NativePixelFormat);
+    if (page.BlockOffsets.empty() || (page.IsTiled && (format == ieCMYK || format == ieRGB48))) RefuseLayout();
+    const bool withAlpha = page.HasAlpha() && !ignoreAlpha;
+
+    const std::size_t firstBlock = page.IsTiled ? std::max(job.Params.TIFFGetTile, 0) : 0;
+    const auto forEachBlock = [&](auto&& reader) {
+        PrepareBitmap(job, format, withAlpha);
+        job.Progress.Begin(grid.RowCount());
+        for (std::size_t i = 0; i < grid.Count() && !job.Progress.Aborted(); ++i) {
+            reader.TiffStoreRows(firstBlock + i, grid.Area(i));
+        }
+    };
+    if (page.Coding == Compression::Jpeg) {
+        forEachBlock(JpegBlockReader(job));
+    } else {
+        forEachBlock(BlockReader(job, planeCount));
+    }
+}
+
+}  // namespace qm::tiff

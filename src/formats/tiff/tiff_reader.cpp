@@ -1,0 +1,112 @@
+// Finds a page in the chain of directories, describes it, and has its pixels read.
+#include <algorithm>
+
+#include "formats/common/reading.h"
+#include "formats/tiff/tiff_format.h"
+#include "formats/tiff/tiff_jpeg.h"
+#include "imagecore/orientation/exif_orientation.h"
+#include "metadata/exif/exif_fields.h"
+#include "platform/io/file_stream.h"
+#include "platform/scoped.h"
+
+namespace qm::tiff {
+namespace {
+
+constexpr int kMaxThumbnailSide = 400;
+
+// A last directory that has no room for its link can still be read, but does not count.
+int CountPages(const std::vector<TiffDirectoryPlace>& chain) {
+    return static_cast<int>(std::ranges::count_if(chain, [](const auto& place) { return place.LinkOffset.has_value(); }));
+}
+
+TTiffDirectory TiffReadDirectory(TiffDirectoryReader& file, std::uint32_t offset, int subIndex) {
+    TTiffDirectory page = file.ReadDirectory(offset);
+    const std::uint32_t subImage = subIndex >= 0 ? TiffGetTagIntegerAt(page, kSubIfds, subIndex) : 0;
+    return subImage != 0 ? file.ReadDirectory(subImage) : std::move(page);
+}
+
+void ReadExifDirectories(TiffDirectoryReader& file, const TTiffDirectory& page, TIOParamsVals& params) {
+    if (const auto exif = file.TryReadDirectory(TiffGetTagInteger(page, kExifIfd))) {
+        ReadExifDirectory(*exif, params);
+        params.ExifPresent = true;
+    }
+    if (const auto gps = file.TryReadDirectory(TiffGetTagInteger(page, kGpsIfd))) {
+        ReadGpsDirectory(*gps, params);
+        params.ExifPresent = true;
+    }
+}
+
+void RequireReadable(const TTIFFVars& page, const TIOParamsVals& params, bool isThumbnail) {
+    const bool isTooLarge = std::max(page.Size.width(), page.Size.height()) > kMaxThumbnailSide;
+    if (isThumbnail ? isTooLarge : page.Size.isEmpty()) throw CorruptInput("Impossible picture size");
+    if (page.Coding == Compression::Lzw && !params.TIFFLzwDecoder && !IETiffLzwDecoder) {
+        throw CorruptInput("No LZW decoder");
+    }
+}
+
+void ReadPicture(const PageJob& job, bool ignoreAlpha) {
+    const ScopeExit releaseTransform([&] {
+        TIEICC& profile = job.Params.GetInputICCProfile();
+        if (profile.IsTransformReady()) profile.FreeTransform();
+    });
+    job.Page.IsOldJpeg() ? TiffReadOldJpeg(job) : ReadPixels(job, ignoreAlpha);
+    if (job.Params.TIFFAutoRotate) IEApplyExifOrientation(job.Bitmap, job.Params.TIFFOrientation);
+}
+
+}  // namespace
+}  // namespace qm::tiff
+
+namespace qm {
+
+using namespace tiff;
+
+int TiffReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const TiffReadOptions& options,
+                  TIEProgressState& progress) {
+    int pageCount = 0;
+    AbortOnFailure(progress, [&] {
+        const std::int64_t headerOffset = options.RelativeOffsets ? 0 : stream.GetPosition();
+        stream.Seek(-headerOffset, SeekOrigin::Current);
+        ByteReader in(stream);
+        in.Seek(headerOffset);
+        TiffDirectoryReader file(in);
+        const TiffHeader header = file.ReadHeader();
+        const std::vector<TiffDirectoryPlace> chain = file.ReadChain(header.FirstDirectory);
+        if (chain.empty() && header.FirstDirectory != 0) throw TruncatedInput();
+        pageCount = CountPages(chain);
+        params.SetImageCount(pageCount);
+        if (params.TIFFImageIndex < 0 || params.TIFFImageIndex >= std::ssize(chain)) return;
+
+        const TTiffDirectory directory = TiffReadDirectory(file, chain[params.TIFFImageIndex].Offset, params.TIFFSubIndex);
+        const TTIFFVars page(directory, params.TIFFGetTile >= 0);
+        DescribePage(page, directory, params);
+        ReadExifDirectories(file, directory, params);
+        DescribeResolution(directory, options.DefaultResolution, params);
+        RequireReadable(page, params, options.Thumbnail);
+        if (!options.ParamsOnly) ReadPicture({file, page, bitmap, params, progress}, options.IgnoreAlpha);
+    });
+    return pageCount;
+}
+
+void TiffReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
+                   TIEProgressState& progress) {
+    TiffReadImage(stream, bitmap, params, TiffReadOptions{.ParamsOnly = paramsOnly}, progress);
+}
+
+int TiffImageCount(TStream& stream) {
+    ByteReader in(stream);
+    const ScopeExit rewind([&] { in.Seek(0); });
+    if (!TiffHeader::Parse(in.Peek(kHeaderSize))) return 0;
+    TiffDirectoryReader file(in);
+    return CountPages(file.ReadChain(file.ReadHeader().FirstDirectory));
+}
+
+int TiffPageCountOfFile(const QString& fileName) {
+    try {
+        TFileStream file(fileName);
+        return TiffImageCount(file);
+    } catch (const EStreamError&) {
+        return 0;
+    }
+}
+
+}  // namespace qm

@@ -1,0 +1,259 @@
+#include "formats/tiff/tiff_rows.h"
+
+#include <algorithm>
+
+#include "formats/common/reading.h"
+#include "formats/tiff/bit_packing.h"
+#include "imagecore/bitmap/color_words.h"
+#include "imagecore/bitmap/pixel_runs.h"
+#include "imagecore/color/pixel_run.h"
+#include "platform/arithmetic.h"
+
+namespace qm::tiff {
+namespace {
+
+bool IsAlphaKind(std::uint32_t extraSample) {
+    return extraSample == kPremultipliedAlpha || extraSample == kStraightAlpha;
+}
+
+std::uint16_t WordAt(const std::uint8_t* samples, std::size_t index) {
+    return Load<std::uint16_t>(samples + 2 * index);
+}
+
+template <typename Sample>
+void AddDifferences(ByteSpan row, std::size_t samplesPerPixel) {
+    const std::size_t step = samplesPerPixel * sizeof(Sample);
+    for (std::size_t first = 0; first < step; first += sizeof(Sample)) {
+        Sample sum = 0;
+        for (std::size_t i = first; i < row.size(); i += step) {
+            sum += Load<Sample>(&row[i]);
+            Store<Sample>(&row[i], sum);
+        }
+    }
+}
+
+void TiffUndoPredictor(const TTIFFVars& page, ByteSpan row) {
+    if (page.Predictor != kHorizontalDifferencing || !(page.Coding == Compression::Lzw || page.IsDeflated())) return;
+    const int samples = page.IsPlanar() ? 1 : page.SamplesPerPixel;
+    if (page.BitsPerSample == 8) AddDifferences<std::uint8_t>(row, samples);
+    if (page.BitsPerSample == 16) AddDifferences<std::uint16_t>(row, samples);
+}
+
+// What a grey sample of that depth is multiplied by; 0 for a depth that cannot be read.
+int GrayScaleOf(int bits) {
+    return bits == 8 ? 1 : bits == 7 ? 2 : bits == 4 ? 17 : bits == 2 ? 85 : 0;
+}
+
+TRGB Unpremultiply(TRGB color, int alpha) {
+    const auto restore = [&](int value) { return ClampByte(value * 255 / std::max(alpha, 1)); };
+    return IEMakeRGB(restore(color.R), restore(color.G), restore(color.B));
+}
+
+}  // namespace
+
+TIEPixelFormat PixelFormatOf(const TTIFFVars& page, bool native) {
+    const Photometric interpretation = page.Interpretation;
+    if (page.Holds(1, 1) && interpretation != Photometric::Palette) return ie1g;
+    if (!native) return ie24RGB;
+    if (page.Holds(1, 8) && interpretation == Photometric::Palette) return ie8p;
+    if (page.Holds(1, 8) && page.IsGray()) return ie8g;
+    if (page.Holds(1, 16) && page.IsGray()) return ie16g;
+    const bool holdsInks = (page.BitsPerSample == 8 && page.SamplesPerPixel > 3) || page.Holds(4, 16);
+    if (holdsInks && interpretation == Photometric::Cmyk) return ieCMYK;
+    return page.Holds(3, 16) && interpretation == Photometric::Rgb ? ieRGB48 : ie24RGB;
+}
+
+std::size_t RowSizeOf(const TTIFFVars& page, int width) {
+    if (page.Interpretation == Photometric::YCbCr) return CheckedSize(CeilDiv(width, 2), 4);
+    return CeilDiv(CheckedSize(width, page.IsPlanar() ? 1 : page.SamplesPerPixel, page.BitsPerSample), 8);
+}
+
+void RestoreSamples(const TTIFFVars& page, ByteSpan row) {
+    if (page.BitsPerSample == 16) TiffConvertByteOrder(row, TiffType::Short, page.Order);
+    TiffUndoPredictor(page, row);
+}
+
+RowConverter::RowConverter(const TTIFFVars& page, int samples, ICCProfileSet& profiles)
+    : page_(page), samples_(samples), profiles_(profiles) {
+    if (page.IsGray() && page.Holds(1, 1)) return;
+    ChooseKernel();
+    if (!kernel_) throw CorruptInput("Unsupported TIFF layout");
+}
+
+void RowConverter::ChooseKernel() {
+    switch (page_.Interpretation) {
+        case Photometric::Rgb: return ChooseRgbKernel();
+        case Photometric::WhiteIsZero:
+        case Photometric::BlackIsZero: return ChooseGrayKernel();
+        case Photometric::Palette: return ChoosePaletteKernel();
+        case Photometric::Cmyk:
+            if ((page_.BitsPerSample == 8 && samples_ >= 4) || page_.Holds(4, 16)) kernel_ = &RowConverter::StoreInks;
+            if (samples_ > 4 && page_.FirstExtraSample() == kStraightAlpha) alphaSample_ = 4;
+            return;
+        case Photometric::CieLab:
+            if (page_.Holds(3, 8)) kernel_ = &RowConverter::StoreLab;
+            return;
+        case Photometric::YCbCr:
+            if (page_.Holds(3, 8) && page_.Subsampling == QSize(2, 1)) kernel_ = &RowConverter::StoreYCbCr;
+            return;
+        default: return;
+    }
+}
+
+void RowConverter::ChooseRgbKernel() {
+    if (page_.Holds(3, 16) || page_.Holds(4, 16)) kernel_ = &RowConverter::StoreRgb48;
+    if (page_.Holds(1, 16)) kernel_ = &RowConverter::StoreRgb15;
+    if (page_.BitsPerSample != 8 || samples_ < 3 || (samples_ > 4 && page_.ExtraSamples.empty())) return;
+    kernel_ = &RowConverter::StoreRgb;
+    // Files abound whose only extra sample is called premultiplied and is not.
+    if (samples_ == 4) {
+        alphaSample_ = 3;
+        return;
+    }
+    for (std::size_t i = 0; i < std::min(page_.ExtraSamples.size(), samples_ - 3); ++i) {
+        if (!IsAlphaKind(page_.ExtraSamples[i])) continue;
+        alphaSample_ = 3 + i;
+        isPremultiplied_ = page_.ExtraSamples[i] == kPremultipliedAlpha;
+    }
+}
+
+void RowConverter::ChooseGrayKernel() {
+    const int scale = GrayScaleOf(page_.BitsPerSample);
+    const int inversion = page_.Interpretation == Photometric::WhiteIsZero ? 0xFF : 0;
+    for (int i = 0; i < kPaletteEntries; ++i) palette_[i] = GrayRGB(ClampByte(i * scale) ^ inversion);
+    if (samples_ == 1 && scale != 0) kernel_ = &RowConverter::StoreIndexes;
+    if (page_.Holds(1, 16)) kernel_ = &RowConverter::StoreGray16;
+    if (samples_ > 1 && page_.BitsPerSample == 8) {
+        kernel_ = inversion ? &RowConverter::StoreIndexes : &RowConverter::StoreGrayWithExtras;
+        alphaSample_ = 1;
+    }
+}
+
+void RowConverter::ChoosePaletteKernel() {
+    if (page_.BitsPerSample > 8 || page_.ColorMap.empty()) return;
+    std::ranges::copy(page_.ColorMap, palette_.begin());
+    kernel_ = &RowConverter::StoreIndexes;
+    if (!page_.Holds(2, 8)) return;
+    alphaSample_ = 1;
+    isAlphaInverted_ = !IsAlphaKind(page_.FirstExtraSample());
+}
+
+void RowConverter::TiffStoreRow(const std::uint8_t* samples, TIEBitmap& bitmap, QPoint start, int count) {
+    std::uint8_t* row = bitmap.GetScanLine(start.y());
+    const TIEPixelFormat format = bitmap.GetPixelFormat();
+    if (format == ie1g) {
+        scratch_.assign(samples, samples + CeilDiv(count, 8));
+        if (page_.Interpretation == Photometric::WhiteIsZero) IEInvertBytes(scratch_.data(), scratch_.size());
+        return IECopyBitsBlock(row, scratch_.data(), start.x(), 0, count);
+    }
+
+    const Target target{format, row + std::ptrdiff_t{start.x()} * BytesPerPixelOf(format), count};
+    takesAlpha_ = alphaSample_ != 0 && bitmap.HasAlphaChannel();
+    (this->*kernel_)(samples, target);
+    if (takesAlpha_) StoreAlpha(samples, target, BeginAlphaChannel(bitmap).GetScanLine(start.y()) + start.x());
+}
+
+void RowConverter::StoreAlpha(const std::uint8_t* samples, const Target& target, std::uint8_t* alpha) const {
+    const int inversion = isAlphaInverted_ ? 0xFF : 0;
+    for (int x = 0; x < target.Count; ++x) alpha[x] = samples[x * samples_ + alphaSample_] ^ inversion;
+    if (!isPremultiplied_) return;
+    for (int x = 0; x < target.Count; ++x) target.Colors()[x] = Unpremultiply(target.Colors()[x], alpha[x]);
+}
+
+// One byte for each sample.
+const std::uint8_t* RowConverter::Unpack(const std::uint8_t* samples, int count) {
+    const int bits = page_.BitsPerSample;
+    if (bits == 8) return samples;
+    scratch_.resize(count * samples_);
+    BitReader in({samples, CeilDiv(scratch_.size() * bits, 8)});
+    for (std::uint8_t& sample : scratch_) sample = in.Read(bits);
+    return scratch_.data();
+}
+
+// The first bytes of each pixel, without the samples that follow them.
+const std::uint8_t* RowConverter::Gather(const std::uint8_t* samples, std::size_t bytesKept, int count) {
+    const std::size_t pixelSize = samples_ * page_.BitsPerSample / 8;
+    if (bytesKept == pixelSize) return samples;
+    scratch_.resize(count * bytesKept);
+    for (int x = 0; x < count; ++x) std::copy_n(samples + x * pixelSize, bytesKept, &scratch_[x * bytesKept]);
+    return scratch_.data();
+}
+
+void RowConverter::Convert(const std::uint8_t* run, TIEColorRunFormat format, const Target& target) const {
+    ConvertPixelRun(run, format, target.Pixels, iecmsBGR, target.Count, &profiles_);
+}
+
+void RowConverter::StoreRgb(const std::uint8_t* samples, const Target& target) {
+    if (!takesAlpha_ && samples_ <= 4) return Convert(Gather(samples, 3, target.Count), iecmsRGB, target);
+    for (int x = 0; x < target.Count; ++x, samples += samples_) {
+        target.Colors()[x] = IEMakeRGB(samples[0], samples[1], samples[2]);
+    }
+}
+
+void RowConverter::StoreRgb48(const std::uint8_t* samples, const Target& target) {
+    const std::uint8_t* words = Gather(samples, sizeof(TRGB48), target.Count);
+    if (target.Format != ieRGB48) return Convert(words, iecmsRGB48, target);
+    std::copy_n(words, target.Count * sizeof(TRGB48), target.Pixels);
+}
+
+void RowConverter::StoreRgb15(const std::uint8_t* samples, const Target& target) {
+    for (int x = 0; x < target.Count; ++x) {
+        const auto channel = [&](int shift) { return (WordAt(samples, x) >> shift & 0x1F) << 3; };
+        target.Colors()[x] = IEMakeRGB(channel(10), channel(5), channel(0));
+    }
+}
+
+void RowConverter::StoreIndexes(const std::uint8_t* samples, const Target& target) {
+    const std::uint8_t* indexes = Unpack(samples, target.Count);
+    if (target.Format == ie8p) {
+        std::copy_n(indexes, target.Count, target.Pixels);
+    } else if (target.Format == ie8g) {
+        for (int x = 0; x < target.Count; ++x) target.Pixels[x] = palette_[indexes[x]].G;
+    } else {
+        for (int x = 0; x < target.Count; ++x) target.Colors()[x] = palette_[indexes[x * samples_]];
+    }
+}
+
+void RowConverter::StoreGrayWithExtras(const std::uint8_t* samples, const Target& target) {
+    Convert(Gather(samples, 1, target.Count), iecmsGray8, target);
+}
+
+void RowConverter::StoreGray16(const std::uint8_t* samples, const Target& target) {
+    const int inversion = page_.Interpretation == Photometric::WhiteIsZero ? 0xFFFF : 0;
+    const int shift = page_.Software.startsWith(u"Look@Molli v1.1") ? 4 : 8;  // that program uses 12 bits of the 16
+    for (int x = 0; x < target.Count; ++x) {
+        const std::uint16_t level = WordAt(samples, x) ^ inversion;
+        if (target.Format == ie16g) {
+            Store<std::uint16_t>(target.Pixels + 2 * x, level);
+        } else {
+            target.Colors()[x] = GrayRGB(level >> shift & 0xFF);
+        }
+    }
+}
+
+void RowConverter::StoreInks(const std::uint8_t* samples, const Target& target) {
+    const std::size_t sampleSize = page_.BitsPerSample / 8;
+    scratch_.resize(target.Count * sizeof(TCMYK));
+    std::uint8_t* inks = target.Format == ieCMYK ? target.Pixels : scratch_.data();
+    for (std::size_t i = 0; i < scratch_.size(); ++i) {
+        const std::size_t sample = i / 4 * samples_ + i % 4;
+        inks[i] = ~samples[(sample + 1) * sampleSize - 1];  // its most significant byte
+    }
+    if (target.Format != ieCMYK) Convert(inks, iecmsCMYK, target);
+}
+
+void RowConverter::StoreLab(const std::uint8_t* samples, const Target& target) {
+    Convert(samples, iecmsCIELab, target);
+}
+
+// Each pair of pixels is Y0, Y1, Cb, Cr.
+void RowConverter::StoreYCbCr(const std::uint8_t* samples, const Target& target) {
+    scratch_.clear();
+    for (std::ptrdiff_t x = 0; x < target.Count; ++x) {
+        const std::uint8_t* pair = samples + x / 2 * 4;
+        for (const std::uint8_t value : {pair[x % 2], pair[2], pair[3]}) scratch_.push_back(value);
+    }
+    Convert(scratch_.data(), iecmsYCbCr, target);
+}
+
+}  // namespace qm::tiff
