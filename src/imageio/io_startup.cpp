@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/gif/gif_lzw.h"
+#include "formats/tiff/tiff_lzw.h"
 #include "imagecore/library/settings.h"
 #include "imageio/acquisition/twain_params.h"
 #include "imageio/io_picture_codec.h"
@@ -20,6 +21,8 @@ std::vector<TIEIOPlugin> plugins;
 void Install() {
     IEGifLzwDecoder = GifLzwDecode;
     IEGifLzwEncoder = GifLzwEncode;
+    IETiffLzwDecoder = TiffLzwDecode;
+    IETiffLzwEncoder = TiffLzwEncode;
     RegisterBuiltInFormats();
     PictureCodec::Install(std::make_unique<IOPictureCodec>());
     isInstalled = true;

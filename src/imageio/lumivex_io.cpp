@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "document/objects/object_properties.h"
 #include "imagecore/image_control.h"
 #include "imageio/dpi_adjustment.h"
 #include "imageio/io_dialogs.h"
@@ -131,6 +132,10 @@ void TLumivexIO::UpdateViewDpi() {
     } else {
         view->SetDPI(Params.GetDpiX(), Params.GetDpiY());
     }
+}
+
+ObjectProperties* TLumivexIO::AttachedObjects() {
+    return dynamic_cast<ObjectProperties*>(GetAttachedLumivex());
 }
 
 void TLumivexIO::ForwardDpi(Qt::Orientation axis, int dpi) {

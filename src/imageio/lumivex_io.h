@@ -270,6 +270,7 @@ private:
 
     std::optional<QSize> PlatformBitmapSize() override;
     void ForwardDpi(Qt::Orientation axis, int dpi) override;
+    ObjectProperties* AttachedObjects() override;
     void ViewBitmapChanged();
     void ForgetView();
     void FireOnViewThread(std::function<void()> event);

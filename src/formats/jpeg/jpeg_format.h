@@ -21,6 +21,10 @@ struct JpegReadOptions {
     bool NativeFormat = false;  // grey gives ie8g and CMYK ieCMYK
 };
 
+struct JpegWriteOptions {
+    bool PlainInks = false;  // CMYK is stored as ink amounts, not as 255 minus them
+};
+
 // The image may begin up to 149 bytes behind the stream's position. A stream that ends inside the scan data yields
 // what it has, and warnings in JPEGWarningCount.
 void JpegReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
@@ -32,6 +36,8 @@ int JpegReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, con
 // Writes JPEGMarkers too, but for those that no segment can hold. A codec error sets the abort flag and is thrown as
 // EIEJpegException.
 void JpegWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress);
+void JpegWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, const JpegWriteOptions& options,
+                    TIEProgressState& progress);
 
 // Brings JPEGMarkers up to date with the resolution and the IPTC, EXIF and XMP fields.
 void JpegUpdateMetadataMarkers(TIOParamsVals& params);

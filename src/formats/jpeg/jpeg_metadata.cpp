@@ -1,6 +1,7 @@
 #include "formats/jpeg/jpeg_metadata.h"
 
 #include "formats/jpeg/jpeg_format.h"
+#include "formats/tiff/exif_block.h"
 #include "imagecore/encoding/xmp_block.h"
 #include "imagecore/orientation/exif_orientation.h"
 #include "metadata/iptc/photoshop_resources.h"
@@ -18,6 +19,11 @@ void ReadIptc(TIOParamsVals& params) {
     for (const auto& [type, data] : params.JPEGMarkers) {
         if (type == kJpegApp13 && params.IPTCInfo.LoadFromBuffer(data)) return;
     }
+}
+
+bool ReadExif(TIOParamsVals& params) {
+    const int index = params.JPEGMarkers.IndexOfMarker(kJpegApp1, IEIsExifBlock);
+    return index >= 0 && IELoadExifFromBuffer(params.JPEGMarkers.GetMarkerData(index), params);
 }
 
 void ApplyExif(TIOParamsVals& params, TIEBitmap* bitmap) {
@@ -59,6 +65,12 @@ void UpdateIptc(TIOParamsVals& params) {
     }
 }
 
+void UpdateExif(TIOParamsVals& params) {
+    if (!params.ExifPresent) return;
+    params.JPEGMarkers.DeleteFirstMarker(kJpegApp1, IEIsExifBlock);
+    params.JPEGMarkers.AddMarker(kJpegApp1, IESaveExifToBuffer(params, true));
+}
+
 void UpdateXmp(TIOParamsVals& params) {
     params.JPEGMarkers.DeleteFirstMarker(kJpegApp1, IsXmpBlock);
     if (params.XMPPacket.isEmpty()) return;
@@ -69,13 +81,14 @@ void UpdateXmp(TIOParamsVals& params) {
 
 void jpeg::ReadMetadata(TIOParamsVals& params, TIEBitmap* bitmap) {
     ReadIptc(params);
-    if (params.ExifPresent) ApplyExif(params, bitmap);
+    if (ReadExif(params)) ApplyExif(params, bitmap);
     ReadXmp(params);
 }
 
 void JpegUpdateMetadataMarkers(TIOParamsVals& params) {
     UpdateResolution(params);
     UpdateIptc(params);
+    UpdateExif(params);
     UpdateXmp(params);
 }
 

@@ -2,6 +2,7 @@
 
 #include "formats/common/writing.h"
 #include "formats/jpeg/jpeg_codec.h"
+#include "imagecore/bitmap/pixel_runs.h"
 #include "imagecore/color/pixel_run.h"
 #include "imagecore/library/settings.h"
 
@@ -58,13 +59,15 @@ void WriteMarkers(JpegCompressor& codec, TIEMarkerList& markers) {
     }
 }
 
-void WriteRows(JpegCompressor& codec, const TIEBitmap& image, TIEProgressState& progress) {
+void WriteRows(JpegCompressor& codec, const TIEBitmap& image, const JpegWriteOptions& options,
+               TIEProgressState& progress) {
     std::vector<TCMYK> inks(codec.Info.in_color_space == JCS_CMYK ? image.GetWidth() : 0);
     progress.Begin(image.GetHeight());
     for (int y = 0; y < image.GetHeight() && !progress.Aborted(); ++y) {
         auto* row = const_cast<JSAMPROW>(image.GetScanLine(y));  // the codec only reads it
         if (!inks.empty()) {
             ConvertPixelRun(row, iecmsBGR, inks.data(), iecmsCMYK, image.GetWidth());
+            if (options.PlainInks) IEInvertBytes(inks.data(), inks.size() * sizeof(TCMYK));
             row = reinterpret_cast<JSAMPROW>(inks.data());
         }
         codec.Call([&] { jpeg_write_scanlines(&codec.Info, &row, 1); });
@@ -72,14 +75,15 @@ void WriteRows(JpegCompressor& codec, const TIEBitmap& image, TIEProgressState& 
     }
 }
 
-void WriteImage(TStream& stream, const TIEBitmap& image, TIOParamsVals& params, TIEProgressState& progress) {
+void WriteImage(TStream& stream, const TIEBitmap& image, TIOParamsVals& params, const JpegWriteOptions& options,
+                TIEProgressState& progress) {
     JpegCompressor codec(stream);
     codec.Call([&] {
         Configure(codec.Info, image, params);
         jpeg_start_compress(&codec.Info, TRUE);
     });
     WriteMarkers(codec, params.JPEGMarkers);
-    WriteRows(codec, image, progress);
+    WriteRows(codec, image, options, progress);
     if (!progress.Aborted()) codec.Call([&] { jpeg_finish_compress(&codec.Info); });
 }
 
@@ -89,10 +93,15 @@ void WriteImage(TStream& stream, const TIEBitmap& image, TIOParamsVals& params, 
 namespace qm {
 
 void JpegWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
+    JpegWriteImage(stream, bitmap, params, {}, progress);
+}
+
+void JpegWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, const JpegWriteOptions& options,
+                    TIEProgressState& progress) {
     if (bitmap.IsEmpty()) return progress.Abort();
     try {
-        AbortOnFailure(progress,
-                       [&] { jpeg::WriteImage(stream, *ConvertedImage(bitmap, {ie24RGB}), params, progress); });
+        AbortOnFailure(
+            progress, [&] { jpeg::WriteImage(stream, *ConvertedImage(bitmap, {ie24RGB}), params, options, progress); });
     } catch (const EIEJpegException&) {
         progress.Abort();
         throw;

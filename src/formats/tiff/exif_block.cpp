@@ -9,7 +9,6 @@
 #include "metadata/exif/exif_fields.h"
 #include "metadata/tiff/directory_reader.h"
 #include "metadata/tiff/tag_editor.h"
-#include "platform/io/atomic_file.h"
 #include "platform/io/memory_stream.h"
 
 namespace qm {
@@ -60,7 +59,6 @@ bool ReadPage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const T
 void LoadFields(TStream& stream, TIOParamsVals& params, bool defaultResolution) {
     TIOParamsVals page;
     TIEBitmap untouched;
-    page.SetExifOrientation(1);
     ReadPage(stream, untouched, page, {.ParamsOnly = true, .DefaultResolution = defaultResolution});
     IECopyExifFields(page, params);
     params.ExifPresent = true;

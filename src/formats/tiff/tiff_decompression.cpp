@@ -24,7 +24,8 @@ void DecodeFax(const TTIFFVars& page, ByteView data, ByteSpan rows, std::size_t 
 }
 
 void DecodePackBits(ByteView data, ByteSpan rows, std::size_t rowSize) {
-    for (; !rows.empty() && !data.empty(); rows = rows.subspan(rowSize)) TiffPackBitsDecodeRow(data, rows.first(rowSize));
+    for (; !rows.empty() && !data.empty(); rows = rows.subspan(rowSize))
+        TiffPackBitsDecodeRow(data, rows.first(rowSize));
 }
 
 bool Inflate(ByteView data, ByteSpan rows) {

@@ -1,4 +1,5 @@
-// JPEG inside TIFF: compression 7, where every strip or tile is a JPEG stream, and the old style, where the page is one.
+// JPEG inside TIFF: compression 7, where every strip or tile is a JPEG stream, and the old style, where the page is
+// one.
 #pragma once
 
 #include <QRect>

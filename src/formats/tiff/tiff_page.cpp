@@ -66,7 +66,8 @@ void ReadEmbeddedBlocks(const TTiffDirectory& directory, TIOParamsVals& params) 
     params.XMPPacket = hasXmp ? DecodeText(xmp->Value) : QString();
 
     if (directory.Find(kAnnotations)) params.GetImagingAnnot().LoadFromBuffer(TiffReadTagData(directory, kAnnotations));
-    if (directory.Find(kIccProfile)) params.GetInputICCProfile().LoadFromBuffer(TiffReadTagData(directory, kIccProfile));
+    if (directory.Find(kIccProfile))
+        params.GetInputICCProfile().LoadFromBuffer(TiffReadTagData(directory, kIccProfile));
 }
 
 }  // namespace
@@ -113,7 +114,8 @@ TTIFFVars::TTIFFVars(const TTiffDirectory& directory, bool oneTile) {
 }
 
 bool TTIFFVars::IsOldJpeg() const {
-    return (Coding == Compression::OldJpeg || (JpegInterchangeOffset != 0 && Coding != Compression::Lzw)) && JpegProc < 2;
+    return (Coding == Compression::OldJpeg || (JpegInterchangeOffset != 0 && Coding != Compression::Lzw)) &&
+           JpegProc < 2;
 }
 
 bool TTIFFVars::HasAlpha() const {

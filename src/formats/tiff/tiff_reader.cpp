@@ -16,7 +16,8 @@ constexpr int kMaxThumbnailSide = 400;
 
 // A last directory that has no room for its link can still be read, but does not count.
 int CountPages(const std::vector<TiffDirectoryPlace>& chain) {
-    return static_cast<int>(std::ranges::count_if(chain, [](const auto& place) { return place.LinkOffset.has_value(); }));
+    return static_cast<int>(
+        std::ranges::count_if(chain, [](const auto& place) { return place.LinkOffset.has_value(); }));
 }
 
 TTiffDirectory TiffReadDirectory(TiffDirectoryReader& file, std::uint32_t offset, int subIndex) {
@@ -76,7 +77,8 @@ int TiffReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, con
         params.SetImageCount(pageCount);
         if (params.TIFFImageIndex < 0 || params.TIFFImageIndex >= std::ssize(chain)) return;
 
-        const TTiffDirectory directory = TiffReadDirectory(file, chain[params.TIFFImageIndex].Offset, params.TIFFSubIndex);
+        const TTiffDirectory directory =
+            TiffReadDirectory(file, chain[params.TIFFImageIndex].Offset, params.TIFFSubIndex);
         const TTIFFVars page(directory, params.TIFFGetTile >= 0);
         DescribePage(page, directory, params);
         ReadExifDirectories(file, directory, params);

@@ -52,14 +52,6 @@ ChainPlace FindInsertPlace(const TiffOutput& out, int pageIndex) {
     return place;
 }
 
-void AddPrimaryTags(TTiffDirectory& directory, const TIOParamsVals& params) {
-    if (params.ExifPresent) return TiffWriteExifIfd(directory, params);
-    TiffAddAsciiTag(directory, kImageDescription, params.TIFFImageDescription);
-    TiffAddRationalTag(directory, kXResolution, params.GetDpiX());
-    TiffAddRationalTag(directory, kYResolution, params.GetDpiY());
-    TiffAddShortTag(directory, kResolutionUnit, kUnitInch);
-}
-
 void AddColorMap(TTiffDirectory& directory, std::span<const TRGB> palette) {
     std::vector<std::uint32_t> values;
     for (const auto channel : {&TRGB::R, &TRGB::G, &TRGB::B}) {
@@ -73,7 +65,8 @@ void AddLayoutTags(TTiffDirectory& directory, const PagePlan& plan) {
     TiffAddLongTag(directory, kImageWidth, plan.Image().GetWidth());
     TiffAddLongTag(directory, kImageLength, plan.Image().GetHeight());
     TiffAddShortTag(directory, kSamplesPerPixel, plan.SamplesPerPixel);
-    TiffAddShortArrayTag(directory, kBitsPerSample, std::vector<std::uint32_t>(plan.SamplesPerPixel, plan.BitsPerSample));
+    TiffAddShortArrayTag(directory, kBitsPerSample,
+                         std::vector<std::uint32_t>(plan.SamplesPerPixel, plan.BitsPerSample));
     TiffAddShortTag(directory, kCompression, static_cast<int>(plan.Coding));
     TiffAddShortTag(directory, kPhotometric, static_cast<int>(plan.Interpretation));
     if (plan.HasAlpha) TiffAddShortTag(directory, kExtraSamples, kStraightAlpha);
@@ -103,7 +96,8 @@ void AddDocumentTags(TTiffDirectory& directory, const TIOParamsVals& params) {
 void AddEmbeddedBlocks(TTiffDirectory& directory, const TIOParamsVals& params) {
     TiffAddBlockTag(directory, kIptc, TiffType::Long, params.IPTCInfo.SaveToBuffer(false));
     TiffAddBlockTag(directory, kXmp, TiffType::Byte, ToBytes(AsBytes(params.XMPPacket.toUtf8())));
-    if (params.ImagingAnnot) TiffAddBlockTag(directory, kAnnotations, TiffType::Byte, params.ImagingAnnot->SaveToBuffer());
+    if (params.ImagingAnnot)
+        TiffAddBlockTag(directory, kAnnotations, TiffType::Byte, params.ImagingAnnot->SaveToBuffer());
     const TIEICC& profile = params.GetInputICCProfile();
     if (profile.IsValid() && !profile.IsApplied) {
         TiffAddBlockTag(directory, kIccProfile, TiffType::Undefined, profile.RawData());
@@ -147,7 +141,7 @@ int TiffWriteImage(TStream& stream, const TIEBitmap* bitmap, TIOParamsVals& para
         const TiffOutput out{stream, options.RelativeOffsets ? stream.GetPosition() : 0};
         const ChainPlace place = options.Insert ? FindInsertPlace(out, params.TIFFImageIndex) : BeginFile(stream);
         TTiffDirectory directory;
-        AddPrimaryTags(directory, params);
+        TiffAddPrimaryTags(directory, params);
         if (bitmap) WritePicture(out, *bitmap, params, directory, progress);
         if (progress.Aborted()) return;
         WriteDirectory(out, directory, place);

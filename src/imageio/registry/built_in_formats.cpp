@@ -15,9 +15,11 @@
 #include "formats/pxm/pxm_format.h"
 #include "formats/rawbitmap/raw_bitmap_format.h"
 #include "formats/tga/tga_format.h"
+#include "formats/tiff/tiff_format.h"
 #include "formats/wbmp/wbmp_format.h"
 #include "imageio/operations/common_formats.h"
 #include "imageio/operations/pcx_streams.h"
+#include "imageio/operations/tiff_operations.h"
 #include "imageio/operations/view_formats.h"
 
 namespace qm {
@@ -38,6 +40,12 @@ constexpr BuiltInFormat kFormats[] = {
         .FullName = "TIFF Bitmap",
         .Extensions = "TIF;TIFF;FAX;G3N;G3F;XIF",
         .DialogPage = {ParamsDialogPage::Tiff},
+        .Recognise = IsPlainTiffStream,
+        .Read = TiffReadImage,
+        .Write = TiffWriteImage,
+        .Load = LoadTiff,
+        .Save = SaveTiff,
+        .CountFrames = TiffPageCountOfFile,
     },
     {
         .Id = kFormatGif,

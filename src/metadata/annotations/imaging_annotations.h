@@ -39,8 +39,12 @@ struct TIEImagingObject {
     std::optional<TIEBitmap> Image;
 
     ImagingMarkType GetType() const { return Attribute<ImagingMarkType>(0); }
-    bool IsLine() const { return GetType() == ImagingMarkType::StraightLine || GetType() == ImagingMarkType::FreehandLine; }
-    bool IsText() const { return GetType() >= ImagingMarkType::TypedText && GetType() <= ImagingMarkType::AttachedNote; }
+    bool IsLine() const {
+        return GetType() == ImagingMarkType::StraightLine || GetType() == ImagingMarkType::FreehandLine;
+    }
+    bool IsText() const {
+        return GetType() >= ImagingMarkType::TypedText && GetType() <= ImagingMarkType::AttachedNote;
+    }
 
     TRect GetBounds() const { return {Attribute<int>(4), Attribute<int>(8), Attribute<int>(12), Attribute<int>(16)}; }
     TColor GetColor1() const { return ColorAt(20); }
@@ -48,7 +52,9 @@ struct TIEImagingObject {
     bool IsHighlighting() const { return Attribute<int>(28) != 0; }
     int GetLineSize() const { return Attribute<int>(36); }
     // Its height is for kCreationScale.
-    TLogFont GetFont() const { return TLogFont::Unpack(ByteView(Attributes).subspan(kFontOffset, TLogFont::kStoredSize)); }
+    TLogFont GetFont() const {
+        return TLogFont::Unpack(ByteView(Attributes).subspan(kFontOffset, TLogFont::kStoredSize));
+    }
     void SetFontHeight(int height) { Store<int>(&Attributes[kFontOffset], height); }
 
     // In thousandths: a font of height 7.5 is one pixel high.

@@ -132,8 +132,12 @@ struct Text {
     QString ParamValues::*Field;
     TextCoding Coding = kAscii;
 
-    void Read(const TTiffDirectory& directory, ParamValues& values) const { values.*Field = Coding.Get(directory, Tag); }
-    void Write(TTiffDirectory& directory, const ParamValues& values) const { Coding.Add(directory, Tag, values.*Field); }
+    void Read(const TTiffDirectory& directory, ParamValues& values) const {
+        values.*Field = Coding.Get(directory, Tag);
+    }
+    void Write(TTiffDirectory& directory, const ParamValues& values) const {
+        Coding.Add(directory, Tag, values.*Field);
+    }
 };
 
 using Field = std::variant<Integer, Real, Reals<2>, Reals<3>, Reals<6>, Sexagesimal, Text>;
@@ -301,6 +305,22 @@ void TiffWriteGpsIfd(TTiffDirectory& main, const ParamValues& values) {
     TiffAddDirectoryTag(main, kGpsIfd, std::move(gps));
 }
 
+void TiffWriteExifIfd(TTiffDirectory& main, const ParamValues& values) {
+    WriteFields(kPrimaryFields, main, values);
+    if (values.ExifXResolution != 0) TiffAddRationalTag(main, kXResolution, values.ExifXResolution);
+    if (values.ExifYResolution != 0) TiffAddRationalTag(main, kYResolution, values.ExifYResolution);
+    TiffAddShortTag(main, kOrientation, values.TIFFOrientation);
+
+    TTiffDirectory exif;
+    WriteFields(kExifFields, exif, values);
+    AddIsoSpeedRatings(exif, values.ExifISOSpeedRatings);
+    TiffAddUserCommentTag(exif, values.ExifUserCommentCode, values.ExifUserComment);
+    TiffAddMakerNoteTag(exif, values.ExifMakerNote);
+    TiffAddDirectoryTag(main, kExifIfd, std::move(exif));
+
+    if (!values.GPSVersionID.isEmpty()) TiffWriteGpsIfd(main, values);
+}
+
 }  // namespace
 
 void ReadPrimaryExifFields(const TTiffDirectory& directory, ParamValues& values) {
@@ -319,21 +339,12 @@ void ReadGpsDirectory(const TTiffDirectory& directory, ParamValues& values) {
     ReadFields(kGpsFields, directory, values);
 }
 
-void TiffWriteExifIfd(TTiffDirectory& main, const ParamValues& values) {
-    WriteFields(kPrimaryFields, main, values);
-    if (values.ExifXResolution != 0) TiffAddRationalTag(main, kXResolution, values.ExifXResolution);
-    if (values.ExifYResolution != 0) TiffAddRationalTag(main, kYResolution, values.ExifYResolution);
+void TiffAddPrimaryTags(TTiffDirectory& main, const TIOParamsVals& params) {
     TiffAddShortTag(main, kResolutionUnit, kUnitInch);
-    TiffAddShortTag(main, kOrientation, values.TIFFOrientation);
-
-    TTiffDirectory exif;
-    WriteFields(kExifFields, exif, values);
-    AddIsoSpeedRatings(exif, values.ExifISOSpeedRatings);
-    TiffAddUserCommentTag(exif, values.ExifUserCommentCode, values.ExifUserComment);
-    TiffAddMakerNoteTag(exif, values.ExifMakerNote);
-    TiffAddDirectoryTag(main, kExifIfd, std::move(exif));
-
-    if (!values.GPSVersionID.isEmpty()) TiffWriteGpsIfd(main, values);
+    if (params.ExifPresent) return TiffWriteExifIfd(main, params);
+    TiffAddAsciiTag(main, kImageDescription, params.TIFFImageDescription);
+    TiffAddRationalTag(main, kXResolution, params.GetDpiX());
+    TiffAddRationalTag(main, kYResolution, params.GetDpiY());
 }
 
 void IECopyExifFields(const TIOParamsVals& source, TIOParamsVals& target) {

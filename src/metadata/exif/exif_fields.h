@@ -12,8 +12,9 @@ void ReadPrimaryExifFields(const TTiffDirectory& directory, ParamValues& values)
 void ReadExifDirectory(const TTiffDirectory& directory, ParamValues& values);
 void ReadGpsDirectory(const TTiffDirectory& directory, ParamValues& values);
 
-// Adds the primary tags to a main directory, with the EXIF directory and, if GPSVersionID is set, the GPS directory.
-void TiffWriteExifIfd(TTiffDirectory& main, const ParamValues& values);
+// Adds the description and the resolution to a main directory. With ExifPresent it gets all primary tags, the EXIF
+// directory and, if GPSVersionID is set, the GPS directory.
+void TiffAddPrimaryTags(TTiffDirectory& main, const TIOParamsVals& params);
 
 // All but ExifPresent and the thumbnail. The description is the source's TIFFImageDescription, and a resolution that
 // the source does not have stays as it is.

@@ -11,8 +11,8 @@
 namespace qm {
 
 struct ExifParams {
-    bool ExifPresent = false;   // an EXIF block was read, and a JPEG save writes one
-    std::vector<int> ExifTags;  // the numbers of the optional tags that hold a value
+    bool ExifPresent = false;          // an EXIF block was read, and a JPEG save writes one
+    std::vector<int> ExifTags;         // the numbers of the optional tags that hold a value
     bool ExifThumbnailTurned = false;  // the load set the thumbnail upright, so a save has to turn it back
 
     // The main directory.
@@ -97,7 +97,9 @@ struct ExifParams {
     void SetExifExposureTime(double value) { SetListed(33434, &ExifParams::ExifExposureTime, value); }
     void SetExifFNumber(double value) { SetListed(33437, &ExifParams::ExifFNumber, value); }
     void SetExifExposureProgram(int value) { SetListed(34850, &ExifParams::ExifExposureProgram, value); }
-    void SetExifCompressedBitsPerPixel(double value) { SetListed(37122, &ExifParams::ExifCompressedBitsPerPixel, value); }
+    void SetExifCompressedBitsPerPixel(double value) {
+        SetListed(37122, &ExifParams::ExifCompressedBitsPerPixel, value);
+    }
     void SetExifShutterSpeedValue(double value) { SetListed(37377, &ExifParams::ExifShutterSpeedValue, value); }
     void SetExifApertureValue(double value) { SetListed(37378, &ExifParams::ExifApertureValue, value); }
     void SetExifBrightnessValue(double value) { SetListed(37379, &ExifParams::ExifBrightnessValue, value); }
@@ -113,7 +115,9 @@ struct ExifParams {
     void SetExifPixelYDimension(int value) { SetListed(40963, &ExifParams::ExifPixelYDimension, value); }
     void SetExifFocalPlaneXResolution(double value) { SetListed(41486, &ExifParams::ExifFocalPlaneXResolution, value); }
     void SetExifFocalPlaneYResolution(double value) { SetListed(41487, &ExifParams::ExifFocalPlaneYResolution, value); }
-    void SetExifFocalPlaneResolutionUnit(int value) { SetListed(41488, &ExifParams::ExifFocalPlaneResolutionUnit, value); }
+    void SetExifFocalPlaneResolutionUnit(int value) {
+        SetListed(41488, &ExifParams::ExifFocalPlaneResolutionUnit, value);
+    }
     void SetExifExposureIndex(double value) { SetListed(41493, &ExifParams::ExifExposureIndex, value); }
     void SetExifSensingMethod(int value) { SetListed(41495, &ExifParams::ExifSensingMethod, value); }
     void SetExifFileSource(int value) { SetListed(41728, &ExifParams::ExifFileSource, value); }
