@@ -82,11 +82,9 @@ def test_an_animation_shows_its_strip_and_plays(desktop, folder):
     assert "(GIF)" in dialog.state["texts"]["InfoLabel1"]
     dialog.wait_for_color("LumivexMView", RED, 10000)
     dialog.wait_for_color("LumivexMView", LIME)
-    #SHOT strip
 
     dialog.click("PlayButton")
     dialog.wait_for_color("LumivexMView", BLUE, 20000)
-    #SHOT play
     desktop.xdotool("key", "Escape")
     assert dialog.chosen() == ""
 
@@ -95,7 +93,6 @@ def test_a_corrupt_file_shows_the_error_picture_and_the_next_one_its_own(desktop
     dialog = Dialog(desktop, "Open Image", "open", folder)
     dialog.click("corrupt.png")
     dialog.wait_for_color("LumivexView", ERROR_MARK)
-    #SHOT corrupt
 
     dialog.click("a.png")
     dialog.wait_for_color("LumivexView", LIME, 25000)
@@ -119,7 +116,20 @@ def test_a_name_without_its_extension_asks_before_it_overwrites(desktop, folder)
         assert Image.open(folder / "a.png").size == (320, 200)
         desktop.xdotool("key", "Return")
         dialog.wait_for_other_window()
-        #SHOT save
         desktop.xdotool("key", answer)
     assert dialog.chosen() == str(folder / "a.png")
     assert np.array_equal(Image.open(folder / "a.png"), photo())
+
+
+def test_the_quality_set_under_advanced_is_the_one_saved(desktop, folder):
+    dialog = Dialog(desktop, "Save Picture As", "save", folder, save(photo(), folder / "source.bmp"), "x.jpg")
+    dialog.type("new")
+    dialog.click("AdvancedButton")
+    dialog.wait_for_other_window()
+    dialog.click("Edit16")
+    desktop.xdotool("key", "ctrl+a", "2", "0")
+    dialog.click("Button1")
+    dialog.wait_for_focus(dialog.window)
+    dialog.click("fileNameEdit")
+    desktop.xdotool("key", "Return")
+    assert run("identify", "-format", "%m %Q", dialog.chosen()) == b"JPEG 20"

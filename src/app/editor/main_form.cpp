@@ -14,6 +14,7 @@
 #include "app/editor/window/icons.h"
 #include "app/product/product.h"
 #include "app/settings/product_registry.h"
+#include "dialogs/file/common_dialog.h"
 #include "components/skin/skin_menu.h"
 #include "platform/scoped.h"
 
@@ -40,6 +41,9 @@ TMainForm::TMainForm(SettingsController& settings) : settings_(settings) {
     capture_.FillEditorMenu(*editor_.Menus.mnCapture);
     capture_.GetAction(cmRepeat).setIcon(IconNamed("capture"));
     SetUpTray();
+    TIECommonDialog::ApplicationHelp = [viewer = QPointer(&helpViewer_)](int context) {
+        if (viewer) viewer->DisplayHelpByContext(context);
+    };
     (new TSkinMenu(this))->SetActive(true);
 }
 

@@ -170,7 +170,7 @@ TRect FileChooser::GetStaticRect() const {
 void FileChooser::accept() {
     const QStringList typed = selectedFiles();
     if (std::ranges::any_of(typed, [](const QString& path) { return QFileInfo(path).isDir(); })) {
-        const bool nameWasTheFolder = QFileInfo(directory(), GetFileSpec()).isDir() || QDir(GetFileSpec()).isAbsolute();
+        const bool nameWasTheFolder = QFileInfo(directory(), GetFileSpec()).isDir();
         QFileDialog::accept();
         if (nameWasTheFolder) nameField_->clear();
         return;

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include "dialogs/controls/io_form.h"
 #include "dialogs/file/preview_panel.h"
 #include "dialogs/file/preview_window.h"
 #include "dialogs/thumbnails/lumivex_mview.h"
@@ -24,23 +25,16 @@ constexpr int kChessboardSize = 12;
 constexpr int kZoomToFit = 0;
 constexpr std::array kZooms{25, 50, 75, 100, 125, 150, 175, 200, 300, 400};
 
-template <typename Widget>
-Widget* Named(const QString& name, QWidget* parent) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(name);
-    return widget;
-}
-
 // A long text is cut off rather than allowed to widen the window.
 QLabel* NewLabel(const QString& name, QWidget* parent) {
-    auto* label = Named<QLabel>(name, parent);
+    auto* label = Named(name, new QLabel(parent));
     label->setTextFormat(Qt::PlainText);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return label;
 }
 
 QToolButton* NewGlyphButton(const QString& name, const QString& glyph, const QString& hint, QWidget* parent) {
-    auto* button = Named<QToolButton>(name, parent);
+    auto* button = Named(name, new QToolButton(parent));
     button->setIcon(QIcon(":/dialogs/icons/" + glyph));
     button->setToolTip(hint);
     button->setAccessibleName(hint);
@@ -50,7 +44,7 @@ QToolButton* NewGlyphButton(const QString& name, const QString& glyph, const QSt
 
 template <typename View>
 View* NewViewer(const QString& name, QWidget* parent) {
-    auto* view = Named<View>(name, parent);
+    auto* view = Named(name, new View(parent));
     view->setFixedSize(kViewerSize);
     view->SetBackground(clBtnFace);
     view->SetBackgroundStyle(iebsChessboard);
@@ -63,8 +57,8 @@ View* NewViewer(const QString& name, QWidget* parent) {
 PreviewPanel::PreviewPanel(QWidget& window, const PreviewSettings& settings, Messages text)
     : settings_(settings),
       text_(text),
-      picturePanel_(Named<QWidget>("PicturePanel", &window)),
-      infoPanel_(Named<QWidget>("InfoPanel", &window)) {
+      picturePanel_(Named("PicturePanel", new QWidget(&window))),
+      infoPanel_(Named("InfoPanel", new QWidget(&window))) {
     picturePanel_->hide();
     infoPanel_->hide();
     BuildPicturePanel();
@@ -112,7 +106,7 @@ void PreviewPanel::CreateStrip() {
 }
 
 void PreviewPanel::BuildPicturePanel() {
-    zoomCombo_ = Named<QComboBox>("ZoomCombo", picturePanel_);
+    zoomCombo_ = Named("ZoomCombo", new QComboBox(picturePanel_));
     zoomCombo_->setToolTip("Zoom");
     zoomCombo_->addItem(text_(msg::Fit), kZoomToFit);
     for (const int zoom : kZooms) zoomCombo_->addItem(QString::number(zoom) + '%', zoom);
@@ -127,7 +121,7 @@ void PreviewPanel::BuildPicturePanel() {
 
     CreatePreview();
     CreateStrip();
-    progressBar_ = Named<QProgressBar>("ProgressBar", picturePanel_);
+    progressBar_ = Named("ProgressBar", new QProgressBar(picturePanel_));
     progressBar_->hide();
 
     auto* tools = new QHBoxLayout;
@@ -155,12 +149,12 @@ void PreviewPanel::BuildPicturePanel() {
 void PreviewPanel::BuildInfoPanel() {
     infoLabels_ = {NewLabel("InfoLabel1", infoPanel_), NewLabel("InfoLabel2", infoPanel_)};
 
-    previewCheck_ = Named<QCheckBox>("PreviewCheck", infoPanel_);
+    previewCheck_ = Named("PreviewCheck", new QCheckBox(infoPanel_));
     previewCheck_->setText(text_(msg::Preview));
     previewCheck_->setChecked(true);
     connect(previewCheck_, &QCheckBox::clicked, this, &PreviewPanel::TogglePreview);
 
-    advancedButton_ = Named<QPushButton>("AdvancedButton", infoPanel_);
+    advancedButton_ = Named("AdvancedButton", new QPushButton(infoPanel_));
     advancedButton_->setText(text_(msg::Advanced) + "...");
     advancedButton_->setAutoDefault(false);
     advancedButton_->hide();

@@ -1,7 +1,6 @@
 // How the preview panel shows a file.
 #include "dialogs/file/preview_panel.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -9,6 +8,7 @@
 #include <QProgressBar>
 #include <QToolButton>
 
+#include "dialogs/controls/wait_cursor.h"
 #include "dialogs/file/file_description.h"
 #include "dialogs/thumbnails/lumivex_mio.h"
 #include "dialogs/thumbnails/lumivex_mview.h"
@@ -85,14 +85,11 @@ void PreviewPanel::ShowFile(const QString& fileName) {
 }
 
 bool PreviewPanel::LoadPreview() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor busy;
     progressBar_->setValue(0);
     progressBar_->show();
     picturePanel_->layout()->activate();
-    const ScopeExit finish([this] {
-        progressBar_->hide();
-        QApplication::restoreOverrideCursor();
-    });
+    const ScopeExit finish([this] { progressBar_->hide(); });
     const TIEFileFormatId format = DetectFileFormat(fileName_, false);
     return settings_.ShowAllFrames && HasFrames(fileName_, format) ? LoadStrip() : LoadSingleImage(format);
 }

@@ -254,7 +254,7 @@ private:
     bool IsAskedById(const ThumbnailRecord& record) const;
     void AskForPicture(int index);
     ThumbnailRequest RequestFor(const ThumbnailRecord& record) const;
-    TLumivexIO& GetFrameIO(const QString& fileName);
+    std::shared_ptr<TLumivexIO> GetFrameIO(const QString& fileName);
     void LoadFinished(LoadKey key, LoadedPicture loaded);
     void DropDisplayPicture(ThumbnailRecord& record);
     void GiveBackSelectedPicture();
@@ -288,7 +288,7 @@ private:
     ListChange lastChange_;
     TIEVirtualImageList pictures_{"ILIST", true};
     TIEVirtualImageList displayCache_{"ICACHE", true};
-    std::map<QString, std::unique_ptr<TLumivexIO>> frameIOs_;  // by file name
+    std::map<QString, std::shared_ptr<TLumivexIO>> frameIOs_;  // by file name; a load shares its own
     TIEStarter starter_;
 
     QSize thumbSize_{100, 100};

@@ -117,10 +117,10 @@ ThumbnailRequest TLumivexMView::RequestFor(const ThumbnailRecord& record) const 
             .FilteredAdjustDPI = mio_ && mio_->FilteredAdjustDPI};
 }
 
-TLumivexIO& TLumivexMView::GetFrameIO(const QString& fileName) {
-    std::unique_ptr<TLumivexIO>& io = frameIOs_[fileName];
-    if (!io) io = std::make_unique<TLumivexIO>();
-    return *io;
+std::shared_ptr<TLumivexIO> TLumivexMView::GetFrameIO(const QString& fileName) {
+    std::shared_ptr<TLumivexIO>& io = frameIOs_[fileName];
+    if (!io) io = std::make_shared<TLumivexIO>();
+    return io;
 }
 
 bool TLumivexMView::LoadImage(int index) {
@@ -133,10 +133,9 @@ bool TLumivexMView::LoadImage(int index) {
     if (record.Source.FileName.isEmpty()) return true;
 
     const LoadKey key = record.Key;
-    std::optional<TLumivexIO> plainIO;
-    TLumivexIO& io = record.Source.Frame ? GetFrameIO(record.Source.FileName) : plainIO.emplace();
-    io.OnProgress = OnIOProgress;
-    LoadedPicture loaded = LoadPicture(io, RequestFor(record));
+    const auto io = record.Source.Frame ? GetFrameIO(record.Source.FileName) : std::make_shared<TLumivexIO>();
+    io->OnProgress = OnIOProgress;
+    LoadedPicture loaded = LoadPicture(*io, RequestFor(record));
     const bool succeeded = !loaded.Failed;
     LoadFinished(key, std::move(loaded));
     return succeeded;

@@ -30,7 +30,7 @@ QJsonArray OnScreen(const QWidget& widget, const QRect& rect) {
 QJsonObject StateOf(const QWidget& window) {
     QJsonObject places;
     QJsonObject texts;
-    for (const QWidget* control : window.findChildren<QWidget*>()) {
+    for (const QWidget* control : QApplication::allWidgets()) {
         if (!control->isVisible() || !control->isEnabled()) continue;
         places[control->objectName()] = OnScreen(*control, control->rect());
         if (const auto* label = qobject_cast<const QLabel*>(control)) texts[label->objectName()] = label->text();
@@ -86,9 +86,9 @@ QString Save(const QString& folder, const QString& picture, const QString& type)
 
 int main(int argc, char** argv) {
     const QApplication application(argc, argv);
-//    IEDialogsInitialization();
+    IEDialogsInitialization();
     const QStringList words = QApplication::arguments();
     const bool saving = words.value(1) == "save";
     Print({{"chosen", saving ? Save(words.value(2), words.value(3), words.value(4)) : Open(words.value(2))}});
-//    IEDialogsFinalization();
+    IEDialogsFinalization();
 }

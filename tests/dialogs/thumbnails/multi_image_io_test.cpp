@@ -1,3 +1,9 @@
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "dialogs/dialogs_startup.h"
 #include "dialogs/thumbnails/thumbnail_fixture.h"
 
 namespace qm {
@@ -27,6 +33,30 @@ TEST_F(MultiImageIO, KeepsOneSetForEachImage) {
     io.MoveParams(0, 99);
     io.SwapParams(0, 1);
     EXPECT_THAT(Qualities(), ElementsAre(3, 2, 3, 1));
+}
+
+TEST_F(MultiImageIO, OptionsReachEveryImageOnlyOnceTheyAreWritten) {
+    IEDialogsInitialization();
+    AddPictures(2);
+    io.Params(1)->JPEGQuality = 33;
+    io.PreviewsParams = {ioppApplyButton};
+    const auto setQualityAndCancel = [this](bool apply) {
+        QTimer::singleShot(0, [apply] {
+            QCoreApplication::processEvents();  // the dialog fills its controls once it shows
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto* quality = dialog->findChild<QLineEdit*>("Edit16");
+            quality->selectAll();
+            QTest::keyClicks(quality, "20");
+            if (apply) dialog->findChild<QPushButton*>("Button4")->click();
+            dialog->reject();
+        });
+        EXPECT_FALSE(io.DoPreviews(TLumivexMIO::kAllImages, {ParamsDialogPage::Jpeg}));
+    };
+    setQualityAndCancel(false);
+    EXPECT_THAT(Qualities(), ElementsAre(80, 33));
+    setQualityAndCancel(true);
+    EXPECT_THAT(Qualities(), ElementsAre(20, 20));
+    IEDialogsFinalization();
 }
 
 TEST_F(MultiImageIO, LetsGoOfAViewThatDies) {
