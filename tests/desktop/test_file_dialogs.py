@@ -48,7 +48,7 @@ class Dialog:
 
     def type(self, name):
         self.desktop.xdotool("type", name)
-        wait_for(lambda: self.state.get("name") == name, "the typed name")
+        self.wait_for_text("fileNameEdit", name)
 
     def wait_for_text(self, label, text):
         wait_for(lambda: self.state["texts"].get(label) == text, f"{text!r} in {label}")
@@ -126,8 +126,10 @@ def test_the_quality_set_under_advanced_is_the_one_saved(desktop, folder):
     dialog.type("new")
     dialog.click("AdvancedButton")
     dialog.wait_for_other_window()
+    dialog.wait_for_text("Edit16", "80")
     dialog.click("Edit16")
     desktop.xdotool("key", "ctrl+a", "2", "0")
+    dialog.wait_for_text("Edit16", "20")
     dialog.click("Button1")
     dialog.wait_for_focus(dialog.window)
     dialog.click("fileNameEdit")

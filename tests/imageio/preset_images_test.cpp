@@ -12,7 +12,8 @@ TEST(PresetImages, AreFourReadablePicturesAroundTheirRectangles) {
     std::vector<QSize> sizes;
     for (const TIEPresetImage& preset : IEPresetImages) {
         TLumivexIO io;
-        io.LoadFromBuffer({reinterpret_cast<const std::uint8_t*>(preset.Data.data()), std::size_t(preset.Data.size())}, preset.Format);
+        io.LoadFromBuffer({reinterpret_cast<const std::uint8_t*>(preset.Data.data()), std::size_t(preset.Data.size())},
+                          preset.Format);
         sizes.push_back(io.GetIEBitmap()->GetSize());
         EXPECT_TRUE(QRect({}, sizes.back()).contains(preset.Rect.ToQRect()));
         EXPECT_EQ(io.Params.GetDpiX(), 300);

@@ -14,8 +14,8 @@
 #include "app/editor/window/icons.h"
 #include "app/product/product.h"
 #include "app/settings/product_registry.h"
-#include "dialogs/file/common_dialog.h"
 #include "components/skin/skin_menu.h"
+#include "dialogs/file/common_dialog.h"
 #include "platform/scoped.h"
 
 namespace qm {

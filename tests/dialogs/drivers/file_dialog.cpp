@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
 #include <QListView>
 #include <QTimer>
 #include <iostream>
@@ -27,14 +26,17 @@ QJsonArray OnScreen(const QWidget& widget, const QRect& rect) {
     return {corner.x(), corner.y(), rect.width(), rect.height()};
 }
 
+// Only of the active window: until a window is that, the window manager may still move it.
 QJsonObject StateOf(const QWidget& window) {
     QJsonObject places;
     QJsonObject texts;
     for (const QWidget* control : QApplication::allWidgets()) {
-        if (!control->isVisible() || !control->isEnabled()) continue;
+        if (!control->isVisible() || !control->isEnabled() || !control->isActiveWindow()) continue;
         places[control->objectName()] = OnScreen(*control, control->rect());
-        if (const auto* label = qobject_cast<const QLabel*>(control)) texts[label->objectName()] = label->text();
+        texts[control->objectName()] = control->property("text").toString();
     }
+    if (!window.isActiveWindow()) return {{"places", places}, {"texts", texts}};
+
     const auto* list = window.findChild<QListView*>("listView");
     for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
         const QModelIndex item = list->model()->index(row, 0, list->rootIndex());
@@ -52,8 +54,7 @@ bool Run(TOpenLumivexDialog& dialog, const QString& folder) {
     QTimer watch;
     watch.callOnTimeout([&] {
         if (!dialog.GetWindow()) return;
-        QJsonObject state = StateOf(*dialog.GetWindow());
-        state["name"] = dialog.GetFileSpec();
+        const QJsonObject state = StateOf(*dialog.GetWindow());
         if (std::exchange(printed, state) != state) Print(state);
     });
     watch.start(20);

@@ -1,12 +1,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 
+#include "dialogs/file/file_chooser.h"
 #include "dialogs/file/save_dialog.h"
 #include "dialogs/thumbnails/thumbnail_fixture.h"
 #include "imageview/vector/lumivex_vect.h"
@@ -52,7 +51,7 @@ protected:
     void Type(const QString& name) {
         bool changed = false;
         dialog.OnSelectionChange = [&] { changed = true; };
-        Control<QLineEdit>("fileNameEdit").setText(name);
+        static_cast<FileChooser*>(dialog.GetWindow())->SetFileSpec(name);
         EXPECT_TRUE(QTest::qWaitFor([&] { return changed; }, 30'000));
         dialog.OnSelectionChange = {};
     }
@@ -64,7 +63,8 @@ protected:
 
     void ChooseType(int index) {
         auto& types = Control<QComboBox>("fileTypeCombo");
-        while (dialog.GetFilterIndex() != index) QTest::keyClick(&types, dialog.GetFilterIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+        while (dialog.GetFilterIndex() != index)
+            QTest::keyClick(&types, dialog.GetFilterIndex() < index ? Qt::Key_Down : Qt::Key_Up);
     }
 
     QTemporaryDir folder;

@@ -23,9 +23,11 @@ TEST(FileFilter, OffersWhatCanBeReadOrWritten) {
     EXPECT_TRUE(open.startsWith("Common Graphic Files (*."));
     EXPECT_THAT(FilterPattern(open, 1).toStdString(), AllOf(HasSubstr("*.gif;*.jpg;"), Not(HasSubstr("*.one"))));
     EXPECT_THAT(open.toStdString(), HasSubstr(";*.avi;*.mpg;*.wmv|All Files (*.*)|*.*|"));
-    EXPECT_TRUE(open.endsWith("|Ours (*.one;*.two)|*.one;*.two|Video for Windows (*.avi)|*.avi"
-                              "|Mpeg (*.mpeg;*.mpg)|*.mpeg;*.mpg|Windows Media Video (*.wmv)|*.wmv"));
-    EXPECT_THAT(save.toStdString(), AllOf(Not(HasSubstr("Ours")), Not(HasSubstr("Files")), testing::EndsWith("|*.avi")));
+    EXPECT_TRUE(
+        open.endsWith("|Ours (*.one;*.two)|*.one;*.two|Video for Windows (*.avi)|*.avi"
+                      "|Mpeg (*.mpeg;*.mpg)|*.mpeg;*.mpg|Windows Media Video (*.wmv)|*.wmv"));
+    EXPECT_THAT(save.toStdString(),
+                AllOf(Not(HasSubstr("Ours")), Not(HasSubstr("Files")), testing::EndsWith("|*.avi")));
 }
 
 TEST(FileFilter, FindsEntriesByExtensionAndNumber) {

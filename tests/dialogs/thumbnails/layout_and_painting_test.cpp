@@ -113,7 +113,8 @@ TEST_F(ThumbnailPainting, CutsNoMoreOfACaptionThanItMust) {
     TBitmap surface(1, 1);
     const TCanvas& canvas = surface.GetCanvas();
     EXPECT_EQ(FitCaption(canvas, {.Caption = "holiday picture"}, canvas.TextWidth("...picture")), "...picture");
-    EXPECT_EQ(FitCaption(canvas, {.Caption = "holiday picture", .TruncSide = iemtsRight}, canvas.TextWidth("holid...")), "holid...");
+    EXPECT_EQ(FitCaption(canvas, {.Caption = "holiday picture", .TruncSide = iemtsRight}, canvas.TextWidth("holid...")),
+              "holid...");
     EXPECT_EQ(FitCaption(canvas, {.Caption = "holiday"}, 1), "...");
 }
 

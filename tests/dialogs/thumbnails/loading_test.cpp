@@ -23,10 +23,12 @@ protected:
     void WaitForPictures() {
         allDisplayed = 0;
         view.viewport()->update();
-        ASSERT_TRUE(QTest::qWaitFor([this] {
-            EXPECT_LE(view.RunningLoadCount(), view.GetThreadPoolSize());
-            return allDisplayed > 0;
-        }, kPatience));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                EXPECT_LE(view.RunningLoadCount(), view.GetThreadPoolSize());
+                return allDisplayed > 0;
+            },
+            kPatience));
     }
 
     void ShowAndLoad() {

@@ -42,9 +42,9 @@ TEST_F(MultiImageIO, OptionsReachEveryImageOnlyOnceTheyAreWritten) {
     io.PreviewsParams = {ioppApplyButton};
     const auto setQualityAndCancel = [this](bool apply) {
         QTimer::singleShot(0, [apply] {
-            QCoreApplication::processEvents();  // the dialog fills its controls once it shows
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             auto* quality = dialog->findChild<QLineEdit*>("Edit16");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return quality->text() == "80"; }, kPatience));
             quality->selectAll();
             QTest::keyClicks(quality, "20");
             if (apply) dialog->findChild<QPushButton*>("Button4")->click();

@@ -23,7 +23,9 @@ protected:
     }
 
     QPoint At(int index) const { return view.LayoutImages().CellRect(index).ToQRect().center(); }
-    void Click(int index, Qt::KeyboardModifiers keys = {}) { QTest::mouseClick(view.viewport(), Qt::LeftButton, keys, At(index)); }
+    void Click(int index, Qt::KeyboardModifiers keys = {}) {
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, keys, At(index));
+    }
 
     void Drag(QPoint from, QPoint to) {
         QTest::mousePress(view.viewport(), Qt::LeftButton, {}, from);
@@ -76,9 +78,14 @@ TEST_F(ThumbnailSelection, KeysMoveItAndKeepItInSight) {
         int Selected;
         int ViewY;
     };
-    for (const auto [key, selected, viewY] : {Step{Qt::Key_Right, 0, 0}, {Qt::Key_Up, 0, 0}, {Qt::Key_Down, 4, 0},
-                                              {Qt::Key_PageDown, 16, 48}, {Qt::Key_End, 23, 72}, {Qt::Key_PageUp, 11, 48},
-                                              {Qt::Key_Left, 10, 48}, {Qt::Key_Home, 0, 0}}) {
+    for (const auto [key, selected, viewY] : {Step{Qt::Key_Right, 0, 0},
+                                              {Qt::Key_Up, 0, 0},
+                                              {Qt::Key_Down, 4, 0},
+                                              {Qt::Key_PageDown, 16, 48},
+                                              {Qt::Key_End, 23, 72},
+                                              {Qt::Key_PageUp, 11, 48},
+                                              {Qt::Key_Left, 10, 48},
+                                              {Qt::Key_Home, 0, 0}}) {
         QTest::keyClick(&view, key);
         EXPECT_EQ(view.GetSelectedImage(), selected);
         EXPECT_EQ(view.GetViewY(), viewY);

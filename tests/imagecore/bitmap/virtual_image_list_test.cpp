@@ -12,7 +12,8 @@ TIEBitmap Noise(int width, int height, TIEPixelFormat format, int seed = 1) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width * BitCountOf(format) / 8; ++x) bitmap.GetScanLine(y)[x] = seed * 31 + y * 7 + x;
     }
-    for (int entry = 0; format == ie8p && entry < kPaletteEntries; ++entry) bitmap.SetPaletteColor(entry, ToRGB(entry * 999));
+    for (int entry = 0; format == ie8p && entry < kPaletteEntries; ++entry)
+        bitmap.SetPaletteColor(entry, ToRGB(entry * 999));
     return bitmap;
 }
 
