@@ -12,6 +12,8 @@ AWKWARD = "a&b=?#%25+\"' \r\n/z"
 ACCOUNTS = {"ann": "secret", "bob": "hidden", AWKWARD: AWKWARD}
 LOGIN = ("login", "ann", "secret")
 DONE, FAILED = [True, "", ""], [False, "", ""]
+NESTED_ENTITIES = ("<!DOCTYPE r [<!ENTITY e0 ''>" + "".join(f"<!ENTITY e{n + 1} '{f'&e{n};' * 10}'>" for n in range(12))
+                   + "]><r><status>OK&e12;</status></r>")
 
 
 def client(address, *steps, patience=60, env=None):
@@ -63,7 +65,9 @@ def test_it_signs_in_again_for_another_account_or_after_a_lost_connection(servic
     ("upload", b"<html><body>Oops<p></body></html>", FAILED),
     ("upload", b"<a>" * 10_000, FAILED),
     ("upload", reply(url="u" * 100_000), FAILED),
-], ids=range(9))
+    ("upload", NESTED_ENTITIES.encode(), FAILED),
+    ("upload", NESTED_ENTITIES.encode("utf-16"), FAILED),
+], ids=range(11))
 def test_replies(service, upload, step, answer, expected):
     service.answers[step] = answer
     assert client(service.api.host, LOGIN, upload if step == "upload" else ("album", "A"))[1] == expected

@@ -1,9 +1,9 @@
 #include "app/sharing/send_mail.h"
 
-#include <QWidget>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include "app/windows/message_boxes.h"
-#include "platform/scoped.h"
 
 namespace qm {
 namespace {
@@ -11,12 +11,27 @@ namespace {
 constexpr int kMailSuccess = 0;
 constexpr int kMailFailure = 2;
 
+// While it lives, our windows start nothing for the user. Disabling them would grey them and move the focus.
+class InputBarrier : public QObject {
+public:
+    InputBarrier() { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::Shortcut:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::ContextMenu:
+            case QEvent::Wheel: return true;
+            default: return false;
+        }
+    }
+};
+
 MailOutcome ComposeModally(const MailMessage& message) {
-    QWidget standInForClient;
-    standInForClient.setAttribute(Qt::WA_DontShowOnScreen);
-    standInForClient.setWindowModality(Qt::ApplicationModal);
-    standInForClient.show();
-    const ScopeExit release([&] { standInForClient.hide(); });
+    const InputBarrier barrier;
     return ComposeMail(message);
 }
 

@@ -30,6 +30,7 @@ TUploadForm::TUploadForm()
     controls->addWidget(lbProgress, 1, 0);
     controls->addWidget(Cancel, 1, 1);
     controls->setColumnStretch(0, 1);
+    controls->setRowStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addLayout(controls, 1);

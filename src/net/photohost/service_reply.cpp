@@ -16,11 +16,17 @@ QDomElement SelectElement(const QDomNode& node, const QString& path) {
     return {};
 }
 
+// Entities that are nested but empty escape Qt's limit on expansion, and can keep its parser busy for days.
+bool DeclaresEntities(QByteArray text) {
+    text.removeIf([](char byte) { return byte == '\0'; });  // which makes UTF-16 and UTF-32 read as ASCII
+    return text.contains("<!ENTITY");
+}
+
 }  // namespace
 
 ServiceReply ServiceReply::Parse(const QByteArray& text) {
     QDomDocument document;
-    if (text.size() > kMaxServiceReplySize || !document.setContent(text)) return {};
+    if (text.size() > kMaxServiceReplySize || DeclaresEntities(text) || !document.setContent(text)) return {};
     const QDomElement root = document.documentElement();
     const QString subdomain = XmlNodeText(root, "content/subdomain");
     return {.Status = XmlNodeText(root, "status"),

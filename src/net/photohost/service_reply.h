@@ -22,7 +22,7 @@ struct ServiceReply {
     QString Subdomain;  // empty unless IsHostAndPort
     QString Url;
 
-    // External entities are never fetched.
+    // A document that declares entities counts as no XML.
     static ServiceReply Parse(const QByteArray& text);
 
     bool IsOk() const { return Status == "OK"; }
