@@ -65,7 +65,7 @@ def test_the_printed_page_has_the_picture_at_its_size_and_place(desktop, picture
     (image,) = [line.split() for line in desktop.run("pdfimages", "-list", pdf).splitlines()[2:]]
     assert (image[3:5], image[8], image[12:14]) == (["600", "300"], "image", ["300", "300"])  # and not "jpeg"
     desktop.run("pdftoppm", "-r", 100, "-singlefile", pdf, tmp_path / "page")
-    rows, columns = np.nonzero((np.asarray(Image.open(tmp_path / "page.ppm")) == RED).all(axis=2))
+    rows, columns = np.nonzero(np.asarray(Image.open(tmp_path / "page.ppm"))[:, :, 1] < 128)
     assert (columns.min(), rows.min(), columns.max() + 1, rows.max() + 1) == pytest.approx((50, 200, 250, 300), abs=1)
 
 

@@ -124,6 +124,7 @@ QComboBox* ParamsPage::NewChoice(const QString& name, const QStringList& items, 
 
 QCheckBox* ParamsPage::NewCheckBox(const QString& name, const QString& caption, bool& field, EditEffect effect) {
     auto* box = Named(name, new QCheckBox(caption));
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     AddShowStep([box, &field] { box->setChecked(field); });
     connect(box, &QCheckBox::toggled, this, [this, &field, effect](bool checked) { Edit(field, checked, effect); });
     return box;
