@@ -4,6 +4,7 @@
 
 #include "dialogs/print/printer.h"
 #include "imageview/view/lumivex_view.h"
+#include "metadata/annotations/imaging_annotations.h"
 #include "support/modal_dialogs.h"
 
 namespace qm {
@@ -98,6 +99,20 @@ TEST_F(PrintDialog, OkStoresLengthsInTheUnitThatTheNextDialogOpensWith) {
         EXPECT_EQ(controls.Text("Edit2"), "2");
         EXPECT_TRUE(controls.Get<QAbstractButton>("SpeedButton3").isChecked());
     });
+}
+
+TEST_F(PrintDialog, DrawsTheAnnotationsOnRequestAndLeavesThePictureAlone) {
+    TIEImagingObject redBox;
+    const std::int32_t attributes[] = {std::int32_t(ImagingMarkType::FilledRectangle), 0, 0, 120, 60, 0xFF0000};
+    std::memcpy(redBox.Attributes.data(), attributes, sizeof attributes);
+    io_.Params.GetImagingAnnot().Objects.push_back(redBox);
+    for (const bool annotated : {true, false}) {
+        Drive([&](const Controls& controls) {
+            const QImage page = Page(controls);
+            EXPECT_EQ(page.pixelColor(page.rect().center()) == Qt::red, annotated);
+        });
+        io_.ShowPrintPreview(PrintDialogKind::Compact, {}, annotated);
+    }
 }
 
 TEST_F(PrintDialog, AFailedJobReachesTheCaller) {

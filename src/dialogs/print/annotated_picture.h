@@ -8,6 +8,6 @@
 namespace qm {
 
 // A component with a copy of the source's bitmap, resolution and print filter. The annotations are drawn into the copy.
-std::unique_ptr<TLumivexIO> CopyWithAnnotations(const TLumivexIO& source);
+std::unique_ptr<TLumivexIO> CopyWithAnnotations(TLumivexIO& source);
 
 }  // namespace qm
