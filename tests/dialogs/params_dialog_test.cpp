@@ -90,8 +90,14 @@ TEST_F(ParamsDialog, ShowsTheWantedPagesAndOpensOnThatOfTheFileType) {
 }
 
 TEST_F(ParamsDialog, Jpeg) {
-    Confirm(Jpeg, {{"Edit22", "20"}, {"ComboBox1", "FLOAT"}, {"Edit23", "7"}, {"CheckBox2", ""}, {"CheckBox3", ""},
-                   {"ComboBox13", "GrayScale"}}, 256);
+    Confirm(Jpeg,
+            {{"Edit22", "20"},
+             {"ComboBox1", "FLOAT"},
+             {"Edit23", "7"},
+             {"CheckBox2", ""},
+             {"CheckBox3", ""},
+             {"ComboBox13", "GrayScale"}},
+            256);
     EXPECT_EQ(params_.FileType, kFormatJpeg);
     EXPECT_EQ(params_.JPEGQuality, 20);
     EXPECT_EQ(params_.JPEGDCTMethod, TIEJpegDctMethod::Float);
@@ -104,8 +110,17 @@ TEST_F(ParamsDialog, Jpeg) {
 }
 
 TEST_F(ParamsDialog, Tiff) {
-    Confirm(Tiff, {{"ComboBox2", "PACKBITS"}, {"ComboBox4", "16"}, {"Edit2", "2"}, {"Edit3", "3"}, {"Edit4", "name"},
-                   {"Edit5", "about"}, {"Edit6", "page"}, {"Edit7", "7"}, {"Edit8", "8"}}, 16);
+    Confirm(Tiff,
+            {{"ComboBox2", "PACKBITS"},
+             {"ComboBox4", "16"},
+             {"Edit2", "2"},
+             {"Edit3", "3"},
+             {"Edit4", "name"},
+             {"Edit5", "about"},
+             {"Edit6", "page"},
+             {"Edit7", "7"},
+             {"Edit8", "8"}},
+            16);
     EXPECT_EQ(params_.TIFFCompression, TIETiffCompression::PackBits);
     EXPECT_EQ(params_.TIFFPhotometric, TIETiffPhotometric::Palette);
     EXPECT_EQ(params_.TIFFDocumentName + params_.TIFFImageDescription + params_.TIFFPageName, "nameaboutpage");
@@ -134,10 +149,18 @@ TEST_F(ParamsDialog, SimplifiedTiffKeepsCompressionAndColoursCompatible) {
 }
 
 TEST_F(ParamsDialog, Gif) {
-    Confirm(Gif, {{"ComboBox5", "8"}, {"Edit9", "2"}, {"CheckBox4", ""}, {"CheckBox5", ""}, {"Edit10", "10"},
-                  {"Edit11", "11"}, {"Edit12", "12"}}, 8);
-    EXPECT_EQ(std::tuple(params_.BitsPerSample, params_.ImageIndex, params_.GIFXPos, params_.GIFYPos, params_.GIFDelayTime),
-              std::tuple(3, 2, 10, 11, 12));
+    Confirm(Gif,
+            {{"ComboBox5", "8"},
+             {"Edit9", "2"},
+             {"CheckBox4", ""},
+             {"CheckBox5", ""},
+             {"Edit10", "10"},
+             {"Edit11", "11"},
+             {"Edit12", "12"}},
+            8);
+    EXPECT_EQ(
+        std::tuple(params_.BitsPerSample, params_.ImageIndex, params_.GIFXPos, params_.GIFYPos, params_.GIFDelayTime),
+        std::tuple(3, 2, 10, 11, 12));
     EXPECT_TRUE(params_.GIFTransparent && params_.GIFInterlaced);
     io_.SimplifiedParamsDialogs = true;
     Confirm(Gif, {{"ComboBox18", "B/W"}}, 2);
@@ -175,7 +198,9 @@ TEST_F(ParamsDialog, ColoursComeFromTheResultsPaletteWhereItHasOne) {
         EXPECT_FALSE(controls.Get("Panel3").isEnabled());
         Work(controls, {{"ComboBox5", "B/W"}, {"CheckBox4", ""}});
         for (const char* panel : {"Panel3", "Panel4"}) {
-            OnNextDialog([](const Controls& palette) { QTest::mouseClick(&palette.Dialog, Qt::LeftButton, {}, {20, 5}); });
+            OnNextDialog([](const Controls& palette) {
+                QTest::mouseClick(&palette.Dialog, Qt::LeftButton, {}, {20, 5});
+            });
             controls.Click(panel);
         }
         controls.Click("Button1");
