@@ -32,8 +32,8 @@ class EditorUser:
             key + r"\Font": {"Size": f"string:{font_size}"},
         })
 
-    def start(self, *arguments):
-        self.process = self.desktop.start(PROGRAM, *arguments, env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+    def start(self, *arguments, **options):
+        self.process = self.desktop.start(PROGRAM, *arguments, env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}, **options)
         self.window = self.wait_for_focus(EDITOR)
         self._places = {}
         self.place_of("Canvas")

@@ -1,5 +1,6 @@
 """The editor as a new user meets it: real keys and mouse, and only the files and the clipboard to judge it by."""
 import io
+import resource
 import subprocess
 import sys
 
@@ -110,6 +111,25 @@ def test_a_project_with_every_tool_can_be_reopened_edited_and_exported(desktop, 
     user.close()
     user.answer("^Warning$", "alt+n")
     assert user.process.wait(PATIENCE) == 0
+
+
+def test_a_full_disk_is_reported_and_the_save_can_be_repeated(desktop, tmp_path):
+    # The program inherits Python's disregard of the signal, so a write beyond the limit just fails.
+    user = EditorUser(desktop, (400, 300)).start(restore_signals=False, stderr=subprocess.DEVNULL)
+    noise, place = show_noise(desktop, tmp_path, (400, 300))
+    user.capture(*place)
+    folder = tmp_path / "pictures"
+    folder.mkdir()
+
+    unlimited = resource.prlimit(user.process.pid, resource.RLIMIT_FSIZE)
+    resource.prlimit(user.process.pid, resource.RLIMIT_FSIZE, (100_000, unlimited[1]))
+    user.choose_file("ctrl+alt+s", "^Save Picture As$", folder / "shot.png")
+    user.answer("^Quillomark$", "Return")
+    assert not list(folder.iterdir())
+
+    resource.prlimit(user.process.pid, resource.RLIMIT_FSIZE, unlimited)
+    user.save_picture(folder / "shot.png")
+    assert np.array_equal(pixels(folder / "shot.png"), noise)
 
 
 def test_the_clipboard_keys_go_to_a_text_while_it_is_edited(desktop):

@@ -106,7 +106,7 @@ void TMainForm::BindFileCommands() {
     Bind(actions.Print, [this] { outputs_.Print(); });
     Bind(actions.SendByEmail, [this] { share_.SendByEmail(GetMailToForm()); });
     Bind(actions.Upload, [this] { share_.Upload(); });
-    Bind(actions.Exit, [this] { close(); });
+    Bind(actions.Exit, [this] { Exit(); });
 }
 
 void TMainForm::BindEditCommands() {
@@ -226,10 +226,16 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    event->setAccepted(projects_.ConfirmClosing());
-    if (!event->isAccepted()) return;
+    event->setAccepted(Exit());
+}
+
+// Work that is about to be lost is shown first, also when the command comes from the tray.
+bool TMainForm::Exit() {
+    if (editor_.FModified && !isVisible()) trayIcon_.ShowMainForm();
+    if (!projects_.ConfirmClosing()) return false;
     share_.CancelUpload();
     QCoreApplication::exit();
+    return true;
 }
 
 }  // namespace qm

@@ -49,7 +49,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Ends the program, unless the user keeps an unsaved document open.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -67,6 +66,8 @@ private:
 
     void ShowMousePosition(QPoint client);
     void ShowAbout();
+    // Ends the program, unless the user keeps an unsaved document open.
+    bool Exit();
 
     SettingsController& settings_;
     Editor editor_{*this};

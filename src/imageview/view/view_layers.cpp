@@ -76,8 +76,10 @@ LayerGrips TLumivexView::GetLayerGrips(int index) const {
     return qm::GetLayerGrips(viewport_, document_.Layers[index]);
 }
 
+// The centre is a grip only while it is shown; else a layer could not be dragged by its middle.
 Grip TLumivexView::GetLayerGripAt(int x, int y) const {
-    return qm::GetLayerGripAt(viewport_, document_.Layers.Current(), {x, y});
+    const Grip grip = qm::GetLayerGripAt(viewport_, document_.Layers.Current(), {x, y});
+    return grip == Grip::Center && !mouseInteract_.Has(miRotateLayers) ? Grip::None : grip;
 }
 
 void TLumivexView::DrawLayersTo(TIEBitmap& dest) {
