@@ -1,4 +1,4 @@
-"""Somebody at the editor, on a virtual desktop: finds controls by their names and works them with real keys and mouse."""
+"""Somebody at the editor, on a virtual desktop: finds controls by name and works them with real keys and mouse."""
 import json
 import os
 import subprocess
@@ -13,6 +13,11 @@ PROGRAM = Path(os.environ.get("QUILLOMARK_BUILD", SCRIPTS.parent / "build")).res
 EDITOR = "^Quillomark - "
 MOVE_TOOL = "Move/Resize (Hold ALT to retain proportions)"
 CHOICE_SIDE = 30  # of a button in a tool's drop-down
+
+
+def ini(sections):
+    return "".join(f"[{section}]\n" + "".join(f"{key}={value}\n" for key, value in values.items())
+                   for section, values in sections.items())
 
 
 class EditorUser:
@@ -149,5 +154,4 @@ class EditorUser:
     def _store(self, name, sections):
         folder = Path(self.desktop.env["XDG_CONFIG_HOME"]) / "Brelvana/Quillomark"
         folder.mkdir(parents=True, exist_ok=True)
-        (folder / name).write_text("".join(f"[{section}]\n" + "".join(f"{key}={value}\n" for key, value in values.items())
-                                           for section, values in sections.items()))
+        (folder / name).write_text(ini(sections))

@@ -6,17 +6,13 @@ from pathlib import Path
 import numpy as np
 from PIL import Image
 
+from editor_user import ini
 from programs import BIN
 from virtual_desktop import wait_for
 
 EDITOR = "^Quillomark - "
 OVERLAY = "^Capture$"
 CANVAS_COLOR = (255, 0, 255)
-
-
-def ini(sections):
-    return "".join(f"[{section}]\n" + "".join(f"{key}={value}\n" for key, value in values.items())
-                   for section, values in sections.items())
 
 
 class Quillomark:

@@ -62,9 +62,9 @@ TEST_F(Commands, EachChangeMarksTheDocumentAndOneUndoTakesItBack) {
          [&] {
              Drag({270, 250}, {350, 250});
          }},
-        {"drag a layer", nothing,
+        {"drag a layer by its middle", nothing,
          [&] {
-             Drag({40, 40}, {60, 150});
+             Drag({80, 60}, {60, 150});
          }},
         {"delete objects", objects, key(Qt::Key_Delete)},
         {"delete a layer", lowerLayer, key(Qt::Key_Delete)},

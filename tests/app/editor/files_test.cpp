@@ -170,5 +170,12 @@ TEST_F(Files, APictureIsFittedOpaqueAndWrittenWithTheUsersOptions) {
     EXPECT_EQ(Contents(path)[kInterlaceByte], 1);
 }
 
+TEST_F(Files, TheExtensionChoosesAmongThePortableFormats) {
+    for (const auto& [name, magic] : {std::pair{"a.pbm", "P4"}, {"a.PGM", "P5"}, {"a.ppm", "P6"}, {"a.pxm", "P6"}}) {
+        outputs.SavePicture(folder.filePath(name));
+        EXPECT_EQ(Contents(folder.filePath(name)).left(2), magic);
+    }
+}
+
 }  // namespace
 }  // namespace qm
