@@ -51,6 +51,7 @@ TEST(HostileInput, ATruncatedFileFailsUnlessItsFormatShowsWhatThereIs) {
                                     {kFormatPxm, false},
                                     {kFormatWbmp, false},
                                     {kFormatIco, false},
+                                    {kFormatHdPhoto, false},
                                     {kFormatJpeg, true},
                                     {kFormatGif, true}}) {
         const Bytes file = Encoded(id);

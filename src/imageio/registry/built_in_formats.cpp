@@ -6,9 +6,12 @@
 #include "document/project_stream.h"
 #include "formats/bmp/bmp_format.h"
 #include "formats/gif/gif_format.h"
+#include "formats/hdphoto/hd_photo_format.h"
 #include "formats/ico/ico_format.h"
 #include "formats/jpeg/jpeg_format.h"
 #include "formats/metafile/metafile_signatures.h"
+#include "formats/pages/pdf_format.h"
+#include "formats/pages/postscript_format.h"
 #include "formats/pcx/dcx_format.h"
 #include "formats/pcx/pcx_format.h"
 #include "formats/png/png_format.h"
@@ -187,12 +190,14 @@ constexpr BuiltInFormat kFormats[] = {
         .Id = kFormatPostScript,
         .FullName = "PostScript Level 2",
         .Extensions = "PS;EPS",
+        .Write = PostScriptWriteImage,
         .Traits = {Saves24Bits},
     },
     {
         .Id = kFormatPdf,
         .FullName = "Adobe PDF",
         .Extensions = "PDF",
+        .Write = PdfWriteImage,
         .Traits = {Saves24Bits},
     },
     {
@@ -248,6 +253,10 @@ constexpr BuiltInFormat kFormats[] = {
         .Id = kFormatHdPhoto,
         .FullName = "Microsoft HD Photo",
         .Extensions = "WDP;HDP",
+        .Recognise = IsHdPhotoStream,
+        .Read = HdPhotoReadImage,
+        .Write = HdPhotoWriteImage,
+        .CountFrames = HdPhotoImageCount,
     },
 };
 

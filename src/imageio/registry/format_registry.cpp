@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <list>
 
+#include "formats/hdphoto/hd_photo_format.h"
 #include "imageio/registry/built_in_formats.h"
 
 namespace qm {
@@ -51,6 +52,7 @@ QString DescribeVariant(const TIOParamsVals& params) {
 void RegisterBuiltInFormats() {
     FreeFileFormats();
     for (const BuiltInFormat& format : BuiltInFormats()) {
+        if (format.Id == kFormatHdPhoto && !IsWicAvailable()) continue;
         RegisterFileFormat({.FileType = format.Id,
                             .FullName = format.FullName,
                             .Extensions = format.Extensions,
