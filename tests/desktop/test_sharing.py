@@ -71,12 +71,13 @@ class Sharing(Quillomark):
         self.answer("^Send picture by email$")
 
     def wait_for_text(self, text):
-        def is_shown():
+        """Answers the place of the control whose text begins so."""
+        def find():
             command = sys.executable, ROOT / "scripts/list_controls.py", "Quillomark"
             controls = json.loads(self.desktop.run(*command, check=False, stderr=subprocess.DEVNULL) or "[]")
-            return any(name.startswith(text) for name, *_ in controls)
+            return next((place for name, *place in controls if name.startswith(text)), None)
 
-        wait_for(is_shown, repr(text))
+        return wait_for(find, repr(text))
 
     def dismiss(self, text, title="^Quillomark$"):
         self.wait_for_text(text)
@@ -160,10 +161,13 @@ def test_missing_settings_are_named(desktop):
     app.dismiss("Please set the address of the photo service's API host")
     app.exit()
 
-    app = Sharing(desktop, PBPassword="")
+    app = Sharing(desktop, PBPassword="", PBSignUpAddress="https://pictures.example/join")
     app.upload()
     app.dismiss("Please set your upload account", "Warning")
-    desktop.wait_for_window("Settings")
+    app.wait_until_active("^Settings$")
+    x, y, width, height = app.wait_for_text("Sign up")
+    desktop.xdotool("mousemove", x + width // 2, y + height // 2, "click", 1)
+    assert app.addresses(1) == ["https://pictures.example/join"]
 
 
 def test_a_mail_client_finds_its_attachment_until_the_program_ends(desktop):

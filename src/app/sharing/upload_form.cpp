@@ -20,6 +20,7 @@ TUploadForm::TUploadForm()
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle("Uploading...");
     StatusBar->SetSizeGrip(false);
+    StatusBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     StatusBar->Panels.Add();
     SetStatus("Connecting...");
     connect(Cancel, &QPushButton::clicked, this, &TUploadForm::reject);
@@ -30,7 +31,6 @@ TUploadForm::TUploadForm()
     controls->addWidget(lbProgress, 1, 0);
     controls->addWidget(Cancel, 1, 1);
     controls->setColumnStretch(0, 1);
-    controls->setRowStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addLayout(controls, 1);
