@@ -37,7 +37,7 @@ private:
     void PaintFromEffectTable(TIETransitionType kind, int step);
     void PaintRandomPoints(int step);
     void PaintRandomBoxes(int step);
-    int TakeRandomCount(int scale, int step);
+    int TakeRandomCount(int places, int step);
 
     int randomCount_ = 0;  // the points in each row, or the boxes, placed so far
 };

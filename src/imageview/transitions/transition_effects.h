@@ -55,9 +55,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QSize FrameSize() const;
     TBitmap OnBackground(const TBitmap& picture) const;
-    void Begin(TIETransitionType kind, std::chrono::milliseconds duration, TIETransitionTiming timing);
+    void Begin(FrameComposer composer, TIETransitionType kind, std::chrono::milliseconds duration, TIETransitionTiming timing);
     void ComposeFrame();
     void Show(const TBitmap& picture, int step);
 

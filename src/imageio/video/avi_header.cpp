@@ -1,0 +1,70 @@
+#include "imageio/video/avi_header.h"
+
+#include "imagecore/dib/dib_header.h"
+#include "platform/arithmetic.h"
+#include "platform/io/byte_reader.h"
+
+namespace qm {
+namespace {
+
+// Goes from sibling to sibling up to `end`, into the next chunk of that name. Answers where the chunk ends.
+std::optional<std::int64_t> EnterChunk(ByteReader& in, std::int64_t end, std::string_view name,
+                                       std::string_view contentStart = {}) {
+    while (in.Position() + 8 <= end) {
+        const bool isNamed = AsChars(in.View(4)) == name;
+        const std::int64_t size = in.U32();
+        const std::int64_t next = in.Position() + size + size % 2;
+        if (isNamed && (contentStart.empty() || in.Accept(contentStart))) return next;
+        in.Seek(next);
+    }
+    return std::nullopt;
+}
+
+// Compressed frames are decoded to 24 bits.
+int ReadBitCount(ByteReader& in) {
+    constexpr std::uint32_t kSixBitGreen = 0x07E0;
+    in.Skip(14);
+    const int bitCount = in.U16();
+    const std::uint32_t compression = in.U32();
+    if (compression > dib::kBitFields) return 24;
+    if (bitCount != 16) return bitCount;
+    if (compression != dib::kBitFields) return 15;
+    in.Skip(24);
+    return in.U32() == kSixBitGreen ? 16 : 15;
+}
+
+std::optional<AviStreamInfo> ReadVideoStream(ByteReader& in, std::int64_t end) {
+    const auto headerEnd = EnterChunk(in, end, "strh", "vids");
+    if (!headerEnd) return std::nullopt;
+    AviStreamInfo info;
+    in.Skip(16);  // codec, flags, priority, language, initial frames
+    info.Scale = in.U32();
+    info.Rate = in.U32();
+    in.Skip(4);  // start
+    info.Length = in.I32();
+    in.Seek(*headerEnd);
+    if (info.Scale == 0 || info.Rate == 0 || info.Length < 0 || !EnterChunk(in, end, "strf")) return std::nullopt;
+    info.BitCount = ReadBitCount(in);
+    return info;
+}
+
+}  // namespace
+
+int AviStreamInfo::FrameDelay() const {
+    return ClampInt(std::int64_t{Scale} * 1000 / Rate);
+}
+
+std::optional<AviStreamInfo> ReadAviStreamInfo(TStream& file) try {
+    ByteReader in(file);
+    if (!EnterChunk(in, 8, "RIFF", "AVI ")) return std::nullopt;
+    const std::int64_t headersEnd = EnterChunk(in, in.Size(), "LIST", "hdrl").value_or(0);
+    while (const auto streamEnd = EnterChunk(in, headersEnd, "LIST", "strl")) {
+        if (const auto info = ReadVideoStream(in, *streamEnd)) return info;
+        in.Seek(*streamEnd);
+    }
+    return std::nullopt;
+} catch (const EReadError&) {
+    return std::nullopt;
+}
+
+}  // namespace qm

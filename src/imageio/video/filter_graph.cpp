@@ -1,0 +1,164 @@
+// A graph's states, and finding a place in its stream.
+#include "imageio/video/filter_graph.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace qm::video {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kLongestWait = 10s;
+constexpr auto kLongestMeasuring = 2s;
+constexpr GstClockTime kStatePoll = 100 * GST_MSECOND;
+
+FilterGraph::Deadline In(std::chrono::seconds time) {
+    return std::chrono::steady_clock::now() + time;
+}
+
+bool HasPassed(FilterGraph::Deadline deadline) {
+    return std::chrono::steady_clock::now() >= deadline;
+}
+
+// Unlike WaitUntil it serves no events, whose handlers might close the graph.
+void SleepUntil(auto condition, FilterGraph::Deadline deadline) {
+    while (!condition() && !HasPassed(deadline)) std::this_thread::sleep_for(10ms);
+}
+
+bool Reaches(const FrameGate::Seen& seen, Nanoseconds target) {
+    return seen.FirstPassed && seen.FirstPassed->Start <= target;
+}
+
+}  // namespace
+
+FilterGraph::~FilterGraph() {
+    FinishRecording();
+    gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
+}
+
+// The multiplexer writes the index and the frame count only when its streams have ended.
+void FilterGraph::FinishRecording() {
+    if (!multiplexer_ || ended_ || failed_ || GetState() == GraphState::Stopped) return;
+    gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING);
+    gst_element_send_event(pipeline_.get(), gst_event_new_eos());
+    SleepUntil([this] { return ended_ || failed_; }, In(kLongestWait));
+}
+
+void FilterGraph::Run() {
+    if (GetState() == GraphState::Stopped) Pause();
+    if (failed_) return;
+    SelectClock();
+    gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING);
+}
+
+void FilterGraph::Pause() {
+    if (failed_) return;
+    gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED);
+    if (!Settle(In(kLongestWait)) || origin_) return;
+    if (const auto first = gate_.GetSeen().FirstPassed) origin_ = first->Start;
+}
+
+bool FilterGraph::Settle(Deadline deadline) {
+    while (!failed_ && !HasPassed(deadline)) {
+        const GstStateChangeReturn change = gst_element_get_state(pipeline_.get(), nullptr, nullptr, kStatePoll);
+        if (change != GST_STATE_CHANGE_ASYNC) return change != GST_STATE_CHANGE_FAILURE;
+    }
+    return false;
+}
+
+GraphState FilterGraph::GetState() const {
+    GstState current = GST_STATE_NULL;
+    GstState pending = GST_STATE_VOID_PENDING;
+    gst_element_get_state(pipeline_.get(), &current, &pending, 0);
+    const GstState state = pending == GST_STATE_VOID_PENDING ? current : pending;
+    if (state == GST_STATE_PLAYING) return GraphState::Running;
+    return state == GST_STATE_PAUSED ? GraphState::Paused : GraphState::Stopped;
+}
+
+CapsRef FilterGraph::GetVideoFormat() const {
+    const Ref<GstPad> entry = PadOf(videoEntry_, "sink");
+    if (!entry) return nullptr;
+    if (CapsRef caps{gst_pad_get_current_caps(entry.get())}; caps || !videoCapture_) return caps;
+    CapsRef offered(gst_pad_peer_query_caps(entry.get(), nullptr));
+    if (gst_caps_get_size(offered.get()) == 0) return nullptr;
+    return CapsRef(gst_caps_fixate(offered.release()));
+}
+
+double FilterGraph::GetNominalFrameDuration() const {
+    const CapsRef caps = GetVideoFormat();
+    int frames = 0;
+    int seconds = 0;
+    if (caps) gst_structure_get_fraction(gst_caps_get_structure(caps.get(), 0), "framerate", &frames, &seconds);
+    return frames > 0 ? double(GST_SECOND) * seconds / frames : 0;
+}
+
+Nanoseconds FilterGraph::MeasureFrameDuration() {
+    Run();
+    SleepUntil([this] { return gate_.GetSeen().SecondPassed || ended_ || failed_; }, In(kLongestMeasuring));
+    Pause();
+    const FrameGate::Seen seen = gate_.GetSeen();
+    return seen.SecondPassed ? std::max<Nanoseconds>(seen.SecondPassed->Start - seen.FirstPassed->Start, 0) : 0;
+}
+
+Nanoseconds FilterGraph::GetPosition() const {
+    // The gate's word is exact, where the pipeline names the time that the seek set out from.
+    const auto cued = gate_.GetSeen().FirstPassed;
+    gint64 position = 0;
+    if (isCued_ && cued) {
+        position = cued->Start;
+    } else if (!gst_element_query_position(pipeline_.get(), GST_FORMAT_TIME, &position)) {
+        return 0;
+    }
+    return std::max<Nanoseconds>(position - origin_.value_or(0), 0);
+}
+
+// What a file announces may be an estimate, or the length of its sound. So a graph that only delivers frames looks
+// for the last of them.
+Nanoseconds FilterGraph::GetDuration() {
+    if (duration_) return *duration_;
+    gint64 announced = 0;
+    if (!origin_ || !gst_element_query_duration(pipeline_.get(), GST_FORMAT_TIME, &announced)) return 0;
+    announced = std::clamp<Nanoseconds>(announced, 0, kLatestTime);
+    if (announced == 0 || multiplexer_ || settings_.ShowVideo || GetState() != GraphState::Paused) return announced;
+
+    const Nanoseconds position = GetPosition();
+    const auto last = Approach(announced, kLatestTime, In(kLongestWait)).LastDropped;
+    const Nanoseconds frame = std::min<double>(GetNominalFrameDuration(), kLatestTime);
+    duration_ = last ? std::max(last->End, last->Start + frame) - *origin_ : announced;
+    SeekTo(position);
+    return *duration_;
+}
+
+void FilterGraph::SeekTo(Nanoseconds time) {
+    if (GetState() == GraphState::Stopped) Pause();
+    const Deadline deadline = In(kLongestWait);
+    const Nanoseconds target = origin_.value_or(0) + std::clamp<Nanoseconds>(time, 0, kLatestTime);
+    const FrameGate::Seen seen = Approach(target, target, deadline);
+    // Where the stream has a gap, the frame before it stays on show.
+    if (seen.LastDropped && !Reaches(seen, target)) Approach(seen.LastDropped->Start, seen.LastDropped->Start, deadline);
+}
+
+// Sets out ever further before `near`, until the first frame decoded is not beyond the target.
+FrameGate::Seen FilterGraph::Approach(Nanoseconds near, Nanoseconds target, Deadline deadline) {
+    for (Nanoseconds runUp = 0;; runUp = std::max<Nanoseconds>(4 * runUp, GST_SECOND)) {
+        const Nanoseconds from = std::max<Nanoseconds>(near - runUp, 0);
+        const auto seen = Cue(from, target, deadline);
+        if (!seen) return {};
+        if (seen->LastDropped || Reaches(*seen, target) || from == 0) return *seen;
+    }
+}
+
+std::optional<FrameGate::Seen> FilterGraph::Cue(Nanoseconds from, Nanoseconds target, Deadline deadline) {
+    constexpr auto kFlags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    if (!videoEntry_ || HasPassed(deadline)) return std::nullopt;
+    gate_.OpenAt(target);
+    if (!gst_element_seek_simple(pipeline_.get(), GST_FORMAT_TIME, kFlags, from)) return std::nullopt;
+    ended_ = false;
+    isCued_ = GetState() == GraphState::Paused;
+    if (Settle(deadline)) return gate_.GetSeen();
+    frames_.Forget();
+    return std::nullopt;
+}
+
+}  // namespace qm::video

@@ -1,0 +1,94 @@
+// One GStreamer pipeline, from its building to its end.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <initializer_list>
+
+#include "imageio/video/frame_gate.h"
+#include "imageio/video/frame_sink.h"
+#include "imageio/video/graph_settings.h"
+#include "imageio/video/video_window.h"
+
+namespace qm::video {
+
+// A step whose element is not installed, or does not connect, is left out; such a graph delivers no frames.
+class FilterGraph {
+public:
+    using Deadline = std::chrono::steady_clock::time_point;
+    using Listener = std::function<void(VideoMessage)>;  // is called on any thread
+
+    // GStreamer must have been started.
+    FilterGraph(GraphSettings settings, Listener listener);
+    // Completes the file being recorded.
+    ~FilterGraph();
+
+    // Both wait, within bounds, for the first frame of a file.
+    void Run();
+    void Pause();
+    GraphState GetState() const;
+
+    // Times count from the first frame. A file is read only once the graph has been paused or run; until then, and
+    // where there is no answer, these are 0.
+    Nanoseconds GetDuration();
+    Nanoseconds GetPosition() const;
+    double GetNominalFrameDuration() const;
+    // Lets the graph run for two frames, and leaves it paused.
+    Nanoseconds MeasureFrameDuration();
+    // Makes the frame that is on show at that time the current one.
+    void SeekTo(Nanoseconds time);
+
+    bool ShowsVideo() const { return settings_.ShowVideo; }
+    QImage GetFrame() const { return frames_.GetFrame(); }
+    // What the source delivers; null while that is unknown.
+    CapsRef GetVideoFormat() const;
+    GstElement* GetVideoCapture() const { return videoCapture_; }
+
+private:
+    using Chain = std::initializer_list<GstElement*>;
+
+    // Building
+    GstElement* Add(const MediaFilter& filter);
+    GstElement* Add(const char* element) { return Add(MediaFilter{element}); }
+    bool Link(GstElement* upstream, Chain chain);
+    void BuildCaptureGraph();
+    void BuildDvdGraph();
+    void AddFileSource();
+    void AddRecorder();
+    void FollowPadsOf(GstElement* source);
+    void ConnectVideo(GstPad* source);
+    void ConnectAudio(GstPad* source, bool record);
+    void Encode(GstElement* tee, const char* converter, const std::optional<MediaFilter>& codec);
+    bool UsesFileAudio() const;
+    bool GrabsFrames() const { return settings_.UseSampleGrabber && !settings_.VideoCodecFilter; }
+    void ListenToBus();
+    void SelectClock();
+
+    // Running
+    bool Settle(Deadline deadline);
+    FrameGate::Seen Cue(Nanoseconds from, Nanoseconds target, Deadline deadline);
+    FrameGate::Seen Approach(Nanoseconds near, Nanoseconds target, Deadline deadline);
+    void FinishRecording();
+
+    GraphSettings settings_;
+    Listener listener_;
+    FrameGate gate_;
+    FrameSink frames_;
+    Ref<GstElement> pipeline_;
+
+    // The pipeline owns these. Those of a file's streams are added by a streaming thread.
+    GstElement* videoCapture_ = nullptr;
+    GstElement* audioCapture_ = nullptr;
+    GstElement* multiplexer_ = nullptr;
+    std::atomic<GstElement*> videoEntry_ = nullptr;
+    std::atomic<GstElement*> videoRenderer_ = nullptr;
+    std::atomic<GstElement*> audioRenderer_ = nullptr;
+    std::atomic<bool> hasFileAudio_ = false;
+
+    std::atomic<bool> failed_ = false;
+    std::atomic<bool> ended_ = false;
+    std::optional<Nanoseconds> origin_;  // the stream time of the first frame
+    std::optional<Nanoseconds> duration_;
+};
+
+}  // namespace qm::video

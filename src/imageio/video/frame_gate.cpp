@@ -1,0 +1,56 @@
+#include "imageio/video/frame_gate.h"
+
+#include <utility>
+
+namespace qm::video {
+
+void FrameGate::Watch(GstPad* pad) {
+    const auto probe = [](GstPad*, GstPadProbeInfo* info, gpointer self) {
+        auto& gate = *static_cast<FrameGate*>(self);
+        if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
+            return gate.Admit(gst_pad_probe_info_get_buffer(info)) ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
+        }
+        gate.TakeEvent(gst_pad_probe_info_get_event(info));
+        return GST_PAD_PROBE_OK;
+    };
+    constexpr int kWatched =
+        GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH;
+    gst_pad_add_probe(pad, static_cast<GstPadProbeType>(kWatched), probe, this, nullptr);
+}
+
+void FrameGate::OpenAt(Nanoseconds time) {
+    const std::scoped_lock lock(mutex_);
+    nextOpensAt_ = time;
+}
+
+FrameGate::Seen FrameGate::GetSeen() const {
+    const std::scoped_lock lock(mutex_);
+    return seen_;
+}
+
+void FrameGate::TakeEvent(GstEvent* event) {
+    const std::scoped_lock lock(mutex_);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) gst_event_copy_segment(event, &segment_);
+    if (GST_EVENT_TYPE(event) != GST_EVENT_FLUSH_STOP) return;
+    opensAt_ = nextOpensAt_;
+    seen_ = {};
+}
+
+bool FrameGate::Admit(const GstBuffer* buffer) {
+    const std::scoped_lock lock(mutex_);
+    if (segment_.format != GST_FORMAT_TIME || !GST_BUFFER_PTS_IS_VALID(buffer)) return true;
+    const GstClockTime start = gst_segment_to_stream_time(&segment_, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+    if (start > kLatestTime) return seen_.FirstPassed || opensAt_ == 0;
+
+    const GstClockTime length = GST_BUFFER_DURATION(buffer) <= kLatestTime ? GST_BUFFER_DURATION(buffer) : 0;
+    const FrameTime time{Nanoseconds(start), Nanoseconds(start + length)};
+    if (!seen_.FirstPassed && time.Start < opensAt_ && time.End <= opensAt_) {
+        seen_.LastDropped = time;
+        return false;
+    }
+    auto& slot = seen_.FirstPassed ? seen_.SecondPassed : seen_.FirstPassed;
+    if (!slot) slot = time;
+    return true;
+}
+
+}  // namespace qm::video

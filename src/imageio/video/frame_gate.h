@@ -1,0 +1,50 @@
+// Watches the decoded frames go by, and after a seek drops those that come before the one wanted.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+
+#include "imageio/video/gst_objects.h"
+
+namespace qm::video {
+
+using Nanoseconds = std::int64_t;
+
+// Times come from files. Below this bound, a few of them can be added without overflow.
+inline constexpr Nanoseconds kLatestTime = Nanoseconds{1} << 60;
+
+// In stream time.
+struct FrameTime {
+    Nanoseconds Start = 0;
+    Nanoseconds End = 0;
+};
+
+// Demultiplexers seek only roughly, some of them too far. What the gate has seen since tells where one landed.
+class FrameGate {
+public:
+    struct Seen {
+        std::optional<FrameTime> LastDropped;
+        std::optional<FrameTime> FirstPassed;
+        std::optional<FrameTime> SecondPassed;
+    };
+
+    // The gate must outlive the flow of data through the pad.
+    void Watch(GstPad* pad);
+
+    // From the next flush on, frames that are over at `time` are dropped.
+    void OpenAt(Nanoseconds time);
+    Seen GetSeen() const;
+
+private:
+    void TakeEvent(GstEvent* event);
+    bool Admit(const GstBuffer* buffer);
+
+    mutable std::mutex mutex_;
+    GstSegment segment_{};
+    Nanoseconds opensAt_ = 0;
+    Nanoseconds nextOpensAt_ = 0;
+    Seen seen_;
+};
+
+}  // namespace qm::video

@@ -1,0 +1,196 @@
+// Which elements a graph gets, and how they are joined:
+//
+//   video source - tee -+- converter - frame sink
+//                       +- converter - codec -+- multiplexer - file
+//   audio source - tee -+- converter - codec -+
+//                       +- converter - audio renderer
+#include <QFile>
+#include <string_view>
+
+#include "imagecore/streams/file_names.h"
+#include "imageio/video/filter_graph.h"
+
+namespace qm::video {
+namespace {
+
+constexpr const char* kAudioRenderer = "autoaudiosink";
+
+bool HasMediaType(const GstCaps* caps, std::string_view prefix) {
+    if (gst_caps_get_size(caps) == 0) return false;
+    return std::string_view(gst_structure_get_name(gst_caps_get_structure(caps, 0))).starts_with(prefix);
+}
+
+bool HasExtension(const QString& fileName, const char* extension) {
+    return IEExtractFileExt(fileName).toLower() == extension;
+}
+
+// A playlist among a folder's videos must not make a preview go out to the network.
+GValueArray* RefusePlaylists(GstElement*, GstPad*, GstCaps*, GValueArray*, gpointer) = delete;
+
+}  // namespace
+
+FilterGraph::FilterGraph(GraphSettings settings, Listener listener)
+    : settings_(std::move(settings)),
+      listener_(std::move(listener)),
+      pipeline_(GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)))) {
+    ListenToBus();
+    settings_.DvdFolder.isEmpty() ? BuildCaptureGraph() : BuildDvdGraph();
+    // This opens the devices, which can then be asked what they offer.
+    if (gst_element_set_state(pipeline_.get(), GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) failed_ = true;
+}
+
+GstElement* FilterGraph::Add(const MediaFilter& filter) {
+    GstElement* element = gst_element_factory_make(qUtf8Printable(filter.Element), nullptr);
+    if (!element) return nullptr;
+    for (const auto& [name, value] : filter.Properties) {
+        gst_util_set_object_arg(G_OBJECT(element), qUtf8Printable(name), qUtf8Printable(value));
+    }
+    gst_bin_add(GST_BIN(pipeline_.get()), element);
+    return element;
+}
+
+// The chain also takes on the pipeline's state, since it may join one that has begun to work.
+bool FilterGraph::Link(GstElement* upstream, Chain chain) {
+    for (GstElement* element : chain) {
+        if (!upstream || !element || !gst_element_link(upstream, element)) {
+            failed_ = true;
+            return false;
+        }
+        gst_element_sync_state_with_parent(element);
+        upstream = element;
+    }
+    return true;
+}
+
+void FilterGraph::BuildCaptureGraph() {
+    AddRecorder();
+    if (settings_.VideoCaptureFilter) videoCapture_ = Add(*settings_.VideoCaptureFilter);
+    if (settings_.AudioCaptureFilter) audioCapture_ = Add(*settings_.AudioCaptureFilter);
+    if (const auto pad = PadOf(videoCapture_, "src")) ConnectVideo(pad.get());
+    if (const auto pad = PadOf(audioCapture_, "src")) ConnectAudio(pad.get(), true);
+    if (!settings_.InputFileName.isEmpty()) AddFileSource();
+}
+
+void FilterGraph::BuildDvdGraph() {
+    settings_.ShowVideo = true;
+    settings_.PlayAudio = true;
+    MediaFilter navigator{"rsndvdbin"};
+    if (settings_.DvdFolder.toLower() != "default") navigator.Properties["device"] = settings_.DvdFolder;
+    if (GstElement* source = Add(navigator)) FollowPadsOf(source);
+}
+
+void FilterGraph::AddRecorder() {
+    const bool isAsf = HasExtension(settings_.OutputFileName, ".asf");
+    if (!isAsf && !HasExtension(settings_.OutputFileName, ".avi")) return;
+    // ASF holds no uncompressed streams.
+    if (isAsf && !settings_.VideoCodecFilter) defaultVideoCodec_ = MediaFilter{"avenc_wmv2"};
+    if (isAsf && !settings_.AudioCodecFilter) defaultAudioCodec_ = MediaFilter{"avenc_wmav2", {{"bitrate", "128000"}}};
+    multiplexer_ = Add(isAsf ? "asfmux" : "avimux");
+    Link(multiplexer_, {Add({"filesink", {{"location", settings_.OutputFileName}, {"async", "false"}}})});
+}
+
+bool FilterGraph::UsesFileAudio() const {
+    return settings_.PlayAudio || settings_.AudioCodecFilter;
+}
+
+void FilterGraph::AddFileSource() {
+    GstElement* decoder = Add("decodebin");
+    if (!Link(Add({"filesrc", {{"location", settings_.InputFileName}}}), {decoder})) return;
+    // Sound that nobody wants is not decoded, and a playlist is not followed to whatever it names.
+    const auto decodeFurther = +[](GstElement*, GstPad*, GstCaps* caps, FilterGraph* graph) -> gboolean {
+        if (HasMediaType(caps, "audio/")) return graph->UsesFileAudio();
+        return std::ranges::none_of(kPlaylistTypes, [&](const char* type) { return HasMediaType(caps, type); });
+    };
+    g_signal_connect(decoder, "autoplug-continue", G_CALLBACK(decodeFurther), this);
+    FollowPadsOf(decoder);
+}
+
+void FilterGraph::FollowPadsOf(GstElement* source) {
+    const auto connect = +[](GstElement*, GstPad* pad, FilterGraph* graph) {
+        const CapsRef caps(gst_pad_query_caps(pad, nullptr));
+        if (HasMediaType(caps.get(), "video/x-raw") && !graph->videoEntry_) graph->ConnectVideo(pad);
+        if (HasMediaType(caps.get(), "audio/x-raw") && graph->UsesFileAudio() && !graph->hasFileAudio_.exchange(true)) {
+            graph->ConnectAudio(pad, graph->settings_.AudioCodecFilter.has_value());
+        }
+    };
+    g_signal_connect(source, "pad-added", G_CALLBACK(connect), this);
+}
+
+void FilterGraph::ConnectVideo(GstPad* source) {
+    GstElement* tee = Add("tee");
+    if (!tee) return;
+    if (multiplexer_ || settings_.VideoCodecFilter) {
+        Encode(tee, "videoconvert", settings_.VideoCodecFilter ? settings_.VideoCodecFilter : defaultVideoCodec_);
+    }
+    if (settings_.ShowVideo || GrabsFrames()) {
+        videoRenderer_ = Add("appsink");
+        if (videoRenderer_) frames_.Serve(videoRenderer_, [this] { AnnounceFrame(); });
+        Link(tee, {Add("videoconvert"), videoRenderer_});
+    } else {
+        // A recording that nobody watches is made as fast as its source delivers.
+        videoRenderer_ = Add({"fakesink", {{"sync", multiplexer_ ? "false" : "true"}}});
+        Link(tee, {videoRenderer_});
+    }
+    gate_.Watch(source);
+    gst_element_sync_state_with_parent(tee);
+    gst_pad_link(source, PadOf(tee, "sink").get());
+    videoEntry_ = tee;
+}
+
+void FilterGraph::ConnectAudio(GstPad* source, bool record) {
+    GstElement* tee = Add("tee");
+    if (!tee) return;
+    if (record) Encode(tee, "audioconvert", settings_.AudioCodecFilter ? settings_.AudioCodecFilter : defaultAudioCodec_);
+    if (settings_.PlayAudio) {
+        audioRenderer_ = Add(kAudioRenderer);
+        Link(tee, {Add("queue"), Add("audioconvert"), Add("audioresample"), audioRenderer_});
+    }
+    gst_element_sync_state_with_parent(tee);
+    gst_pad_link(source, PadOf(tee, "sink").get());
+}
+
+void FilterGraph::Encode(GstElement* tee, const char* converter, const std::optional<MediaFilter>& codec) {
+    GstElement* renderer = multiplexer_ ? multiplexer_ : Add({"fakesink", {{"async", "false"}}});
+    Link(tee, {Add("queue"), Add(converter), codec ? Add(*codec) : Add("identity"), renderer});
+}
+
+void FilterGraph::AnnounceFrame() const {
+    if (GrabsFrames()) listener_(VideoMessage::NewFrame);
+    if (settings_.ShowVideo) listener_(VideoMessage::Repaint);
+}
+
+void FilterGraph::ListenToBus() {
+    const auto handle = [](GstBus*, GstMessage* message, gpointer self) {
+        auto& graph = *static_cast<FilterGraph*>(self);
+        const GstMessageType type = GST_MESSAGE_TYPE(message);
+        if (type == GST_MESSAGE_ERROR || type == GST_MESSAGE_EOS) {
+            (type == GST_MESSAGE_ERROR ? graph.failed_ : graph.ended_) = true;
+            graph.listener_(VideoMessage::GraphEvent);
+        }
+        gst_message_unref(message);
+        return GST_BUS_DROP;
+    };
+    const Ref<GstBus> bus(gst_element_get_bus(pipeline_.get()));
+    gst_bus_set_sync_handler(bus.get(), handle, this, nullptr);
+}
+
+// This waits until the graph is about to run, for only then does the audio renderer exist and have a clock.
+void FilterGraph::SelectClock() {
+    if (GstElement* renderer = audioRenderer_; renderer && settings_.ClockErrorTolerance >= 0) {
+        SetDriftTolerance(renderer, std::chrono::milliseconds(settings_.ClockErrorTolerance));
+    }
+    const auto clockOf = [](GstElement* element) { return element ? gst_element_provide_clock(element) : nullptr; };
+    Ref<GstClock> clock;
+    switch (settings_.ClockSource) {
+        case GraphClock::Own: return;
+        case GraphClock::System: clock.reset(gst_system_clock_obtain()); break;
+        case GraphClock::VideoCapture: clock.reset(clockOf(videoCapture_)); break;
+        case GraphClock::VideoRenderer: clock.reset(clockOf(videoRenderer_)); break;
+        case GraphClock::AudioCapture: clock.reset(clockOf(audioCapture_)); break;
+        case GraphClock::AudioRenderer: clock.reset(clockOf(audioRenderer_)); break;
+        default: break;
+    }
+    gst_pipeline_use_clock(GST_PIPELINE(pipeline_.get()), clock.get());
+}
+
+}  // namespace qm::video
