@@ -36,6 +36,7 @@ void ApplyDefaultResolution(TIOParamsVals& params) {
 void TLumivexIO::LoadFromFile(const QString& fileName) {
     if (!GetIEBitmap()) return;
     if (IEIsURL(fileName) != ieurlNone) return LoadFromUrl(fileName);
+    if (IEExtractFileExt(fileName) == ".avi") return LoadAviFile(fileName);
     const TIEFileFormatInfo* info = FindFormatByExtension(IEExtractFileExt(fileName));
     if (!info) return FailAndFinish();
     if (HasOwnLoad(*info)) {
@@ -229,7 +230,9 @@ void TLumivexIO::ReadParams(TIEFileFormatId id, const std::function<TStream&()>&
 int FileFrameCount(const QString& fileName) {
     EnsureImageIOInstalled();
     const TIEFileFormatInfo* info = FindFormatByExtension(IEExtractFileExt(fileName));
-    if (!info) return 0;
+    if (!info || info->FileType == kFormatUnknown || info->FileType == kFormatAvi) {
+        return TLumivexIO().OpenMediaFile(fileName);
+    }
     const BuiltInFormat* format = FindBuiltInFormat(info->FileType);
     return format && format->CountFrames ? format->CountFrames(fileName) : 1;
 }

@@ -5,9 +5,11 @@
 
 #include "document/objects/object_properties.h"
 #include "imagecore/image_control.h"
+#include "imageio/acquisition/wia_client.h"
 #include "imageio/dpi_adjustment.h"
 #include "imageio/io_dialogs.h"
 #include "imageio/io_startup.h"
+#include "imageio/video/video_file.h"
 #include "platform/scoped.h"
 
 namespace qm {
@@ -42,10 +44,13 @@ void TLumivexIO::SetAttachedLumivex(ImageHost* view) {
     // Subscribed before the attachment, so that no thread is at work on the bitmap when that lets go of it.
     if (view) {
         viewWatch_ = view->AddBitmapChangeEvent([this](bool destroying) {
-            if (destroying) WaitIoThreads(true);
+            if (!destroying) return;
+            WaitIoThreads(true);
+            if (dshow_) dshow_->SetNotifyWindow(nullptr);
         });
     }
     attachment_.AttachView(view);
+    UpdateDShowNotifyWindow();
 }
 
 void TLumivexIO::SetAttachedTImage(TImage* image) {
@@ -54,6 +59,7 @@ void TLumivexIO::SetAttachedTImage(TImage* image) {
 }
 
 void TLumivexIO::ForgetView() {
+    if (dshow_) dshow_->SetNotifyWindow(nullptr);
     if (ImageHost* view = GetAttachedLumivex()) view->RemoveBitmapChangeEvent(viewWatch_);
 }
 

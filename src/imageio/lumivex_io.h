@@ -24,6 +24,8 @@ namespace qm {
 class TIEDirectShow;
 class TIEWia;
 class TMetafile;
+class VideoFile;
+struct AviFile;
 struct BuiltInFormat;
 enum TIECaptureSource : std::uint8_t;
 
@@ -239,6 +241,16 @@ public:
     void CloseMediaFile();
     bool IsMediaFileOpen() const;
 
+    // Acquisition. The two companions are made at first use.
+
+    virtual TIEWia& GetWia();
+    // For live video, which the caller sets up and runs. It reports to the attached view.
+    virtual TIEDirectShow& GetDShow();
+    void UpdateDShowNotifyWindow();
+    // A source hands over each picture here, and describes it in the parameters answered, if it was taken.
+    virtual TIOParamsVals* ReceiveAcquiredBitmap(TIEBitmap& bitmap);
+    virtual void DoAcquireBitmapEvent(TIEBitmap& bitmap, bool& handled);
+
     // I/O threads
 
     bool IsIoThread() const { return threads_.HasCurrentThread(); }
@@ -289,11 +301,17 @@ private:
     void WriteImage(TIEFileFormatId id, TStream& stream, bool isFile);
     void ReadParams(TIEFileFormatId id, const std::function<TStream&()>& open);
     void ConvertTo24BitsUnlessBilevel();
+    void LoadAviFile(const QString& fileName);
+    void ReadAviFrame(int index);
 
     BitmapAttachment attachment_;
     BitmapChangeEntry viewWatch_ = BitmapChangeEntry::None;
     ViewFacts viewFacts_;
     TColor background_ = clBlack;
+    std::unique_ptr<AviFile> aviFile_;
+    std::unique_ptr<VideoFile> mediaFile_;
+    std::unique_ptr<TIEWia> wia_;
+    std::unique_ptr<TIEDirectShow> dshow_;
     int acquisitionCount_ = 0;
     TIEBWConversion bwConversionMethod_ = iebwThreshold;
     std::atomic<bool> cancelling_ = false;  // WaitIoThreads is waiting with `setAborting`

@@ -20,6 +20,7 @@
 #include "formats/tga/tga_format.h"
 #include "formats/tiff/tiff_format.h"
 #include "formats/wbmp/wbmp_format.h"
+#include "imageio/metafile/metafile_loading.h"
 #include "imageio/operations/common_formats.h"
 #include "imageio/operations/pcx_streams.h"
 #include "imageio/operations/tiff_operations.h"
@@ -138,12 +139,18 @@ constexpr BuiltInFormat kFormats[] = {
         .FullName = "Windows Metafile",
         .Extensions = "WMF",
         .Recognise = IsWmfStream,
+        .Read = MetafileReadImage,
+        .Traits = {NoDpiAdjustment},
+        .Load = LoadMetafile,
     },
     {
         .Id = kFormatEmf,
         .FullName = "Enhanced Windows Metafile",
         .Extensions = "EMF",
         .Recognise = IsEmfStream,
+        .Read = MetafileReadImage,
+        .Traits = {NoDpiAdjustment},
+        .Load = LoadMetafile,
     },
     {
         .Id = kFormatTga,

@@ -69,7 +69,8 @@ std::int64_t TIEDirectShow::GetDuration() {
 
 std::int64_t TIEDirectShow::GetPosition() const {
     const double unit = NanosecondsPer(timeFormat_);
-    return unit > 0 ? std::llround(graph_->GetPosition() / unit) : 0;
+    // A frame's time is its start, perhaps rounded down, or after a seek its middle.
+    return unit > 0 ? static_cast<std::int64_t>(graph_->GetPosition() / unit + 0.25) : 0;
 }
 
 // Files round their time stamps, so only the middle of a frame is sure to lie within it.

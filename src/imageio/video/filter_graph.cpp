@@ -48,6 +48,7 @@ void FilterGraph::FinishRecording() {
 void FilterGraph::Run() {
     if (GetState() == GraphState::Stopped) Pause();
     if (failed_) return;
+    isCued_ = false;
     SelectClock();
     gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING);
 }

@@ -61,16 +61,19 @@ private:
     void Encode(GstElement* tee, const char* converter, const std::optional<MediaFilter>& codec);
     bool UsesFileAudio() const;
     bool GrabsFrames() const { return settings_.UseSampleGrabber && !settings_.VideoCodecFilter; }
+    void AnnounceFrame() const;
     void ListenToBus();
     void SelectClock();
 
     // Running
     bool Settle(Deadline deadline);
-    FrameGate::Seen Cue(Nanoseconds from, Nanoseconds target, Deadline deadline);
+    std::optional<FrameGate::Seen> Cue(Nanoseconds from, Nanoseconds target, Deadline deadline);
     FrameGate::Seen Approach(Nanoseconds near, Nanoseconds target, Deadline deadline);
     void FinishRecording();
 
     GraphSettings settings_;
+    std::optional<MediaFilter> defaultVideoCodec_;
+    std::optional<MediaFilter> defaultAudioCodec_;
     Listener listener_;
     FrameGate gate_;
     FrameSink frames_;
@@ -87,6 +90,7 @@ private:
 
     std::atomic<bool> failed_ = false;
     std::atomic<bool> ended_ = false;
+    bool isCued_ = false;  // and has not run since
     std::optional<Nanoseconds> origin_;  // the stream time of the first frame
     std::optional<Nanoseconds> duration_;
 };

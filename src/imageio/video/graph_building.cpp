@@ -4,7 +4,7 @@
 //                       +- converter - codec -+- multiplexer - file
 //   audio source - tee -+- converter - codec -+
 //                       +- converter - audio renderer
-#include <QFile>
+#include <algorithm>
 #include <string_view>
 
 #include "imagecore/streams/file_names.h"
@@ -13,7 +13,7 @@
 namespace qm::video {
 namespace {
 
-constexpr const char* kAudioRenderer = "autoaudiosink";
+constexpr const char* kPlaylistTypes[] = {"application/x-hls", "application/dash+xml", "application/vnd.ms-sstr+xml", "application/sdp"};
 
 bool HasMediaType(const GstCaps* caps, std::string_view prefix) {
     if (gst_caps_get_size(caps) == 0) return false;
@@ -21,11 +21,15 @@ bool HasMediaType(const GstCaps* caps, std::string_view prefix) {
 }
 
 bool HasExtension(const QString& fileName, const char* extension) {
-    return IEExtractFileExt(fileName).toLower() == extension;
+    return IEExtractFileExt(fileName) == extension;
 }
 
-// A playlist among a folder's videos must not make a preview go out to the network.
-GValueArray* RefusePlaylists(GstElement*, GstPad*, GstCaps*, GValueArray*, gpointer) = delete;
+// The renderer is a bin around whichever sink suits the system.
+void SetDriftTolerance(GstElement* renderer, std::chrono::microseconds tolerance) {
+    const Ref<GObject> sink(gst_child_proxy_get_child_by_index(GST_CHILD_PROXY(renderer), 0));
+    if (!sink || !HasProperty(GST_ELEMENT(sink.get()), "drift-tolerance")) return;
+    g_object_set(sink.get(), "drift-tolerance", std::max<gint64>(tolerance.count(), 1), nullptr);
+}
 
 }  // namespace
 
@@ -142,7 +146,7 @@ void FilterGraph::ConnectAudio(GstPad* source, bool record) {
     if (!tee) return;
     if (record) Encode(tee, "audioconvert", settings_.AudioCodecFilter ? settings_.AudioCodecFilter : defaultAudioCodec_);
     if (settings_.PlayAudio) {
-        audioRenderer_ = Add(kAudioRenderer);
+        audioRenderer_ = Add("autoaudiosink");
         Link(tee, {Add("queue"), Add("audioconvert"), Add("audioresample"), audioRenderer_});
     }
     gst_element_sync_state_with_parent(tee);

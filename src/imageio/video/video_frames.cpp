@@ -48,7 +48,7 @@ void TLumivexIO::ReadAviFrame(int index) {
     if (Aborting) return;
     DescribeDepth(aviFile_->Stream.BitCount, Params);
     SetDefaultResolution(Params);
-    Params.SetSize(GetIEBitmap()->GetSize());
+    Params.SetImageSize(GetIEBitmap()->GetSize());
     Params.FreeColorMap();
     Update();
 }
@@ -59,7 +59,7 @@ void TLumivexIO::LoadAviFile(const QString& fileName) {
         OpenAVIFile(fileName);
         if (Aborting) return;
         const ScopeExit close([this] { CloseAVIFile(); });
-        ReadAviFrame(Params.GetImageIndex());
+        ReadAviFrame(Params.ImageIndex);
         Params.FileType = kFormatAvi;
     });
 }
@@ -75,7 +75,7 @@ int TLumivexIO::OpenMediaFile(const QString& fileName) {
     Params.MediaFileFrameCount = mediaFile_->FrameCount;
     Params.FileType = kFormatUnknown;
     Params.FileName = fileName;
-    Params.SetSize(mediaFile_->GetFrameSize());
+    Params.SetImageSize(mediaFile_->GetFrameSize());
     return mediaFile_->FrameCount;
 }
 

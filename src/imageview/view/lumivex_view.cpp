@@ -6,6 +6,7 @@
 #include "imageio/io_startup.h"
 #include "imageio/lumivex_io.h"
 #include "imageview/gestures/view_gestures.h"
+#include "imageview/transitions/transition_effects.h"
 #include "platform/scoped.h"
 
 namespace qm {
@@ -39,6 +40,7 @@ TLumivexView::TLumivexView(QWidget* parent)
 }
 
 TLumivexView::~TLumivexView() {
+    transition_.reset();
     io_.reset();
     proc_.reset();
     ReleaseSubscribers();
@@ -110,6 +112,7 @@ void TLumivexView::Clear() {
 }
 
 void TLumivexView::Blank() {
+    StopTransition();
     TIEBitmap& image = document_.GetImage();
     image.AllocateOrThrow(1, 1, image.GetPixelFormat() == ieNone ? ie24RGB : image.GetPixelFormat());
     Clear();

@@ -12,6 +12,7 @@
 #include "document/painting/compositor.h"
 #include "document/painting/selection_painter.h"
 #include "imagecore/progress.h"
+#include "imageio/video/video_window.h"
 #include "imageview/cursors/view_cursors.h"
 #include "imageview/scrolling/scroll_bars.h"
 #include "imageview/view/view_base.h"
@@ -19,6 +20,7 @@
 
 namespace qm {
 
+class TIETransitionEffects;
 class TImage;
 class TLumivexIO;
 class TLumivexProc;
@@ -52,7 +54,7 @@ struct ViewSettings {
     TPen LayerBoxPen{.Style = psDot, .Mode = pmNot};
 };
 
-class TLumivexView : public TIEView, public DocumentHost, public ViewEvents, public ViewSettings {
+class TLumivexView : public TIEView, public DocumentHost, public VideoWindow, public ViewEvents, public ViewSettings {
 public:
     static constexpr int kAllLayers = -1;
 
@@ -96,6 +98,8 @@ public:
 
     TLumivexIO& GetIO();
     TLumivexProc& GetProc();
+    // It holds the transition events too. Resizing or blanking the view ends its run.
+    TIETransitionEffects& GetTransition();
     const TIEProgressEvent& GetOnProgress() const { return onProgress_; }
     const std::function<void()>& GetOnFinishWork() const { return onFinishWork_; }
     const std::function<void(TIEUndoSource)>& GetOnSaveUndo() const { return onSaveUndo_; }
@@ -103,6 +107,7 @@ public:
     void SetOnFinishWork(std::function<void()> handler);
     void SetOnSaveUndo(std::function<void(TIEUndoSource)> handler);
 
+    void PostVideoMessage(VideoMessage message, std::weak_ptr<TIEDirectShow> sender) override;
     HostSelection GetHostSelection() override;
     int GetUndoLayerIndex() const override { return GetCurrentLayerIndex(); }
     TIEBitmap* GetUndoLayerBitmap(int index) override;
@@ -366,6 +371,8 @@ private:
     void PaintBackground(TIEBitmap& dest);
     void MarkCurrentLayer(TBitmap& dest);
     void ShowFrame(const TRect& exposed);
+    void PaintVideo(TCanvas& canvas);
+    void StopTransition();
     void PaintSelection(TCanvas& canvas);
     void PaintOutline(TCanvas& canvas, const TIESelPolygon& polygon, int index);
     void PaintMaskOutline(SelectionPainter& painter);
@@ -430,6 +437,7 @@ private:
     TIEProgressEvent onProgress_;
     std::function<void()> onFinishWork_;
     std::function<void(TIEUndoSource)> onSaveUndo_;
+    std::unique_ptr<TIETransitionEffects> transition_;
     // Last, since they let go of the view while they are destroyed.
     std::unique_ptr<TLumivexProc> proc_;
     std::unique_ptr<TLumivexIO> io_;

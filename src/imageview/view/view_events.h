@@ -42,6 +42,10 @@ struct ViewEvents {
     std::function<void(int polygon, int side, TCanvas& canvas, QPoint point)> OnDrawPolygon;
     std::function<void()> OnPaint;
 
+    // Of the I/O component's live video.
+    std::function<void()> OnDShowNewFrame;
+    std::function<void()> OnDShowEvent;
+
     // These come before the view's own handling.
     std::function<void(const PointerEvent& event)> OnMouseDown;
     std::function<void(const PointerEvent& event)> OnMouseMove;

@@ -242,7 +242,9 @@ void TLumivexView::DelayCostlyPainting() {
 }
 
 void TLumivexView::resizeEvent(QResizeEvent* /*event*/) {
-    if (!updating_) Update();
+    if (updating_) return;
+    StopTransition();
+    Update();
 }
 
 void TLumivexView::showEvent(QShowEvent* event) {

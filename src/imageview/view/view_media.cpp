@@ -1,6 +1,7 @@
 // What moves in an image view: transitions, and the live video of its I/O component.
 #include "imageio/lumivex_io.h"
 #include "imageio/video/direct_show.h"
+#include "imageview/transitions/transition_effects.h"
 #include "imageview/view/lumivex_view.h"
 #include "platform/arithmetic.h"
 #include "platform/scoped.h"
@@ -19,13 +20,14 @@ void TLumivexView::StopTransition() {
 void TLumivexView::PostVideoMessage(VideoMessage message, std::weak_ptr<TIEDirectShow> sender) {
     RunOnUiThread([=, this] {
         if (message == VideoMessage::Repaint) return viewport()->update();
-        if (sender.expired() || !sender.lock()->HasGraph()) return;
+        TIEDirectShow* video = sender.lock().get();
+        if (!video || !video->HasGraph()) return;
         if (message == VideoMessage::GraphEvent) return Fire(OnDShowEvent);
 
         // Frames that arrive while the handler is at work are not announced.
-        sender.lock()->NotifyFrames = false;
+        video->NotifyFrames = false;
         const ScopeExit resume([&] {
-            if (const auto video = sender.lock()) video->NotifyFrames = true;
+            if (!sender.expired()) video->NotifyFrames = true;
         });
         Fire(OnDShowNewFrame);
     });

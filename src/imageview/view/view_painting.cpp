@@ -164,6 +164,7 @@ void TLumivexView::ShowFrame(const TRect& exposed) {
 
     TCanvas canvas(frame_);
     canvas.Clip = area;
+    PaintVideo(canvas);
     IgnoringFailure([&] { PaintOverlays(canvas); });
 
     QPainter screen(viewport());

@@ -1,0 +1,48 @@
+// The two file formats: splitting a file into records, and turning those into calls of the player.
+#pragma once
+
+#include <QRectF>
+#include <cstdint>
+#include <vector>
+
+#include "platform/io/byte_reader.h"
+
+namespace qm::metafile {
+
+class Player;
+
+inline constexpr int kPixelsPerInch = 96;
+
+struct Record {
+    std::uint32_t Type;
+    Bytes Parameters;
+};
+
+struct Contents {
+    bool Enhanced = false;
+    QSize Size{0, 0};
+    QRectF Frame;           // what the picture shows: in pixels of an EMF's reference device, in a WMF's logical units
+    QSizeF PixelsPerMeter;  // of that device
+    std::vector<Record> Records;
+};
+
+// These throw EReadError.
+Contents ReadWmf(ByteReader& in);
+Contents ReadEmf(ByteReader& in);
+
+void PlayWmf(const Contents& contents, Player& player);
+void PlayEmf(const Contents& contents, Player& player);
+
+// One damaged record does not spoil the others.
+void ForEachRecord(const Contents& contents, auto play) {
+    for (const Record& record : contents.Records) {
+        try {
+            ByteReader in(record.Parameters);
+            play(record.Type, in);
+        } catch (const EReadError&) {
+            continue;
+        }
+    }
+}
+
+}  // namespace qm::metafile

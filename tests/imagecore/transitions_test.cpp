@@ -1,0 +1,160 @@
+#include <gmock/gmock.h>
+
+#include <map>
+#include <set>
+
+#include "imagecore/bitmap/bitmap.h"
+#include "imagecore/transitions/effect_table.h"
+#include "imagecore/transitions/frame_composer.h"
+#include "imagecore/transitions/transition_regions.h"
+
+namespace qm {
+namespace {
+
+constexpr QSize kSize{200, 120};
+constexpr TColor kBackground = MakeColor(10, 20, 30);
+
+// Red and green tell where a pixel came from, and blue from which picture.
+TBitmap Chart(std::uint8_t blue) {
+    TBitmap chart(kSize.width(), kSize.height());
+    for (int y = 0; y < kSize.height(); ++y) {
+        auto* row = reinterpret_cast<TRGB*>(chart.GetScanLine(y));
+        for (int x = 0; x < kSize.width(); ++x) row[x] = ToRGB(MakeColor(x, y, blue));
+    }
+    return chart;
+}
+
+constexpr TColor Old(int x, int y) {
+    return MakeColor(x, y, 0);
+}
+constexpr TColor New(int x, int y) {
+    return MakeColor(x, y, 255);
+}
+
+QImage FrameAfter(TIETransitionType kind, std::initializer_list<int> steps) {
+    FrameComposer composer(Chart(0), Chart(255));
+    for (const int step : steps) composer.Paint(kind, step, kBackground);
+    return composer.FrameBitmap.GetImage().copy();
+}
+
+int CountDifferences(const QImage& frame, const TBitmap& picture) {
+    const QImage expected = picture.GetImage();
+    int count = 0;
+    for (int y = 0; y < kSize.height(); ++y) {
+        for (int x = 0; x < kSize.width(); ++x) count += frame.pixel(x, y) != expected.pixel(x, y);
+    }
+    return count;
+}
+
+std::vector<TIETransitionType> PaintedKinds() {
+    std::vector<TIETransitionType> kinds;
+    for (int kind = iettNone + 1; kind < iettPanZoom; ++kind) kinds.push_back(TIETransitionType(kind));
+    return kinds;
+}
+
+TEST(Transitions, EveryKindLeadsFromTheStartPictureToTheEndPicture) {
+    const int area = kSize.width() * kSize.height();
+    const std::map<TIETransitionType, int> leftOver{
+        {iettFadeOut, area},
+        {iettRightLeft2, kSize.height()},  // the line
+        {iettDownUp2, kSize.width()},
+        {iettPageFlipEffect2, kSize.height()},
+        {iettRandomPoints, area / 50},
+        {iettRandomBoxes, area / 20},
+        {iettSweepClockwise, area / 50},  // the last slice
+        {iettSweepCounterClockwise, area / 50},
+    };
+    const std::set notOnStart{iettFadeIn, iettLeftRight2, iettUpDown2};
+    for (const TIETransitionType kind : PaintedKinds()) {
+        SCOPED_TRACE(FindEffect(kind)->Name);
+        EXPECT_EQ(CountDifferences(FrameAfter(kind, {0}), Chart(0)) != 0, notOnStart.contains(kind));
+        EXPECT_LE(CountDifferences(FrameAfter(kind, {0, 1024}), Chart(255)), leftOver.contains(kind) ? leftOver.at(kind) : 0);
+    }
+}
+
+TEST(Transitions, KindsDifferAfterThreeTenths) {
+    std::map<QByteArray, std::vector<TIETransitionType>> kindsByFrame;
+    for (const TIETransitionType kind : PaintedKinds()) {
+        const QImage frame = FrameAfter(kind, {0, 154, 307});
+        kindsByFrame[QByteArray(reinterpret_cast<const char*>(frame.bits()), frame.sizeInBytes())].push_back(kind);
+    }
+    for (const auto& [frame, kinds] : kindsByFrame) EXPECT_THAT(kinds, testing::SizeIs(1));
+}
+
+TEST(Transitions, PixelsComeFromTheRightPlaces) {
+    const struct {
+        TIETransitionType Kind;
+        int Step;
+        QPoint At;
+        TColor Expected;
+    } cases[] = {
+        {iettCrossDissolve, 512, {7, 9}, MakeColor(7, 9, 127)},
+        {iettFadeOutIn, 512, {7, 9}, kBackground},
+        {iettRightLeft2, 256, {150, 5}, clRed},
+        {iettFromUpRight, 256, {150, 0}, New(0, 90)},
+        {iettMoveLeftRight1, 256, {49, 5}, New(199, 5)},
+        {iettMoveLeftRight2, 256, {50, 5}, Old(0, 5)},
+        {iettMoveRightLeft2, 256, {149, 5}, Old(149, 5)},
+        {iettMoveRightLeft2, 256, {150, 5}, New(0, 5)},
+        {iettMoveDownUp2, 256, {5, 0}, Old(5, 30)},
+        {iettCenter2, 256, {24, 60}, New(24, 60)},
+        {iettSlideInFromBottom, 256, {5, 90}, New(5, 0)},
+        {iettQuartersSlideInToCenter, 512, {150, 60}, New(100, 60)},
+        {iettPushRightAndSlideOut, 256, {0, 5}, New(150, 5)},
+        {iettPushRightAndSlideOut, 256, {50, 5}, Old(0, 5)},
+        {iettUnrollFromLeft, 256, {70, 5}, New(70, 5)},  // the mirror's axis
+        {iettBuildUpFromLeft, 256, {0, 5}, New(130, 5)},
+        {iettBarsLeftThenRight, 768, {199, 4}, New(199, 4)},
+        {iettBarsLeftThenRight, 768, {0, 4}, Old(0, 4)},
+        {iettSweepClockwise, 256, {150, 20}, New(150, 20)},
+        {iettPageFlipEffect2, 768, {50, 5}, clBlack},
+    };
+    for (const auto& [kind, step, at, expected] : cases) {
+        EXPECT_EQ(ToColor(FrameAfter(kind, {0, step}).pixelColor(at)), expected) << FindEffect(kind)->Name;
+    }
+}
+
+TEST(Transitions, RandomSquaresAreTheSameThroughoutARun) {
+    FrameComposer composer(Chart(0), Chart(255));
+    composer.Paint(iettRandomBigBoxesEffect, 400, kBackground);
+    const TBitmap first = composer.FrameBitmap;
+    for (const int step : {200, 400}) composer.Paint(iettRandomBigBoxesEffect, step, kBackground);
+    EXPECT_EQ(CountDifferences(composer.FrameBitmap.GetImage(), first), 0);
+}
+
+TEST(Transitions, TinyFramesSurviveEveryKind) {
+    for (const QSize size : {QSize(1, 1), QSize(2, 41), QSize(37, 3)}) {
+        for (const TIETransitionType kind : PaintedKinds()) {
+            FrameComposer composer({size.width(), size.height()}, {size.width(), size.height()});
+            for (const int step : {0, 1, 11, 500, 1024}) composer.Paint(kind, step, kBackground);
+            ASSERT_EQ(composer.FrameBitmap.GetSize(), size);
+        }
+    }
+}
+
+TEST(Transitions, PanZoomFillsTheFrameOrIsCenteredOnTheBackground) {
+    TIEBitmap source;
+    source.Assign(Chart(0));
+    FrameComposer composer({100, 100}, {100, 100});
+    TCanvas& frame = composer.FrameBitmap.GetCanvas();
+    const auto white = [](TCanvas& canvas) { canvas.FillRect(canvas.GetClipRect()); };
+
+    composer.PaintPanZoom({&source, {0, 0, 100, 100}, {100, 20, 200, 120}}, 512, white);
+    EXPECT_EQ(frame.GetPixel(0, 0), Old(50, 10));
+    composer.PaintPanZoom({&source, {-50, 0, 50, 100}, {}}, 0, white);
+    EXPECT_EQ(frame.GetPixel(24, 3), clWhite);
+    EXPECT_EQ(frame.GetPixel(25, 3), Old(0, 3));
+}
+
+TEST(Transitions, TimingCurvesAndProgress) {
+    EXPECT_EQ(TransitionStepAt(0.5, ttLinear), 512);
+    EXPECT_EQ(TransitionStepAt(0, ttExponential), 6);
+    EXPECT_EQ(TransitionStepAt(1, ttExponential), 1003);
+    EXPECT_EQ(TransitionStepAt(0.001, ttLogarithmic), 0);
+    EXPECT_EQ(TransitionStepAt(0.1, ttLogarithmic), 556);
+    EXPECT_EQ(TransitionStepAt(1, ttLogarithmic), 1024);
+    EXPECT_EQ(IETransitionProgressSize({0, 0, 600, 800}, 33).PW, 198);
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,102 @@
+"""Frames of videos that ffmpeg made, and recordings that ffprobe reads."""
+import json
+
+import numpy as np
+import pytest
+
+from pictures import convert, ours, pillow
+from programs import BIN, run
+
+FRAMES = 100
+OUT_OF_ORDER = [57, 3, 99, 0, 98, 12, 11, 13, 74, 1, 36, 35, 87, 24]
+RUST = (200, 40, 10)
+
+
+def film(path, options=""):
+    """29.97 frames a second. The top half of each shows its number in binary."""
+    frames = np.zeros((FRAMES, 48, 130, 3), np.uint8)
+    for bit in range(8):
+        frames[:, :24, 16 * bit:16 * bit + 16] = 255 * (np.arange(FRAMES) >> bit & 1)[:, None, None, None]
+    frames[:, 24:] = RUST
+    run("ffmpeg", "-v", "error", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "130x48", "-r", "30000/1001", "-i", "-",
+        *options.split(), path, input=frames.tobytes())
+    return path
+
+
+def number_of(pixels):
+    assert pixels.shape[:2] == (48, 130)
+    assert np.abs(pixels[40, 125, :3].astype(int) - RUST).max() < 40
+    return sum(1 << bit for bit in range(8) if pixels[12, 16 * bit + 8, 1] > 128)
+
+
+def read(way, path, indexes):
+    """The frame count, the frame delay, and the numbers on the frames that were delivered."""
+    count, delay = map(int, run(BIN / "video_file", way, path, path.parent, *indexes).split())
+    frames = [path.parent / f"{index}.png" for index in indexes]
+    return count, delay, [number_of(pillow(frame)) for frame in frames if frame.exists()]
+
+
+@pytest.mark.parametrize("way, name, options", [
+    ("avi", "mpeg4.avi", "-c:v mpeg4"),
+    ("avi", "b-frames.avi", "-c:v mpeg4 -bf 2"),
+    ("avi", "h264.avi", "-c:v libx264 -pix_fmt yuv420p -g 30"),
+    ("avi", "raw.avi", "-c:v rawvideo -pix_fmt bgr24"),
+    ("avi", "sound-first.avi", "-f lavfi -i sine=d=5 -map 1 -map 0 -c:v mjpeg"),
+    ("media", "mpeg4.avi", "-c:v mpeg4"),
+    ("media", "mpeg1.mpg", "-c:v mpeg1video"),
+    ("media", "b-frames.mpg", "-c:v mpeg2video -bf 2"),
+    ("media", "sound.mpg", "-f lavfi -i sine=d=5 -c:v mpeg2video -bf 2 -b:v 2M"),
+    ("media", "h264 ! ü.mp4", "-c:v libx264 -pix_fmt yuv420p -g 30"),
+    ("media", "film.mov", "-c:v mpeg4"),
+    ("media", "film.wmv", "-c:v wmv2"),
+])
+def test_frames_out_of_order(tmp_path, way, name, options):
+    path = film(tmp_path / name, options)
+    assert read(way, path, [*OUT_OF_ORDER, FRAMES, -1]) == (FRAMES, 33, OUT_OF_ORDER)
+
+
+def test_a_dropped_frame_repeats_the_one_before(tmp_path):
+    path = film(tmp_path / "gap.avi", "-vf select=not(between(n\\,20\\,22)) -fps_mode passthrough -c:v mjpeg")
+    assert read("avi", path, [23, 21, 19])[2] == [23, 19, 19]
+
+
+def test_an_avi_file_loads_like_a_picture(tmp_path):
+    path = film(tmp_path / "film.AVI", "-c:v mjpeg")
+    assert number_of(ours(path, index=42)) == 42
+    assert convert(path, tmp_path / "out.png", get=["FileType", "Width"]) == {"FileType": 15, "Width": 130}
+
+
+@pytest.mark.parametrize("way", ["avi", "media"])
+def test_files_without_readable_video_are_refused(tmp_path, way):
+    whole = film(tmp_path / "whole.avi", "-c:v mpeg4").read_bytes()
+    run("ffmpeg", "-v", "error", "-f", "lavfi", "-i", "sine=d=1", tmp_path / "sound.avi")
+    damaged = {"empty": b"", "cut": whole[:150], "unknown codec": whole.replace(b"FMP4", b"QQQQ"), "text": b"word " * 999}
+    for name, data in damaged.items():
+        (tmp_path / f"{name}.avi").write_bytes(data)
+    for name in [*damaged, "sound", "missing"]:
+        run(BIN / "video_file", way, tmp_path / f"{name}.avi", tmp_path, status=1)
+
+
+def streams_of(path):
+    report = json.loads(run("ffprobe", "-v", "error", "-count_frames", "-show_streams", "-of", "json", path))
+    return {stream["codec_type"]: stream for stream in report["streams"]}
+
+
+@pytest.mark.parametrize("name, codec, expected", [
+    ("plain.avi", [], "rawvideo"), ("packed.AVI", ["jpegenc"], "mjpeg"), ("film.asf", [], "wmv2")])
+def test_recording(tmp_path, name, codec, expected):
+    run(BIN / "video_file", "record", tmp_path / name, 25, *codec)
+    streams = streams_of(tmp_path / name)
+    assert (streams["video"]["codec_name"], streams["video"]["nb_read_frames"]) == (expected, "25")
+    assert int(streams["audio"]["nb_read_frames"]) > 0
+
+
+def test_closing_completes_a_live_recording(tmp_path):
+    run(BIN / "video_file", "record", tmp_path / "live.avi", 0)
+    video = streams_of(tmp_path / "live.avi")["video"]
+    assert int(video["nb_frames"]) >= int(video["nb_read_frames"]) >= 5
+
+
+def test_other_extensions_are_not_recorded(tmp_path):
+    run(BIN / "video_file", "record", tmp_path / "film.mp4", 3)
+    assert not (tmp_path / "film.mp4").exists()
