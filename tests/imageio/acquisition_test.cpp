@@ -12,11 +12,14 @@ namespace {
 
 TEST(Acquisition, OnlyCamerasAndScannersMakeEvents) {
     using Device = std::map<std::string_view, std::string_view>;
-    const auto eventOf = [](Device device) { return ToImagingDeviceEvent([&](const char* name) { return device[name]; }); };
+    const auto eventOf = [](Device device) {
+        return ToImagingDeviceEvent([&](const char* name) { return device[name]; });
+    };
     EXPECT_EQ(eventOf({{"ACTION", "add"}, {"SUBSYSTEM", "video4linux"}}), DeviceEvent::ItemCreated);
     EXPECT_EQ(eventOf({{"ACTION", "remove"}, {"DEVTYPE", "usb_device"}, {"ID_USB_INTERFACES", ":080650:060101:"}}),
               DeviceEvent::ItemDeleted);
-    EXPECT_EQ(eventOf({{"ACTION", "change"}, {"DEVTYPE", "usb_device"}, {"libsane_matched", "yes"}}), DeviceEvent::TreeUpdated);
+    EXPECT_EQ(eventOf({{"ACTION", "change"}, {"DEVTYPE", "usb_device"}, {"libsane_matched", "yes"}}),
+              DeviceEvent::TreeUpdated);
     EXPECT_EQ(eventOf({{"ACTION", "bind"}, {"SUBSYSTEM", "video4linux"}}), std::nullopt);
     EXPECT_EQ(eventOf({{"ACTION", "add"}, {"DEVTYPE", "usb_device"}, {"ID_USB_INTERFACES", ":030101:"}}), std::nullopt);
 }

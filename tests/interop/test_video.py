@@ -8,7 +8,7 @@ from pictures import convert, ours, pillow
 from programs import BIN, run
 
 FRAMES = 100
-OUT_OF_ORDER = [57, 3, 99, 0, 98, 12, 11, 13, 74, 1, 36, 35, 87, 24]
+OUT_OF_ORDER = [57, 3, 99, 0, 98, 12, 11, 13, 14, 74, 1, 36, 35, 34, 87, 70, 71, 72, 24]
 RUST = (200, 40, 10)
 
 
@@ -41,7 +41,7 @@ def read(way, path, indexes):
     ("avi", "b-frames.avi", "-c:v mpeg4 -bf 2"),
     ("avi", "h264.avi", "-c:v libx264 -pix_fmt yuv420p -g 30"),
     ("avi", "raw.avi", "-c:v rawvideo -pix_fmt bgr24"),
-    ("avi", "sound-first.avi", "-f lavfi -i sine=d=5 -map 1 -map 0 -c:v mjpeg"),
+    ("avi", "sound-first.avi", "-f lavfi -i sine=d=5 -map 1 -map 0 -c:a pcm_s16le -c:v mjpeg"),
     ("media", "mpeg4.avi", "-c:v mpeg4"),
     ("media", "mpeg1.mpg", "-c:v mpeg1video"),
     ("media", "b-frames.mpg", "-c:v mpeg2video -bf 2"),

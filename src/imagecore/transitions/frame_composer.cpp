@@ -34,7 +34,8 @@ struct StepPainter {
             const std::uint8_t* a = from.GetScanLine(y % from.GetHeight());
             const std::uint8_t* b = to.GetScanLine(y % to.GetHeight());
             std::uint8_t* out = Frame.GetScanLine(y);
-            for (int i = 0; i < rowBytes; ++i) out[i] = (a[i] * (kLastTransitionStep - step) + b[i] * step) >> kStepBits;
+            for (int i = 0; i < rowBytes; ++i)
+                out[i] = (a[i] * (kLastTransitionStep - step) + b[i] * step) >> kStepBits;
         }
     }
 

@@ -38,8 +38,8 @@ QPen Pen::ToQPen(const QColor& color, double pixelWidth) const {
 
     // A thin line with a flat end leaves out its last pixel, as it should.
     const bool isThin = pixelWidth < 1.5;
-    QPen pen(color, isThin ? 0 : pixelWidth, Qt::SolidLine, isThin ? Qt::FlatCap : EntryOrFirst(kCaps, Style >> 8 & 0xF),
-             EntryOrFirst(kJoins, Style >> 12 & 0xF));
+    QPen pen(color, isThin ? 0 : pixelWidth, Qt::SolidLine,
+             isThin ? Qt::FlatCap : EntryOrFirst(kCaps, Style >> 8 & 0xF), EntryOrFirst(kJoins, Style >> 12 & 0xF));
     // Only a geometric pen can be both wide and dashed.
     if (isThin || Style & kGeometric) {
         pen.setDashPattern(Dashes.isEmpty() ? EntryOrFirst(isThin ? kThinDashes : kWideDashes, LineStyle()) : Dashes);

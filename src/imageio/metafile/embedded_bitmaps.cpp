@@ -19,7 +19,8 @@ QImage CopyRows(const dib::Header& header, ByteView pixels, QImage::Format forma
     QImage image(header.Size, format);
     if (image.isNull()) throw EOutOfMemory();
     for (int row = 0; row < image.height(); ++row) {
-        std::ranges::copy(in.View(header.RowLength()), image.scanLine(header.BottomUp ? image.height() - 1 - row : row));
+        std::ranges::copy(in.View(header.RowLength()),
+                          image.scanLine(header.BottomUp ? image.height() - 1 - row : row));
     }
     return image;
 }

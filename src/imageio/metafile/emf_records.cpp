@@ -1,6 +1,6 @@
 // The 32-bit format, [MS-EMF]. Comments are passed over, and with them all EMF+ records.
-#include <bit>
 #include <algorithm>
+#include <bit>
 
 #include "imageio/metafile/player.h"
 #include "imageio/metafile/records.h"
@@ -191,7 +191,8 @@ QString FromUtf16(ByteView bytes) {
 
 // Glyph numbers belong to a font that we may not have, but nearly all fonts begin with ASCII, three places on.
 QString FromGlyphs(QString glyphs) {
-    for (QChar& glyph : glyphs) glyph = QChar(glyph.unicode() >= 3 && glyph.unicode() <= 97 ? glyph.unicode() + 29 : ' ');
+    for (QChar& glyph : glyphs)
+        glyph = QChar(glyph.unicode() >= 3 && glyph.unicode() <= 97 ? glyph.unicode() + 29 : ' ');
     return glyphs;
 }
 
@@ -298,7 +299,8 @@ TextRun ReadText(std::uint32_t type, ByteReader& in, const Font& font) {
     const int entrySize = run.Options & kAdvancePairs ? 8 : 4;
     const std::int64_t offset = in.AtEnd() ? 0 : in.U32();
     if (offset == 0 || offset + entrySize * length > in.Size() + kRecordHeadSize) return run;
-    for (ByteReader advances(BlockAt(in, offset, entrySize * length)); !advances.AtEnd(); advances.Skip(entrySize - 4)) {
+    for (ByteReader advances(BlockAt(in, offset, entrySize * length)); !advances.AtEnd();
+         advances.Skip(entrySize - 4)) {
         run.Advances.push_back(advances.I32());
     }
     return run;
@@ -551,7 +553,9 @@ void ReadHeader(ByteReader& in, Contents& contents) {
     contents.PixelsPerMeter = {density(pixels.width(), meters.width()), density(pixels.height(), meters.height())};
     const QSizeF scale = contents.PixelsPerMeter / kFrameUnitsPerMeter;
     contents.Frame = QTransform::fromScale(scale.width(), scale.height()).mapRect(frame);
-    const auto toPixels = [](double length) { return MulDiv(Trunc(std::abs(length)), kPixelsPerInch, kFrameUnitsPerInch); };
+    const auto toPixels = [](double length) {
+        return MulDiv(Trunc(std::abs(length)), kPixelsPerInch, kFrameUnitsPerInch);
+    };
     contents.Size = {toPixels(frame.width()), toPixels(frame.height())};
 }
 

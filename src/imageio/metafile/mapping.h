@@ -6,7 +6,16 @@
 
 namespace qm::metafile {
 
-enum class MapMode : std::uint32_t { Text = 1, LoMetric, HiMetric, LoEnglish, HiEnglish, Twips, Isotropic, Anisotropic };
+enum class MapMode : std::uint32_t {
+    Text = 1,
+    LoMetric,
+    HiMetric,
+    LoEnglish,
+    HiEnglish,
+    Twips,
+    Isotropic,
+    Anisotropic
+};
 
 // The world transform leads to the page, and the page's window is stretched onto the device's viewport.
 class Mapping {

@@ -60,9 +60,9 @@ void Render(const TMetafile& metafile, const Rendering& rendering, TIEBitmap& bi
                         [](QRgb pixel) { return ToRGB(MakeColor(qRed(pixel), qGreen(pixel), qBlue(pixel))); });
     if (rendering.WithAlpha) {
         TIEBitmap& alpha = BeginAlphaChannel(picture);
-        ConvertPixels<std::uint8_t>(metafile.Render(size, kKeyColor), alpha, [key = ToQColor(kKeyColor).rgb()](QRgb pixel) {
-            return ((pixel ^ key) & RGB_MASK) == 0 ? 0 : 255;
-        });
+        ConvertPixels<std::uint8_t>(
+            metafile.Render(size, kKeyColor), alpha,
+            [key = ToQColor(kKeyColor).rgb()](QRgb pixel) { return ((pixel ^ key) & RGB_MASK) == 0 ? 0 : 255; });
         alpha.UpdateFullFlag();
     }
     ReplacePicture(bitmap, std::move(picture));
@@ -93,7 +93,9 @@ void TLumivexIO::LoadFromMetafile(const TMetafile& metafile, int width, int heig
     TIEProgressState progress = BeginWork();
     if (metafile.GetSize().isEmpty()) progress.Abort();
     if (Aborting || width == 0 || height == 0 || !PrepareBitmap()) return;
-    AbortOnFailure(progress, [&] { Render(metafile, {GetBackground(), {width, height}, withAlpha}, *GetIEBitmap(), Params); });
+    AbortOnFailure(progress, [&] {
+        Render(metafile, {GetBackground(), {width, height}, withAlpha}, *GetIEBitmap(), Params);
+    });
     if (Aborting) return;
     UpdateViewDpi();
     Update();

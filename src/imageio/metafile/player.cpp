@@ -64,7 +64,8 @@ QColor Player::Resolve(ColorRef color) const {
 QBrush Player::Resolve(const Brush& brush) const {
     if (brush.Style != Qt::TexturePattern) return {Resolve(brush.Color), brush.Style};
     QImage pattern = brush.Pattern;
-    if (pattern.depth() == 1) pattern.setColorTable({Resolve(State.TextColor).rgb(), Resolve(State.BackgroundColor).rgb()});
+    if (pattern.depth() == 1)
+        pattern.setColorTable({Resolve(State.TextColor).rgb(), Resolve(State.BackgroundColor).rgb()});
     return pattern.convertToFormat(QImage::Format_RGB32);
 }
 

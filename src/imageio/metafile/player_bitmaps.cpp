@@ -40,7 +40,8 @@ void Player::DrawBlit(const Blit& blit) {
     // A reduced photograph is averaged. The masks of the other operations must stay crisp.
     const bool copies = blit.Operation.Table == RasterOperation::kSourceCopy;
     if (copies && !part.hasAlphaChannel()) {
-        const QSize shown(Ceil(QLineF({}, stepX).length() * part.width()), Ceil(QLineF({}, stepY).length() * part.height()));
+        const QSize shown(Ceil(QLineF({}, stepX).length() * part.width()),
+                          Ceil(QLineF({}, stepY).length() * part.height()));
         part = part.scaled(shown.boundedTo(part.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     const auto drawSource = [&](QPainter& painter) {
@@ -54,7 +55,8 @@ void Player::DrawBlit(const Blit& blit) {
 }
 
 // What `drawSource` covers is combined with the brush and the picture.
-void Player::Combine(const QPolygonF& area, RasterOperation operation, const std::function<void(QPainter&)>& drawSource) {
+void Player::Combine(const QPolygonF& area, RasterOperation operation,
+                     const std::function<void(QPainter&)>& drawSource) {
     const QRect bounds = area.boundingRect().toRect() & State.Clip.boundingRect();
     const bool lacksBrush = operation.UsesPattern() && State.CurrentBrush.Style == Qt::NoBrush;
     if (area.boundingRect().isEmpty() || bounds.isEmpty() || lacksBrush) return;

@@ -14,9 +14,9 @@ namespace {
 constexpr double kWidestPen = 8000;
 
 QPainter::CompositionMode CompositionOf(std::uint32_t mixMode) {
-    constexpr TPenMode kModes[] = {pmCopy,    pmBlack, pmNotMerge, pmMaskNotPen, pmNotCopy,     pmMaskPenNot,
-                                   pmNot,     pmXor,   pmNotMask,  pmMask,       pmNotXor,      pmNop,
-                                   pmMergeNotPen, pmCopy,  pmMergePenNot, pmMerge, pmWhite};
+    constexpr TPenMode kModes[] = {pmCopy,        pmBlack, pmNotMerge,    pmMaskNotPen, pmNotCopy, pmMaskPenNot,
+                                   pmNot,         pmXor,   pmNotMask,     pmMask,       pmNotXor,  pmNop,
+                                   pmMergeNotPen, pmCopy,  pmMergePenNot, pmMerge,      pmWhite};
     return ToCompositionMode(mixMode < std::size(kModes) ? kModes[mixMode] : pmCopy);
 }
 

@@ -268,7 +268,8 @@ void WmfDecoder::Play(std::uint32_t type, ByteReader& in) {
 
 // An object takes the lowest free index, even if it turns out to be damaged.
 void WmfDecoder::CreateObject(std::uint32_t type, ByteReader& in) {
-    const std::uint32_t index = freedIndexes_.empty() ? indexesUsed_++ : freedIndexes_.extract(freedIndexes_.begin()).value();
+    const std::uint32_t index =
+        freedIndexes_.empty() ? indexesUsed_++ : freedIndexes_.extract(freedIndexes_.begin()).value();
     player_.Define(index, {});
     player_.Define(index, ReadObject(type, in));
 }
@@ -360,7 +361,9 @@ void ReadPlaceableHeader(ByteReader& in, Contents& contents) {
     const int unitsPerInch = in.U16();
     in.Skip(6);  // reserved, and a checksum that many writers get wrong
     const QSize units = contents.Frame.normalized().size().toSize();
-    const auto pixels = [&](int length) { return unitsPerInch ? MulDiv(length, kPixelsPerInch, unitsPerInch) : length; };
+    const auto pixels = [&](int length) {
+        return unitsPerInch ? MulDiv(length, kPixelsPerInch, unitsPerInch) : length;
+    };
     contents.Size = {pixels(units.width()), pixels(units.height())};
 }
 

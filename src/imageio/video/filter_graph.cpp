@@ -11,6 +11,8 @@ using namespace std::chrono_literals;
 
 constexpr auto kLongestWait = 10s;
 constexpr auto kLongestMeasuring = 2s;
+constexpr Nanoseconds kMeasuredStretch = 4 * GST_SECOND;
+constexpr Nanoseconds kLongestStep = GST_SECOND;
 constexpr GstClockTime kStatePoll = 100 * GST_MSECOND;
 
 FilterGraph::Deadline In(std::chrono::seconds time) {
@@ -90,16 +92,29 @@ double FilterGraph::GetNominalFrameDuration() const {
     const CapsRef caps = GetVideoFormat();
     int frames = 0;
     int seconds = 0;
-    if (caps) gst_structure_get_fraction(gst_caps_get_structure(caps.get(), 0), "framerate", &frames, &seconds);
+    if (!caps || inventsFrameRate_) return 0;
+    gst_structure_get_fraction(gst_caps_get_structure(caps.get(), 0), "framerate", &frames, &seconds);
     return frames > 0 ? double(GST_SECOND) * seconds / frames : 0;
 }
 
 Nanoseconds FilterGraph::MeasureFrameDuration() {
-    Run();
-    SleepUntil([this] { return gate_.GetSeen().SecondPassed || ended_ || failed_; }, In(kLongestMeasuring));
     Pause();
-    const FrameGate::Seen seen = gate_.GetSeen();
-    return seen.SecondPassed ? std::max<Nanoseconds>(seen.SecondPassed->Start - seen.FirstPassed->Start, 0) : 0;
+    const Nanoseconds position = GetPosition();
+    auto seen = Cue(0, origin_.value_or(0) + kMeasuredStretch, In(kLongestWait));
+    if (seen) {
+        SeekTo(position);
+    } else {
+        Run();
+        SleepUntil([this] { return gate_.GetSeen().Count > 1 || ended_ || failed_; }, In(kLongestMeasuring));
+        Pause();
+        seen = gate_.GetSeen();
+    }
+    return seen->Count > 1 ? std::max<Nanoseconds>(seen->LatestStart - seen->FirstStart, 0) / (seen->Count - 1) : 0;
+}
+
+bool FilterGraph::OnlyDeliversFrames() const {
+    return GrabsFrames() && !multiplexer_ && !settings_.ShowVideo && !UsesFileAudio() &&
+           GetState() == GraphState::Paused;
 }
 
 Nanoseconds FilterGraph::GetPosition() const {
@@ -121,7 +136,7 @@ Nanoseconds FilterGraph::GetDuration() {
     gint64 announced = 0;
     if (!origin_ || !gst_element_query_duration(pipeline_.get(), GST_FORMAT_TIME, &announced)) return 0;
     announced = std::clamp<Nanoseconds>(announced, 0, kLatestTime);
-    if (announced == 0 || multiplexer_ || settings_.ShowVideo || GetState() != GraphState::Paused) return announced;
+    if (announced == 0 || !OnlyDeliversFrames()) return announced;
 
     const Nanoseconds position = GetPosition();
     const auto last = Approach(announced, kLatestTime, In(kLongestWait)).LastDropped;
@@ -135,18 +150,32 @@ void FilterGraph::SeekTo(Nanoseconds time) {
     if (GetState() == GraphState::Stopped) Pause();
     const Deadline deadline = In(kLongestWait);
     const Nanoseconds target = origin_.value_or(0) + std::clamp<Nanoseconds>(time, 0, kLatestTime);
+    if (StepTo(target, deadline)) return;
     const FrameGate::Seen seen = Approach(target, target, deadline);
     // Where the stream has a gap, the frame before it stays on show.
-    if (seen.LastDropped && !Reaches(seen, target)) Approach(seen.LastDropped->Start, seen.LastDropped->Start, deadline);
+    if (seen.LastDropped && !Reaches(seen, target))
+        Approach(seen.LastDropped->Start, seen.LastDropped->Start, deadline);
 }
 
-// Sets out ever further before `near`, until the first frame decoded is not beyond the target.
+// A seek decodes everything from the last key frame on, which would make playing frame by frame slow.
+bool FilterGraph::StepTo(Nanoseconds target, Deadline deadline) {
+    const auto current = gate_.GetSeen().FirstPassed;
+    if (!isCued_ || !current || !OnlyDeliversFrames()) return false;
+    if (target < current->End || target > current->End + kLongestStep) return false;
+    gate_.SkipTo(target);
+    return gst_element_send_event(videoRenderer_, gst_event_new_step(GST_FORMAT_BUFFERS, 1, 1, true, false)) &&
+           Settle(deadline) && Reaches(gate_.GetSeen(), target);
+}
+
+// Sets out ever further before `near`, until the first frame decoded comes early enough.
 FrameGate::Seen FilterGraph::Approach(Nanoseconds near, Nanoseconds target, Deadline deadline) {
-    for (Nanoseconds runUp = 0;; runUp = std::max<Nanoseconds>(4 * runUp, GST_SECOND)) {
+    for (Nanoseconds runUp = 2 * settlingTime_;; runUp = std::max<Nanoseconds>(4 * runUp, GST_SECOND)) {
         const Nanoseconds from = std::max<Nanoseconds>(near - runUp, 0);
         const auto seen = Cue(from, target, deadline);
         if (!seen) return {};
-        if (seen->LastDropped || Reaches(*seen, target) || from == 0) return *seen;
+        const bool cameEarly =
+            seen->Count > 0 && seen->FirstStart + settlingTime_ <= std::min(target, seen->LatestStart);
+        if (cameEarly || from == 0) return *seen;
     }
 }
 

@@ -33,7 +33,7 @@ public:
     Nanoseconds GetDuration();
     Nanoseconds GetPosition() const;
     double GetNominalFrameDuration() const;
-    // Lets the graph run for two frames, and leaves it paused.
+    // The average over the first seconds. It leaves the graph paused.
     Nanoseconds MeasureFrameDuration();
     // Makes the frame that is on show at that time the current one.
     void SeekTo(Nanoseconds time);
@@ -55,6 +55,7 @@ private:
     void BuildDvdGraph();
     void AddFileSource();
     void AddRecorder();
+    bool ConsiderStream(GstPad* pad, const GstCaps* caps);
     void FollowPadsOf(GstElement* source);
     void ConnectVideo(GstPad* source);
     void ConnectAudio(GstPad* source, bool record);
@@ -69,6 +70,8 @@ private:
     bool Settle(Deadline deadline);
     std::optional<FrameGate::Seen> Cue(Nanoseconds from, Nanoseconds target, Deadline deadline);
     FrameGate::Seen Approach(Nanoseconds near, Nanoseconds target, Deadline deadline);
+    bool StepTo(Nanoseconds target, Deadline deadline);
+    bool OnlyDeliversFrames() const;
     void FinishRecording();
 
     GraphSettings settings_;
@@ -88,9 +91,14 @@ private:
     std::atomic<GstElement*> audioRenderer_ = nullptr;
     std::atomic<bool> hasFileAudio_ = false;
 
+    // What is known of the file's kind
+    std::atomic<bool> isAvi_ = false;
+    std::atomic<bool> inventsFrameRate_ = false;
+    std::atomic<Nanoseconds> settlingTime_ = 0;  // for how long after a seek the frames' times may be wrong
+
     std::atomic<bool> failed_ = false;
     std::atomic<bool> ended_ = false;
-    bool isCued_ = false;  // and has not run since
+    bool isCued_ = false;                // and has not run since
     std::optional<Nanoseconds> origin_;  // the stream time of the first frame
     std::optional<Nanoseconds> duration_;
 };

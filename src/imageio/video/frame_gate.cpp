@@ -1,7 +1,5 @@
 #include "imageio/video/frame_gate.h"
 
-#include <utility>
-
 namespace qm::video {
 
 void FrameGate::Watch(GstPad* pad) {
@@ -21,6 +19,12 @@ void FrameGate::Watch(GstPad* pad) {
 void FrameGate::OpenAt(Nanoseconds time) {
     const std::scoped_lock lock(mutex_);
     nextOpensAt_ = time;
+}
+
+void FrameGate::SkipTo(Nanoseconds time) {
+    const std::scoped_lock lock(mutex_);
+    opensAt_ = time;
+    seen_ = {};
 }
 
 FrameGate::Seen FrameGate::GetSeen() const {
@@ -44,12 +48,13 @@ bool FrameGate::Admit(const GstBuffer* buffer) {
 
     const GstClockTime length = GST_BUFFER_DURATION(buffer) <= kLatestTime ? GST_BUFFER_DURATION(buffer) : 0;
     const FrameTime time{Nanoseconds(start), Nanoseconds(start + length)};
+    if (seen_.Count++ == 0) seen_.FirstStart = time.Start;
+    seen_.LatestStart = time.Start;
     if (!seen_.FirstPassed && time.Start < opensAt_ && time.End <= opensAt_) {
         seen_.LastDropped = time;
         return false;
     }
-    auto& slot = seen_.FirstPassed ? seen_.SecondPassed : seen_.FirstPassed;
-    if (!slot) slot = time;
+    if (!seen_.FirstPassed) seen_.FirstPassed = time;
     return true;
 }
 

@@ -26,7 +26,9 @@ public:
     struct Seen {
         std::optional<FrameTime> LastDropped;
         std::optional<FrameTime> FirstPassed;
-        std::optional<FrameTime> SecondPassed;
+        std::int64_t Count = 0;  // of all frames, and when the first and the latest of them start
+        Nanoseconds FirstStart = 0;
+        Nanoseconds LatestStart = 0;
     };
 
     // The gate must outlive the flow of data through the pad.
@@ -34,6 +36,8 @@ public:
 
     // From the next flush on, frames that are over at `time` are dropped.
     void OpenAt(Nanoseconds time);
+    // The same at once, for a stream that is held up behind the gate.
+    void SkipTo(Nanoseconds time);
     Seen GetSeen() const;
 
 private:

@@ -9,15 +9,21 @@
 
 #include "imagecore/streams/file_names.h"
 #include "imageio/video/filter_graph.h"
+#include "imageio/video/mpeg4_in_avi.h"
 
 namespace qm::video {
 namespace {
 
-constexpr const char* kPlaylistTypes[] = {"application/x-hls", "application/dash+xml", "application/vnd.ms-sstr+xml", "application/sdp"};
+constexpr const char* kPlaylists =
+    "application/x-hls; application/dash+xml; application/vnd.ms-sstr+xml; application/sdp";
 
 bool HasMediaType(const GstCaps* caps, std::string_view prefix) {
     if (gst_caps_get_size(caps) == 0) return false;
     return std::string_view(gst_structure_get_name(gst_caps_get_structure(caps, 0))).starts_with(prefix);
+}
+
+bool Matches(const GstCaps* caps, const char* kinds) {
+    return gst_caps_is_subset(caps, CapsRef(gst_caps_from_string(kinds)).get());
 }
 
 bool HasExtension(const QString& fileName, const char* extension) {
@@ -100,13 +106,26 @@ bool FilterGraph::UsesFileAudio() const {
 void FilterGraph::AddFileSource() {
     GstElement* decoder = Add("decodebin");
     if (!Link(Add({"filesrc", {{"location", settings_.InputFileName}}}), {decoder})) return;
-    // Sound that nobody wants is not decoded, and a playlist is not followed to whatever it names.
-    const auto decodeFurther = +[](GstElement*, GstPad*, GstCaps* caps, FilterGraph* graph) -> gboolean {
-        if (HasMediaType(caps, "audio/")) return graph->UsesFileAudio();
-        return std::ranges::none_of(kPlaylistTypes, [&](const char* type) { return HasMediaType(caps, type); });
+    const auto decodeFurther = +[](GstElement*, GstPad* pad, GstCaps* caps, FilterGraph* graph) -> gboolean {
+        return graph->ConsiderStream(pad, caps);
     };
     g_signal_connect(decoder, "autoplug-continue", G_CALLBACK(decodeFurther), this);
     FollowPadsOf(decoder);
+}
+
+// Sees the file, and each stream in it at each stage of decoding. Answers whether to take it further: sound that
+// nobody wants is not decoded, and a playlist is not followed to whatever it names.
+bool FilterGraph::ConsiderStream(GstPad* pad, const GstCaps* caps) {
+    if (Matches(caps, "video/x-msvideo")) isAvi_ = true;
+    if (Matches(caps, "video/x-ms-asf")) inventsFrameRate_ = true;
+    // Only some frames carry a time there, and the others are counted on from the last of those.
+    if (Matches(caps, "video/mpeg,systemstream=true")) settlingTime_ = GST_SECOND;
+    if (isAvi_ && Matches(caps, "video/mpeg,mpegversion=4; video/x-divx,divxversion=[4,5]")) {
+        settlingTime_ = 200 * GST_MSECOND;
+        // The pad that we are shown is only a stand-in, which no data will pass.
+        if (const Ref<GstPad> stream{gst_ghost_pad_get_target(GST_GHOST_PAD(pad))}) KeepFrameOrder(stream.get());
+    }
+    return HasMediaType(caps, "audio/") ? UsesFileAudio() : !Matches(caps, kPlaylists);
 }
 
 void FilterGraph::FollowPadsOf(GstElement* source) {
@@ -144,7 +163,8 @@ void FilterGraph::ConnectVideo(GstPad* source) {
 void FilterGraph::ConnectAudio(GstPad* source, bool record) {
     GstElement* tee = Add("tee");
     if (!tee) return;
-    if (record) Encode(tee, "audioconvert", settings_.AudioCodecFilter ? settings_.AudioCodecFilter : defaultAudioCodec_);
+    if (record)
+        Encode(tee, "audioconvert", settings_.AudioCodecFilter ? settings_.AudioCodecFilter : defaultAudioCodec_);
     if (settings_.PlayAudio) {
         audioRenderer_ = Add("autoaudiosink");
         Link(tee, {Add("queue"), Add("audioconvert"), Add("audioresample"), audioRenderer_});

@@ -19,7 +19,7 @@ void VideoFile::Measure() {
     if (duration <= 0) return;
     Graph.SetTimeFormat(TimeFormat::Frame);
     if (Graph.GetTimeFormat() != TimeFormat::Frame) frameStep_ = std::max<std::int64_t>(Graph.GetFrameDuration(), 1);
-    FrameCount = std::max(ClampInt(Graph.GetDuration() / frameStep_), 1);
+    FrameCount = std::max(Round(double(Graph.GetDuration()) / frameStep_), 1);
     FrameDuration = 1000.0 * duration / TIEDirectShow::kMediaTimePerSecond / FrameCount;
 }
 

@@ -56,7 +56,8 @@ protected:
 
 private:
     TBitmap OnBackground(const TBitmap& picture) const;
-    void Begin(FrameComposer composer, TIETransitionType kind, std::chrono::milliseconds duration, TIETransitionTiming timing);
+    void Begin(FrameComposer composer, TIETransitionType kind, std::chrono::milliseconds duration,
+               TIETransitionTiming timing);
     void ComposeFrame();
     void Show(const TBitmap& picture, int step);
 
