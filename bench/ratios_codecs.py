@@ -1,4 +1,4 @@
-"""Loading and saving a 3840 x 2160 picture as PNG and JPEG, in memory, against Pillow at equal settings."""
+"""Loading and saving a 3840 x 2160 picture as PNG, JPEG and TIFF, in memory, against Pillow at equal settings."""
 import io
 import tempfile
 
@@ -9,7 +9,9 @@ from measuring import Ratio, benchmark_times, best_time
 from pictures import photo
 
 WIDTH, HEIGHT = 3840, 2160
-SETTINGS = {"PNG": dict(compress_level=5), "JPEG": dict(quality=80, subsampling="4:2:0")}
+SETTINGS = {"PNG": dict(compress_level=5), "JPEG": dict(quality=80, subsampling="4:2:0"),
+            "TIFF": dict(compression="tiff_lzw", tiffinfo={317: 2})}  # with the predictor, as we write it
+LIMITS = {"PNG": 1.1, "JPEG": 1.1, "TIFF": 1.0}
 
 
 def ratios():
@@ -23,5 +25,5 @@ def ratios():
         decoded = Image.open(io.BytesIO(data)).copy()
         load = best_time(lambda: Image.open(io.BytesIO(data)).load())
         save = best_time(lambda: decoded.save(io.BytesIO(), name, **settings))
-        yield Ratio(f"{name} load: time, to Pillow's", ours["load"], load, 1.1)
-        yield Ratio(f"{name} save: time, to Pillow's", ours["save"], save, 1.1)
+        yield Ratio(f"{name} load: time, to Pillow's", ours["load"], load, LIMITS[name])
+        yield Ratio(f"{name} save: time, to Pillow's", ours["save"], save, LIMITS[name])

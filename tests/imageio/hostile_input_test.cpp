@@ -97,7 +97,7 @@ TEST(Writers, NoneReportsSuccessOnAFullStream) {
 }
 
 TEST(Writers, ConvertEveryPixelFormat) {
-    for (const TIEFileFormatId id : {kFormatPng, kFormatBmp, kFormatGif}) {
+    for (const TIEFileFormatId id : {kFormatTiff, kFormatPng, kFormatBmp, kFormatGif}) {
         for (int format = ie1g; format <= ie32RGB; ++format) {
             for (const int samples : {1, 3}) {
                 TIEBitmap picture = SamplePicture(13, 7);
