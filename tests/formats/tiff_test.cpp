@@ -56,7 +56,8 @@ TEST(Ccitt, DecodesWhatOurEncoderNeverWrites) {
     // Group 3 without EOLs, and a row that an EOL cuts short in black.
     EXPECT_THAT(decoded(CcittCoding::Group3, "1011 011 10011  0111 000000000001"), ElementsAre(0xF0, 0xFF, 0xC0, 0x00));
     // Uncompressed mode: 01, 1, 00000, then the exit behind one white pixel with black to follow. Then no more data.
-    EXPECT_THAT(decoded(CcittCoding::Group4, "0000001111 01 1 000001 00000001 1 1"), ElementsAre(0x9F, 0x80, 0xFF, 0xFF));
+    EXPECT_THAT(decoded(CcittCoding::Group4, "0000001111 01 1 000001 00000001 1 1"),
+                ElementsAre(0x9F, 0x80, 0xFF, 0xFF));
 }
 
 TEST(TiffLzw, TellsAnEarlyEndFromDamage) {
@@ -169,7 +170,8 @@ TEST(TiffDetection, TellsTheFormatsOfTheContainerApart) {
 }
 
 TEST(CameraExif, IsFoundBehindOtherDataAndTakesTheNarrowerSmallPage) {
-    for (const auto& [first, second, expected] : {std::array{401, 160, 160}, {80, 160, 80}, {80, 80, 0}, {401, 402, 0}}) {
+    for (const auto& [first, second, expected] :
+         {std::array{401, 160, 160}, {80, 160, 80}, {80, 80, 0}, {401, 402, 0}}) {
         TMemoryStream pages;
         InsertPage(pages, 0, first);
         InsertPage(pages, 1, second);

@@ -1,4 +1,4 @@
-"""EXIF, maker notes and the other metadata of JPEG and TIFF files, and the tag editor, judged by exiftool and libtiff."""
+"""EXIF, maker notes and other metadata in JPEG and TIFF, and the tag editor, judged by exiftool and libtiff."""
 import io
 import json
 import struct
@@ -47,7 +47,8 @@ FIELDS = {f"{group}:{name}": value for group, fields in (("IFD0", PRIMARY), ("Ex
 
 
 def put(path, fields, *options):
-    run("exiftool", "-n", "-overwrite_original", *options, *(f"-{name}={value}" for name, value in fields.items()), path)
+    assignments = [f"-{name}={value}" for name, value in fields.items()]
+    run("exiftool", "-n", "-overwrite_original", *options, *assignments, path)
     return path
 
 
@@ -66,7 +67,8 @@ def saved_twice(source, middle, last, **settings):
 @pytest.mark.parametrize("order, first, middle, last", [("MM", "jpg", "jpg", "jpg"), ("II", "jpg", "tif", "jpg"),
                                                         ("II", "tif", "jpg", "tif")])
 def test_every_field_survives_two_loads_and_saves(tmp_path, order, first, middle, last):
-    source = put(save(photo(), tmp_path / f"in.{first}"), FIELDS | {"IFD0:ResolutionUnit": 2}, f"-ExifByteOrder={order}")
+    source = save(photo(), tmp_path / f"in.{first}")
+    put(source, FIELDS | {"IFD0:ResolutionUnit": 2}, f"-ExifByteOrder={order}")
     assert read(source, FIELDS) == pytest.approx(FIELDS)
     assert read(saved_twice(source, middle, last), FIELDS) == pytest.approx(FIELDS)
 
@@ -86,8 +88,8 @@ def maker_note(kind, offset):
         return b"NIKON", note, {"Nikon:ISO": "0 200", "Nikon:Quality": "FINE  ", "Nikon:Lens": "18 55 3.5 5.6"}
     if kind == "no prefix":
         entries = {2: (SHORT, [1, 35, 900, 600]), 6: (ASCII, b"IMG:JPEG\0"), 8: (LONG, [1001234]), 0xB4: 2}
-        return b"Canon", pack.directory(">", offset, entries), {
-            "Canon:FocalType": 1, "Canon:CanonImageType": "IMG:JPEG", "Canon:FileNumber": 1001234, "Canon:ColorSpace": 2}
+        seen = {"FocalType": 1, "CanonImageType": "IMG:JPEG", "FileNumber": 1001234, "ColorSpace": 2}
+        return b"Canon", pack.directory(">", offset, entries), {f"Canon:{name}": seen[name] for name in seen}
     if kind == "always big-endian":
         note = b"QVC\0\0\0" + pack.directory(">", offset + 6, {2: (SHORT, [320, 240]), 0x1D: (RATIONAL, [71, 10])})
         return b"CASIO", note, {"Casio:PreviewImageSize": "320 240", "Casio:FocalLength": 7.1}

@@ -326,6 +326,16 @@ def test_reads_old_style_jpeg(tmp_path):
     assert_same(ours(pack.page(source, 40, 32, top + bottom, strips)), pixels, tolerance=4)
 
 
+def test_strips_without_byte_counts_load_but_endless_overlaps_do_not(tmp_path):
+    tags = {258: 8, 262: 1, 259: 32773, 278: 1, 279: None}
+    source = pack.page(tmp_path / "in.tif", 2, 2, b"\xFF\x10\xFF\x20", tags | {273: (LONG, [8, 10])})
+    assert ours(source)[..., 0].tolist() == [[16, 16], [32, 32]]
+
+    strips = 60_000
+    pack.page(source, 2, strips, b"\xFF\x10", tags | {266: 2, 273: (LONG, [8] * strips)})
+    convert(source, tmp_path / "out.png", status=1)
+
+
 GRAY = {258: 8, 262: 1}
 REFUSED = {
     "unknown compression": GRAY | {259: 50000},

@@ -9,8 +9,6 @@
 namespace qm::jpeg {
 namespace {
 
-constexpr std::size_t kMaxPayloadSize = 0xFFFF - 2;  // a segment's length counts its own two bytes
-
 J_COLOR_SPACE ToCodec(TIEJpegColorSpace space) {
     switch (space) {
         case TIEJpegColorSpace::Gray: return JCS_GRAYSCALE;
@@ -54,7 +52,7 @@ void WriteMarkers(JpegCompressor& codec, TIEMarkerList& markers) {
     markers.SortMarkers();
     for (const TIEMarkerList::Marker& marker : markers) {
         // An APP14 marker from another file would name the wrong colour transform.
-        if (marker.Type == kJpegApp14 || marker.Data.size() > kMaxPayloadSize) continue;
+        if (marker.Type == kJpegApp14 || marker.Data.size() > kJpegMaxPayloadSize) continue;
         codec.Call([&] { jpeg_write_marker(&codec.Info, marker.Type, marker.Data.data(), marker.Data.size()); });
     }
 }

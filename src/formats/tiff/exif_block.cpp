@@ -17,7 +17,6 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::string_view kExifPrefix = "Exif\0\0"sv;
-constexpr std::size_t kMaxMarkerPayload = 0xFFFF - 2;
 
 // The quarter turns undo each other, and every other orientation itself.
 int InverseOrientation(int orientation) {
@@ -96,7 +95,7 @@ Bytes IESaveExifToBuffer(TIOParamsVals& params, bool withPrefix) {
     const std::string_view prefix = withPrefix ? kExifPrefix : "";
     Bytes block = BuildBlock(params, prefix, params.ExifThumbnail && !params.ExifThumbnail->IsEmpty());
     // Better to lose the thumbnail than the whole marker.
-    return withPrefix && block.size() > kMaxMarkerPayload ? BuildBlock(params, prefix, false) : block;
+    return withPrefix && block.size() > kJpegMaxPayloadSize ? BuildBlock(params, prefix, false) : block;
 }
 
 bool IELoadExifFromBuffer(ByteView block, TIOParamsVals& params) {

@@ -18,6 +18,14 @@ TIEProgressEvent ProgressOfBlock(const PageJob& job) {
     return job.Page.BlockOffsets.size() < 2 ? job.Progress.OnProgress : TIEProgressEvent();
 }
 
+// Otherwise each block of a small page could ask for a huge picture to be decoded.
+void RequireFit(const TIEBitmap& decoded, QSize room) {
+    constexpr int kPadding = 32;  // the largest coding unit
+    if (decoded.GetWidth() - kPadding > room.width() || decoded.GetHeight() - kPadding > room.height()) {
+        throw CorruptInput("JPEG data larger than its TIFF block");
+    }
+}
+
 // The stream that begins at `offset`, up to its end of image.
 void ReadInterchangeStream(const PageJob& job, std::uint32_t offset) {
     const ByteView rest = job.File.Peek(offset, job.File.Size());
@@ -61,6 +69,7 @@ void ReadOldJpegStrips(const PageJob& job) {
         TIEProgressState stripProgress;
         stripProgress.OnProgress = ProgressOfBlock(job);
         const int rows = JpegReadImage(stream, strip, jpegParams, {.ReadICC = false, .MaxRows = wanted}, stripProgress);
+        RequireFit(strip, size);
         strip.CopyRectTo(job.Bitmap, 0, 0, 0, top, size.width(), rows);
         if (rows <= wanted / 2) job.Progress.Abort();
         job.Progress.Report(MulDiv(index + 1, 100, stripCount));
@@ -107,6 +116,7 @@ void JpegBlockReader::TiffStoreRows(std::size_t index, QRect area) {
     TIEProgressState progress(*job_.Progress.AbortFlag, ProgressOfBlock(job_));
     JpegReadImage(data, block_, jpegParams_, options, progress);
     if (progress.Aborted()) return;
+    RequireFit(block_, job_.Page.IsTiled ? job_.Page.BlockSize : job_.Page.Size);
 
     CorrectColors(area.height());
     block_.SetPixelFormat(job_.Bitmap.GetPixelFormat());

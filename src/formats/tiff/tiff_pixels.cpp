@@ -145,9 +145,11 @@ void PrepareBitmap(const PageJob& job, TIEPixelFormat format, bool withAlpha) {
 }  // namespace
 
 ByteView PageJob::BlockData(std::size_t index) const {
-    if (index >= Page.BlockOffsets.size() || !File.Contains(Page.BlockOffsets[index], 1)) throw TruncatedInput();
-    const std::int64_t count = index < Page.BlockByteCounts.size() ? Page.BlockByteCounts[index] : 0;
-    return File.Peek(Page.BlockOffsets[index], count > 0 ? count : File.Size());
+    const std::vector<std::uint32_t>& offsets = Page.BlockOffsets;
+    if (index >= offsets.size() || !File.Contains(offsets[index], 1)) throw TruncatedInput();
+    std::int64_t count = index < Page.BlockByteCounts.size() ? Page.BlockByteCounts[index] : 0;
+    if (count == 0 && index + 1 < offsets.size()) count = std::int64_t{offsets[index + 1]} - offsets[index];
+    return File.Peek(offsets[index], count > 0 ? count : File.Size());
 }
 
 void ReadPixels(const PageJob& job, bool ignoreAlpha) {

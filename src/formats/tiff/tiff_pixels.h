@@ -15,7 +15,8 @@ struct PageJob {
     TIOParamsVals& Params;
     TIEProgressState& Progress;
 
-    // As much of a block as the file has, valid until its next read. A block without a byte count goes on to the end.
+    // As much of a block as the file has, valid until its next read. One without a byte count goes on to the next
+    // block, or to the end.
     ByteView BlockData(std::size_t index) const;
 };
 

@@ -10,6 +10,7 @@
 
 #include "document/objects/log_font.h"
 #include "imagecore/bitmap/bitmap.h"
+#include "platform/errors.h"
 #include "platform/rect.h"
 
 namespace qm {

@@ -18,6 +18,8 @@ inline constexpr std::uint8_t kJpegApp14 = 0xEE;  // the Adobe colour transform
 inline constexpr std::uint8_t kJpegApp15 = 0xEF;
 inline constexpr std::uint8_t kJpegComment = 0xFE;
 
+inline constexpr std::size_t kJpegMaxPayloadSize = 0xFFFF - 2;  // a segment's length counts its own two bytes
+
 // An ICC chunk begins with "ICC_PROFILE", a zero, its sequence number (from 1) and the number of chunks.
 inline constexpr std::size_t kIccSequenceOffset = 12;
 inline constexpr std::size_t kIccChunkHeaderSize = 14;

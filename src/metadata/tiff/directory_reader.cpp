@@ -74,14 +74,20 @@ TiffEntry TiffDirectoryReader::ReadEntry(ByteView raw, std::size_t maxValueSize)
 ByteView TiffDirectoryReader::Peek(std::int64_t offset, std::int64_t count) {
     if (!Contains(offset, 0)) return {};
     in_.Seek(base_ + offset);
-    return in_.Peek(count);
+    const ByteView bytes = in_.Peek(count);
+    Charge(std::ssize(bytes) / 32);  // a look costs only time, and sound files share their blank tiles
+    return bytes;
 }
 
 Bytes TiffDirectoryReader::ReadPiece(std::int64_t offset, std::int64_t count) {
     const ByteView piece = Peek(offset, count);
-    allowance_ -= std::ssize(piece);
-    if (allowance_ < 0) throw CorruptInput("TIFF values overlap");
+    Charge(std::ssize(piece));
     return ToBytes(piece);
+}
+
+void TiffDirectoryReader::Charge(std::int64_t bytes) {
+    allowance_ -= bytes;
+    if (allowance_ < 0) throw CorruptInput("TIFF values overlap");
 }
 
 bool TiffDirectoryReader::Contains(std::int64_t offset, std::int64_t count) const {

@@ -26,6 +26,8 @@ struct TiffDirectoryPlace {
     std::optional<std::int64_t> LinkOffset;  // nothing: the input ends before it
 };
 
+// Every read throws CorruptInput once the reads add up to many times the size of the input, which takes entries that
+// point at the same bytes over and over.
 class TiffDirectoryReader {
 public:
     static constexpr std::size_t kAnySize = std::numeric_limits<std::size_t>::max();
@@ -47,8 +49,7 @@ public:
 
     // As many of the bytes as the input has, valid until the next call.
     ByteView Peek(std::int64_t offset, std::int64_t count);
-    // The same as a copy. Like ReadDirectory it throws CorruptInput once all that was loaded is many times the size of
-    // the input, which takes entries that point at the same bytes over and over.
+    // The same as a copy.
     Bytes ReadPiece(std::int64_t offset, std::int64_t count);
 
     bool Contains(std::int64_t offset, std::int64_t count) const;
@@ -56,6 +57,7 @@ public:
 
 private:
     TiffEntry ReadEntry(ByteView raw, std::size_t maxValueSize);
+    void Charge(std::int64_t bytes);
 
     ByteReader& in_;
     std::int64_t base_;
