@@ -133,6 +133,10 @@ TEST_F(Tools, FillTakesTheSelectionOrTheRegionAndThePickerWhatIsShown) {
                 ElementsAre(clOlive, clRed, clWhite));
     EXPECT_FALSE(view.HasSelection());
 
+    editor.FModified = false;
+    ClickAt({-30, -30});
+    EXPECT_FALSE(editor.FModified) << "a click beside the picture has filled something";
+
     Use(Tool::ColorPicker);
     ClickAt({110, 10});
     EXPECT_EQ(tools.pnlForeColor->GetColor(), clRed);
