@@ -17,7 +17,7 @@ def main():
     fields = {
         "Folder": Gtk.Entry(text="~/Pictures"),
         "Server": Gtk.Entry(text="backup.example.org"),
-        "Access key": Gtk.Entry(text="7f3a-91c2-e04b-55d8"),
+        "Last run": Gtk.Entry(text="Yesterday at 23:30"),
         "Keep for": Gtk.Entry(text="30 days"),
         "Space used": Gtk.ProgressBar(fraction=0.72, text="72 of 100 GB", show_text=True),
     }

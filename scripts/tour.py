@@ -34,7 +34,7 @@ def capture_and_annotate(desktop):
     user.draw("Ellipse", (390, 361), (542, 429))
     user.draw("Arrow Object", (720, 320), (554, 384))
     user.draw("Balloon Text Box", (540, 118), (820, 222))
-    user.write("\rSecrets are blurred before\rthe picture goes anywhere.")
+    user.write("\rEvery mark stays editable,\ralso after saving.")
     user.draw("Highlight", (176, 260), (250, 283))
     user.xdotool("key", "ctrl+d")
     return user
