@@ -48,7 +48,7 @@ View* NewViewer(const QString& name, QWidget* parent) {
     view->setFixedSize(kViewerSize);
     view->SetBackground(clBtnFace);
     view->SetBackgroundStyle(iebsChessboard);
-    view->SetChessboardStyle(kChessboardSize, bsSolid);
+    view->SetChessboardStyle(kChessboardSize, bsSolid, clSilver);
     return view;
 }
 

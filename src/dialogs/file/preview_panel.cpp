@@ -147,7 +147,7 @@ void PreviewPanel::ReadParamsOnly() {
 
 void PreviewPanel::ShowWrongImage() {
     const QSize room = (preview_->size() - 2 * kEdgeSize) * preview_->devicePixelRatioF();
-    preview_->GetIEBitmap()->Assign(WrongImageFor(fileName_, room));
+    preview_->GetIEBitmap()->Assign(ErrorPicture(room));
     preview_->Update();
 }
 

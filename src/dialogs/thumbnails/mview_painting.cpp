@@ -18,7 +18,8 @@ void TLumivexMView::SetBackground(TColor color) {
     Update();
 }
 
-void TLumivexMView::SetChessboardStyle(int size, TBrushStyle brushStyle) {
+void TLumivexMView::SetChessboardStyle(int size, TBrushStyle brushStyle, TColor otherColor) {
+    backgroundLook_.ChessboardOtherColor = otherColor;
     backgroundLook_.ChessboardSize = size;
     backgroundLook_.ChessboardBrushStyle = brushStyle;
     viewport()->update();

@@ -3,13 +3,13 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "imagecore/bitmap/staging.h"
+#include "dialogs/icons/file_icon.h"
+#include "formats/ico/icon_images.h"
 
 namespace qm {
-namespace {
 
-TIEBitmap OurIcon(QSize size) {
-    QImage image(size, QImage::Format_ARGB32);
+TIEBitmap ErrorPicture(QSize size) {
+    QImage image(size.expandedTo({1, 1}), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     const double side = std::min(size.width(), size.height()) / 2.0;
     QPainter painter(&image);
@@ -17,20 +17,16 @@ TIEBitmap OurIcon(QSize size) {
         .render(&painter, {(size.width() - side) / 2, (size.height() - side) / 2, side, side});
     painter.end();
 
-    TIEBitmap icon = NewBitmap(size, ie24RGB);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            icon.SetRGBPixel(x, y, ToRGB(ToColor(image.pixelColor(x, y))));
-            icon.SetAlphaPixel(x, y, qAlpha(image.pixel(x, y)));
-        }
-    }
-    return icon;
+    TIEBitmap picture;
+    IconToBitmap(image, picture);
+    return picture;
 }
 
-}  // namespace
-
-TIEBitmap WrongImageFor(const QString& /*fileName*/, QSize size) {
-    return OurIcon(size.expandedTo({1, 1}));
+TIEBitmap WrongImageFor(const QString& fileName, QSize size) {
+    TIEBitmap icon;
+    GetFileIconBitmap(fileName, icon);
+    if (icon.IsEmpty()) return ErrorPicture(size);
+    return icon;
 }
 
 }  // namespace qm

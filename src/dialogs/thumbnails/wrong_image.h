@@ -1,4 +1,4 @@
-// The picture that stands in for a file which cannot be read.
+// The pictures that stand in for a file which cannot be read.
 #pragma once
 
 #include <QSize>
@@ -8,7 +8,10 @@
 
 namespace qm {
 
-// The desktop's icon for the file, or ours where it has none, in the middle of a transparent picture of that size.
+// A sheet with an error mark, in the middle of a transparent picture of that size.
+TIEBitmap ErrorPicture(QSize size);
+
+// The desktop's icon for the file, or the error picture where it has none.
 TIEBitmap WrongImageFor(const QString& fileName, QSize size);
 
 }  // namespace qm

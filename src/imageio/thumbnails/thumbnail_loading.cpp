@@ -28,15 +28,34 @@ void PrepareParams(TIOParamsVals& params, const ThumbnailRequest& request) {
     params.Height = size.height();
 }
 
-// Answers the frame's delay.
+bool IsPictureFile(const QString& fileName) {
+    const TIEFileFormatInfo* named = FindFormatByExtension(IEExtractFileExt(fileName));
+    const TIEFileFormatId format = named ? named->FileType : DetectFileFormat(fileName, false);
+    return format != kFormatUnknown && format != kFormatAvi;
+}
+
+// These two answer the frame's delay.
+int LoadVideoFrame(TLumivexIO& io, const QString& fileName, int frame) {
+    if (!io.IsMediaFileOpen()) io.OpenMediaFile(fileName);
+    io.LoadFromMediaFile(frame);
+    return io.Params.MediaFileFrameDelayTime;
+}
+
 int LoadFrameOfFile(TLumivexIO& io, const QString& fileName, int frame) {
+    if (io.IsMediaFileOpen() || !IsPictureFile(fileName)) return LoadVideoFrame(io, fileName, frame);
     io.Params.SetImageIndex(frame);
     io.LoadFromFileDetect(fileName);
     return io.Params.FileType == kFormatGif ? io.Params.GIFDelayTime * 10 : 0;
 }
 
 void LoadWholeFile(TLumivexIO& io, const ThumbnailRequest& request) {
-    io.LoadFromFileDetect(request.Source.FileName);
+    const QString& fileName = request.Source.FileName;
+    const QString extension = IEExtractFileExt(fileName);
+    if (extension == ".emf" || extension == ".wmf") {
+        io.LoadFromFileMetafile(fileName, request.ThumbSize.width(), -1);
+    } else {
+        io.LoadFromFileDetect(fileName);
+    }
 }
 
 void ScalePixels(const TIEBitmap& picture, TIEBitmap& thumbnail) {

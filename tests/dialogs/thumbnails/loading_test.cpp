@@ -1,3 +1,5 @@
+#include <QProcess>
+
 #include "dialogs/thumbnails/thumbnail_fixture.h"
 
 namespace qm {
@@ -107,6 +109,19 @@ TEST_F(ThumbnailLoading, FramesHaveTheirOwnNamesAndDelays) {
     AddFile(name + "::1");
     EXPECT_THAT((std::array{ColorOf(0), ColorOf(2), ColorOf(3)}), testing::ElementsAre(clRed, clBlue, clLime));
     EXPECT_EQ(view.GetImageDelay(2), 50);
+}
+
+TEST_F(ThumbnailLoading, AVideoGivesItsFramesAtItsOwnPace) {
+    const QString name = folder.filePath("clip.avi");
+    const QString making = "-v error -f lavfi -i color=red:32x24:r=25 -frames:v 5 -c:v rawvideo -pix_fmt bgr24";
+    ASSERT_EQ(QProcess::execute("ffmpeg", making.split(' ') << name), 0);
+    view.LoadFramesOfFile(name);
+    ASSERT_EQ(view.ImageCount(), 5);
+    for (const int frame : {3, 1}) {
+        EXPECT_GT(ToRGB(ColorOf(frame)).R, 240);
+        EXPECT_EQ(view.GetImageDelay(frame), 40);
+        EXPECT_EQ(view.GetImageOriginalSize(frame), QSize(32, 24));
+    }
 }
 
 TEST_F(ThumbnailLoading, TheApplicationSuppliesPicturesById) {
