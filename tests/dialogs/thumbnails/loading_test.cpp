@@ -124,6 +124,15 @@ TEST_F(ThumbnailLoading, AVideoGivesItsFramesAtItsOwnPace) {
     }
 }
 
+TEST_F(ThumbnailLoading, AMetafileIsRenderedAtTheWidthOfItsCell) {
+    const QByteArray blank400By200 = QByteArray::fromHex(
+        "d7cdc69a0000000000009001c8006000000000002956"         // placeable header
+        "0100090000030c0000000000030000000000 030000000000");  // header, end
+    AddFile(WriteFile(folder.filePath("drawing.WMF"), blank400By200));
+    ShowAndLoad();
+    EXPECT_EQ(view.GetBitmapOfImage(0)->GetSize(), QSize(100, 50));
+}
+
 TEST_F(ThumbnailLoading, TheApplicationSuppliesPicturesById) {
     TIEBitmap supplied;
     view.OnImageIDRequestEx = [&](int id, TIEBitmap*& bitmap) { bitmap = &(supplied = Plain(id)); };
