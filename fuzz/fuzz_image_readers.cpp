@@ -2,6 +2,7 @@
 // a reader that is tried besides the detected one.
 #include <QGuiApplication>
 
+#include "imageio/io_startup.h"
 #include "imageio/lumivex_io.h"
 #include "imageio/registry/built_in_formats.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 void ReadPicture(ByteView file, TIEFileFormatId id, int options) {
     TLumivexIO io;
+    IEMetafileSizeLimit = 200;
     io.SetNativePixelFormat(options & 1);
     io.Params.BMPAlphaChannel = true;
     io.Params.SetAutoRotate(options & 2);

@@ -7,6 +7,7 @@ import pytest
 from numpy.testing import assert_array_equal
 from PIL import Image
 
+from metafiles import emf_shapes
 from processing import noise
 from programs import BIN
 from virtual_desktop import wait_for
@@ -46,6 +47,14 @@ def test_we_paste_what_another_program_copies(desktop, tmp_path, extension, pixe
     offer(desktop, f"image/{extension}", tmp_path / f"in.{extension}")
     desktop.run(DRIVER, "paste", tmp_path / "out.png")
     assert_array_equal(np.array(Image.open(tmp_path / "out.png")), pixels)
+
+
+def test_a_metafile_is_pasted_at_its_own_size_with_transparency(desktop, tmp_path):
+    (tmp_path / "in.emf").write_bytes(emf_shapes())
+    offer(desktop, "image/emf", tmp_path / "in.emf")
+    desktop.run(DRIVER, "paste", tmp_path / "out.png")
+    pasted = Image.open(tmp_path / "out.png")
+    assert (pasted.size, pasted.getpixel((50, 40)), pasted.getpixel((2, 2))[3]) == ((384, 288), (255, 0, 0, 255), 0)
 
 
 def test_half_a_png_is_refused(desktop, tmp_path):

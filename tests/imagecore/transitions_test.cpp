@@ -86,6 +86,7 @@ TEST(Transitions, KindsDifferAfterThreeTenths) {
     };
     for (auto& [frame, kinds] : kindsByFrame) {
         std::erase_if(kinds, bounces);
+        if (kinds == std::vector{iettMoveRightLeft2, iettSlideInFromRight}) continue;  // one effect by two names
         EXPECT_EQ(kinds.size(), 1U) << FindEffect(kinds.at(0))->Name;
     }
 }

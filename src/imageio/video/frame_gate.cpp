@@ -5,15 +5,11 @@ namespace qm::video {
 void FrameGate::Watch(GstPad* pad) {
     const auto probe = [](GstPad*, GstPadProbeInfo* info, gpointer self) {
         auto& gate = *static_cast<FrameGate*>(self);
-        if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
-            return gate.Admit(gst_pad_probe_info_get_buffer(info)) ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
-        }
-        gate.TakeEvent(gst_pad_probe_info_get_event(info));
-        return GST_PAD_PROBE_OK;
+        const bool admitted = info->type & GST_PAD_PROBE_TYPE_BUFFER ? gate.Admit(gst_pad_probe_info_get_buffer(info))
+                                                                     : gate.Admit(gst_pad_probe_info_get_event(info));
+        return admitted ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
     };
-    constexpr int kWatched =
-        GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH;
-    gst_pad_add_probe(pad, static_cast<GstPadProbeType>(kWatched), probe, this, nullptr);
+    gst_pad_add_probe(pad, kBuffersAndEvents, probe, this, nullptr);
 }
 
 void FrameGate::OpenAt(Nanoseconds time) {
@@ -32,12 +28,15 @@ FrameGate::Seen FrameGate::GetSeen() const {
     return seen_;
 }
 
-void FrameGate::TakeEvent(GstEvent* event) {
+bool FrameGate::Admit(GstEvent* event) {
     const std::scoped_lock lock(mutex_);
     if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) gst_event_copy_segment(event, &segment_);
-    if (GST_EVENT_TYPE(event) != GST_EVENT_FLUSH_STOP) return;
-    opensAt_ = nextOpensAt_;
-    seen_ = {};
+    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+        opensAt_ = nextOpensAt_;
+        seen_ = {};
+    }
+    // The sink would take a gap for the frame that it waits for.
+    return GST_EVENT_TYPE(event) != GST_EVENT_GAP || seen_.FirstPassed;
 }
 
 bool FrameGate::Admit(const GstBuffer* buffer) {
@@ -47,7 +46,7 @@ bool FrameGate::Admit(const GstBuffer* buffer) {
     if (start > kLatestTime) return seen_.FirstPassed || opensAt_ == 0;
 
     const GstClockTime length = GST_BUFFER_DURATION(buffer) <= kLatestTime ? GST_BUFFER_DURATION(buffer) : 0;
-    const FrameTime time{Nanoseconds(start), Nanoseconds(start + length)};
+    const FrameTime time{Nanoseconds(start) + correction_, Nanoseconds(start + length) + correction_};
     if (seen_.Count++ == 0) seen_.FirstStart = time.Start;
     seen_.LatestStart = time.Start;
     if (!seen_.FirstPassed && time.Start < opensAt_ && time.End <= opensAt_) {

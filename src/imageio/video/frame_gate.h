@@ -1,6 +1,7 @@
 // Watches the decoded frames go by, and after a seek drops those that come before the one wanted.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -38,12 +39,15 @@ public:
     void OpenAt(Nanoseconds time);
     // The same at once, for a stream that is held up behind the gate.
     void SkipTo(Nanoseconds time);
+    // Is added to the time of every frame.
+    void SetTimeCorrection(Nanoseconds correction) { correction_ = correction; }
     Seen GetSeen() const;
 
 private:
-    void TakeEvent(GstEvent* event);
+    bool Admit(GstEvent* event);
     bool Admit(const GstBuffer* buffer);
 
+    std::atomic<Nanoseconds> correction_ = 0;
     mutable std::mutex mutex_;
     GstSegment segment_{};
     Nanoseconds opensAt_ = 0;

@@ -123,7 +123,7 @@ bool FilterGraph::ConsiderStream(GstPad* pad, const GstCaps* caps) {
     if (isAvi_ && Matches(caps, "video/mpeg,mpegversion=4; video/x-divx,divxversion=[4,5]")) {
         settlingTime_ = 200 * GST_MSECOND;
         // The pad that we are shown is only a stand-in, which no data will pass.
-        if (const Ref<GstPad> stream{gst_ghost_pad_get_target(GST_GHOST_PAD(pad))}) KeepFrameOrder(stream.get());
+        if (const Ref<GstPad> stream{gst_ghost_pad_get_target(GST_GHOST_PAD(pad))}) KeepFrameOrder(stream.get(), gate_);
     }
     return HasMediaType(caps, "audio/") ? UsesFileAudio() : !Matches(caps, kPlaylists);
 }

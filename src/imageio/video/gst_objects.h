@@ -17,6 +17,9 @@ struct MiniObjectReleaser {
 using CapsRef = std::unique_ptr<GstCaps, MiniObjectReleaser<GstCaps>>;
 using SampleRef = std::unique_ptr<GstSample, MiniObjectReleaser<GstSample>>;
 
+inline constexpr auto kBuffersAndEvents = static_cast<GstPadProbeType>(
+    GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH);
+
 // Reading the list of plug-ins takes a while, so it waits for the first video.
 inline bool StartGStreamer() {
     static const bool started = gst_init_check(nullptr, nullptr, nullptr);

@@ -1,7 +1,6 @@
 #include "imageio/video/mpeg4_in_avi.h"
 
 #include <array>
-#include <atomic>
 
 namespace qm::video {
 namespace {
@@ -14,30 +13,42 @@ bool IsBFrame(GstBuffer* buffer) {
            gst_buffer_extract(buffer, kStartCode.size(), &header, 1) == 1 && header >> 6 == 2;
 }
 
-using ReferenceCount = std::atomic<int>;  // frames that others are predicted from, since the last seek
+struct OrderWatch {
+    FrameGate& Gate;
+    int References = 0;  // frames that others are predicted from, since the last seek
+    Nanoseconds Lost = 0;
 
-GstPadProbeReturn Probe(GstPad*, GstPadProbeInfo* info, gpointer count) {
-    auto& references = *static_cast<ReferenceCount*>(count);
-    if (!(info->type & GST_PAD_PROBE_TYPE_BUFFER)) {
-        references = 0;
-        return GST_PAD_PROBE_OK;
+    void Take(GstBuffer* buffer) {
+        if (GST_BUFFER_DTS_IS_VALID(buffer)) GST_BUFFER_PTS(buffer) = GST_CLOCK_TIME_NONE;
+        if (References > 1) return;
+        if (!IsBFrame(buffer)) {
+            ++References;
+        } else if (References == 1 && GST_BUFFER_DURATION(buffer) < GstClockTime(kLatestTime - Lost)) {
+            Lost += GST_BUFFER_DURATION(buffer);
+        }
+        Gate.SetTimeCorrection(Lost);
     }
-    GstBuffer* buffer = gst_buffer_make_writable(gst_pad_probe_info_get_buffer(info));
-    info->data = buffer;
-    if (GST_BUFFER_DTS_IS_VALID(buffer)) GST_BUFFER_PTS(buffer) = GST_CLOCK_TIME_NONE;
-    if (references >= 2) return GST_PAD_PROBE_OK;
-    if (IsBFrame(buffer)) return GST_PAD_PROBE_DROP;
-    ++references;
+};
+
+GstPadProbeReturn Probe(GstPad*, GstPadProbeInfo* info, gpointer state) {
+    auto& watch = *static_cast<OrderWatch*>(state);
+    if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
+        info->data = gst_buffer_make_writable(gst_pad_probe_info_get_buffer(info));
+        watch.Take(gst_pad_probe_info_get_buffer(info));
+    } else if (GST_EVENT_TYPE(gst_pad_probe_info_get_event(info)) == GST_EVENT_FLUSH_STOP) {
+        watch.References = 0;
+        watch.Lost = 0;
+    }
     return GST_PAD_PROBE_OK;
 }
 
 }  // namespace
 
-void KeepFrameOrder(GstPad* stream) {
-    constexpr auto kWatched = static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH);
-    gst_pad_add_probe(stream, kWatched, Probe, std::make_unique<ReferenceCount>().release(), [](gpointer count) {
-        std::default_delete<ReferenceCount>()(static_cast<ReferenceCount*>(count));
-    });
+void KeepFrameOrder(GstPad* stream, FrameGate& gate) {
+    const auto discard = [](gpointer state) {
+        const std::unique_ptr<OrderWatch> owned(static_cast<OrderWatch*>(state));
+    };
+    gst_pad_add_probe(stream, kBuffersAndEvents, Probe, std::make_unique<OrderWatch>(gate).release(), discard);
 }
 
 }  // namespace qm::video

@@ -1,14 +1,13 @@
 // Keeps the frames of an MPEG-4 stream in an AVI file on their right times.
 #pragma once
 
-#include "imageio/video/gst_objects.h"
+#include "imageio/video/frame_gate.h"
 
 namespace qm::video {
 
-// AVI numbers frames in the order they are stored, and a decoder hands those times out in the order they are shown.
-// Two things would shift them all: a key frame's claim to be shown at its own time, and the B frames behind it that
-// cannot be decoded after a seek. Both are taken away on the way to the decoder. The first frame after a seek may still
-// be too early.
-void KeepFrameOrder(GstPad* stream);
+// AVI times its frames in the order they are stored, and a decoder counts on from the first. But a key frame is stored
+// ahead of the B frames that are shown before it. So its own time is hidden from the decoder, and after a seek, which
+// loses those B frames, the gate is told by how much every frame is early.
+void KeepFrameOrder(GstPad* stream, FrameGate& gate);
 
 }  // namespace qm::video

@@ -1,0 +1,96 @@
+"""The metafile player, against LibreOffice's renderings and against pixels worked out by hand."""
+import numpy as np
+import pytest
+from scipy.ndimage import maximum_filter, minimum_filter
+
+from metafiles import (BLACK, BLUE, GREEN, RED, REFERENCES, SCENES, SRCAND, SRCPAINT, WHITE, YELLOW, dib, emf, emf_blit,
+                       emf_brush, emf_poly, emf_record, emf_shapes, emf_stretch_dib, tiles, wmf, wmf_record, wmf_scene)
+from pictures import convert, ours, pillow
+
+CLEAR = None
+
+
+def render(tmp_path, data, name="picture.emf"):
+    (tmp_path / name).write_bytes(data)
+    return ours(tmp_path / name)
+
+
+def strays(picture, reference):
+    """How many pixels have a colour that the reference has nowhere within two pixels."""
+    low, high = minimum_filter(reference, (5, 5, 1)), maximum_filter(reference, (5, 5, 1))
+    return int(((picture < low - 70) | (picture > high + 70)).any(axis=2).sum())
+
+
+@pytest.mark.parametrize("name", SCENES)
+def test_scenes_look_as_libreoffice_renders_them(tmp_path, name):
+    pixels = render(tmp_path, SCENES[name](), name).astype(int)
+    assert set(np.unique(pixels[..., 3])) == {0, 255}
+    picture = np.where(pixels[..., 3:] == 0, 255, pixels[..., :3])
+    reference = pillow(REFERENCES / f"{name}.png")[..., :3].astype(int)
+    assert strays(picture, reference) + strays(reference, picture) < 30
+
+
+def filled(color, box=(0, 0, 40, 40)):
+    return emf_record(37, 0x80000008) + emf_brush(color) + emf_record(43, *box)
+
+
+def pair(left, right):
+    return dib(np.array([[left, right]], np.uint8))
+
+
+r = emf_record
+WHOLE = [0, 0, 40, 40]
+STAR = emf_poly(86, 20, 0, 32, 40, 0, 14, 40, 14, 8, 40)
+
+# Each draws on 40 x 40 pixels, and names the colours of some.
+CASES = {
+    "excluded rectangle": ([r(29, 10, 10, 20, 20), filled(RED)], {(9, 9): RED, (10, 10): CLEAR, (20, 19): RED}),
+    "clip region and its reset": (
+        [r(75, 48, 5, 32, 1, 1, 16, *WHOLE, 0, 0, 5, 5), filled(RED), r(75, 0, 5), filled(BLUE, (30, 30, 40, 40))],
+        {(4, 4): RED, (5, 5): CLEAR, (35, 35): BLUE}),
+    "alternate fill": ([STAR], {(20, 22): CLEAR}),
+    "winding fill": ([r(19, 2), STAR], {(20, 22): WHITE}),
+    "a line lacks its last pixel": ([r(27, 5, 5), r(54, 15, 5)], {(5, 5): BLACK, (14, 5): BLACK, (15, 5): CLEAR}),
+    "clockwise pie": ([r(57, 2), r(47, *WHOLE, 40, 20, 20, 40)], {(28, 28): WHITE, (12, 12): CLEAR}),
+    "exclusive or": ([filled(YELLOW), r(20, 7), filled(RED)], {(5, 5): YELLOW ^ RED}),
+    "mask and sprite": (
+        [filled(GREEN), emf_blit(77, WHOLE, pair([255] * 3, [0] * 3), SRCAND),
+         emf_blit(77, WHOLE, pair([0] * 3, [255, 0, 0]), SRCPAINT)], {(5, 5): GREEN, (35, 5): RED}),
+    "brush through a mask": (
+        [emf_brush(BLUE), emf_blit(77, WHOLE, pair([255] * 3, [0] * 3), 0xB8074A)], {(5, 5): CLEAR, (35, 5): BLUE}),
+    "transparent colour": ([emf_blit(116, WHOLE, pair([255, 0, 0], [0, 0, 255]), RED)], {(5, 5): CLEAR, (35, 5): BLUE}),
+    "alpha": ([filled(BLUE), emf_blit(114, WHOLE, pair([0] * 4, [128, 0, 0, 128]), 0x01FF0000)],
+              {(5, 5): BLUE, (35, 5): 0x7F0080}),
+    "rows count from the bottom": ([emf_stretch_dib(WHOLE, tiles(), [0, 0, 20, 20])], {(5, 5): YELLOW}),
+    "gradient": ([r(118, *WHOLE, 2, 1, 0, 0, 0, bytes(8), 40, 40, 0xFF00, 0, 0, 1)], {(0, 39): 3, (39, 0): 252}),
+    "palette": ([r(49, 4, 0x20300, RED, GREEN), r(48, 4), filled(0x01000001)], {(5, 5): GREEN}),
+    "isotropic": ([r(17, 7), r(9, 10, 10), r(11, 40, 20), filled(RED, (0, 0, 10, 10))], {(19, 19): RED, (21, 5): CLEAR}),
+    "damaged and unknown records": ([r(86, 0, 0, 0, 0, 1000), r(999), filled(RED)], {(5, 5): RED}),
+    "the key colour": ([filled(0x010203)], {(5, 5): CLEAR}),
+}
+
+
+@pytest.mark.parametrize("case", CASES)
+def test_records(tmp_path, case):
+    records, expected = CASES[case]
+    pixels = render(tmp_path, emf(records, 40, 40))
+    found = {(x, y): int.from_bytes(pixels[y, x, :3], "little") if pixels[y, x, 3] else CLEAR for x, y in expected}
+    assert found == expected
+
+
+def test_a_bare_wmf_is_as_large_as_its_window(tmp_path):
+    records = [wmf_record(0x20B, 30, 0), wmf_record(0x20C, -30, 50), wmf_record(0x41B, 30, 10, 20, 0)]
+    pixels = render(tmp_path, wmf(records), "bare.wmf")
+    assert pixels.shape == (30, 50, 4)
+    assert np.array_equal(np.argwhere(pixels[..., 3])[[0, -1]], [[0, 0], [9, 9]])
+
+
+def test_a_huge_metafile_is_reduced(tmp_path):
+    assert render(tmp_path, emf([], 16000, 40)).shape == (20, 8000, 4)
+
+
+@pytest.mark.parametrize("data", [b"", emf_shapes()[:-30], wmf_scene()[:300], emf([], 0, 10), wmf([wmf_record(0x1E)])],
+                         ids=["empty", "cut EMF", "cut WMF", "no frame", "no window"])
+def test_refused(tmp_path, data):
+    (tmp_path / "bad.emf").write_bytes(data)
+    convert(tmp_path / "bad.emf", tmp_path / "out.png", status=1)
