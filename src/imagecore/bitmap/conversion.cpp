@@ -192,6 +192,7 @@ void TIEBitmap::ConvertTo(TIEPixelFormat format) {
     // A bitmap whose size is not complete yet keeps the extent that it has been given.
     if (converted.IsEmpty() && IsEmpty()) converted.shape_ = {shape_.width, shape_.height, format};
     TakeImage(std::move(converted));
+    needsAllocation_ = true;  // or a following Allocate of this shape would keep the old alpha channel
 }
 
 void TIEBitmap::SetPixelFormat(TIEPixelFormat format) {

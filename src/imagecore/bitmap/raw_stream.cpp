@@ -22,6 +22,7 @@ constexpr std::string_view kMagic = "TIEBITMAPRAW";
 constexpr int kVersion = 0;
 constexpr int kFieldsSize = 55;  // from the width to the row alignment
 constexpr int kFixedSize = 76;   // all but the palette, the rows and what follows the has-alpha byte
+constexpr int kAlphaAlignment = 32;  // the form does not store it
 
 struct RawHeader : DisplaySettings {
     std::vector<TRGB> palette;
@@ -33,8 +34,8 @@ struct RawHeader : DisplaySettings {
     int rowAlignment = 0;
 };
 
-std::int64_t RowBytes(const TIEBitmap& bitmap) {
-    return std::int64_t{bitmap.GetRowLen()} * bitmap.GetHeight();
+std::int64_t AlphaRowLen(const TIEBitmap& alpha) {
+    return IERowLength(alpha.GetWidth(), 8, kAlphaAlignment);
 }
 
 Bytes HeaderOf(const TIEBitmap& bitmap) {
@@ -58,19 +59,23 @@ Bytes HeaderOf(const TIEBitmap& bitmap) {
 }
 
 void WriteForm(const TIEBitmap& bitmap, const std::function<void(ByteView)>& write) {
-    const auto writeRows = [&](const TIEBitmap& plane) {
+    const auto writeRows = [&](const TIEBitmap& plane, std::size_t storedRowLen) {
         if (plane.IsEmpty()) return;
-        const std::size_t rowLen = plane.GetRowLen();
-        for (int y = 0; y < plane.GetHeight(); ++y) write({plane.GetScanLine(y), rowLen});
+        const std::size_t rowLen = std::min<std::size_t>(plane.GetRowLen(), storedRowLen);
+        const Bytes padding(storedRowLen - rowLen);
+        for (int y = 0; y < plane.GetHeight(); ++y) {
+            write({plane.GetScanLine(y), rowLen});
+            write(padding);
+        }
     };
     const auto writeFlag = [&](bool flag) { write(std::array<std::uint8_t, 1>{flag}); };
 
     const TIEBitmap* alpha = bitmap.GetMatchingAlphaChannel();
     write(HeaderOf(bitmap));
-    writeRows(bitmap);
+    writeRows(bitmap, bitmap.GetRowLen());
     writeFlag(alpha != nullptr);
     if (!alpha) return;
-    writeRows(*alpha);
+    writeRows(*alpha, AlphaRowLen(*alpha));
     writeFlag(alpha->Full);
 }
 
@@ -127,7 +132,8 @@ bool ReadRows(TStream& stream, const RawHeader& header, TIEPixelFormat format, i
 
 std::int64_t TIEBitmap::RawSize() const {
     const TIEBitmap* alpha = GetMatchingAlphaChannel();
-    return kFixedSize + 3 * GetPaletteLength() + RowBytes(*this) + (alpha ? RowBytes(*alpha) + 1 : 0);
+    const std::int64_t height = GetHeight();
+    return kFixedSize + 3 * GetPaletteLength() + GetRowLen() * height + (alpha ? AlphaRowLen(*alpha) * height + 1 : 0);
 }
 
 void TIEBitmap::SaveRawToStream(TStream& stream) const {
@@ -160,7 +166,7 @@ bool TIEBitmap::LoadRawFromStream(TStream& stream) {
     if (stream.ReadValue<bool>()) {
         alpha = std::make_unique<TIEBitmap>(CreateAlpha(0, 0, picture.location_));
         alpha->MemoryThreshold = MemoryThreshold;
-        if (!ReadRows(stream, *header, ie8g, alpha->rowAlignment_, *alpha)) return false;
+        if (!ReadRows(stream, *header, ie8g, kAlphaAlignment, *alpha)) return false;
         alpha->Full = stream.ReadValue<bool>();
     }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <ranges>
 
 #include "imagecore/geometry/rectangles.h"
 #include "platform/arithmetic.h"
@@ -14,6 +15,18 @@ namespace qm {
 namespace {
 
 constexpr double kNothingTested = INT_MAX;
+
+// Sizes come from project files, and a hit test runs at every move of the mouse, so its work has bounds.
+constexpr int kWidestPen = 512;
+constexpr std::int64_t kMostEllipseSamples = 16'384;
+
+int HalfOf(int penWidth) {
+    return std::min(penWidth, kWidestPen) / 2;
+}
+
+QPoint MovedBack(QPoint point, std::int64_t dx, std::int64_t dy) {
+    return {ClampInt(point.x() - dx), ClampInt(point.y() - dy)};
+}
 
 // Differences are taken in floating point, where no pair of coordinates can overflow.
 QPointF Vector(QPoint from, QPoint to) {
@@ -39,13 +52,15 @@ double DistanceToEnd(QPoint point, QPoint end) {
 // The nearest of the segment's copies under a square pen. Shifting the point the other way is the same.
 double DistanceToStroke(QPoint point, QPoint a, QPoint b, int halfPen, double best) {
     const double toMiddle = IEDistPointToSegment(point, a, b);
-    if (toMiddle - halfPen * std::numbers::sqrt2 > best) {
+    if (best == 0 || toMiddle - halfPen * std::numbers::sqrt2 > best) {
         return best;
     }
     for (int dy = -halfPen; dy <= halfPen; ++dy) {
-        for (int dx = -halfPen; dx <= halfPen; ++dx) {
-            best = std::min(best, IEDistPointToSegment(point - QPoint(dx, dy), a, b));
-        }
+        // Along a row of the pen the distance first falls and then rises.
+        const auto distance = [&](int dx) { return IEDistPointToSegment(MovedBack(point, dx, dy), a, b); };
+        const auto shifts = std::views::iota(-halfPen, halfPen);
+        const auto nearest = std::ranges::partition_point(shifts, [&](int dx) { return distance(dx + 1) < distance(dx); });
+        best = std::min(best, distance(nearest == shifts.end() ? halfPen : *nearest));
     }
     return best;
 }
@@ -54,11 +69,11 @@ double DistanceToStroke(QPoint point, QPoint a, QPoint b, int halfPen, double be
 double DistanceToCentredEllipse(QPoint point, int radiusX, int radiusY, bool filled) {
     constexpr double kTurn = 2 * std::numbers::pi;
     const auto circumference = static_cast<std::int64_t>(std::min(radiusX, radiusY) * kTurn);
-    const std::int64_t samples = std::max<std::int64_t>(filled ? circumference : circumference / 8, 2);
+    const std::int64_t samples = std::clamp<std::int64_t>(filled ? circumference : circumference / 8, 2, kMostEllipseSamples);
 
     double best = kNothingTested;
     QPoint previous(radiusX, 0);
-    for (std::int64_t j = 1; j <= samples; ++j) {
+    for (std::int64_t j = 1; j <= samples && best > 0; ++j) {
         const double angle = kTurn * static_cast<double>(j) / static_cast<double>(samples);
         const QPoint sample(Trunc(std::cos(angle) * radiusX), Trunc(std::sin(angle) * radiusY));
         best = std::min(best, filled ? std::trunc(IEDistPointToSegment(point, {0, 0}, sample))
@@ -101,7 +116,7 @@ double IEDistPointToPolyline(QPoint point, std::span<const QPoint> points, const
     if (points.empty()) {
         return kFarAway;
     }
-    const int halfPen = std::max(penWidth / 2, 0);
+    const int halfPen = std::max(HalfOf(penWidth), 0);
     double best = kFarAway;
     QPoint previous = MapToPixel(closed ? points.back() : points.front(), mapping);
     for (const QPoint stored : points.subspan(closed ? 0 : 1)) {
@@ -113,11 +128,12 @@ double IEDistPointToPolyline(QPoint point, std::span<const QPoint> points, const
 }
 
 double IEDistPointToEllipse(QPoint point, const TRect& bounds, bool filled, int penWidth) {
-    const QPoint radius((bounds.Right - bounds.Left) / 2, (bounds.Bottom - bounds.Top) / 2);
-    const QPoint fromCentre = point - QPoint(bounds.Left, bounds.Top) - radius;
+    const std::int64_t radiusX = (std::int64_t{bounds.Right} - bounds.Left) / 2;
+    const std::int64_t radiusY = (std::int64_t{bounds.Bottom} - bounds.Top) / 2;
+    const QPoint fromCentre = MovedBack(point, bounds.Left + radiusX, bounds.Top + radiusY);
     double best = kNothingTested;
-    for (int k = -(penWidth / 2); k <= penWidth / 2; ++k) {
-        best = std::min(best, DistanceToCentredEllipse(fromCentre, radius.x() + k, radius.y() + k, filled));
+    for (int k = -HalfOf(penWidth); k <= HalfOf(penWidth) && best > 0; ++k) {
+        best = std::min(best, DistanceToCentredEllipse(fromCentre, ClampInt(radiusX + k), ClampInt(radiusY + k), filled));
     }
     return best;
 }
@@ -126,8 +142,8 @@ double IEDistPointToRectFrame(QPoint point, const TRect& frame, bool filled, int
     const QPoint corners[] = {
         {frame.Left, frame.Top}, {frame.Right, frame.Top}, {frame.Right, frame.Bottom}, {frame.Left, frame.Bottom}};
     double best = kNothingTested;
-    for (int k = -(penWidth / 2); k <= penWidth / 2; ++k) {
-        const QPoint shifted = point - QPoint(k, k);
+    for (int k = -HalfOf(penWidth); k <= HalfOf(penWidth); ++k) {
+        const QPoint shifted = MovedBack(point, k, k);
         if (filled && IEPointInRect(shifted, frame)) {
             return 0;
         }

@@ -172,5 +172,13 @@ TEST(BitmapConversion, MasksAndBitmapsTurnIntoEachOther) {
     EXPECT_EQ(mask.GetPixel(1, 1), 63);
 }
 
+TEST(BitmapConversion, AllocatingAfterAConversionStartsAfresh) {
+    TIEBitmap bitmap = NoiseWithAlpha(4, 3, ie8g);
+    bitmap.SetPixelFormat(ie24RGB);
+    ASSERT_TRUE(bitmap.Allocate(4, 3, ie24RGB));
+    EXPECT_FALSE(bitmap.HasAlphaChannel());
+    EXPECT_TRUE(bitmap.IsAllZero());
+}
+
 }  // namespace
 }  // namespace qm::samples

@@ -38,6 +38,16 @@ TEST(BitmapRawStream, AnotherRowAlignmentLoadsIntoEveryLocation) {
     }
 }
 
+TEST(BitmapRawStream, AnAlphaChannelOfAnotherRowAlignmentComesBack) {
+    TIEBitmap picture = NoiseWithAlpha(5, 4, ie24RGB);
+    for (const int alignment : {8, 128}) {
+        picture.GetAlphaChannel()->SetRowAlignment(alignment);
+        TIEBitmap loaded;
+        ASSERT_TRUE(loaded.LoadRawFromStream(RawOf(picture)));
+        EXPECT_TRUE(IEBitmapsEqual(loaded, picture)) << alignment;
+    }
+}
+
 TEST(BitmapRawStream, DamagedFormsLeaveTheBitmapAsItWas) {
     const Bytes raw = RawOf(NoiseWithAlpha(3, 20, ie24RGB));
     const auto patched = [&](int offset, int value) {

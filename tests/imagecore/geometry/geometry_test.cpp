@@ -114,5 +114,29 @@ TEST(Geometry, BezierLeavesOutItsFirstPoint) {
                 testing::ElementsAre(QPoint(40, 60), QPoint(80, 0)));
 }
 
+TEST(Geometry, AStrokeIsAsNearAsTheNearestPointOfItsPen) {
+    for (const QPoint end : {QPoint(20, 7), QPoint(0, 15), QPoint(-13, 0), QPoint(-3, -17), QPoint(0, 0)}) {
+        const QPoint line[] = {{0, 0}, end};
+        for (int i = 0; i < 30 * 30; ++i) {
+            const QPoint point(i % 30 * 2 - 30, i / 30 * 2 - 30);
+            double nearest = kFarAway;
+            for (int j = 0; j < 9 * 9; ++j) {
+                nearest = std::min(nearest, IEDistPointToSegment(point + QPoint(j % 9 - 4, j / 9 - 4), {0, 0}, end));
+            }
+            ASSERT_NEAR(IEDistPointToPolyline(point, line, {}, 9, false), nearest, 1e-9);
+        }
+    }
+}
+
+TEST(Geometry, AbsurdSizesEndInTime) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    const TRect everything{-kMost, -kMost, kMost, kMost};
+    const QPoint line[] = {{0, 0}, {10, 0}};
+    EXPECT_EQ(IEDistPointToPolyline({5, 100}, line, {}, kMost, false), 0);
+    EXPECT_EQ(IEDistPointToRectFrame({100, 100}, {0, 0, 10, 10}, false, kMost), 0);
+    EXPECT_EQ(IEDistPointToEllipse({5, 5}, everything, true, kMost), 0);
+    EXPECT_GE(IEDistPointToEllipse({5, 5}, everything, false, 1), kFarAway);
+}
+
 }  // namespace
 }  // namespace qm
