@@ -6,7 +6,6 @@
 #include "app/product/product.h"
 #include "app/windows/message_boxes.h"
 #include "dialogs/dialogs_startup.h"
-#include "imagecore/filter/convolve3x3.h"
 #include "imageio/io_startup.h"
 #include "imageio/presets/preset_images.h"
 #include "platform/errors.h"
@@ -18,7 +17,6 @@ namespace {
 std::vector<LibraryStep> LibrarySteps() {
     return {
         {LumivexIOInitialization, LumivexIOFinalization},
-        {IEProcInit, IEProcDone},
         {IEDialogsInitialization, IEDialogsFinalization},
         {IECreatePresetImages, IEFreePresetImages},
     };

@@ -1,10 +1,13 @@
 #include "dialogs/controls/io_form.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <utility>
 
+#include "imagecore/canvas/textures.h"
+#include "imagecore/library/settings.h"
 #include "imageio/lumivex_io.h"
 
 namespace qm {
@@ -34,6 +37,15 @@ void IOForm::setVisible(bool visible) {
         QTimer::singleShot(0, this, &IOForm::FormActivate);
     }
     QDialog::setVisible(visible);
+}
+
+void IOForm::paintEvent(QPaintEvent*) {
+    if (IEDialogBackgroundStyle == iedbPlain) return;
+    if (texture_.GetSize() != size()) {
+        const auto make = IEDialogBackgroundStyle == iedbStriped ? IEMakeStripedTexture : IEMakeNoiseTexture;
+        make(texture_, width(), height());
+    }
+    QPainter(this).drawImage(0, 0, texture_.GetImage());
 }
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "dialogs/messages/message_table.h"
+#include "platform/graphics/platform_bitmap.h"
 
 namespace qm {
 
@@ -22,12 +23,15 @@ protected:
     virtual void FormActivate() = 0;
 
     void setVisible(bool visible) override;
+    // Paints the texture that IEDialogBackgroundStyle asks for.
+    void paintEvent(QPaintEvent* event) override;
 
     TLumivexIO& SourceIO;
     const Messages Text;
 
 private:
     bool wasShown_ = false;
+    TBitmap texture_;  // kept, because the noise differs every time it is made
 };
 
 // The name is how a handler of OnIOPreview finds the control.

@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::string_view kMagic = "TIEBITMAPRAW";
 constexpr int kVersion = 0;
-constexpr int kFieldsSize = 55;  // from the width to the row alignment
-constexpr int kFixedSize = 76;   // all but the palette, the rows and what follows the has-alpha byte
+constexpr int kFieldsSize = 55;      // from the width to the row alignment
+constexpr int kFixedSize = 76;       // all but the palette, the rows and what follows the has-alpha byte
 constexpr int kAlphaAlignment = 32;  // the form does not store it
 
 struct RawHeader : DisplaySettings {

@@ -59,7 +59,8 @@ double DistanceToStroke(QPoint point, QPoint a, QPoint b, int halfPen, double be
         // Along a row of the pen the distance first falls and then rises.
         const auto distance = [&](int dx) { return IEDistPointToSegment(MovedBack(point, dx, dy), a, b); };
         const auto shifts = std::views::iota(-halfPen, halfPen);
-        const auto nearest = std::ranges::partition_point(shifts, [&](int dx) { return distance(dx + 1) < distance(dx); });
+        const auto nearest =
+            std::ranges::partition_point(shifts, [&](int dx) { return distance(dx + 1) < distance(dx); });
         best = std::min(best, distance(nearest == shifts.end() ? halfPen : *nearest));
     }
     return best;
@@ -69,7 +70,8 @@ double DistanceToStroke(QPoint point, QPoint a, QPoint b, int halfPen, double be
 double DistanceToCentredEllipse(QPoint point, int radiusX, int radiusY, bool filled) {
     constexpr double kTurn = 2 * std::numbers::pi;
     const auto circumference = static_cast<std::int64_t>(std::min(radiusX, radiusY) * kTurn);
-    const std::int64_t samples = std::clamp<std::int64_t>(filled ? circumference : circumference / 8, 2, kMostEllipseSamples);
+    const std::int64_t samples =
+        std::clamp<std::int64_t>(filled ? circumference : circumference / 8, 2, kMostEllipseSamples);
 
     double best = kNothingTested;
     QPoint previous(radiusX, 0);
@@ -133,7 +135,8 @@ double IEDistPointToEllipse(QPoint point, const TRect& bounds, bool filled, int 
     const QPoint fromCentre = MovedBack(point, bounds.Left + radiusX, bounds.Top + radiusY);
     double best = kNothingTested;
     for (int k = -HalfOf(penWidth); k <= HalfOf(penWidth) && best > 0; ++k) {
-        best = std::min(best, DistanceToCentredEllipse(fromCentre, ClampInt(radiusX + k), ClampInt(radiusY + k), filled));
+        best =
+            std::min(best, DistanceToCentredEllipse(fromCentre, ClampInt(radiusX + k), ClampInt(radiusY + k), filled));
     }
     return best;
 }
