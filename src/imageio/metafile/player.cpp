@@ -3,18 +3,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "imagecore/transitions/transition_regions.h"
 
 namespace qm::metafile {
 namespace {
 
-// Qt rasterizes in fixed point, and makes no region of a polygon more than 100,000 pixels high.
+// Qt rasterizes in fixed point.
 constexpr double kFarthestPixel = 32'000;
 constexpr std::size_t kMostSavedStates = 4096;
 
 double BoundedCoordinate(double value) {
     return std::isnan(value) ? 0 : std::clamp(value, -kFarthestPixel, kFarthestPixel);
+}
+
+// The runs of set pixels, row by row.
+QRegion RegionOf(const QImage& mask) {
+    std::vector<QRect> runs;
+    for (int y = 0; y < mask.height(); ++y) {
+        const std::span row(mask.scanLine(y), mask.width());
+        for (auto end = row.begin(); end != row.end();) {
+            const auto start = std::find_if(end, row.end(), std::identity());
+            end = std::find(start, row.end(), 0);
+            if (start != end) runs.emplace_back(start - row.begin(), y, end - start, 1);
+        }
+    }
+    QRegion region;
+    region.setRects(runs.data(), static_cast<int>(runs.size()));
+    return region;
 }
 
 }  // namespace
@@ -81,16 +98,28 @@ QPainterPath Player::Bounded(QPainterPath path) {
     return path;
 }
 
+// Qt's own way from a polygon to a region takes time by the square of its height, off the picture too.
 QRegion Player::ToPixels(const QPainterPath& outline) const {
-    return QRegion(outline.toFillPolygon().toPolygon(), outline.fillRule()) & picture_.rect();
+    const QRect bounds = outline.controlPointRect().toAlignedRect() & picture_.rect();
+    QImage mask(bounds.size(), QImage::Format_Alpha8);
+    if (mask.isNull()) return {};
+    mask.fill(0);
+    QPainter(&mask).fillPath(outline.translated(-bounds.topLeft()), Qt::black);
+    return RegionOf(mask).translated(bounds.topLeft());
 }
 
 QRegion Player::ToPixels(const Region& region, const QTransform& transform) const {
     TComplexRegion pixels;
     for (const QRectF& rect : region) {
-        QPolygon corners;
-        for (const QPointF corner : QPolygonF(rect)) corners << Snapped(transform.map(corner)).toPoint();
-        pixels.Add(QRegion(corners) & picture_.rect());
+        QPolygonF corners(rect);
+        for (QPointF& corner : corners) corner = Snapped(transform.map(corner));
+        if (transform.isRotating()) {
+            QPainterPath outline;
+            outline.addPolygon(corners);
+            pixels.Add(ToPixels(outline));
+        } else {
+            pixels.AddRect(TRect::From(corners.boundingRect().toRect()));
+        }
     }
     return pixels.CreateRegion();
 }
