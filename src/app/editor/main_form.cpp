@@ -73,7 +73,7 @@ void TMainForm::SetGuiSettings(const GuiSettings& settings) {
 }
 
 TMailToForm& TMainForm::GetMailToForm() {
-    if (!mailToForm_) mailToForm_ = new TMailToForm(outputs_.SaveLumivexDialog.Filter, this);
+    if (!mailToForm_) mailToForm_ = new TMailToForm(OutputCommands::GetFirstSaveFilter(), this);
     return *mailToForm_;
 }
 

@@ -180,8 +180,7 @@ TEST_F(Files, TheExtensionChoosesAmongThePortableFormats) {
 TEST_F(Files, ALayerIsSavedAloneUnderTheProjectsName) {
     ASSERT_TRUE(projects.SaveProjectTo(folder.filePath("shot.qmk")));
     AddLayer({50, 50, 30, 20});
-    constexpr int kPngType = 5;
-    outputs.SaveLumivexDialog.SetFilterIndex(kPngType);
+    outputs.SaveLumivexDialog.SetFilterIndex(FindFilterIndex(BuildFilter(FileAccess::Save, msEnglish), "any.png"));
     dialogs.Steps.push_back([](QDialog& dialog) { QTest::keyClick(dialog.focusWidget(), Qt::Key_Return); });
     actions.SaveLayerAs.trigger();
     EXPECT_TRUE(QImage(folder.filePath("shot.png")).convertToFormat(QImage::Format_RGB32) == Pattern({30, 20}));

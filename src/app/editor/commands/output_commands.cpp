@@ -50,11 +50,14 @@ OutputCommands::OutputCommands(Editor& editor, CanvasCommands& canvas, const Set
       settings_(settings) {
     SaveLumivexDialog.Title = "Save Picture As";
     SaveLumivexDialog.DefaultExt = ".jpg";
-    SaveLumivexDialog.AutoSetFilter = false;
     SaveLumivexDialog.Filter = kSaveFilter;
     SaveLumivexDialog.SetFilterIndex(3);
     SaveLumivexDialog.Options = {ofOverwritePrompt, ofHideReadOnly};
     SaveLumivexDialog.SetAttachedLumivexIO(&view_.GetIO());
+}
+
+QString OutputCommands::GetFirstSaveFilter() {
+    return kSaveFilter;
 }
 
 void OutputCommands::ComposeOutputImage(TLumivexVect& target) {

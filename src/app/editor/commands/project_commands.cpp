@@ -53,7 +53,6 @@ ProjectCommands::ProjectCommands(Editor& editor, CanvasCommands& canvas, OutputC
       canvas_(canvas),
       outputs_(outputs) {
     OpenLumivexDialog.Title = "Open Image";
-    OpenLumivexDialog.AutoSetFilter = false;
     OpenLumivexDialog.Filter = kPictureFilter;
 
     MRU.SetMaxFiles(TMostRecentFiles::kMostFiles);
