@@ -25,7 +25,7 @@ bool IsImagingDevice(const DeviceProperties& property) {
 }
 
 Monitor OpenMonitor() {
-    const CHandle<udev, udev_unref> library(udev_new());
+    static const CHandle<udev, udev_unref> library(udev_new());  // monitors do not keep it alive
     Monitor monitor(library ? udev_monitor_new_from_netlink(library.get(), "udev") : nullptr);
     if (!monitor) return nullptr;
     for (const char* subsystem : {"usb", "video4linux"}) {
