@@ -24,34 +24,34 @@ bool IETestProjectStream(TStream& stream) {
     return IETestIEVStream(stream);
 }
 
-void SaveProjectToStream(Document& document, TStream& stream, int pictureFormat) {
+void SaveProjectToStream(Document& document, TStream& stream, int pictureFormat, const PictureCodec* codec) {
     stream.WriteValue<std::int32_t>(0);
-    SaveLayersToStream(document, stream, pictureFormat);
+    SaveLayersToStream(document, stream, pictureFormat, codec);
     const auto objectsAt = stream.GetPosition();
     if (objectsAt > std::numeric_limits<std::int32_t>::max()) throw EWriteError("The project is too large");
     PatchValue(stream, 0, static_cast<std::int32_t>(objectsAt));
     SaveObjectsToStream(document.Objects, stream);
 }
 
-bool LoadProjectFromStream(Document& document, TStream& stream) {
+bool LoadProjectFromStream(Document& document, TStream& stream, const PictureCodec* codec) {
     const auto objectsAt = stream.ReadValue<std::int32_t>();
-    if (!LoadLayersFromStream(document, stream)) return false;
+    if (!LoadLayersFromStream(document, stream, codec)) return false;
     stream.SetPosition(objectsAt);
     return LoadObjectsFromStream(document.Objects, stream);
 }
 
-void SaveProjectToFile(Document& document, const QString& fileName, int pictureFormat) {
+void SaveProjectToFile(Document& document, const QString& fileName, int pictureFormat, const PictureCodec* codec) {
     if (fileName.isEmpty()) return;
     AtomicFileStream file(fileName);
-    SaveProjectToStream(document, file, pictureFormat);
+    SaveProjectToStream(document, file, pictureFormat, codec);
     file.Commit();
 }
 
-bool LoadProjectFromFile(Document& document, const QString& fileName) {
+bool LoadProjectFromFile(Document& document, const QString& fileName, const PictureCodec* codec) {
     if (fileName.isEmpty()) return false;
     TFileStream file(fileName);
     Document loaded = document.EmptyCopy();
-    if (!LoadProjectFromStream(loaded, file)) return false;
+    if (!LoadProjectFromStream(loaded, file, codec)) return false;
     document.ReplaceLayers(std::move(loaded.Layers));
     document.Objects = std::move(loaded.Objects);
     return true;

@@ -8,7 +8,7 @@ namespace qm {
 
 bool IOPictureCodec::Read(TStream& stream, TIEBitmap& bitmap, const PictureReadOptions& options) const {
     TLumivexIO io(bitmap);
-    io.SetNativePixelFormat(options.NativePixelFormat);
+    io.SetNativePixelFormat(options.NativePixelFormat || (model_ && model_->GetNativePixelFormat()));
     if (options.FormatId == kFormatWmf || options.FormatId == kFormatEmf) {
         io.LoadFromStream(stream);  // metafiles cannot be asked for by id
     } else {
@@ -25,9 +25,11 @@ void IOPictureCodec::Write(TStream& stream, TIEBitmap& bitmap, const PictureWrit
     TIEBitmap copy = mayConvert ? bitmap : TIEBitmap();
 
     TLumivexIO io(mayConvert ? copy : bitmap);
+    if (model_) io.Params.AssignSaveOptions(model_->Params);
     io.Params.BitsPerSample = options.BitsPerSample;
     io.Params.SamplesPerPixel = options.SamplesPerPixel;
-    if (options.SamplesPerPixel == 1 && options.BitsPerSample > 1) io.Params.JPEGColorSpace = TIEJpegColorSpace::Gray;
+    const bool grey = options.SamplesPerPixel == 1 && options.BitsPerSample > 1;
+    io.Params.JPEGColorSpace = grey ? TIEJpegColorSpace::Gray : TIEJpegColorSpace::YCbCr;
     io.SaveToStream(stream, options.FormatId);
     if (io.Aborting) throw EWriteError();
 }

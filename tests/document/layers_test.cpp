@@ -113,6 +113,14 @@ TEST(LayerBaking, CroppingLeavesThePixelsWhereTheyWereShown) {
     EXPECT_EQ(layer.GetBitmap().GetPixelRGB(0, 0), ChartColor(5, 8, 1));
 }
 
+TEST(LayerBaking, ATurnedLayerIsCroppedInPlace) {
+    Document document = ChartDocument({100, 100});
+    TIELayer& layer = AddChartLayer(document, {10, 10, 40, 40});
+    layer.SetRotation(180);
+    CropLayer(layer, {0, 0, 9, 19});
+    EXPECT_LE((RotatedBoxOf(layer).TopLeft() - QPoint(40, 30)).manhattanLength(), 1);  // corners are truncated
+}
+
 TEST(LayerRecord, CarriesIdentityPropertiesAndPixels) {
     Document document = ChartDocument({10, 10});
     TIELayer& layer = AddChartLayer(document, {3, -4, 6, 5});

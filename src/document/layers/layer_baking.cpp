@@ -37,6 +37,10 @@ void CropLayer(TIELayer& layer, const TRect& box) {
     const QSize after = box.Size() + QSize(1, 1);
     if (after.isEmpty() || after == before) return;
 
+    if (layer.IsRotated()) {  // it goes on turning about the same pixel
+        layer.RotateCenterX = (layer.RotateCenterX * before.width() - box.Left) / after.width();
+        layer.RotateCenterY = (layer.RotateCenterY * before.height() - box.Top) / after.height();
+    }
     layer.PosX += MulDiv(box.Left, layer.GetWidth(), before.width());
     layer.PosY += MulDiv(box.Top, layer.GetHeight(), before.height());
     if (layer.Width != 0) layer.Width = std::max(MulDiv(layer.Width, after.width(), before.width()), 1);

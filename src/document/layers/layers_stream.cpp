@@ -55,6 +55,10 @@ bool IsRawFormat(int format) {
     return format == kDeflatedLayerPictures || format == kRawLayerPictures;
 }
 
+const PictureCodec& OrInstalled(const PictureCodec* codec) {
+    return codec ? *codec : PictureCodec::Instance();
+}
+
 void WriteRawPicture(const TIEBitmap& bitmap, TStream& stream, bool deflated) {
     const std::int64_t lengthField = stream.GetPosition();
     stream.WriteValue<std::int32_t>(0);
@@ -70,13 +74,13 @@ void WriteRawPicture(const TIEBitmap& bitmap, TStream& stream, bool deflated) {
     PatchValue(stream, lengthField, static_cast<std::int32_t>(length));
 }
 
-void WritePicture(TIEBitmap& bitmap, TStream& stream, int format) {
+void WritePicture(TIEBitmap& bitmap, TStream& stream, int format, const PictureCodec* codec) {
     if (IsRawFormat(format)) return WriteRawPicture(bitmap, stream, format == kDeflatedLayerPictures);
     const TIEPixelFormat pixels = bitmap.GetPixelFormat();
-    PictureCodec::Instance().Write(stream, bitmap,
-                                   {.FormatId = format,
-                                    .BitsPerSample = pixels == ie1g ? 1 : 8,
-                                    .SamplesPerPixel = pixels == ie1g || pixels == ie8g ? 1 : 3});
+    OrInstalled(codec).Write(stream, bitmap,
+                             {.FormatId = format,
+                              .BitsPerSample = pixels == ie1g ? 1 : 8,
+                              .SamplesPerPixel = pixels == ie1g || pixels == ie8g ? 1 : 3});
     stream.Seek(0, SeekOrigin::End);
 }
 
@@ -89,7 +93,8 @@ void CheckGeometry(const LayerProperties& layer) {
 
 class LayersReader {
 public:
-    LayersReader(TStream& stream, Header header) : stream_(stream), header_(header), budget_(stream.GetSize()) {}
+    LayersReader(TStream& stream, Header header, const PictureCodec* codec)
+        : stream_(stream), header_(header), codec_(codec), budget_(stream.GetSize()) {}
 
     // Leaves the stream behind the record. The layer changes only when all of it could be read.
     void ReadInto(TIELayer& layer) {
@@ -117,7 +122,7 @@ private:
         const PictureReadOptions options{.FormatId = header_.PictureFormat, .NativePixelFormat = layer.IsMask};
         const bool read = IsRawFormat(header_.PictureFormat)
                               ? ReadRawPicture(layer.GetBitmap())
-                              : PictureCodec::Instance().Read(stream_, layer.GetBitmap(), options);
+                              : OrInstalled(codec_).Read(stream_, layer.GetBitmap(), options);
         if (!read) throw CorruptInput();
     }
 
@@ -149,6 +154,7 @@ private:
 
     TStream& stream_;
     Header header_;
+    const PictureCodec* codec_;
     std::int64_t budget_;  // bytes that no picture has used yet
     std::int64_t lensGrowth_ = 0;
     std::set<std::int64_t> positions_;
@@ -163,7 +169,7 @@ bool IETestLayersStream(TStream& stream) {
     return recognised;
 }
 
-void SaveLayersToStream(Document& document, TStream& stream, int pictureFormat) {
+void SaveLayersToStream(Document& document, TStream& stream, int pictureFormat, const PictureCodec* codec) {
     if (pictureFormat == kTiffPictureFormat) pictureFormat = kPngPictureFormat;
     FieldWriter fields(stream);
     stream.WriteBuffer(AsBytes(kSignature));
@@ -177,18 +183,18 @@ void SaveLayersToStream(Document& document, TStream& stream, int pictureFormat) 
     }
     for (int index = 0; index < document.Layers.GetCount(); ++index) {
         PatchValue(stream, positionFields[index], stream.GetPosition());
-        WritePicture(document.Layers[index].GetBitmap(), stream, pictureFormat);
+        WritePicture(document.Layers[index].GetBitmap(), stream, pictureFormat, codec);
     }
 }
 
-bool LoadLayersFromStream(Document& document, TStream& stream) {
+bool LoadLayersFromStream(Document& document, TStream& stream, const PictureCodec* codec) {
     const std::optional<Header> header = ReadHeader(stream);
     if (!header) return false;
     if (header->LayerCount < 1) throw CorruptInput();
 
     const SelectionCarrier carrier(document);
     LayerStack& layers = document.Layers;
-    LayersReader reader(stream, *header);
+    LayersReader reader(stream, *header, codec);
     reader.ReadInto(layers.Canvas());
     layers.KeepOnlyCanvas();
     while (layers.GetCount() < header->LayerCount) {

@@ -176,9 +176,7 @@ void DrawLayersTo(Document& document, TIEBitmap& dest, const CompositionOptions&
     ComposeLayers(document, PrepareFlatPicture(document, dest), dest, options);
 }
 
-void FlattenLayers(Document& document) {
-    TIEBitmap flat;
-    DrawLayersTo(document, flat);
+void ReplaceLayersBy(Document& document, const TIEBitmap& flat) {
     document.ClearLayers();
     document.GetImage().Assign(flat);
 }

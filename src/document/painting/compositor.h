@@ -31,7 +31,7 @@ Viewport PrepareFlatPicture(Document& document, TIEBitmap& dest);
 // The two above in one.
 void DrawLayersTo(Document& document, TIEBitmap& dest, const CompositionOptions& options = {});
 
-// Leaves one layer, which shows what all of them showed.
-void FlattenLayers(Document& document);
+// Leaves one layer, which shows `flat`.
+void ReplaceLayersBy(Document& document, const TIEBitmap& flat);
 
 }  // namespace qm

@@ -10,15 +10,16 @@
 #include "document/project_stream.h"
 #include "formats/common/reading.h"
 #include "imagecore/bitmap/staging.h"
+#include "imageio/io_picture_codec.h"
 #include "imageio/lumivex_io.h"
 
 namespace qm {
 namespace {
 
-void ReadDocument(TStream& stream, TIEFileFormatId id, Document& document) {
+void ReadDocument(TStream& stream, TIEFileFormatId id, Document& document, const IOPictureCodec& codec) {
     const bool isThatKind = id == kFormatObjects  ? LoadObjectsFromStream(document.Objects, stream)
-                            : id == kFormatLayers ? LoadLayersFromStream(document, stream)
-                                                  : LoadProjectFromStream(document, stream);
+                            : id == kFormatLayers ? LoadLayersFromStream(document, stream, &codec)
+                                                  : LoadProjectFromStream(document, stream, &codec);
     if (!isThatKind) throw CorruptInput("Another kind of stream");
 }
 
@@ -61,7 +62,7 @@ TIEBitmap PictureOfLayersAndObjects(Document& document) {
 void ReadFlattened(TStream& stream, TIEFileFormatId id, TIEBitmap& bitmap, TIEProgressState& progress) {
     AbortOnFailure(progress, [&] {
         Document document;
-        ReadDocument(stream, id, document);
+        ReadDocument(stream, id, document, IOPictureCodec());
         ReplacePicture(bitmap,
                        id == kFormatObjects ? PictureOfObjects(document.Objects) : PictureOfLayersAndObjects(document));
     });
@@ -69,7 +70,7 @@ void ReadFlattened(TStream& stream, TIEFileFormatId id, TIEBitmap& bitmap, TIEPr
 
 void LoadIntoView(const FormatJob& job, TIEFileFormatId id, DocumentHost& host) {
     const auto loaded = std::make_shared<Document>(host.GetDocument().EmptyCopy());
-    ReadDocument(job.Stream, id, *loaded);
+    ReadDocument(job.Stream, id, *loaded, IOPictureCodec(&job.IO));
     const bool makesCanvas = id == kFormatObjects && job.IsFile;
     if (makesCanvas) loaded->GetImage().Assign(BlankPictureFor(loaded->Objects));
 

@@ -44,6 +44,12 @@ void DragSide(int& position, int& size, int shownSize, int side, int target) {
     if (side < 0) position = end - size;
 }
 
+// The centre is a grip only while it is shown; else a layer could not be dragged by its middle.
+Grip UsableGripAt(TLumivexView& view, QPoint position) {
+    const Grip grip = view.GetCurrentLayer().Locked ? Grip::None : view.GetLayerGripAt(position.x(), position.y());
+    return view.GetMouseInteract().Has(grip == Grip::Center ? miRotateLayers : miResizeLayers) ? grip : Grip::None;
+}
+
 }  // namespace
 
 void LayerGestures::Press(const PointerEvent& event) {
@@ -53,12 +59,11 @@ void LayerGestures::Press(const PointerEvent& event) {
     drag_.Last = view_.GetViewport().ScreenToBitmap(event.Pos);
     if (!modes.HasAny({miMoveLayers, miResizeLayers, miRotateLayers})) return;
 
-    const TIELayer& current = view_.GetCurrentLayer();
-    const Grip grip = current.Locked ? Grip::None : view_.GetLayerGripAt(event.Pos.x(), event.Pos.y());
+    const Grip grip = UsableGripAt(view_, event.Pos);
     const bool rotates = modes.Has(miRotateLayers);
-    if (modes.Has(miResizeLayers) && grip != Grip::None) return BeginResize(grip);
-    if (rotates && grip == Grip::Center) return Begin(Kind::MoveCenter);
-    if (rotates && !IsPointInLayer(current, event.Pos)) return Begin(Kind::Rotate);
+    if (grip == Grip::Center) return Begin(Kind::MoveCenter);
+    if (grip != Grip::None) return BeginResize(grip);
+    if (rotates && !IsPointInLayer(view_.GetCurrentLayer(), event.Pos)) return Begin(Kind::Rotate);
     if (rotates || modes.Has(miMoveLayers)) Pick(event.Pos);
 }
 
@@ -125,7 +130,7 @@ void LayerGestures::Move(const PointerEvent& event, QPoint step) {
 }
 
 void LayerGestures::Resize(const PointerEvent& event, QPoint point) {
-    TIELayer* layer = drag_.Grip == Grip::Center ? nullptr : LayerToChange(ieusLayers);
+    TIELayer* layer = LayerToChange(ieusLayers);
     if (!layer) return;
     Grip grip = drag_.Grip;
     if (event.Alt()) std::tie(grip, point) = KeepProportions(grip, point, drag_.StartBox, drag_.HeightPerWidth);
@@ -172,8 +177,7 @@ void LayerGestures::Hover(const PointerEvent& event) {
     if (modes.Has(miRotateLayers)) return ShowRotateCursor(event.Pos);
     if (!modes.HasAny({miMoveLayers, miResizeLayers})) return;
 
-    const bool sizeable = modes.Has(miResizeLayers) && !view_.GetCurrentLayer().Locked;
-    const Grip grip = sizeable ? view_.GetLayerGripAt(event.Pos.x(), event.Pos.y()) : Grip::None;
+    const Grip grip = UsableGripAt(view_, event.Pos);
     if (grip != Grip::None) return view_.ApplyCursor(ResizeCursorFor(grip));
     const int under = modes.Has(miMoveLayers) ? view_.FindLayerAt(event.Pos.x(), event.Pos.y()) : -1;
     if (under >= 0 && !view_.GetLayer(under).Locked) return view_.ApplyCursor(crIEMove);

@@ -36,12 +36,12 @@ bool TLumivexVect::LoadObjectsFromFile(const QString& fileName) {
 
 void TLumivexVect::SaveProjectToStream(TStream& stream, int pictureFormat) {
     DeactivateTextEdit();
-    qm::SaveProjectToStream(GetDocument(), stream, pictureFormat);
+    qm::SaveProjectToStream(GetDocument(), stream, pictureFormat, GetPictureCodec());
 }
 
 void TLumivexVect::SaveProjectToFile(const QString& fileName, int pictureFormat) {
     DeactivateTextEdit();
-    qm::SaveProjectToFile(GetDocument(), fileName, pictureFormat);
+    qm::SaveProjectToFile(GetDocument(), fileName, pictureFormat, GetPictureCodec());
 }
 
 bool TLumivexVect::LoadProject(const std::function<bool(Document&)>& load) {
@@ -55,11 +55,13 @@ bool TLumivexVect::LoadProject(const std::function<bool(Document&)>& load) {
 }
 
 bool TLumivexVect::LoadProjectFromStream(TStream& stream) {
-    return LoadProject([&](Document& document) { return qm::LoadProjectFromStream(document, stream); });
+    return LoadProject(
+        [&](Document& document) { return qm::LoadProjectFromStream(document, stream, GetPictureCodec()); });
 }
 
 bool TLumivexVect::LoadProjectFromFile(const QString& fileName) {
-    return LoadProject([&](Document& document) { return qm::LoadProjectFromFile(document, fileName); });
+    return LoadProject(
+        [&](Document& document) { return qm::LoadProjectFromFile(document, fileName, GetPictureCodec()); });
 }
 
 void TLumivexVect::CopySelObjectsToClipboard() const {

@@ -1,6 +1,7 @@
 // The image view's life, its image, and its companions.
 #include "imageview/view/lumivex_view.h"
 
+#include "imagecore/bitmap/platform_bitmaps.h"
 #include "imagecore/library/settings.h"
 #include "imagecore/processing/lumivex_proc.h"
 #include "imageio/io_startup.h"
@@ -72,7 +73,7 @@ void TLumivexView::ChangeDocument(const std::function<void()>& change) {
 
 TBitmap* TLumivexView::GetBitmap() {
     TIEBitmap& image = document_.GetImage();
-    const bool mayMove = legacyBitmap_ && GetCurrentLayer().OwnsBitmap();
+    const bool mayMove = legacyBitmap_ && GetCurrentLayer().OwnsBitmap() && PlatformFormatOf(image.GetPixelFormat());
     return mayMove || image.GetLocation() == ieTBitmap ? &image.GetTBitmap() : nullptr;
 }
 
@@ -165,6 +166,7 @@ TLumivexIO& TLumivexView::GetIO() {
     if (!io_) {
         io_ = std::make_unique<TLumivexIO>();
         io_->SetAttachedLumivex(this);
+        pictureCodec_ = IOPictureCodec(io_.get());
         io_->OnProgress = onProgress_;
         io_->OnFinishWork = onFinishWork_;
     }

@@ -12,6 +12,7 @@
 #include "document/painting/compositor.h"
 #include "document/painting/selection_painter.h"
 #include "imagecore/progress.h"
+#include "imageio/io_picture_codec.h"
 #include "imageio/video/video_window.h"
 #include "imageview/cursors/view_cursors.h"
 #include "imageview/scrolling/scroll_bars.h"
@@ -71,7 +72,8 @@ public:
 
     // The current layer's picture, never null. Fetch it anew after anything that may replace it.
     TIEBitmap* GetIEBitmap() override { return &document_.GetImage(); }
-    // The same pixels; null unless the view keeps them in a platform bitmap, as it does at first.
+    // The same pixels; null unless the view keeps them in a platform bitmap, as it does at first where one can hold
+    // them.
     TBitmap* GetBitmap() override;
     bool GetLegacyBitmap() const { return legacyBitmap_; }
     virtual void SetLegacyBitmap(bool legacy);
@@ -304,6 +306,8 @@ protected:
     bool HasParentWindow() const;
     // After layers were loaded, the I/O component's parameters take the size of the canvas.
     void HandSizeToIO();
+    // For the layers' pictures in a stream; it follows the options of the I/O component.
+    const PictureCodec* GetPictureCodec() const { return &pictureCodec_; }
 
     // Runs `change`, then DocumentChanged, also when it throws.
     void ChangeDocument(const std::function<void()>& change);
@@ -437,6 +441,7 @@ private:
     TIEProgressEvent onProgress_;
     std::function<void()> onFinishWork_;
     std::function<void(TIEUndoSource)> onSaveUndo_;
+    IOPictureCodec pictureCodec_;
     std::unique_ptr<TIETransitionEffects> transition_;
     // Last, since they let go of the view while they are destroyed.
     std::unique_ptr<TLumivexProc> proc_;

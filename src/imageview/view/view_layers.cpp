@@ -31,15 +31,13 @@ void TLumivexView::ClearLayers() {
 void TLumivexView::FlattenLayers() {
     TIEBitmap flat;
     DrawLayersTo(flat);
-    ChangeDocument([&] {
-        document_.ClearLayers();
-        document_.GetImage().Assign(flat);
-    });
+    ChangeDocument([&] { ReplaceLayersBy(document_, flat); });
 }
 
 void TLumivexView::SetLayersSync(bool sync) {
     if (sync == GetLayersSync()) return;
     document_.Layers.LayersSync = sync;
+    document_.SyncLayers();  // also while updates are locked
     Update();
 }
 
@@ -76,10 +74,8 @@ LayerGrips TLumivexView::GetLayerGrips(int index) const {
     return qm::GetLayerGrips(viewport_, document_.Layers[index]);
 }
 
-// The centre is a grip only while it is shown; else a layer could not be dragged by its middle.
 Grip TLumivexView::GetLayerGripAt(int x, int y) const {
-    const Grip grip = qm::GetLayerGripAt(viewport_, document_.Layers.Current(), {x, y});
-    return grip == Grip::Center && !mouseInteract_.Has(miRotateLayers) ? Grip::None : grip;
+    return qm::GetLayerGripAt(viewport_, document_.Layers.Current(), {x, y});
 }
 
 void TLumivexView::DrawLayersTo(TIEBitmap& dest) {
@@ -87,12 +83,12 @@ void TLumivexView::DrawLayersTo(TIEBitmap& dest) {
 }
 
 void TLumivexView::SaveLayersToStream(TStream& stream, int pictureFormat) {
-    qm::SaveLayersToStream(document_, stream, pictureFormat);
+    qm::SaveLayersToStream(document_, stream, pictureFormat, GetPictureCodec());
 }
 
 bool TLumivexView::LoadLayersFromStream(TStream& stream) {
     if (!IETestLayersStream(stream)) return false;
-    ChangeDocument([&] { qm::LoadLayersFromStream(document_, stream); });
+    ChangeDocument([&] { qm::LoadLayersFromStream(document_, stream, GetPictureCodec()); });
     HandSizeToIO();
     return true;
 }

@@ -92,9 +92,11 @@ void TLumivexView::MoveSelectionBy(int dx, int dy) {
 void TLumivexView::ZoomToSelection() {
     if (!HasSelection()) return;
     const TRect bounds = document_.Selection.GetBounds();
-    const QSize size = bounds.Size() + QSize(1, 1);
-    if (bounds.Left < 0 || bounds.Top < 0 || size.width() < 2 || size.height() < 2) return;
-    const QPoint corner = bounds.TopLeft() + GetCurrentLayer().GetPos();
+    if (bounds.Left < 0 || bounds.Top < 0 || bounds.Width() < 1 || bounds.Height() < 1) return;
+    const TRect onCanvas = ClientBoxOf(Viewport::ActualSize(document_.GetCanvasSize()), GetCurrentLayer(),
+                                       {bounds.Left, bounds.Top, bounds.Right + 1, bounds.Bottom + 1});
+    const QPoint corner = onCanvas.TopLeft();
+    const QSize size = onCanvas.Size().expandedTo({1, 1});
     Deselect();
 
     double zoom =

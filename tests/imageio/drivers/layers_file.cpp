@@ -13,7 +13,9 @@ namespace {
 using namespace qm;
 
 void WriteFlatPicture(Document& document, TStream& out) {
-    FlattenLayers(document);
+    TIEBitmap composed;
+    DrawLayersTo(document, composed);
+    ReplaceLayersBy(document, composed);
     const TIEBitmap& flat = document.GetImage();
     Bytes file =
         ToBytes(AsBytes(QStringLiteral("P6 %1 %2 255\n").arg(flat.GetWidth()).arg(flat.GetHeight()).toStdString()));
