@@ -32,8 +32,9 @@ def wait_for(condition, what="a condition", timeout=PATIENCE):
 class VirtualDesktop:
     """A context manager; everything started through it ends with it."""
 
-    def __init__(self, width=1920, height=1080, dpi=96):
+    def __init__(self, width=1920, height=1080, dpi=96, depth=24, server_options=()):
         self.width, self.height, self.dpi = width, height, dpi
+        self.depth, self.server_options = depth, server_options
         self._cleanup = contextlib.ExitStack()
 
     def __enter__(self):
@@ -97,9 +98,9 @@ class VirtualDesktop:
             self.env[name] = str(self.home / subfolder)
 
     def _start_services(self):
-        screen = f"{self.width}x{self.height}x24"
+        screen = f"{self.width}x{self.height}x{self.depth}"
         display = self._first_line("Xvfb", "-displayfd", 1, "-screen", 0, screen, "-dpi", self.dpi, "-noreset",
-                                   "-nolisten", "tcp")
+                                   "-nolisten", "tcp", *self.server_options)
         self.env["DISPLAY"] = f":{display}"
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self._first_line("dbus-daemon", "--session", "--nofork",
                                                                 "--print-address")

@@ -1,4 +1,5 @@
 """Every capture mode, started by its hot key in another program, pixel for pixel."""
+import signal
 import subprocess
 
 import numpy as np
@@ -13,6 +14,7 @@ from virtual_desktop import VirtualDesktop, wait_for
 
 PICTURE = poster(200, 321, 203)
 GREEN = (0, 255, 0)
+CREAM = (255, 251, 240)
 WITHOUT_ATSPI = {"NO_AT_BRIDGE": "1"}
 
 
@@ -67,6 +69,31 @@ def test_client_area(desktop, app):
     assert np.array_equal(app.captured(), PICTURE)
 
 
+def test_without_shared_memory():
+    with VirtualDesktop(server_options=["-extension", "MIT-SHM"]) as desktop:
+        test_client_area(desktop, Quillomark(desktop).start())
+
+
+def test_the_shadow_that_a_window_draws_itself_is_left_out(desktop, app):
+    scene = Scene(desktop, "picture", PICTURE)
+    desktop.run("xprop", "-id", scene.window, "-f", "_GTK_FRAME_EXTENTS", "32c", "-set", "_GTK_FRAME_EXTENTS", "5,7,9,11")
+    desktop.xdotool("key", "ctrl+w")
+    assert np.array_equal(app.captured(), PICTURE[9:-11, 5:-7])
+
+
+def test_undo_takes_back_the_last_capture_alone(desktop, app):
+    scene = Scene(desktop, "picture", PICTURE)
+    desktop.xdotool("key", "ctrl+F11")
+    app.drag_on_overlay((scene.x, scene.y), (scene.x + 100, scene.y + 50))
+    app.answer("^Confirm$")
+    app.wait_until_active()
+    desktop.xdotool("key", "ctrl+F12")
+    app.answer("^Confirm$")
+    app.wait_until_active()
+    desktop.xdotool("key", "ctrl+z")
+    assert np.array_equal(app.composed(), PICTURE[:50, :100])
+
+
 def test_active_window_has_its_frame_and_its_shape(desktop, app):
     scene = Scene(desktop, "picture", PICTURE)
     left, right, top, bottom = scene.frame()
@@ -100,6 +127,25 @@ def test_rectangle_is_in_device_pixels(dpi, env):
         assert np.array_equal(app.captured(), PICTURE[21:122, 10:211])
 
 
+@pytest.mark.parametrize("env", [{}, {"QT_SCALE_FACTOR": "2"}])
+def test_two_monitors_of_unlike_height(desktop, env):
+    desktop.run("xrandr", "--setmonitor", "left", "800/211x800/211+0+280", "none")
+    desktop.run("xrandr", "--setmonitor", "right", "1120/296x1080/285+800+0", "screen")
+    app = Quillomark(desktop).start(env=env)
+    desktop.xdotool("mousemove", 1800, 1000, "key", "ctrl+F11")
+    assert desktop.geometry(desktop.wait_for_window(OVERLAY)) == (0, 0, 1920, 1080)
+
+    # The zoom panel is in a corner of the monitor that the pointer is on, never in the gap above the left one.
+    def has_panel(x, y):
+        return count(screen(desktop)[y:y + 30, x:x + 30], CREAM) > 0
+
+    wait_for(lambda: has_panel(800, 0), "the panel on the right")
+    desktop.xdotool("mousemove", 780, 1060)
+    wait_for(lambda: has_panel(0, 280), "the panel on the left")
+    app.drag_on_overlay((1000, 700), (600, 400))
+    assert app.captured().shape == (300, 400, 3)
+
+
 def test_escape_cancels_and_the_repeat_key_keeps_the_mode(desktop, app):
     scene = Scene(desktop, "picture", PICTURE)
     desktop.xdotool("key", "ctrl+F11")
@@ -129,7 +175,9 @@ def test_color_goes_to_the_clipboard_without_the_cursor_in_the_way(desktop):
     scene = Scene(desktop, "picture", PICTURE)
     desktop.xdotool("mousemove", scene.x + 40, scene.y + 50, "key", "ctrl+F8")
     desktop.wait_for_window(OVERLAY)
-    desktop.xdotool("mousemove", scene.x + 41, scene.y + 53, "click", 1)
+    desktop.xdotool("mousemove", scene.x + 41, scene.y + 53)
+    wait_for(lambda: count(screen(desktop)[-50:], PICTURE[53, 41]) > 1000, "the panel's sample of the colour")
+    desktop.xdotool("click", 1)
     assert wait_for(lambda: app.clipboard("UTF8_STRING")).decode() == bytes(PICTURE[53, 41]).hex().upper()
 
 
@@ -194,6 +242,17 @@ def test_list_has_its_header_once(desktop, app, env):
     assert header > 15
     row_height = (len(column) - header) // 120
     assert np.array_equal(column[header:, 0], np.repeat(np.arange(120), row_height))
+
+
+def test_a_program_that_hangs_gives_what_is_visible(desktop, app):
+    scene = Scene(desktop, "picture", PICTURE)
+    scene.process.send_signal(signal.SIGSTOP)
+    desktop.xdotool("key", "alt+w")
+    app.point_at(*scene.centre)
+    desktop.xdotool("click", 1)
+    captured = app.captured()
+    scene.process.kill()
+    assert np.array_equal(captured[3:-3, 3:-3], PICTURE[3:-3, 3:-3])  # it cannot repaint where the outline was
 
 
 def test_nothing_to_grab_shows_the_editor_and_adds_nothing(desktop, app):

@@ -67,8 +67,9 @@ def test_a_capture_brings_the_editor_out_of_the_tray(desktop):
     assert app.captured().shape == (1080, 1920, 3)
 
 
-def test_never_starts_hidden_without_a_tray(desktop):
+def test_never_starts_hidden_without_a_tray_and_joins_one_that_comes_later(desktop):
     Quillomark(desktop, START_IN_TRAY).start()
+    Tray(desktop).icon()
 
 
 def test_a_key_that_is_taken_is_reported_and_the_others_work(desktop):

@@ -67,8 +67,12 @@ class Quillomark:
                                 stderr=subprocess.DEVNULL)
 
     def captured(self):
-        """Agrees to the larger canvas, and returns the composed picture as an RGB array."""
+        """Agrees to the larger canvas, and returns the composed picture."""
         self.answer("^Confirm$")
         self.wait_until_active()
+        return self.composed()
+
+    def composed(self):
+        """The document as an RGB array."""
         self.desktop.xdotool("key", "ctrl+shift+c")
         return np.array(Image.open(io.BytesIO(wait_for(lambda: self.clipboard("image/png"), "the copy"))).convert("RGB"))

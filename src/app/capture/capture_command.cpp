@@ -10,7 +10,6 @@
 #include "app/capture/screen_capturer.h"
 #include "app/windows/message_boxes.h"
 #include "app/windows/placement.h"
-#include "imagecore/processing/lumivex_proc.h"
 #include "platform/scoped.h"
 
 namespace qm {
@@ -33,20 +32,6 @@ constexpr std::array<ActionDesign, kCaptureHotKeyCount> kActions{{
     {cmControl, "actCaptureControl", "Control or Window"},
     {cmColor, "actCaptureColor", "Capture Color"},
 }};
-
-// The new layer becomes the current one.
-TIEBitmap& AddLayerFrom(TLumivexView& view, const TIEBitmap& source, const QRect& area) {
-    const int index = view.AddLayer();
-    TIEBitmap& layer = *view.GetIEBitmap();
-    try {
-        layer.AllocateOrThrow(area.width(), area.height(), source.GetPixelFormat());
-    } catch (const EOutOfMemory&) {
-        view.RemoveLayer(index);
-        throw;
-    }
-    source.CopyRectTo(layer, area.x(), area.y(), 0, 0, area.width(), area.height());
-    return layer;
-}
 
 }  // namespace
 
@@ -104,14 +89,11 @@ void CaptureCommand::PerformCapture() {
     if (Desktop::Get() == nullptr) return ShowMessage(&host_.GetWindow(), Desktop::GetObstacle());
     const ScopedValue busy(capturing_, true);
 
-    const TCaptureMode mode = captureMode_;
-    const bool captured = mode == cmRectangle ? CaptureRectangle()
-                          : mode == cmColor   ? CaptureColor()
-                                              : CaptureDirectly();
-    if (!captured) return;
-    if (settings_.Get().ShutterSound) playerWave_.Play();
-    if (mode != cmColor) FinishLayer();
-    host_.UpdateEditState();
+    switch (captureMode_) {
+        case cmRectangle: return CaptureRectangle();
+        case cmColor: return CaptureColor();
+        default: return CaptureDirectly();
+    }
 }
 
 TCaptureForm& CaptureCommand::Overlay() {
@@ -125,58 +107,33 @@ void CaptureCommand::CaptureFromMenu() {
     PerformCapture();
 }
 
-bool CaptureCommand::CaptureRectangle() {
+void CaptureCommand::CaptureRectangle() {
     TCaptureForm& overlay = Overlay();
-    if (!overlay.Execute(cmRectangle, settings_.Get().CaptureMouseCursor)) return false;
+    if (!overlay.Execute(cmRectangle, settings_.Get().CaptureMouseCursor)) return;
+    PlayShutterSound();
     BringToForeground(host_.GetWindow());
-    TLumivexView& view = host_.GetView();
-    view.GetProc().SaveUndo(ieusProject);
-    AddLayerFrom(view, overlay.GetPicture(), overlay.GetSelectedArea());
-    return true;
+    host_.AddCapture(overlay.CopySelectedArea());
 }
 
-bool CaptureCommand::CaptureDirectly() {
+void CaptureCommand::CaptureDirectly() {
     TIEBitmap picture;
     ScreenCapturer capturer(*Desktop::Get(), picture);
-    if (!capturer.CaptureByMode(captureMode_, settings_.Get().CaptureMouseCursor, host_.GetWindow())) return false;
-    const int width = picture.GetWidth();
-    const int height = picture.GetHeight();
-    TIEBitmap& alpha = *AddLayerFrom(host_.GetView(), picture, {0, 0, width, height}).GetAlphaChannel();
-    picture.GetAlphaChannel()->CopyRectTo(alpha, 0, 0, 0, 0, width, height);
-    alpha.UpdateFullFlag();
-    return true;
+    if (!capturer.CaptureByMode(captureMode_, settings_.Get().CaptureMouseCursor, host_.GetWindow())) return;
+    PlayShutterSound();
+    host_.AddCapture(picture);
 }
 
-bool CaptureCommand::CaptureColor() {
+void CaptureCommand::CaptureColor() {
     TCaptureForm& overlay = Overlay();
-    if (!overlay.Execute(cmColor, false)) return false;
+    if (!overlay.Execute(cmColor, false)) return;
+    PlayShutterSound();
     host_.SetForegroundColor(overlay.GetPixelColor());
     QGuiApplication::clipboard()->setText(ColorToHexDigits(overlay.GetPixelColor()));
     BringToForeground(host_.GetWindow());
-    return true;
 }
 
-void CaptureCommand::FinishLayer() {
-    TLumivexView& view = host_.GetView();
-    const int layer = view.GetCurrentLayerIndex();
-    const QSize size = view.GetIEBitmap()->GetSize();
-    view.SetCurrentLayer(0);
-    OfferLargerCanvas(size);
-    host_.SelectMoveTool();
-    view.SetCurrentLayer(layer);
-    view.Update();
-    host_.CaptureAdded();
-}
-
-void CaptureCommand::OfferLargerCanvas(QSize capture) {
-    const QSize canvas = host_.GetView().GetIEBitmap()->GetSize();
-    const QSize larger = canvas.expandedTo(capture);
-    if (larger == canvas) return;
-    const auto answer = AskOwnerCentered(&host_.GetWindow(),
-                                         "The captured image is larger than the canvas.\nDo you want to extend the "
-                                         "canvas automatically to the size of the capture?",
-                                         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes) host_.ResizeCanvas(larger);
+void CaptureCommand::PlayShutterSound() const {
+    if (settings_.Get().ShutterSound) playerWave_.Play();
 }
 
 }  // namespace qm

@@ -40,11 +40,10 @@ public:
 private:
     TCaptureForm& Overlay();
     void CaptureFromMenu();
-    bool CaptureRectangle();
-    bool CaptureDirectly();
-    bool CaptureColor();
-    void FinishLayer();
-    void OfferLargerCanvas(QSize capture);
+    void CaptureRectangle();
+    void CaptureDirectly();
+    void CaptureColor();
+    void PlayShutterSound() const;
 
     CaptureHost& host_;
     SettingsController& settings_;

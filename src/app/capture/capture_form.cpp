@@ -1,6 +1,7 @@
 #include "app/capture/capture_form.h"
 
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
 
@@ -17,6 +18,15 @@ using namespace std::chrono_literals;
 // The magnified area reaches this far from the cursor.
 constexpr int kZoomReach = 50;
 constexpr auto kKeyboardPatience = 1000ms;
+
+// In device pixels. Qt scales a screen's size, but leaves its corner where the window system has it.
+QRect MonitorAt(QPoint point, const QRect& fallback) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect monitor(screen->geometry().topLeft(), screen->size() * screen->devicePixelRatio());
+        if (monitor.contains(point)) return monitor;
+    }
+    return fallback;
+}
 
 }  // namespace
 
@@ -64,6 +74,14 @@ bool TCaptureForm::Execute(TCaptureMode mode, bool includeCursor) {
     return exec() == Accepted;
 }
 
+TIEBitmap TCaptureForm::CopySelectedArea() const {
+    const QRect area = GetSelectedArea();
+    TIEBitmap selected;
+    selected.AllocateOrThrow(area.width(), area.height(), GetPicture().GetPixelFormat());
+    GetPicture().CopyRectTo(selected, area.x(), area.y(), 0, 0, area.width(), area.height());
+    return selected;
+}
+
 QRect TCaptureForm::GetSelectedArea() const {
     QRect selected(QPoint(ieView_->GetSelX1(), ieView_->GetSelY1()), QPoint(ieView_->GetSelX2(), ieView_->GetSelY2()));
     // A selection ends before its far corner, and the pointer cannot leave the screen: at the edge, the edge is meant.
@@ -97,7 +115,9 @@ void TCaptureForm::FollowCursor(QPoint cursor) {
         const QPoint reach(kZoomReach, kZoomReach);
         pnlZoom_->UpdateMagnifier(picture, {cursor_ - reach, cursor_ + reach});
         pnlZoom_->UpdateReadout(cursor_, pixelColor_);
-        pnlZoom_->KeepAwayFrom(cursor_ / devicePixelRatio());
+        const QRect monitor = MonitorAt(cursor_, QRect({}, picture.GetSize()));
+        const double scale = devicePixelRatio();
+        pnlZoom_->KeepAwayFrom(cursor_ / scale, {monitor.topLeft() / scale, monitor.size() / scale});
     }
     ieView_->UpdateKeepingLayers();
 }

@@ -18,12 +18,13 @@ public:
     // Modal, for cmRectangle or cmColor. False when the user cancelled or the screen could not be read.
     bool Execute(TCaptureMode mode, bool includeCursor);
 
-    // These hold until the next Execute. Coordinates are device pixels of the screen.
-    const TIEBitmap& GetPicture() const { return *ieView_->GetIEBitmap(); }
-    QRect GetSelectedArea() const;
+    // These hold until the next Execute.
+    TIEBitmap CopySelectedArea() const;
     TColor GetPixelColor() const { return pixelColor_; }
 
 private:
+    const TIEBitmap& GetPicture() const { return *ieView_->GetIEBitmap(); }
+    QRect GetSelectedArea() const;
     bool FreezeScreen(bool includeCursor);
     void Appear();
     void FollowCursor(QPoint cursor);

@@ -42,6 +42,7 @@ ZoomPanel::ZoomPanel(QWidget* parent)
       pnlColorPreview_(new QFrame) {
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setBackgroundRole(QPalette::Window);  // else it would be that of the viewport
     setAutoFillBackground(true);
     QPalette colors = palette();
     colors.setColor(QPalette::Window, ToQColor(clCream));
@@ -94,9 +95,13 @@ void ZoomPanel::UpdateReadout(QPoint cursor, TColor color) {
     pnlColorPreview_->setPalette(preview);
 }
 
-void ZoomPanel::KeepAwayFrom(QPoint cursor) {
-    const QSize room = window()->size();
-    move(AwayFrom(cursor.x(), x(), width(), room.width()), AwayFrom(cursor.y(), y(), height(), room.height()));
+void ZoomPanel::KeepAwayFrom(QPoint cursor, const QRect& monitor) {
+    const QPoint origin = monitor.topLeft();
+    // Arriving from another monitor, it starts in the first corner.
+    const QPoint place = monitor.contains(pos()) ? pos() - origin : QPoint(kMargin, kMargin);
+    cursor -= origin;
+    move(origin + QPoint(AwayFrom(cursor.x(), place.x(), width(), monitor.width()),
+                         AwayFrom(cursor.y(), place.y(), height(), monitor.height())));
 }
 
 }  // namespace qm

@@ -23,8 +23,8 @@ public:
     // What lies outside the screen shows as black.
     void UpdateMagnifier(const TIEBitmap& screen, const QRect& area);
     void UpdateReadout(QPoint cursor, TColor color);
-    // Jumps to the other side of the parent when the cursor, given in the parent's coordinates, comes near.
-    void KeepAwayFrom(QPoint cursor);
+    // Stays on the monitor, and jumps to its other side when the cursor comes near. Both in the parent's coordinates.
+    void KeepAwayFrom(QPoint cursor, const QRect& monitor);
 
 private:
     QLabel* lblX_;

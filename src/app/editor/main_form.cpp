@@ -77,6 +77,13 @@ TMailToForm& TMainForm::GetMailToForm() {
     return *mailToForm_;
 }
 
+void TMainForm::AddCapture(const TIEBitmap& picture) {
+    canvas_.PlacePicture(picture,
+                         "The captured image is larger than the canvas.\nDo you want to extend the canvas "
+                         "automatically to the size of the capture?");
+    UpdateEditState();
+}
+
 void TMainForm::UpdateEditState() {
     editor_.UpdateEditState();
     editor_.ShowCanvasSize();

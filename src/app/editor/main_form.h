@@ -29,6 +29,7 @@ public:
     void SetGuiSettings(const GuiSettings& settings);
 
     Editor& GetEditor() { return editor_; }
+    TLumivexVect& GetView() { return editor_.LumivexVect; }
     CanvasCommands& GetCanvasCommands() { return canvas_; }
     OutputCommands& GetOutputCommands() { return outputs_; }
     ProjectCommands& GetProjectCommands() { return projects_; }
@@ -39,13 +40,11 @@ public:
     TMailToForm& GetMailToForm();
 
     QWidget& GetWindow() override { return *this; }
-    TLumivexVect& GetView() override { return editor_.LumivexVect; }
     void SetForegroundColor(TColor color) override { editor_.Tools.pnlForeColor->SetColor(color); }
-    void ResizeCanvas(QSize size) override { canvas_.ResizeCanvas(size); }
-    void SelectMoveTool() override { editor_.SelectMoveTool(); }
+    void AddCapture(const TIEBitmap& picture) override;
+
     // Also the property controls and the canvas size.
-    void UpdateEditState() override;
-    void CaptureAdded() override { editor_.FModified = true; }
+    void UpdateEditState();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -129,7 +129,8 @@ public:
     virtual void CoverScreen(WindowId window) = 0;
     virtual bool IsOnScreen(WindowId window) = 0;
     // Waits, briefly, until the window's program has worked through the events it was sent so far.
-    virtual void WaitForProgram(WindowId window) = 0;
+    // False when it should have answered and did not.
+    virtual bool WaitForProgram(WindowId window) = 0;
 
     virtual std::unique_ptr<HotKeys> CreateHotKeys() = 0;
     // The key behind QKeyEvent::nativeScanCode(), whatever character the modifiers make of it; 0 for an unknown one.

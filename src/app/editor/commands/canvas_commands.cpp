@@ -92,14 +92,15 @@ void CanvasCommands::ResizeCanvas(QSize size) {
     editor_.DocumentChanged();
 }
 
-void CanvasCommands::OfferLargerCanvas(QSize picture) {
-    const QSize larger = editor_.Canvas().GetSize().expandedTo(picture);
-    if (larger == editor_.Canvas().GetSize()) return;
-    const auto answer = AskOwnerCentered(&editor_.Window,
-                                         "The inserted image is larger than the canvas.\nDo you want to extend the "
-                                         "canvas automatically to the size of the image?",
-                                         QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
-    if (answer == QMessageBox::Yes) ResizeCanvas(larger);
+void CanvasCommands::PlacePicture(const TIEBitmap& picture, const QString& question) {
+    const int layer = editor_.AddPictureLayer(picture);
+    const QSize larger = editor_.Canvas().GetSize().expandedTo(picture.GetSize());
+    if (larger != editor_.Canvas().GetSize()) {
+        const auto answer =
+            AskOwnerCentered(&editor_.Window, question, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes) ResizeCanvas(larger);
+    }
+    editor_.SelectLayer(layer);
 }
 
 // The alpha channel is cropped along, so that what was deleted stays deleted.

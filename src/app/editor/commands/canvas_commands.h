@@ -22,8 +22,8 @@ public:
 
     // What is on the canvas stays at its top left; new area has the canvas's colour.
     void ResizeCanvas(QSize size);
-    // Asks whether the canvas should grow, if the picture does not fit on it.
-    void OfferLargerCanvas(QSize picture);
+    // Adds the picture as a layer and selects that. If it does not fit, a yes to the question extends the canvas.
+    void PlacePicture(const TIEBitmap& picture, const QString& question);
 
     void CropSelection();
     void CropToCurrentLayer();

@@ -145,9 +145,9 @@ void ProjectCommands::InsertPictureFile(const QString& fileName) {
         io.LoadFromFileDetect(fileName);
     }
     if (io.Aborting || picture.IsEmpty()) return editor_.ReportLoadFailure(fileName);
-    const int layer = editor_.AddPictureLayer(picture);
-    canvas_.OfferLargerCanvas(picture.GetSize());
-    editor_.SelectLayer(layer);
+    canvas_.PlacePicture(picture,
+                         "The inserted image is larger than the canvas.\nDo you want to extend the canvas "
+                         "automatically to the size of the image?");
 }
 
 }  // namespace qm

@@ -19,6 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kPingLimit = 1000ms;
+constexpr int kMostMissedPings = 3;
 constexpr std::uint32_t kToWindowManager = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
 
 // What lies at a point, as X knows it and, where the program tells, as AT-SPI does.
@@ -81,8 +82,11 @@ public:
         grab_ = x11::GrabPointer();
     }
 
+    // The user has no mouse meanwhile, so a program that hangs is not waited for at every step.
     QImage GrabSettled() override {
-        desktop_.WaitForProgram(hit_.Control.Window);
+        if (missedPings_ < kMostMissedPings) {
+            missedPings_ = desktop_.WaitForProgram(hit_.Control.Window) ? 0 : missedPings_ + 1;
+        }
         return desktop_.GrabSettled(GetArea());
     }
 
@@ -92,6 +96,7 @@ private:
     Hit hit_;
     QPoint wheelPoint_;
     std::unique_ptr<PointerGrab> grab_;
+    int missedPings_ = 0;
 };
 
 void SetShape(const Connection& x, xcb_window_t window, xcb_shape_kind_t kind, const QRegion& region) {
@@ -211,11 +216,11 @@ bool X11Desktop::IsOnScreen(WindowId window) {
 }
 
 // A program answers _NET_WM_PING from its event loop, in order, by sending it on to the root window.
-void X11Desktop::WaitForProgram(WindowId window) {
+bool X11Desktop::WaitForProgram(WindowId window) {
     const xcb_atom_t ping = x_->Atom("_NET_WM_PING");
-    if (std::ranges::count(x_->Property(window, "WM_PROTOCOLS"), ping) == 0) return;
+    if (std::ranges::count(x_->Property(window, "WM_PROTOCOLS"), ping) == 0) return true;
     const auto listener = Connection::Open();
-    if (!listener) return;
+    if (!listener) return true;
 
     // Toolkits differ in which of the two they address the answer to.
     const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -230,7 +235,7 @@ void X11Desktop::WaitForProgram(WindowId window) {
         }
         return false;
     };
-    WaitUntil(answered, kPingLimit, 2ms);
+    return WaitUntil(answered, kPingLimit, 2ms);
 }
 
 std::unique_ptr<HotKeys> X11Desktop::CreateHotKeys() {

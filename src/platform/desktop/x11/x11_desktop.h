@@ -29,7 +29,7 @@ public:
     void RequestForeground(WindowId window) override;
     void CoverScreen(WindowId window) override;
     bool IsOnScreen(WindowId window) override;
-    void WaitForProgram(WindowId window) override;
+    bool WaitForProgram(WindowId window) override;
 
     std::unique_ptr<HotKeys> CreateHotKeys() override;
     VirtualKey GetVirtualKey(std::uint32_t scanCode) override;
