@@ -131,12 +131,10 @@ void TLumivexVect::VectorialChangedOnce() {
 }
 
 void TLumivexVect::SetMouseInteractVt(TIEVMouseInteract wanted) {
-    if (wanted == mouseInteractVt_) return;
     const TIEVMouseInteract mode = SingleMode(mouseInteractVt_, wanted);
     if (!(mode - kMeasuringModes - TIEVMouseInteract{mivNoClickCreate}).IsEmpty()) SetMouseInteract({});
     mouseInteractVt_ = mode;
     CancelInteraction();
-    measureHint_->Visible = mode.HasAny(kMeasuringModes);
     RefreshMeasureHint();
     RepaintObjects();
 }

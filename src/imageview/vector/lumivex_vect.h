@@ -193,9 +193,12 @@ private:
     friend class InPlaceEditor;
     friend class ObjectGestures;
 
-    // True when a snapshot was taken.
-    bool SaveObjUndoIfAuto();
-    void DropAutoUndo();
+    void SaveObjUndoIfAuto();
+    // A press saves before it knows whether anything will change, so its snapshot lies beyond the limit, and pushes no
+    // older one out, until the release keeps or drops it. True when a snapshot was taken.
+    bool SaveTentativeUndo();
+    void KeepTentativeUndo();
+    void DropTentativeUndo();
     void SelectObjectNotify(int hobj);
     void ClearSelection();
     void ObjectsReplaced();

@@ -38,7 +38,7 @@ void ObjectGestures::Press(const PointerEvent& event) {
     undoSavedAtPress_ = false;
     if (!IsBuilding()) {
         objectsChanged_ = false;
-        undoSavedAtPress_ = view_.SaveObjUndoIfAuto();
+        undoSavedAtPress_ = view_.SaveTentativeUndo();
         creatingKind_ = DraggedKind(view_.GetMouseInteractVt());
     }
 
@@ -92,7 +92,9 @@ void ObjectGestures::Release(const PointerEvent& event) {
             InMode(mivDragLength) ? EndDragLength() : AddDraggedObject();
         }
         Cancel();
-        if (std::exchange(undoSavedAtPress_, false) && !objectsChanged_ && view_.ObjAutoUndo) view_.DropAutoUndo();
+    }
+    if (event.IsLeft() && std::exchange(undoSavedAtPress_, false)) {
+        objectsChanged_ || view_.IsEditingText() ? view_.KeepTentativeUndo() : view_.DropTentativeUndo();
     }
     if (const auto extension = ExtensionAt(event.Pos)) extension->MouseUp(event.Button, event.Modifiers, event.Pos);
 }
@@ -100,7 +102,7 @@ void ObjectGestures::Release(const PointerEvent& event) {
 void ObjectGestures::Cancel() {
     if (IsBuilding()) AbandonBuilding();
     if (IsDraggingObjects()) view_.RepaintObjects();
-    if (InMode(mivDragLength)) view_.measureHint_->Visible = false;
+    view_.measureHint_->Visible = view_.GetMouseInteractVt().HasAny(kMeasuringModes);
     creatingKind_ = iokNone;
     activeGrip_ = ievgNone;
     polyPointIndex_ = polySegmentIndex_ = -1;

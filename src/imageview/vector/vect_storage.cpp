@@ -2,9 +2,11 @@
 #include "document/project_stream.h"
 #include "imagecore/processing/lumivex_proc.h"
 #include "imageview/vector/lumivex_vect.h"
+#include "platform/arithmetic.h"
 #include "platform/clipboard.h"
 #include "platform/io/file_stream.h"
 #include "platform/io/memory_stream.h"
+#include "platform/scoped.h"
 
 namespace qm {
 
@@ -93,18 +95,35 @@ void TLumivexVect::RemoveLastObjUndo() {
     if (!objUndo_.empty()) objUndo_.pop_back();
 }
 
-bool TLumivexVect::SaveObjUndoIfAuto() {
-    if (!ObjAutoUndo) return false;
+void TLumivexVect::SaveObjUndoIfAuto() {
+    if (!ObjAutoUndo) return;
     if (ObjUndoMode == ieumShared) {
         GetProc().SaveUndo(ieusObjects);
     } else {
         SaveObjUndo();
     }
+}
+
+bool TLumivexVect::SaveTentativeUndo() {
+    if (!ObjAutoUndo) return false;
+    int& limit = ObjUndoMode == ieumShared ? GetProc().UndoLimit : ObjUndoLimit;
+    if (limit <= 0) return false;
+    const ScopedValue oneMore(limit, ClampInt(std::int64_t{limit} + 1));
+    SaveObjUndoIfAuto();
     return true;
 }
 
+void TLumivexVect::KeepTentativeUndo() {
+    if (ObjUndoMode == ieumShared) {
+        TLumivexProc& proc = GetProc();
+        while (proc.UndoCount() > std::max(proc.UndoLimit, 0)) proc.ClearUndoAt(proc.UndoCount() - 1);
+    } else {
+        while (std::ssize(objUndo_) > std::max(ObjUndoLimit, 0)) objUndo_.pop_front();
+    }
+}
+
 // Other entries may have been saved since, by a gesture of the view's own.
-void TLumivexVect::DropAutoUndo() {
+void TLumivexVect::DropTentativeUndo() {
     if (ObjUndoMode == ieumSeparated) return RemoveLastObjUndo();
     TLumivexProc& proc = GetProc();
     for (int position = 0; position < proc.UndoCount(); ++position) {

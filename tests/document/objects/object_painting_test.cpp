@@ -110,6 +110,31 @@ TEST_F(ObjectPainting, PicturesAreStretchedInsideTheirBorderAndKeepTheirHoles) {
     EXPECT_EQ(At(30, 35), clWhite);
 }
 
+TEST_F(ObjectPainting, AMemosBackgroundPictureShowsWithAndWithoutAShadow) {
+    auto& memo = AddObject(objects, iokMemo, {50, 50, 150, 150});
+    memo.MemoHasBitmap = true;
+    const TIEBitmap picture = PlainPicture(4, 4, clRed);
+    objects.AssignObjBitmap(iehLast, &picture);
+    for (const bool shadow : {false, true}) {
+        memo.SoftShadow.Enabled = shadow;
+        Draw();
+        EXPECT_EQ(At(100, 120), clRed);
+    }
+}
+
+TEST_F(ObjectPainting, AnEnormousObjectCostsNoMoreThanWhatShowsOfIt) {
+    constexpr int kFar = 16'000'000;
+    AddObject(objects, iokBitmap, {0, 300, kFar, kFar}).SoftShadow.Enabled = true;
+    const TIEBitmap picture = PlainPicture(4, 4, clRed);
+    objects.AssignObjBitmap(iehLast, &picture);
+    AddObject(objects, iokRuler, {-kFar, 100, kFar, 100}).RulerStyle = iertTicks;
+    options.BitmapResampleFilter = rfTriangle;
+    options.Measures.UnitScale = 0.002;
+    Draw();
+    EXPECT_EQ(At(100, 400), clRed);
+    EXPECT_GT(Ink({0, 95, 700, 2}).width(), 600);
+}
+
 TEST_F(ObjectPainting, TextIsAlignedInItsBoxAndCanBeTransparent) {
     auto& text = AddObject(objects, iokText, {100, 100, 400, 160});
     text.Text = FormattedText("HH");

@@ -100,6 +100,84 @@ TEST_F(VectGestures, SelectsMovesAndResizesWithOneUndoStepEach) {
     EXPECT_EQ(view.GetObjRect(0), (TRect{100, 100, 200, 150}));
 }
 
+TEST_F(VectGestures, AClickThatChangesNothingLeavesAFullUndoStackAsItWas) {
+    AddObject(objects, iokBox, {100, 100, 200, 150}).BrushStyle = bsSolid;
+    view.ObjAutoUndo = true;
+    view.SetMouseInteractVt({mivEditObjects});
+    TLumivexProc& proc = view.GetProc();
+    proc.UndoLimit = view.ObjUndoLimit = 1;
+    for (const TIEVUndoMode mode : {ieumSeparated, ieumShared}) {
+        view.ObjUndoMode = mode;
+        Drag({150, 120}, {160, 120});
+        Drag({160, 130}, {150, 130});
+        Click({600, 400});
+    }
+    EXPECT_EQ(view.GetObjUndoList().size(), 1);
+    ASSERT_EQ(proc.UndoCount(), 1);
+    proc.Undo();
+    EXPECT_EQ(view.GetObjLeft(0), 110);
+}
+
+TEST_F(VectGestures, ChoosingAModeEndsWhatIsUnderWay) {
+    view.SetMouseInteractVt({mivNewPolyline});
+    Click({100, 100});
+    Click({200, 100});
+    view.SetMouseInteractVt({mivNewPolyline});
+    Click({300, 200});
+    EXPECT_EQ(view.GetObjectsCount(), 2);
+
+    view.SetMouseInteractVt({mivDragLength});
+    const QImage clean = Screen();
+    Press({100, 300});
+    MoveTo({200, 300});
+    EXPECT_NE(Screen(), clean);
+    view.SetMouseInteract({miZoom});
+    EXPECT_EQ(ScreenAt({208, 308}), clWhite);
+    Release({200, 300});
+}
+
+TEST_F(VectGestures, ARulerAndAnAngleShowWhileTheyAreMade) {
+    view.SetMouseInteractVt({mivNewRuler});
+    Press({100, 100});
+    MoveTo({300, 100});
+    EXPECT_EQ(ScreenAt({120, 100}), clBlack);
+    EXPECT_EQ(ScreenAt({300, 94}), clBlack);
+    Release({300, 100});
+
+    view.SetMouseInteractVt({mivNewAngle});
+    Click({400, 200});
+    Click({500, 200});
+    MoveTo({500, 300});
+    EXPECT_EQ(ScreenAt({500, 280}), clBlack);
+    EXPECT_EQ(ScreenAt({450, 250}), clWhite);
+}
+
+TEST_F(VectGestures, AGripPictureKeepsItsHoles) {
+    QImage grip(20, 12, QImage::Format_ARGB32);
+    grip.fill(Qt::red);
+    grip.setPixelColor(2, 2, Qt::transparent);
+    view.SetObjGripImage(grip);
+    AddObject(objects, iokLine, {100, 100, 200, 200});
+    view.AddSelObject(0);
+    EXPECT_EQ(view.GripSize, 10);
+    EXPECT_EQ(ScreenAt({90, 94}), clRed);
+    EXPECT_EQ(ScreenAt({92, 96}), clWhite);
+}
+
+TEST_F(VectGestures, AnObjectFollowsADragThatScrollsTheView) {
+    AddObject(objects, iokBox, {100, 100, 200, 150}).BrushStyle = bsSolid;
+    view.SetZoom(200);
+    view.SetViewXY(0, 0);
+    view.SetMouseInteractVt({mivEditObjects});
+    Press({150, 120});
+    MoveTo({375, 120});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetViewX() > 0; }, 30'000));
+    const int last = view.GetViewport().ScreenToBitmap({view.GetViewClientWidth() / 2, 0}).x();
+    MoveTo({last, 120});
+    Release({last, 120});
+    EXPECT_NEAR(view.GetObjLeft(0), last - 50, 1);
+}
+
 TEST_F(VectGestures, ShadowsReturnWhenTheButtonIsReleased) {
     auto& box = AddObject(objects, iokBox, {100, 100, 200, 150});
     box.BrushStyle = bsSolid;

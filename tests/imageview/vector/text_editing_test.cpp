@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QInputMethodEvent>
 
 #include "imageview/vector/vect_fixture.h"
@@ -71,6 +73,46 @@ TEST_F(TextEditing, AMemoTakesKeysMouseAndInputMethodBeforeTheWindowsShortcuts) 
     EXPECT_THAT(memo.Text.CharFormats(), testing::ElementsAre(0, 0, 0, 1, 1, 1, 1, 1));
     EXPECT_TRUE(memo.Text.GetCharFormat(3).FontStyle.Has(fsBold));
     EXPECT_GT(memo.y2, 122);
+}
+
+// Fills in and accepts the next modal dialog, once it is up.
+template <typename Dialog>
+void AnswerDialog(QTimer& timer, std::function<void(Dialog&)> fillIn) {
+    timer.callOnTimeout([&timer, fillIn] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer.stop();
+        fillIn(*dialog);
+        dialog->accept();
+    });
+    timer.start(10);
+}
+
+TEST_F(TextEditing, TheFontAndColorDialogsFormatTheSelection) {
+    auto& memo = AddObject(objects, iokMemo, {100, 100, 400, 300});
+    memo.MemoFixedFormat = false;
+    memo.Text = FormattedText("ab");
+    view.ActivateTextEdit(0);
+    QWidget* editor = QApplication::focusWidget();
+    QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+
+    QTimer fontTimer;
+    AnswerDialog<QFontDialog>(fontTimer, [](QFontDialog& dialog) {
+        QFont font(dialog.currentFont().family());
+        font.setPointSize(36);
+        font.setBold(true);
+        dialog.setCurrentFont(font);
+    });
+    QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier);
+    QTimer colorTimer;
+    AnswerDialog<QColorDialog>(colorTimer, [](QColorDialog& dialog) { dialog.setCurrentColor(Qt::red); });
+    QTest::keyClick(editor, Qt::Key_G, Qt::ControlModifier);
+    view.DeactivateTextEdit();
+
+    EXPECT_EQ(memo.Text.GetCharFormat(0).FontHeight, -48);
+    EXPECT_TRUE(memo.Text.GetCharFormat(0).FontStyle.Has(fsBold));
+    EXPECT_EQ(memo.Text.GetCharFormat(0).BackColor, clRed);
+    EXPECT_EQ(memo.Text.GetCharFormat(1).BackColor, clWhite);
 }
 
 TEST_F(TextEditing, WhatIsBeingTypedReachesSavedProjectsAndFlatPictures) {

@@ -60,7 +60,11 @@ void DrawTickRuler(PaintJob& job) {
     const QPointF along = Direction(job.Start(), job.End());
     const QPointF normal = job.Corners.Height() == 0 ? QPointF(0, -1) : Normal(along);
     const TRect visible = job.Canvas.GetCanvas().GetClipRect().Inflated(kNumberReach, kNumberReach);
-    for (int i = 0; i * gap < length; ++i) {
+    // A ruler may be far longer than the target, so the walk keeps to the stretch that passes it.
+    const QRectF area = visible.ToQRect();
+    const double middle = QPointF::dotProduct(area.center() - job.Start(), along);
+    const double radius = std::hypot(area.width(), area.height()) / 2;
+    for (int i = std::max(0, Trunc((middle - radius) / gap)); i * gap < std::min(length, middle + radius); ++i) {
         const QPoint foot = job.Start() + TruncOffset(along * (i * gap));
         if (!visible.Contains(foot)) continue;
         const int size = i % 10 == 0 ? 12 : i % 5 == 0 ? 8 : 6;

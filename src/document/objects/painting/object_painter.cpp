@@ -71,6 +71,12 @@ void DrawMissingPicture(TCanvas& canvas, const TRect& box) {
     canvas.Polyline(std::array{QPoint(box.Right - 1, box.Top), QPoint(box.Left, box.Bottom - 1)});
 }
 
+// The stretch into the buffer filters all of a picture, however little of it shows.
+bool IsTooLargeToFilter(const TRect& box, const TBitmap& target) {
+    constexpr double kMostTargets = 16;
+    return 1.0 * box.Width() * box.Height() > kMostTargets * target.GetWidth() * target.GetHeight();
+}
+
 void DrawBitmapObject(PaintJob& job, const TIEBitmap* picture, const PaintTarget& target) {
     TRect box = WithLastPixel(job.Corners);
     if (!picture) return DrawMissingPicture(job.Canvas.GetCanvas(), box);
@@ -92,7 +98,8 @@ void DrawBitmapObject(PaintJob& job, const TIEBitmap* picture, const PaintTarget
         converted.emplace(*picture).SetPixelFormat(ie24RGB);
         picture = &*converted;
     }
-    picture->StretchRectTo(*target.Buffer, to, from, filter, job.Object.Transparency);
+    picture->StretchRectTo(*target.Buffer, to, from, IsTooLargeToFilter(box, target.Bitmap) ? rfNone : filter,
+                           job.Object.Transparency);
 }
 
 void PreparePenAndBrush(TIECanvas& canvas, const TIEVObjRecord& object, int penWidth, int transparency) {
