@@ -1,0 +1,189 @@
+#include "specialformats/dicom/dicom_data_set.h"
+
+#include <string>
+
+#include "imagecore/encoding/text_conversions.h"
+#include "platform/text_encoding.h"
+
+namespace qm::dicom {
+namespace {
+
+constexpr int kPreambleLength = 128;
+constexpr int kShortestElement = 8;
+constexpr std::uint16_t kFileMetaGroup = 2;  // always little-endian, with explicit VRs
+constexpr std::string_view kJfifStart = "\xFF\xD8\xFF\xE0";
+
+enum : Tag {
+    kTransferSyntax = 0x0002'0010,
+    kSamplesPerPixel = 0x0028'0002,
+    kPhotometric = 0x0028'0004,
+    kPlanarConfiguration = 0x0028'0006,
+    kFrameCount = 0x0028'0008,
+    kRows = 0x0028'0010,
+    kColumns = 0x0028'0011,
+    kBitsAllocated = 0x0028'0100,
+    kBitsStored = 0x0028'0101,
+    kPixelRepresentation = 0x0028'0103,
+    kWindowCenter = 0x0028'1050,
+    kWindowWidth = 0x0028'1051,
+    kIntercept = 0x0028'1052,
+    kSlope = 0x0028'1053,
+    kRedPalette = 0x0028'1201,
+    kGreenPalette = 0x0028'1202,
+    kBluePalette = 0x0028'1203,
+    kPixelData = 0x7FE0'0010,
+};
+
+struct KnownSyntax {
+    const char* Uid;
+    TransferSyntax Syntax;
+    ByteOrder Order = ByteOrder::Little;
+};
+
+constexpr KnownSyntax kSyntaxes[] = {
+    {"1.2.840.10008.1.2", TransferSyntax::Native},
+    {"1.2.840.10008.1.2.1", TransferSyntax::Native},
+    {"1.2.840.10008.1.2.2", TransferSyntax::Native, ByteOrder::Big},
+    {"1.2.840.10008.1.2.4.50", TransferSyntax::BaselineJpeg},
+    {"1.2.840.10008.1.2.4.57", TransferSyntax::LosslessJpeg},
+    {"1.2.840.10008.1.2.4.70", TransferSyntax::LosslessJpeg},
+    {"1.2.840.10008.1.2.4.91", TransferSyntax::Jpeg2000},
+    {"1.2.840.10008.1.2.4.100", TransferSyntax::Mpeg2},
+    {"1.2.840.10008.1.2.5", TransferSyntax::Rle},
+};
+
+struct Element {
+    Tag Id = 0;
+    std::string VR;
+    std::int32_t Length = 0;  // negative: undefined
+    ByteOrder Order = ByteOrder::Little;
+    Bytes Value;
+
+    int Number() const { return Value.size() == 2 ? Load<std::uint16_t>(Value.data(), Order) : 0; }
+    QString Text() const { return QString::fromLatin1(ToByteArray(UpToZero(Value))).trimmed(); }
+    std::vector<std::uint16_t> Words() const {
+        std::vector<std::uint16_t> words(Value.size() / 2);
+        for (std::size_t i = 0; i < words.size(); ++i) words[i] = Load<std::uint16_t>(&Value[2 * i], Order);
+        return words;
+    }
+};
+
+bool DicomIsUpperLetter(char character) {
+    return character >= 'A' && character <= 'Z';
+}
+
+// The first of several values.
+double DicomStrToFloat(const QString& text, double fallback) {
+    return IEStrToFloatDef(text.section('\\', 0, 0).trimmed(), fallback);
+}
+
+// PS3.5 7.1.2
+bool HasLongLength(std::string_view vr) {
+    constexpr std::string_view kLong[] = {"OB", "OD", "OF", "OL", "OV", "OW", "SQ", "SV", "UC", "UN", "UR", "UT", "UV"};
+    return std::ranges::count(kLong, vr) > 0;
+}
+
+// Whether a VR is explicit is told from the bytes themselves, since a bare data set names no transfer syntax.
+Element ReadElementHeader(ByteReader& in, ByteOrder order) {
+    const bool isFileMeta = Load<std::uint16_t>(in.Peek(2).data()) == kFileMetaGroup;
+    in.Order = isFileMeta ? ByteOrder::Little : order;
+    Element element{.Id = ReadTag(in), .Order = in.Order};
+    element.VR = FindVR(element.Id);
+
+    const std::string stated(AsChars(in.Peek(2)));
+    if (element.VR == kItemVR || !(isFileMeta || std::ranges::all_of(stated, DicomIsUpperLetter))) {
+        element.Length = in.I32();
+        return element;
+    }
+    if (element.VR == kUnknownVR) element.VR = stated;
+    const bool isLong = HasLongLength(stated);
+    in.Skip(isLong ? 4 : 2);
+    element.Length = isLong ? in.I32() : in.U16();
+    return element;
+}
+
+void SetTransferSyntax(const QString& uid, TDICOMContext& context) {
+    const auto known = std::ranges::find_if(kSyntaxes, [&](const KnownSyntax& syntax) { return uid == syntax.Uid; });
+    if (known == std::end(kSyntaxes)) return;
+    context.Syntax = known->Syntax;
+    context.Order = known->Order;
+}
+
+// These count at any depth: an enhanced multi-frame file has them only inside its functional groups.
+void NoteValueMapping(const Element& element, TDICOMContext& context) {
+    constexpr double kNotSet = TDICOMContext::kNotSet;
+    switch (element.Id) {
+        case kWindowCenter:
+            context.WindowCenter = DicomStrToFloat(element.Text(), kNotSet);
+            if (context.WindowCenter == 0) context.WindowCenter = kNotSet;
+            break;
+        case kWindowWidth: context.WindowWidth = DicomStrToFloat(element.Text(), kNotSet); break;
+        case kIntercept: context.Intercept = DicomStrToFloat(element.Text(), 0); break;
+        case kSlope: context.Slope = DicomStrToFloat(element.Text(), 1); break;
+        default: break;
+    }
+}
+
+// Inside a sequence these describe another picture, such as an icon.
+void NotePixelLayout(const Element& element, TDICOMContext& context) {
+    switch (element.Id) {
+        case kTransferSyntax: SetTransferSyntax(element.Text(), context); break;
+        case kSamplesPerPixel: context.SamplesPerPixel = element.Number(); break;
+        case kPhotometric: context.Photometric = element.Text().toUpper(); break;
+        case kPlanarConfiguration: context.PlanarConfiguration = element.Number(); break;
+        case kFrameCount: context.FrameCount = std::max(element.Text().toInt(), 1); break;
+        case kRows: context.Size.setHeight(element.Number()); break;
+        case kColumns: context.Size.setWidth(element.Number()); break;
+        case kBitsAllocated:
+            context.BitsAllocated = element.Number();
+            if (context.BitsStored == 0) context.BitsStored = context.BitsAllocated;
+            break;
+        case kBitsStored: context.BitsStored = element.Number(); break;
+        case kPixelRepresentation: context.IsSigned = element.Number() == 1; break;
+        case kRedPalette:
+        case kGreenPalette:
+        case kBluePalette: context.Palettes[element.Id - kRedPalette] = element.Words(); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+bool SkipPreamble(ByteReader& in) {
+    constexpr std::string_view kPrefix = "DICM";
+    constexpr std::size_t kLength = kPreambleLength + kPrefix.size();
+    const ByteView head = in.Peek(kLength);
+    if (head.size() < kLength || !AsChars(head).ends_with(kPrefix)) return false;
+    in.Skip(kLength);
+    return true;
+}
+
+Tag ReadTag(ByteReader& in) {
+    const Tag group = in.U16();
+    return group << 16 | in.U16();
+}
+
+TDICOMContext ParseDataSet(ByteReader& in, TIEDICOMTags& tags) {
+    SkipPreamble(in);
+    in.Require(kShortestElement);
+    TDICOMContext context;
+    int depth = 0;
+    while (in.Remaining() >= kShortestElement) {
+        Element element = ReadElementHeader(in, context.Order);
+        if (element.Id == kPixelData && depth == 0) {
+            // A bare JFIF stream may be a mere preview, which counts only when no other pixel data follows.
+            context.PixelDataPosition = in.Position();
+            if (!StartsWith(in.Peek(kJfifStart.size()), kJfifStart)) break;
+        }
+        if (element.Length > 0 && element.Length <= in.Remaining()) element.Value = in.ReadBytes(element.Length);
+        if (element.Length < 0 && element.Id != kItemTag) ++depth;
+        if (element.Id == kSequenceEndTag && depth > 0) --depth;
+
+        NoteValueMapping(element, context);
+        if (depth == 0) NotePixelLayout(element, context);
+        tags.AddTag(element.Id >> 16, element.Id & 0xFFFF, element.VR, std::move(element.Value));
+    }
+    return context;
+}
+
+}  // namespace qm::dicom

@@ -1,0 +1,121 @@
+#include "specialformats/dicom/dicom_pixels.h"
+
+#include "formats/jpeg/jpeg_format.h"
+#include "imagecore/bitmap/color_words.h"
+#include "imagecore/bitmap/staging.h"
+#include "imagecore/color/color_spaces.h"
+#include "platform/io/memory_stream.h"
+#include "specialformats/dicom/dicom_frames.h"
+#include "specialformats/dicom/dicom_window.h"
+#include "specialformats/jpeg2000/jpeg2000_format.h"
+
+namespace qm::dicom {
+namespace {
+
+using enum TransferSyntax;
+
+bool HasPalette(const TDICOMContext& context) {
+    return context.SamplesPerPixel == 1 && context.Photometric == "PALETTE COLOR";
+}
+
+// For the codings whose samples arrive without a colour model of their own.
+void RequireKnownLayout(const TDICOMContext& context) {
+    const bool isKnownColor = context.SamplesPerPixel == 3 && context.BitsStored <= 8 &&
+                              context.PlanarConfiguration <= 1 &&
+                              (context.Photometric == "YBR_FULL" || !context.Photometric.startsWith("YBR"));
+    const bool lacksPalette = HasPalette(context) && std::ranges::any_of(context.Palettes, &Samples::empty);
+    if (context.Size.isEmpty() || context.BitsStored == 0 || context.BytesPerSample() > 2 || lacksPalette ||
+        !(context.SamplesPerPixel == 1 || isKnownColor)) {
+        throw CorruptInput("Unsupported DICOM pixel layout");
+    }
+}
+
+// An index beyond a table takes its last entry (PS3.3 C.7.6.3.1.5).
+TRGB48 PaletteColor(const TDICOMContext& context, std::size_t index) {
+    const auto entry = [&](const Samples& table) { return table[std::min(index, table.size() - 1)]; };
+    return {entry(context.Palettes[0]), entry(context.Palettes[1]), entry(context.Palettes[2])};
+}
+
+TIEBitmap PictureOfSamples(const Samples& samples, const TDICOMContext& context) {
+    using Pixel = const std::uint16_t*;
+    const auto paint = [&](TIEPixelFormat format, auto colorOf) {
+        TIEBitmap picture = NewBitmap(context.Size, format);
+        Pixel pixel = samples.data();
+        for (int y = 0; y < picture.GetHeight(); ++y) {
+            for (auto& color : std::span(picture.Row<decltype(colorOf(pixel))>(y), picture.GetWidth())) {
+                color = colorOf(pixel);
+                pixel += context.SamplesPerPixel;
+            }
+        }
+        return picture;
+    };
+
+    const bool isDeep = context.BitsStored > 8;
+    if (context.SamplesPerPixel == 3) {
+        const auto toRgb = context.Photometric == "YBR_FULL" ? IEYCbCrToRGB : IEMakeRGB;
+        return paint(ie24RGB, [&](Pixel pixel) { return toRgb(pixel[0], pixel[1], pixel[2]); });
+    }
+    if (!HasPalette(context)) {
+        return isDeep ? paint(ie16g, [](Pixel pixel) { return *pixel; })
+                      : paint(ie8g, [](Pixel pixel) { return static_cast<std::uint8_t>(*pixel); });
+    }
+    if (isDeep) return paint(ieRGB48, [&](Pixel pixel) { return PaletteColor(context, *pixel); });
+    return paint(ie24RGB, [&](Pixel pixel) {
+        const TRGB48 color = PaletteColor(context, *pixel & 0xFF);
+        return IEMakeRGB(color.R / 257, color.G / 257, color.B / 257);
+    });
+}
+
+TIEBitmap DecodeEmbeddedPicture(Bytes frame, const TDICOMContext& context, TIEProgressState& progress) {
+    TMemoryStream stream(std::move(frame));
+    TIEBitmap picture;
+    TIOParamsVals scratch;
+    if (context.Syntax == BaselineJpeg) {
+        JpegReadImage(stream, picture, scratch, {.NativeFormat = true}, progress);
+    } else if (context.SamplesPerPixel == 1) {
+        Jpeg2000ReadGraySamples(stream, picture, progress);
+    } else {
+        Jpeg2000ReadImage(stream, picture, scratch, false, progress);
+    }
+    return picture;
+}
+
+TIEBitmap DecodeStoredValues(ByteReader& in, const TDICOMContext& context, int index, TIEProgressState& progress) {
+    std::optional<Bytes> fragments = ReadEncapsulatedFrame(in, index, context.FrameCount);
+    const auto takeFrame = [&] { return fragments ? std::move(*fragments) : in.ReadBytes(in.Remaining()); };
+    if (context.Syntax == BaselineJpeg || context.Syntax == Jpeg2000) {
+        return DecodeEmbeddedPicture(takeFrame(), context, progress);
+    }
+    RequireKnownLayout(context);
+    Samples samples;
+    if (context.Syntax == Rle) {
+        samples = DecodeRleSamples(takeFrame(), context, progress);
+    } else if (context.Syntax == LosslessJpeg) {
+        samples = LosslessJpegDecode(takeFrame(), context, progress);
+    } else if (context.Syntax != Mpeg2 && !fragments) {
+        samples = ReadNativeSamples(in, context, index, progress);
+    } else {
+        throw CorruptInput("Unsupported DICOM transfer syntax");
+    }
+    return progress.Aborted() ? TIEBitmap() : PictureOfSamples(samples, context);
+}
+
+// Native bytes are shown as they are, and of the colour pictures only run-length coded ones are windowed.
+bool TakesWindow(TIEPixelFormat format, const TDICOMContext& context) {
+    if (format == ie8g) return context.Syntax != Native && context.Syntax != Unknown;
+    return format == ie16g || (context.Syntax == Rle && context.SamplesPerPixel == 3);
+}
+
+}  // namespace
+
+TIEBitmap DicomDecodePixelData(ByteReader& in, const TDICOMContext& context, int frame, TIEProgressState& progress) {
+    if (!context.PixelDataPosition) throw CorruptInput("No pixel data");
+    in.Seek(*context.PixelDataPosition);
+    TIEBitmap picture = DecodeStoredValues(in, context, frame, progress);
+    if (progress.Aborted()) return picture;
+    if (TakesWindow(picture.GetPixelFormat(), context)) DicomWindow(picture, context);
+    DicomInvertMonochrome(picture, context);
+    return picture;
+}
+
+}  // namespace qm::dicom

@@ -1,0 +1,69 @@
+#include "specialformats/dicom/dicom_window.h"
+
+#include <limits>
+
+#include "imagecore/bitmap/bitmap_rows.h"
+#include "platform/arithmetic.h"
+
+namespace qm::dicom {
+namespace {
+
+// Compressed samples have no bits above those stored, so the sign is the highest of these.
+int SignedValue(int sample, int sampleBits, int bitsStored) {
+    const int sign = 1 << (std::clamp(bitsStored, 1, sampleBits) - 1);
+    return (sample & (sign - 1)) - (sample & sign);
+}
+
+// PS3.3 C.11.2.1.2
+double Windowed(double value, const TDICOMContext& context, double white) {
+    if (context.WindowCenter == TDICOMContext::kNotSet || context.WindowWidth == TDICOMContext::kNotSet) return value;
+    const double middle = context.WindowCenter - 0.5;
+    const double span = context.WindowWidth - 1;
+    if (value <= std::trunc(middle - span / 2)) return 0;
+    if (value >= std::trunc(middle + span / 2)) return white;
+    return ((value - middle) / span + 0.5) * white;
+}
+
+template <typename Sample>
+void ForEachSample(TIEBitmap& bitmap, auto visit) {
+    const int count = bitmap.GetWidth() * bitmap.GetChannelCount();
+    for (int y = 0; y < bitmap.GetHeight(); ++y) std::ranges::for_each(std::span(bitmap.Row<Sample>(y), count), visit);
+}
+
+template <typename Sample>
+void ApplyWindow(TIEBitmap& bitmap, const TDICOMContext& context) {
+    constexpr int kBits = std::numeric_limits<Sample>::digits;
+    constexpr int kWhite = std::numeric_limits<Sample>::max();
+    std::vector<double> values(kWhite + 1);
+    for (int sample = 0; sample <= kWhite; ++sample) {
+        const int stored = context.IsSigned ? SignedValue(sample, kBits, context.BitsStored) : sample;
+        values[sample] = Windowed(stored * context.Slope + context.Intercept, context, kWhite);
+    }
+
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -lowest;
+    ForEachSample<Sample>(bitmap, [&](Sample sample) {
+        lowest = std::min(lowest, values[sample]);
+        highest = std::max(highest, values[sample]);
+    });
+
+    std::vector<Sample> levels(values.size());
+    std::ranges::transform(values, levels.begin(), [&](double value) {
+        if (lowest == highest) return kWhite / 2 + 1;
+        return value >= highest ? kWhite : Trunc((value - lowest) * kWhite / (highest - lowest));
+    });
+    ForEachSample<Sample>(bitmap, [&](Sample& sample) { sample = levels[sample]; });
+}
+
+}  // namespace
+
+void DicomWindow(TIEBitmap& bitmap, const TDICOMContext& context) {
+    if (bitmap.GetPixelFormat() == ie16g) return ApplyWindow<std::uint16_t>(bitmap, context);
+    ApplyWindow<std::uint8_t>(bitmap, context);
+}
+
+void DicomInvertMonochrome(TIEBitmap& bitmap, const TDICOMContext& context) {
+    if (context.Photometric == "MONOCHROME1") IEInvertBitmapRows(bitmap);
+}
+
+}  // namespace qm::dicom

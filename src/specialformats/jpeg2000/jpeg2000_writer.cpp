@@ -1,0 +1,128 @@
+#include <bit>
+#include <vector>
+
+#include "formats/common/writing.h"
+#include "imagecore/bitmap/bitmap_rows.h"
+#include "imagecore/bitmap/color_words.h"
+#include "platform/io/memory_stream.h"
+#include "specialformats/jpeg2000/jpeg2000_codec.h"
+
+namespace qm::jpeg2000 {
+namespace {
+
+constexpr int kMaxPrecision = 16;
+constexpr int kAlphaComponent = 3;
+
+void SettleOptions(const TIEBitmap& bitmap, TIOParamsVals& params) {
+    if (bitmap.GetPixelFormat() == ie1g) {
+        params.BitsPerSample = 1;
+        params.J2KColorSpace = TIEJ2kColorSpace::Gray;
+    }
+    if (params.BitsPerSample < 1 || params.BitsPerSample > kMaxPrecision) params.BitsPerSample = 8;
+}
+
+// Null when the picture is opaque.
+const TIEBitmap* TransparencyOf(const TIEBitmap& bitmap) {
+    const TIEBitmap* alpha = bitmap.GetMatchingAlphaChannel();
+    for (int y = 0; alpha && y < alpha->GetHeight(); ++y) {
+        if (std::ranges::min(RowBytes(*alpha, y)) < 255) return alpha;
+    }
+    return nullptr;
+}
+
+Image NewImage(QSize size, int componentCount, int precision) {
+    opj_image_cmptparm_t component{};
+    component.dx = 1;
+    component.dy = 1;
+    component.w = size.width();
+    component.h = size.height();
+    component.prec = precision;
+    std::vector components(componentCount, component);
+    Image image(opj_image_create(componentCount, components.data(), componentCount == 1 ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB));
+    if (!image) throw EOutOfMemory();
+    image->x1 = size.width();
+    image->y1 = size.height();
+    if (componentCount > kAlphaComponent) image->comps[kAlphaComponent].alpha = 1;
+    return image;
+}
+
+// `levelOf` answers 0 to 255.
+void StoreRow(opj_image_comp_t& component, std::size_t y, const auto& pixels, auto levelOf) {
+    const int largest = (1 << component.prec) - 1;
+    std::ranges::transform(pixels, component.data + y * component.w,
+                           [&](auto pixel) { return std::invoke(levelOf, pixel) * largest / 255; });
+}
+
+// The YCbCr option gives RGB too: the codec applies a colour transform of its own.
+Image ImageOf(const TIEBitmap& bitmap, const TIOParamsVals& params, TIEProgressState& progress) {
+    const bool isGray = params.J2KColorSpace == TIEJ2kColorSpace::Gray;
+    const TIEBitmap* alpha = isGray ? nullptr : TransparencyOf(bitmap);
+    Image image = NewImage(bitmap.GetSize(), isGray ? 1 : alpha ? 4 : 3, params.BitsPerSample);
+    std::vector<TRGB> colors(bitmap.GetWidth());
+    progress.Begin(bitmap.GetHeight());
+    for (int y = 0; y < bitmap.GetHeight() && !progress.Aborted(); ++y) {
+        ReadRowRGB(bitmap, y, colors);
+        if (isGray) {
+            StoreRow(image->comps[0], y, colors, IERGBToGray);
+        } else {
+            for (int index = 0; index < 3; ++index) StoreRow(image->comps[index], y, colors, kRedGreenBlue[index]);
+        }
+        if (alpha) StoreRow(image->comps[kAlphaComponent], y, RowBytes(*alpha, y), std::identity());
+        progress.Advance();
+    }
+    return image;
+}
+
+opj_cparameters_t CodecOptions(const opj_image_t& image, const TIOParamsVals& params) {
+    constexpr double kLowestRate = 0.0005;
+    opj_cparameters_t options;
+    opj_set_default_encoder_parameters(&options);
+    options.tcp_numlayers = 1;
+    options.cp_disto_alloc = 1;
+    options.tcp_rates[0] = params.J2KRate < 1 ? 1 / std::max(params.J2KRate, kLowestRate) : 0;  // 0 keeps every bit
+    options.tcp_mct = image.numcomps >= 3;
+    options.prog_order = params.J2KProgression == TIEJ2kProgression::RLCP ? OPJ_RLCP : OPJ_LRCP;
+    // Each resolution halves the one before, and none may vanish.
+    options.numresolution = std::min<int>(options.numresolution, std::bit_width(std::min(image.x1, image.y1)));
+    return options;
+}
+
+// In memory, since the codec goes back to fill in lengths.
+Bytes Encode(opj_image_t& image, opj_cparameters_t options, Jpeg2000Container container) {
+    TMemoryStream encoded;
+    const CodecStream target(encoded, CodecStream::Writing);
+    const Codec codec(opj_create_compress(CodecFormat(container)));
+    if (!opj_setup_encoder(codec.get(), &options, &image)) throw EWriteError();
+    UseAllProcessors(codec.get());
+    if (!opj_start_compress(codec.get(), &image, target.Get()) || !opj_encode(codec.get(), target.Get()) ||
+        !opj_end_compress(codec.get(), target.Get())) {
+        throw EWriteError();
+    }
+    return encoded.Take();
+}
+
+}  // namespace
+}  // namespace qm::jpeg2000
+
+namespace qm {
+
+void Jpeg2000WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, Jpeg2000Container container,
+                        TIEProgressState& progress) {
+    using namespace jpeg2000;
+    if (bitmap.IsEmpty()) return progress.Abort();
+    AbortOnFailure(progress, [&] {
+        SettleOptions(bitmap, params);
+        const Image image = ImageOf(bitmap, params, progress);
+        if (!progress.Aborted()) stream.WriteBuffer(Encode(*image, CodecOptions(*image, params), container));
+    });
+}
+
+void Jp2WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
+    Jpeg2000WriteImage(stream, bitmap, params, Jpeg2000Container::Jp2, progress);
+}
+
+void J2kWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
+    Jpeg2000WriteImage(stream, bitmap, params, Jpeg2000Container::CodeStream, progress);
+}
+
+}  // namespace qm

@@ -1,0 +1,32 @@
+// PSD documents of version 1: a merged picture, and the layers that it was made of.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "document/layers/layer.h"
+#include "formats/common/format_routines.h"
+
+namespace qm {
+
+// Bottom first. A mask follows the layer that it belongs to.
+using PsdLayerList = std::vector<std::unique_ptr<TIELayer>>;
+
+bool IsPsdStream(TStream& stream);
+
+// The merged picture. That of a document of one layer has the layer's transparency.
+void PsdReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
+                  TIEProgressState& progress);
+
+// The layers. Only when there are none, or a thumbnail is wanted and found, is the bitmap filled instead.
+PsdLayerList PsdReadLayeredImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress);
+
+// Without layers, and so without transparency. ie32f cannot be written.
+void PsdWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress);
+
+// The layers are stored at their display size, in the pixel format of `merged`.
+void PsdWriteLayeredImage(TStream& stream, const TIEBitmap& merged, std::span<const TIELayer* const> layers,
+                          TIOParamsVals& params, TIEProgressState& progress);
+
+}  // namespace qm

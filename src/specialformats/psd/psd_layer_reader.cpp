@@ -1,0 +1,103 @@
+#include "specialformats/psd/psd_layer_reader.h"
+
+#include "platform/text_encoding.h"
+
+namespace qm::psd {
+namespace {
+
+struct Bounds {
+    QPoint Position;
+    QSize Size{0, 0};
+};
+
+struct ChannelEntry {
+    int Id;
+    std::uint32_t Length;
+};
+
+struct LayerRecord {
+    std::unique_ptr<TIELayer> Layer = std::make_unique<TIELayer>();
+    QSize Size;
+    Bounds Mask;
+    std::vector<ChannelEntry> Channels;
+};
+
+Bounds ReadBounds(ByteReader& in) {
+    constexpr int kFarthest = 1 << 28;  // leaves room for sums of positions and sizes
+    std::array<int, 4> sides;
+    for (int& side : sides) side = std::clamp(in.I32(), -kFarthest, kFarthest);
+    const auto [top, left, bottom, right] = sides;
+    return {{left, top}, {right - left, bottom - top}};
+}
+
+void ReadExtraData(ByteReader& in, LayerRecord& record) {
+    ByteReader mask(in.View(in.U32()), ByteOrder::Big);
+    if (!mask.AtEnd()) record.Mask = ReadBounds(mask);
+    in.Skip(in.U32());  // the blending ranges
+    record.Layer->Name = DecodeText(in.View(in.U8()));
+}
+
+LayerRecord ReadRecord(ByteReader& in) {
+    LayerRecord record;
+    TIELayer& layer = *record.Layer;
+    const Bounds bounds = ReadBounds(in);
+    layer.SetPos(bounds.Position);
+    record.Size = bounds.Size;
+    for (int count = in.U16(); count > 0; --count) record.Channels.push_back({in.I16(), in.U32()});
+    in.Skip(8);  // the blend mode and its signature
+    layer.Transparency = in.U8();
+    layer.Cropped = in.U8() == 0;
+    layer.Visible = (in.U8() & kHiddenFlag) == 0;
+    in.Skip(1);
+    ByteReader extra(in.View(in.U32()), ByteOrder::Big);
+    ReadExtraData(extra, record);
+    return record;
+}
+
+std::unique_ptr<TIELayer> ReadMask(ByteReader& in, const Bounds& bounds, int fileDepth) {
+    auto mask = std::make_unique<TIELayer>();
+    mask->SetPos(bounds.Position);
+    mask->IsMask = true;
+    mask->Visible = false;
+    const PixelCoding coding{.Format = ie8g, .Depth = std::max(fileDepth, 8)};
+    ChannelReader(in, coding, bounds.Size, 1).PsdReadImageData(0, mask->GetBitmap());
+    return mask;
+}
+
+void ReadChannels(ByteReader& in, LayerRecord& record, const PixelCoding& coding, PsdLayerList& layers) {
+    TIEBitmap& bitmap = record.Layer->GetBitmap();
+    std::unique_ptr<TIELayer> mask;
+    for (const auto [id, length] : record.Channels) {
+        ByteReader data(in.View(length), ByteOrder::Big);
+        if (record.Size.isEmpty()) continue;
+        if (id == kMaskChannel && !record.Mask.Size.isEmpty()) {
+            mask = ReadMask(data, record.Mask, coding.Depth);
+        } else if (HasPlace(coding.Format, id)) {
+            ChannelReader(data, coding, record.Size, 1).PsdReadImageData(id, bitmap);
+        }
+    }
+    if (bitmap.IsEmpty()) return;
+    layers.push_back(std::move(record.Layer));
+    if (mask) layers.push_back(std::move(mask));
+}
+
+}  // namespace
+
+PsdLayerList PsdReadLayers(ByteReader& in, const PixelCoding& coding, int limit, TIEProgressState& progress) {
+    if (in.U32() == 0) return {};
+    const int count = std::abs(in.I16());  // negative when the merged picture has transparency
+    if (count > limit) return {};
+    std::vector<LayerRecord> records;
+    while (std::ssize(records) < count) records.push_back(ReadRecord(in));
+
+    PsdLayerList layers;
+    progress.Begin(count);
+    for (LayerRecord& record : records) {
+        if (progress.Aborted()) break;
+        ReadChannels(in, record, coding, layers);
+        progress.Advance();
+    }
+    return layers;
+}
+
+}  // namespace qm::psd

@@ -1,0 +1,13 @@
+// Reads the layer records of a PSD file and their channels.
+#pragma once
+
+#include "specialformats/psd/psd_channel_reader.h"
+#include "specialformats/psd/psd_format.h"
+
+namespace qm::psd {
+
+// Takes the reader behind the length of the layer and mask section, which is not empty. Gives nothing for a file of
+// more than `limit` layers. Layers without pixels are left out, and their masks with them.
+PsdLayerList PsdReadLayers(ByteReader& in, const PixelCoding& coding, int limit, TIEProgressState& progress);
+
+}  // namespace qm::psd

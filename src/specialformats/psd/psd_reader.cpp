@@ -1,0 +1,150 @@
+#include <limits>
+
+#include "formats/common/reading.h"
+#include "imagecore/bitmap/staging.h"
+#include "imagecore/library/settings.h"
+#include "specialformats/psd/psd_layer_reader.h"
+
+namespace qm::psd {
+namespace {
+
+constexpr int kDefaultDpi = 96;
+
+// What lies outside the layer is transparent.
+void TakeTransparency(TIEBitmap& merged, TIELayer& layer) {
+    const TIEBitmap& source = *layer.GetBitmap().GetAlphaChannel();
+    TIEBitmap& alpha = *merged.GetAlphaChannel();
+    alpha.Fill(0);
+    alpha.Full = false;
+    source.CopyRectTo(alpha, 0, 0, layer.PosX, layer.PosY, source.GetWidth(), source.GetHeight());
+    DropOpaqueAlphaChannel(merged);
+}
+
+class Reader {
+public:
+    // Reads all that stands in front of the layers into `params`.
+    Reader(TStream& stream, TIOParamsVals& params, TIEProgressState& progress);
+
+    PsdLayerList ReadAllLayers();
+    void ReadPicture(TIEBitmap& bitmap);
+
+private:
+    bool DeliversThumbnail() const { return params_.GetThumbnail && resources_.HasThumbnail; }
+    PsdLayerList ReadLayers(int limit, TIEProgressState& progress);
+    PsdLayerList ReadOnlyLayer();
+    TIEBitmap ReadMergedImage();
+    void ConvertForDisplay(TIEBitmap& bitmap);
+
+    ByteReader in_;
+    TIOParamsVals& params_;
+    TIEProgressState& progress_;
+    Header header_;
+    Resources resources_;
+    PixelCoding coding_;
+    std::int64_t layerSection_ = 0;  // the position of its length
+};
+
+Reader::Reader(TStream& stream, TIOParamsVals& params, TIEProgressState& progress)
+    : in_(stream), params_(params), progress_(progress), header_(ReadHeader(in_)) {
+    params.SetImageCount(1);
+    params.SetImageSize(header_.Size);
+    params.BitsPerSample = header_.Depth;
+    params.SamplesPerPixel = header_.ChannelCount;
+    params.SetDpi(kDefaultDpi);
+
+    const Palette palette = PsdReadColorModeData(in_.View(in_.U32()));
+    resources_ = PsdReadImageResources(in_.View(in_.U32()), params);
+    coding_ = {PixelFormatOf(header_), header_.Depth, palette, resources_.TransparentIndex};
+    layerSection_ = in_.Position();
+}
+
+PsdLayerList Reader::ReadLayers(int limit, TIEProgressState& progress) {
+    in_.Seek(layerSection_);
+    return in_.U32() == 0 ? PsdLayerList() : PsdReadLayers(in_, coding_, limit, progress);
+}
+
+PsdLayerList Reader::ReadAllLayers() {
+    if (DeliversThumbnail()) return {};
+    PsdLayerList layers = ReadLayers(std::numeric_limits<int>::max(), progress_);
+    for (const auto& layer : layers) {
+        if (!layer->IsMask) ConvertForDisplay(layer->GetBitmap());
+    }
+    return layers;
+}
+
+// The merged picture can do without a layer that we cannot decode.
+PsdLayerList Reader::ReadOnlyLayer() {
+    try {
+        TIEProgressState silent = progress_.Silent();
+        return ReadLayers(1, silent);
+    } catch (const UnsupportedPixels&) {
+        return {};
+    }
+}
+
+TIEBitmap Reader::ReadMergedImage() {
+    in_.Seek(layerSection_);
+    in_.Skip(in_.U32());
+    ChannelReader channels(in_, coding_, header_.Size, header_.ChannelCount);
+    TIEBitmap merged;
+    progress_.Begin(header_.ChannelCount);
+    for (int channel = 0; channel < header_.ChannelCount && HasPlace(coding_.Format, channel); ++channel) {
+        if (progress_.Aborted()) break;
+        channels.PsdReadImageData(channel, merged);
+        progress_.Advance();
+    }
+    return merged;
+}
+
+void Reader::ReadPicture(TIEBitmap& bitmap) {
+    if (DeliversThumbnail()) return ReplacePicture(bitmap, TIEBitmap(*params_.ExifThumbnail));
+    const PsdLayerList layers = params_.GetThumbnail ? PsdLayerList() : ReadOnlyLayer();
+    TIEBitmap merged = ReadMergedImage();
+    if (progress_.Aborted()) return;
+    if (layers.size() == 1) TakeTransparency(merged, *layers.front());
+    ConvertForDisplay(merged);
+    ReplacePicture(bitmap, std::move(merged));
+}
+
+void Reader::ConvertForDisplay(TIEBitmap& bitmap) {
+    if (params_.NativePixelFormat || bitmap.GetPixelFormat() == ie1g) return;
+    const bool usesProfile = resources_.HasProfile && IEColorManagement;
+    if (!usesProfile || !params_.GetInputICCProfile().ConvertBitmap(bitmap, ie24RGB, params_.GetOutputICCProfile())) {
+        bitmap.SetPixelFormat(ie24RGB);
+    }
+}
+
+}  // namespace
+}  // namespace qm::psd
+
+namespace qm {
+
+bool IsPsdStream(TStream& stream) {
+    return TestContent(stream, [](ByteReader& in) {
+        psd::ReadHeader(in);
+        return true;
+    });
+}
+
+void PsdReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
+                  TIEProgressState& progress) {
+    progress.Report(0);
+    AbortOnFailure(progress, [&] {
+        psd::Reader reader(stream, params, progress);
+        if (!paramsOnly) reader.ReadPicture(bitmap);
+    });
+}
+
+PsdLayerList PsdReadLayeredImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params,
+                                 TIEProgressState& progress) {
+    PsdLayerList layers;
+    progress.Report(0);
+    AbortOnFailure(progress, [&] {
+        psd::Reader reader(stream, params, progress);
+        layers = reader.ReadAllLayers();
+        if (layers.empty()) reader.ReadPicture(bitmap);
+    });
+    return layers;
+}
+
+}  // namespace qm

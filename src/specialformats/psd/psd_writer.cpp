@@ -1,0 +1,260 @@
+#include <QHash>
+#include <limits>
+
+#include "formats/common/writing.h"
+#include "formats/tiff/pack_bits.h"
+#include "imagecore/bitmap/bitmap_rows.h"
+#include "imagecore/bitmap/staging.h"
+#include "imagecore/color/color_operations.h"
+#include "imagecore/resample/resample.h"
+#include "platform/text_encoding.h"
+#include "specialformats/psd/psd_format.h"
+#include "specialformats/psd/psd_resources.h"
+
+namespace qm::psd {
+namespace {
+
+// One channel of a bitmap, under the number that the file gives it.
+struct Channel {
+    int Id;
+    const TIEBitmap& Source;
+
+    int InSource() const { return std::max(Id, 0); }
+};
+
+struct PreparedLayer {
+    const TIELayer& Layer;
+    TIEBitmap Pixels;
+    const TIELayer* MaskLayer = nullptr;
+    TIEBitmap Mask;
+    std::vector<std::size_t> LengthFields;  // where the record awaits the length of each channel
+
+    std::vector<Channel> Channels() const {
+        std::vector<Channel> channels;
+        if (const TIEBitmap* alpha = Pixels.GetMatchingAlphaChannel()) channels.push_back({kAlphaChannel, *alpha});
+        for (int id = 0; id < Pixels.GetChannelCount(); ++id) channels.push_back({id, Pixels});
+        if (MaskLayer) channels.push_back({kMaskChannel, Mask});
+        return channels;
+    }
+};
+
+template <std::integral Field>
+Field Fitted(std::size_t value) {
+    if (std::cmp_greater(value, std::numeric_limits<Field>::max())) throw EWriteError("Too large for a PSD file");
+    return static_cast<Field>(value);
+}
+
+TIEBitmap AtDisplaySize(const TIELayer& layer) {
+    const TIEBitmap& bitmap = layer.GetBitmap();
+    if (bitmap.IsEmpty() || layer.GetSize().isEmpty()) return {};
+    TIEBitmap copy;
+    if (bitmap.GetSize() == layer.GetSize()) {
+        copy.Assign(bitmap);
+    } else {
+        copy = NewBitmapLike(bitmap, layer.GetSize());
+        ResampleBitmap(bitmap, copy, layer.FilterOr(rfNone));
+    }
+    return copy;
+}
+
+// A file has one palette for all its layers.
+void MapToPalette(TIEBitmap& bitmap, const TIEBitmap& model) {
+    TIEBitmap indexes = NewBitmapLike(model, bitmap.GetSize());
+    QHash<TColor, std::uint8_t> known;
+    std::vector<TRGB> colors(bitmap.GetWidth());
+    for (int y = 0; y < bitmap.GetHeight(); ++y) {
+        ReadRowRGB(bitmap, y, colors);
+        std::ranges::transform(colors, indexes.GetScanLine(y), [&](TRGB color) {
+            const TColor key = ToColor(color);
+            if (!known.contains(key)) known.insert(key, IENearestPaletteIndex(model.GetPalette(), color));
+            return known.value(key);
+        });
+    }
+    bitmap.AssignImage(std::move(indexes));
+}
+
+std::vector<PreparedLayer> PsdPrepareLayers(std::span<const TIELayer* const> layers, const TIEBitmap& merged) {
+    std::vector<PreparedLayer> prepared;
+    for (std::size_t index = 0; index < layers.size(); ++index) {
+        if (layers[index]->IsMask) continue;
+        PreparedLayer& layer = prepared.emplace_back(*layers[index], AtDisplaySize(*layers[index]));
+        if (layer.Pixels.IsEmpty()) continue;
+        if (merged.GetPixelFormat() == ie8p) MapToPalette(layer.Pixels, merged);
+        layer.Pixels.SetPixelFormat(merged.GetPixelFormat());
+
+        if (index + 1 == layers.size() || !layers[index + 1]->IsMask) continue;
+        layer.MaskLayer = layers[index + 1];
+        layer.Mask = AtDisplaySize(*layer.MaskLayer);
+        layer.Mask.SetPixelFormat(ie8g);
+    }
+    return prepared;
+}
+
+// One row of a channel as the file holds it. Alpha channels and masks have 8 bits at least.
+void GatherRow(const Channel& channel, int y, int depth, Bytes& row) {
+    const TIEPixelFormat format = channel.Source.GetPixelFormat();
+    const int step = ChannelCountOf(format);
+    std::size_t index = SampleIndex(format, channel.InSource());
+    row.resize(RowSize(channel.Source.GetWidth(), format == ie1g ? 1 : std::max(depth, 8)));
+    const std::uint8_t* bytes = channel.Source.GetScanLine(y);
+    if (depth == 16) {
+        for (std::size_t i = 0; i < row.size(); i += 2, index += step) {
+            const int word = format == ie8g ? bytes[index] * 257 : Load<std::uint16_t>(bytes + 2 * index);
+            Store<std::uint16_t>(&row[i], word, ByteOrder::Big);
+        }
+        return;
+    }
+    const std::uint8_t toggle = SampleToggle(format, channel.InSource());
+    for (std::size_t i = 0; i < row.size(); ++i, index += step) row[i] = bytes[index] ^ toggle;
+}
+
+Bytes NameField(QString name) {
+    constexpr int kLongestName = 255;
+    name.truncate(kLongestName);
+    while (EncodeText(name).size() > kLongestName) name.chop(1);
+    return EncodeText(name);
+}
+
+class Writer {
+public:
+    Writer(const TIEBitmap& merged, TIEProgressState& progress)
+        : merged_(merged), header_(HeaderFor(merged.GetSize(), merged.GetPixelFormat())), progress_(progress) {}
+
+    Bytes Write(std::span<const TIELayer* const> layers, const TIOParamsVals& params);
+
+private:
+    void WriteWithLength(const std::function<void()>& writeContent);
+    void WriteBounds(QPoint position, QSize size);
+    void WriteRecord(PreparedLayer& prepared);
+    void WriteExtraData(const PreparedLayer& prepared);
+    void PsdWriteLayerInfo(std::span<PreparedLayer> layers);
+    void PsdWriteLayerSection(std::span<PreparedLayer> layers);
+    void PsdWriteChannels(std::span<const Channel> channels);
+
+    const TIEBitmap& merged_;
+    Header header_;
+    TIEProgressState& progress_;
+    ByteWriter out_{ByteOrder::Big};
+};
+
+void Writer::WriteWithLength(const std::function<void()>& writeContent) {
+    const std::size_t field = out_.Size();
+    out_.U32(0);
+    writeContent();
+    out_.Patch<std::uint32_t>(field, Fitted<std::uint32_t>(out_.Size() - field - 4));
+}
+
+void Writer::WriteBounds(QPoint position, QSize size) {
+    out_.I32(position.y());
+    out_.I32(position.x());
+    out_.I32(ClampInt(std::int64_t{position.y()} + size.height()));
+    out_.I32(ClampInt(std::int64_t{position.x()} + size.width()));
+}
+
+void Writer::WriteRecord(PreparedLayer& prepared) {
+    const TIELayer& layer = prepared.Layer;
+    WriteBounds(layer.GetPos(), prepared.Pixels.GetSize());
+    const std::vector<Channel> channels = prepared.Channels();
+    out_.U16(channels.size());
+    for (const Channel& channel : channels) {
+        out_.I16(channel.Id);
+        prepared.LengthFields.push_back(out_.Size());
+        out_.U32(0);
+    }
+    out_.Text(kBlockSignature);
+    out_.Text("norm");
+    out_.U8(layer.Transparency);
+    out_.U8(0);  // not clipped by the layer below
+    out_.U8(layer.Visible ? 0 : kHiddenFlag);
+    out_.U8(0);
+    WriteWithLength([&] { WriteExtraData(prepared); });
+}
+
+void Writer::WriteExtraData(const PreparedLayer& prepared) {
+    constexpr std::uint8_t kNamePadding = 1;
+    WriteWithLength([&] {
+        if (!prepared.MaskLayer) return;
+        WriteBounds(prepared.MaskLayer->GetPos(), prepared.Mask.GetSize());
+        out_.Zeros(4);  // black outside, no flags, and padding
+    });
+    out_.U32(0);  // no blending ranges
+    const Bytes name = NameField(prepared.Layer.Name);
+    out_.U8(name.size());
+    out_.Write(name);
+    for (std::size_t length = 1 + name.size(); length % 4 != 0; ++length) out_.U8(kNamePadding);
+}
+
+void Writer::PsdWriteLayerInfo(std::span<PreparedLayer> layers) {
+    out_.I16(Fitted<std::int16_t>(layers.size()));
+    for (PreparedLayer& layer : layers) WriteRecord(layer);
+    for (const PreparedLayer& layer : layers) {
+        auto lengthField = layer.LengthFields.begin();
+        for (const Channel& channel : layer.Channels()) {
+            const std::size_t start = out_.Size();
+            PsdWriteChannels({&channel, 1});
+            out_.Patch<std::uint32_t>(*lengthField++, out_.Size() - start);
+        }
+        progress_.Advance();
+    }
+}
+
+void Writer::PsdWriteLayerSection(std::span<PreparedLayer> layers) {
+    if (layers.empty()) return;
+    WriteWithLength([&] { PsdWriteLayerInfo(layers); });
+    out_.U32(0);  // no global mask
+}
+
+// The compression, one table with the length of every row, and the rows.
+void Writer::PsdWriteChannels(std::span<const Channel> channels) {
+    const int height = channels.front().Source.GetHeight();
+    out_.Put<Compression>(Compression::PackBits);
+    std::size_t lengthField = out_.Size();
+    out_.Zeros(2 * channels.size() * height);
+    Bytes row;
+    Bytes packed;
+    for (const Channel& channel : channels) {
+        for (int y = 0; y < height && !progress_.Aborted(); ++y, lengthField += 2) {
+            GatherRow(channel, y, header_.Depth, row);
+            packed.clear();
+            TiffPackBitsEncodeRow(row, packed);
+            out_.Patch<std::uint16_t>(lengthField, Fitted<std::uint16_t>(packed.size()));
+            out_.Write(packed);
+        }
+    }
+}
+
+Bytes Writer::Write(std::span<const TIELayer* const> layers, const TIOParamsVals& params) {
+    std::vector<PreparedLayer> prepared = PsdPrepareLayers(layers, merged_);
+    progress_.Begin(std::ssize(prepared) + 1);
+    WriteHeader(out_, header_);
+    WriteWithLength([&] { out_.Write(PsdWriteColorModeData(merged_)); });
+    WriteWithLength([&] { out_.Write(PsdWriteImageResources(merged_, params)); });
+    WriteWithLength([&] { PsdWriteLayerSection(prepared); });
+
+    std::vector<Channel> colors;
+    for (int id = 0; id < header_.ChannelCount; ++id) colors.push_back({id, merged_});
+    PsdWriteChannels(colors);
+    progress_.Advance();
+    return out_.Take();
+}
+
+}  // namespace
+}  // namespace qm::psd
+
+namespace qm {
+
+void PsdWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
+    PsdWriteLayeredImage(stream, bitmap, {}, params, progress);
+}
+
+void PsdWriteLayeredImage(TStream& stream, const TIEBitmap& merged, std::span<const TIELayer* const> layers,
+                          TIOParamsVals& params, TIEProgressState& progress) {
+    if (merged.IsEmpty()) return progress.Abort();
+    AbortOnFailure(progress, [&] {
+        const ConvertedImage picture(merged, {merged.GetPixelFormat() == ie32RGB ? ie24RGB : merged.GetPixelFormat()});
+        const Bytes file = psd::Writer(*picture, progress).Write(layers, params);
+        if (!progress.Aborted()) stream.WriteBuffer(file);
+    });
+}
+
+}  // namespace qm
