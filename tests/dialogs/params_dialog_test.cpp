@@ -192,6 +192,13 @@ TEST_F(ParamsDialog, Tga) {
     EXPECT_EQ(params_.TGAJobName + params_.TGAImageID, "jobid");
 }
 
+TEST_F(ParamsDialog, Jpeg2000) {
+    Confirm(Jpeg2000, {{"Edit15", "500"}, {"ComboBox15", "GrayScale"}}, 256);
+    EXPECT_EQ(params_.FileType, kFormatJ2k);
+    EXPECT_EQ(params_.J2KRate, 0.5);
+    EXPECT_EQ(Layout(), std::pair(1, 8));
+}
+
 TEST_F(ParamsDialog, ColoursComeFromTheResultsPaletteWhereItHasOne) {
     io_.PreviewsParams = {};
     Show({Gif}, [](const Controls& controls) {

@@ -51,6 +51,9 @@ TEST(HostileInput, ATruncatedFileFailsUnlessItsFormatShowsWhatThereIs) {
                                     {kFormatPxm, false},
                                     {kFormatWbmp, false},
                                     {kFormatIco, false},
+                                    {kFormatJp2, false},
+                                    {kFormatJ2k, false},
+                                    {kFormatPsd, false},
                                     {kFormatHdPhoto, false},
                                     {kFormatJpeg, true},
                                     {kFormatGif, true}}) {

@@ -10,12 +10,14 @@
 #include "imageio/presets/preset_images.h"
 #include "platform/errors.h"
 #include "platform/scoped.h"
+#include "specialformats/jpeg2000/jpeg2000_format.h"
 
 namespace qm {
 namespace {
 
 std::vector<LibraryStep> LibrarySteps() {
     return {
+        {Jpeg2000Initialize},
         {LumivexIOInitialization, LumivexIOFinalization},
         {IEDialogsInitialization, IEDialogsFinalization},
         {IECreatePresetImages, IEFreePresetImages},

@@ -20,8 +20,9 @@ DocumentHost* HostOf(const FormatJob& job) {
 }
 
 // Stands for the file's page, which the lowest layer cannot do when it lies elsewhere.
-std::unique_ptr<TIELayer> TransparentPage(QSize size) {
-    RequirePlausibleSize(size, 0, 0);
+std::unique_ptr<TIELayer> TransparentPage(QSize size, std::int64_t fileSize) {
+    constexpr double kMaxPixelsPerByte = 8 * 64;  // of the merged picture, as packed bits
+    RequirePlausibleSize(size, fileSize, kMaxPixelsPerByte);
     auto page = std::make_unique<TIELayer>(std::make_unique<TIEBitmap>(NewBitmap(size, ie24RGB)));
     BeginAlphaChannel(page->GetBitmap()).Fill(0);
     page->Locked = true;
@@ -88,7 +89,8 @@ void SaveView(const FormatJob& job, const Document& original) {
 
 void LoadPsd(const FormatJob& job) {
     DocumentHost* host = HostOf(job);
-    if (!host || !job.Params.PSDLoadLayers) return PsdReadImage(job.Stream, job.Bitmap, job.Params, false, job.Progress);
+    if (!host || !job.Params.PSDLoadLayers)
+        return PsdReadImage(job.Stream, job.Bitmap, job.Params, false, job.Progress);
     AbortOnFailure(job.Progress, [&] { LoadIntoView(job, *host); });
 }
 

@@ -23,8 +23,12 @@
 #include "imageio/metafile/metafile_loading.h"
 #include "imageio/operations/common_formats.h"
 #include "imageio/operations/pcx_streams.h"
+#include "imageio/operations/psd_layers.h"
 #include "imageio/operations/tiff_operations.h"
 #include "imageio/operations/view_formats.h"
+#include "specialformats/dicom/dicom_format.h"
+#include "specialformats/jpeg2000/jpeg2000_format.h"
+#include "specialformats/psd/psd_format.h"
 
 namespace qm {
 namespace {
@@ -132,7 +136,10 @@ constexpr BuiltInFormat kFormats[] = {
         .Id = kFormatDicom,
         .FullName = "DICOM Bitmap",
         .Extensions = "DCM;DIC;DICOM",
+        .Recognise = IsDicomStream,
+        .Read = DicomReadImage,
         .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
+        .CountFrames = DicomImageCount,
     },
     {
         .Id = kFormatWmf,
@@ -184,6 +191,9 @@ constexpr BuiltInFormat kFormats[] = {
         .FullName = "JPEG2000",
         .Extensions = "JP2",
         .DialogPage = {ParamsDialogPage::Jpeg2000},
+        .Recognise = IsJp2Stream,
+        .Read = Jpeg2000ReadImage,
+        .Write = Jp2WriteImage,
         .Traits = {Saves24Bits},
     },
     {
@@ -191,6 +201,9 @@ constexpr BuiltInFormat kFormats[] = {
         .FullName = "JPEG2000 Code Stream",
         .Extensions = "J2K;JPC;J2C",
         .DialogPage = {ParamsDialogPage::Jpeg2000},
+        .Recognise = IsJ2kCodestream,
+        .Read = Jpeg2000ReadImage,
+        .Write = J2kWriteImage,
         .Traits = {Saves24Bits},
     },
     {
@@ -225,6 +238,12 @@ constexpr BuiltInFormat kFormats[] = {
         .Id = kFormatPsd,
         .FullName = "Photoshop PSD",
         .Extensions = "PSD",
+        .Recognise = IsPsdStream,
+        .Read = PsdReadImage,
+        .Write = PsdWriteImage,
+        .Traits = {LoadsDocument},
+        .Load = LoadPsd,
+        .Save = SavePsd,
     },
     {
         .Id = kFormatObjects,

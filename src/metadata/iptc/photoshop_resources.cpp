@@ -25,15 +25,20 @@ std::optional<PhotoshopResourceData> FindPhotoshopResource(ByteView segment, std
     }
 }
 
-void SetPhotoshopResolution(ByteSpan segment, int dpiX, int dpiY) {
+Bytes PhotoshopResolution(int dpiX, int dpiY) {
     ByteWriter data(ByteOrder::Big);
     for (const int dpi : {dpiX, dpiY}) {
         data.U32(static_cast<std::uint32_t>(dpi) << 16);  // 16.16 fixed point
         data.U16(1);                                      // shown per inch
         data.U16(1);                                      // the size is shown in inches
     }
+    return data.Take();
+}
+
+void SetPhotoshopResolution(ByteSpan segment, int dpiX, int dpiY) {
+    const Bytes data = PhotoshopResolution(dpiX, dpiY);
     const auto resource = FindPhotoshopResource(segment, kResolutionResource);
-    if (resource && resource->Size >= data.Size()) std::ranges::copy(data.Data(), &segment[resource->Offset]);
+    if (resource && resource->Size >= data.size()) std::ranges::copy(data, &segment[resource->Offset]);
 }
 
 }  // namespace qm

@@ -18,6 +18,9 @@ struct PhotoshopResourceData {
 
 std::optional<PhotoshopResourceData> FindPhotoshopResource(ByteView segment, std::uint16_t id);
 
+// The data of a resolution resource.
+Bytes PhotoshopResolution(int dpiX, int dpiY);
+
 // Overwrites the resolution resource, if the segment has one.
 void SetPhotoshopResolution(ByteSpan segment, int dpiX, int dpiY);
 

@@ -37,7 +37,8 @@ CodecStream::CodecStream(TStream& stream, Direction direction)
 
 OPJ_SIZE_T CodecStream::Jpeg2000StreamRead(void* buffer, OPJ_SIZE_T count, void* self) {
     return OrElse(kNoMoreBytes, [&] {
-        const std::size_t read = static_cast<CodecStream*>(self)->stream_.Read({static_cast<std::uint8_t*>(buffer), count});
+        const std::size_t read =
+            static_cast<CodecStream*>(self)->stream_.Read({static_cast<std::uint8_t*>(buffer), count});
         return read > 0 ? read : kNoMoreBytes;
     });
 }

@@ -65,7 +65,8 @@ Image Decode(TStream& stream, bool headerOnly) {
     if (!isJp2 && !IsJ2kCodestream(stream)) throw CorruptInput("No JPEG 2000 data");
     const std::int64_t dataSize = RemainingBytes(stream);
     const CodecStream source(stream, CodecStream::Reading);
-    const Codec codec(opj_create_decompress(CodecFormat(isJp2 ? Jpeg2000Container::Jp2 : Jpeg2000Container::CodeStream)));
+    const Codec codec(
+        opj_create_decompress(CodecFormat(isJp2 ? Jpeg2000Container::Jp2 : Jpeg2000Container::CodeStream)));
     opj_dparameters_t options;
     opj_set_default_decoder_parameters(&options);
     if (!opj_setup_decoder(codec.get(), &options)) throw EOutOfMemory();
@@ -98,7 +99,8 @@ class Plane {
 public:
     Plane(const opj_image_t& image, int index)
         : component_(image.comps[index]), top_(image.y0), columns_(SizeOf(image).width()), row_(columns_.size()) {
-        if (!component_.data || component_.w == 0 || component_.h == 0 || component_.prec == 0 || component_.prec > 31) {
+        if (!component_.data || component_.w == 0 || component_.h == 0 || component_.prec == 0 ||
+            component_.prec > 31) {
             throw CorruptInput("Impossible JPEG 2000 component");
         }
         for (std::size_t x = 0; x < columns_.size(); ++x) {
@@ -151,7 +153,8 @@ void StoreGray(const opj_image_t& image, TIEBitmap& bitmap, TIEProgressState& pr
         if (isBilevel) {
             for (int x = 0; x < bitmap.GetWidth(); ++x) bitmap.Set1BitPixel(x, y, levels[x] != 0);
         } else {
-            std::ranges::transform(levels, bitmap.Row<TRGB>(y), [](int level) { return IEMakeRGB(level, level, level); });
+            std::ranges::transform(levels, bitmap.Row<TRGB>(y),
+                                   [](int level) { return IEMakeRGB(level, level, level); });
         }
     });
 }

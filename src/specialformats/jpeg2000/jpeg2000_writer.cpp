@@ -38,7 +38,8 @@ Image NewImage(QSize size, int componentCount, int precision) {
     component.h = size.height();
     component.prec = precision;
     std::vector components(componentCount, component);
-    Image image(opj_image_create(componentCount, components.data(), componentCount == 1 ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB));
+    Image image(
+        opj_image_create(componentCount, components.data(), componentCount == 1 ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB));
     if (!image) throw EOutOfMemory();
     image->x1 = size.width();
     image->y1 = size.height();
@@ -84,6 +85,11 @@ opj_cparameters_t CodecOptions(const opj_image_t& image, const TIOParamsVals& pa
     options.prog_order = params.J2KProgression == TIEJ2kProgression::RLCP ? OPJ_RLCP : OPJ_LRCP;
     // Each resolution halves the one before, and none may vanish.
     options.numresolution = std::min<int>(options.numresolution, std::bit_width(std::min(image.x1, image.y1)));
+    if (params.BitsPerSample <= 4) {
+        // The transforms only make so few bits grow, and then beyond the room that the codec allows itself.
+        options.numresolution = 1;
+        options.tcp_mct = 0;
+    }
     return options;
 }
 

@@ -1,0 +1,79 @@
+"""JPEG 2000 against the OpenJPEG tools."""
+import numpy as np
+import pytest
+from PIL import Image
+
+from pictures import assert_same, convert, gray, ours, photo, pillow, poster, save, with_alpha
+from programs import run
+
+PICTURES = {"colour": poster(200), "tiny": poster(7, 5, 3), "line": poster(7, 9, 1), "alpha": with_alpha(photo())}
+
+
+def decompressed(path):
+    run("opj_decompress", "-i", path, "-o", f"{path}.png")
+    return pillow(f"{path}.png")
+
+
+def compressed(source, target, *options):
+    run("opj_compress", "-i", source, "-o", target, "-n", 1, *options)
+    return target
+
+
+@pytest.mark.parametrize("extension, format_id", [("jp2", 13), ("j2k", 14)])
+@pytest.mark.parametrize("name", PICTURES)
+def test_lossless_in_both_directions(tmp_path, name, extension, format_id):
+    source = save(PICTURES[name], tmp_path / "in.png")
+    convert(source, tmp_path / f"ours.{extension}", BitsPerSample=8)
+    assert_same(decompressed(tmp_path / f"ours.{extension}"), PICTURES[name])
+
+    theirs = compressed(source, tmp_path / f"theirs.{extension}").rename(tmp_path / "theirs.bin")
+    assert_same(ours(theirs), PICTURES[name])
+    assert convert(theirs, tmp_path / "out.png", get=["FileType"]) == {"FileType": format_id}
+
+
+def test_options(tmp_path):
+    source = save(poster(200, 200, 150), tmp_path / "in.png")
+    target = tmp_path / "out.jp2"
+    for rate in 0.5, 0.05:
+        convert(source, target, J2KRate=rate)
+        assert 0.8 < target.stat().st_size / (200 * 150 * 3 * rate) < 1.05
+    convert(source, target, J2KRate=0)
+    assert decompressed(target).shape == (150, 200, 4)
+
+    convert(source, target, J2KColorSpace=0, J2KProgression=1, BitsPerSample=12)
+    dump = run("opj_dump", "-i", target).decode()
+    assert all(field in dump for field in ("numcomps=1", "prec=12", "prg=0x1"))
+    convert(save(with_alpha(photo(), 2) | np.uint8([0, 0, 0, 255]), source), target, J2KColorSpace=2)
+    assert "numcomps=3" in run("opj_dump", "-i", target).decode()
+    assert_same(decompressed(target), photo())
+
+
+def test_one_bit(tmp_path):
+    pixels = gray(2, 300, 200)
+    Image.fromarray(pixels).convert("1").save(tmp_path / "in.png")
+    convert(tmp_path / "in.png", tmp_path / "out.jp2")
+    assert np.array_equal(decompressed(tmp_path / "out.jp2")[..., 0] > 0, pixels[..., 0] > 0)
+    assert convert(tmp_path / "out.jp2", tmp_path / "out.png", get=["PixelFormat"]) == {"PixelFormat": 1}
+    assert_same(pillow(tmp_path / "out.png"), pixels)
+
+
+@pytest.mark.parametrize("sign, lowest", [("u", 0), ("s", -2048)])
+def test_deep_grey_keeps_its_top_bits(tmp_path, sign, lowest):
+    levels = np.arange(4096).reshape(64, 64)
+    (levels + lowest).astype("<i2").tofile(tmp_path / "in.rawl")
+    target = compressed(tmp_path / "in.rawl", tmp_path / "in.j2k", "-F", f"64,64,1,12,{sign}", "-d", "3,5")
+    assert_same(ours(target), np.dstack([levels >> 4] * 3))
+
+
+def test_subsampled_ycbcr(tmp_path):
+    pixels = photo(40, 24)
+    luma, *chroma = np.moveaxis(np.asarray(Image.fromarray(pixels).convert("YCbCr")), 2, 0)
+    (tmp_path / "in.raw").write_bytes(luma.tobytes() + b"".join(plane[::2, ::2].tobytes() for plane in chroma))
+    target = compressed(tmp_path / "in.raw", tmp_path / "in.jp2", "-F", "40,24,3,8,u@1x1:2x2:2x2", "-mct", 0)
+    assert_same(ours(target), decompressed(target), tolerance=2)
+    assert_same(ours(target), pixels, tolerance=12)
+
+
+def test_grey_with_alpha_reads_as_grey(tmp_path):
+    source = save(with_alpha(gray())[..., 2:], tmp_path / "in.png")
+    assert_same(ours(compressed(source, tmp_path / "in.jp2")), gray())

@@ -1,0 +1,140 @@
+"""PSD against ImageMagick and psd-tools."""
+import struct
+
+import numpy as np
+import pytest
+from PIL import Image, ImageCms
+from psd_tools import PSDImage
+
+from pictures import assert_same, convert, gray, magick, ours, photo, pillow, poster, save, with_alpha
+from programs import BIN, run
+
+MODES = {
+    "bitmap": (gray(2), ["-type", "Bilevel", "-depth", 1]),
+    "grey": (gray(), ["-type", "Grayscale"]),
+    "deep grey": (gray(), ["-type", "Grayscale", "-depth", 16]),
+    "indexed": (poster(256), ["-type", "Palette"]),
+    "rgb": (poster(200), ["-type", "TrueColor"]),
+    "deep rgb": (poster(200), ["-type", "TrueColor", "-depth", 16]),
+    "cmyk": (photo(), ["-colorspace", "CMYK"]),
+    "lab": (photo(), ["-colorspace", "Lab"]),
+}
+
+
+def sized(data):
+    return struct.pack(">I", len(data)) + data
+
+
+def resource(number, data):
+    return b"8BIM" + struct.pack(">HH", number, 0) + sized(data) + b"\0" * (len(data) % 2)
+
+
+def record(name, box, channels, opacity=255, flags=0, mask=None):
+    """A layer record and its channel data. Boxes are top, left, bottom and right."""
+    extra = sized(struct.pack(">4i4x", *mask) if mask else b"") + sized(b"") + bytes([len(name)]) + name
+    head = struct.pack(">4iH", *box, len(channels))
+    head += b"".join(struct.pack(">hI", number, len(data)) for number, data in channels.items())
+    return head + b"8BIMnorm" + bytes([opacity, 0, flags, 0]) + sized(extra + b"\0" * (-len(extra) % 4)), b"".join(
+        channels.values())
+
+
+def packed(path, pixels, mode=1, depth=8, palette=b"", resources=b"", layers=()):
+    """A file of one channel and 4 x 1 pixels, which begin with their compression."""
+    info = struct.pack(">h", -len(layers)) + b"".join(b"".join(parts) for parts in zip(*layers))
+    path.write_bytes(b"8BPS" + struct.pack(">H6xHIIHH", 1, 1, 1, 4, depth, mode) + sized(palette) + sized(resources) +
+                     sized(sized(info) + sized(b"") if layers else b"") + pixels)
+    return path
+
+
+def raw(*samples):
+    return bytes([0, 0, *samples])
+
+
+def copy_layers(source, target, status=0):
+    return run(BIN / "psd_layers", source, target, status=status).decode().splitlines()
+
+
+@pytest.mark.parametrize("compression", ["None", "RLE"])
+@pytest.mark.parametrize("mode", MODES)
+def test_every_colour_mode_in_both_directions(tmp_path, mode, compression):
+    pixels, options = MODES[mode]
+    theirs, again = tmp_path / "theirs.psd", tmp_path / "again.psd"
+    run("convert", save(pixels, tmp_path / "in.png"), *options, "-compress", compression, theirs)
+    assert_same(ours(theirs, IECmykProfileConversion=False), pixels, tolerance={"cmyk": 2, "lab": 12}.get(mode, 0))
+
+    convert(theirs, again, NativePixelFormat=True)
+    assert again.read_bytes()[22:26] == theirs.read_bytes()[22:26]
+    if mode == "indexed":  # which ImageMagick writes, but does not read
+        assert_same(pillow(again), pixels)
+    else:
+        assert_same(magick(f"{again}[0]", "-colorspace", "sRGB"), magick(f"{theirs}[0]", "-colorspace", "sRGB"))
+
+
+@pytest.mark.parametrize("depth", [8, 16])
+def test_layers_in_both_directions(tmp_path, depth):
+    pictures = [photo(), with_alpha(poster(20, 11, 7)), with_alpha(photo(9, 12))]
+    names, offsets = ["ground", "ab", "third"], [(0, 0), (5, 3), (-2, 9)]
+    words = []
+    for pixels, name, (x, y) in zip(pictures, names, offsets):
+        words += ["(", save(pixels, tmp_path / f"{name}.png"), "-set", "label", name, "-repage", f"{x:+}{y:+}", ")"]
+    theirs, again = tmp_path / "theirs.psd", tmp_path / "again.psd"
+    run("convert", *words, "(", "-clone", "0-2", "-flatten", ")", "-insert", 0, "-type", "TrueColorAlpha", "-depth",
+        depth, "-compress", "RLE", theirs)
+
+    assert copy_layers(theirs, again) == [
+        "ground 37x23 at 0,0 opacity 255", "ab 11x7 at 5,3 opacity 255", "third 9x12 at -2,9 opacity 255"]
+    assert [(layer.name, layer.offset) for layer in PSDImage.open(again)] == list(zip(names, offsets))
+    assert run("identify", "-format", "%l%O ", again).split()[1:] == [b"ground+0+0", b"ab+5+3", b"third-2+9"]
+    for index, pixels in enumerate(pictures):
+        assert_same(magick(f"{again}[{index + 1}]"), pixels)
+        assert_same(np.asarray(PSDImage.open(again)[index].topil().convert("RGBA")), pixels, tolerance=depth // 16)
+    assert_same(ours(theirs), magick(f"{theirs}[0]"), tolerance=depth // 16)
+
+
+def test_masks_hidden_and_empty_layers(tmp_path):
+    layers = [record(b"empty", (0, 0, 0, 0), {0: raw(), -2: raw(1)}, mask=(0, 0, 1, 1)),
+              record(b"masked", (0, 1, 1, 3), {-3: b"skipped", 0: raw(7, 8), -2: raw(9)}, 100, 2, mask=(0, 2, 1, 3))]
+    source = packed(tmp_path / "in.psd", raw(1, 2, 3, 4), layers=layers)
+    assert copy_layers(source, tmp_path / "out.psd") == [
+        "masked 2x1 at 1,0 opacity 100 hidden", "mask 1x1 at 2,0 opacity 255 hidden"]
+    (layer,) = PSDImage.open(tmp_path / "out.psd")
+    assert (layer.opacity, layer.visible, layer.mask.bbox) == (100, False, (2, 0, 3, 1))
+    assert (layer.topil().tobytes(), layer.mask.topil().tobytes()) == (b"\7\10", b"\11")
+
+
+def test_a_single_layer_lends_its_transparency_unless_it_cannot_be_decoded(tmp_path):
+    source = tmp_path / "in.psd"
+    packed(source, raw(1, 2, 3, 4), layers=[record(b"one", (0, -1, 1, 2), {0: raw(0, 1, 2), -1: raw(50, 60, 70)})])
+    assert ours(source)[0, :, 3].tolist() == [60, 70, 0, 0]
+    packed(source, raw(1, 2, 3, 4), layers=[record(b"zip", (0, 0, 1, 2), {0: b"\0\2xx"})])
+    assert ours(source)[0, :, 3].tolist() == [255] * 4
+    copy_layers(source, tmp_path / "out.psd", status=1)
+
+
+def test_resources_behind_an_empty_one_and_the_idle_packet(tmp_path):
+    resources = resource(1000, b"") + resource(1005, struct.pack(">I4xI4x", 72 << 16, 150 << 16))
+    resources += resource(1047, b"\0\xFF")
+    source = packed(tmp_path / "in.psd", b"\0\1\0\6\x80\xFE\5\x80\0\xFF", 2, 8, bytes(range(256)) * 3, resources)
+    assert ours(source)[0, :, 2:].tolist() == [[5, 255]] * 3 + [[255, 0]]
+    assert convert(source, tmp_path / "out.psd", NativePixelFormat=True, get=["DpiX", "DpiY"]) == {
+        "DpiX": 72, "DpiY": 150}
+    assert 1047 in PSDImage.open(tmp_path / "out.psd").image_resources
+
+    convert(packed(source, raw(5, 5, 5, 255), 2, 8, bytes(range(256)) * 3), tmp_path / "out.psd", NativePixelFormat=True)
+    assert 1047 not in PSDImage.open(tmp_path / "out.psd").image_resources
+
+
+def test_metadata_survives(tmp_path):
+    profile = ImageCms.ImageCmsProfile(ImageCms.createProfile("sRGB")).tobytes()
+    source = save(photo(), tmp_path / "in.jpg", icc_profile=profile, dpi=(120, 120))
+    run("exiftool", "-overwrite_original", "-IPTC:Headline=Harbour", "-XMP:Title=Boats", source)
+    convert(source, tmp_path / "first.psd")
+    convert(tmp_path / "first.psd", tmp_path / "second.psd")
+    tags = "-IPTC:Headline", "-XMP:Title", "-XResolution"
+    assert run("exiftool", "-T", *tags, tmp_path / "second.psd").split() == [b"Harbour", b"Boats", b"120"]
+    assert Image.open(tmp_path / "second.psd").info["icc_profile"] == profile
+
+
+@pytest.mark.parametrize("pixels, mode, depth", [(raw(1, 2), 1, 8), (b"\0\2abcd", 1, 8), (raw(*range(8)), 7, 16)])
+def test_refusals(tmp_path, pixels, mode, depth):
+    convert(packed(tmp_path / "in.psd", pixels, mode, depth), tmp_path / "out.png", status=1)
