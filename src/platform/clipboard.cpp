@@ -1,5 +1,6 @@
 #include "platform/clipboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -14,6 +15,11 @@ const QMimeData& Offer() {
     static const QMimeData nothing;
     const QMimeData* offer = IEOpenClipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
     return offer ? *offer : nothing;
+}
+
+Bytes Encoded(const QImage& picture, const char* fileFormat) {
+    QBuffer file;
+    return picture.save(&file, fileFormat) ? ToBytes(AsBytes(file.data())) : Bytes();
 }
 
 }  // namespace
@@ -79,7 +85,11 @@ void ClipboardContent::AddText(const QString& text) {
 }
 
 void ClipboardContent::AddPicture(const QImage& picture) {
-    data_->setImageData(picture.copy());  // the caller's image may only wrap a buffer that will not last
+    const QImage copy = picture.copy();  // the caller's image may only wrap a buffer that will not last
+    data_->setImageData(copy);
+    // Qt offers a picture in the file formats to other programs only, and this one may paste it too.
+    AddDeferredData("image/png", [copy] { return Encoded(copy, "PNG"); });
+    AddDeferredData("image/bmp", [copy] { return Encoded(copy, "BMP"); });
 }
 
 bool ClipboardContent::Publish() {
@@ -108,10 +118,6 @@ bool ClipboardHasText() {
     return Offer().hasText();
 }
 
-bool ClipboardHasPicture() {
-    return Offer().hasImage();
-}
-
 std::optional<Bytes> GetClipboardData(const QString& format) {
     const QString offered = IEFindClipboardFormat(format);
     if (offered.isEmpty()) return std::nullopt;
@@ -120,10 +126,6 @@ std::optional<Bytes> GetClipboardData(const QString& format) {
 
 QString GetClipboardText() {
     return Offer().text();
-}
-
-QImage GetClipboardPicture() {
-    return qvariant_cast<QImage>(Offer().imageData());
 }
 
 }  // namespace qm

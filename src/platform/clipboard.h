@@ -32,7 +32,7 @@ public:
     // For a format that is costly to make: `produce` runs when it is first asked for. If it throws, the block is empty.
     void AddDeferredData(const QString& format, std::function<Bytes()> produce);
     void AddText(const QString& text);
-    // Offered in the common picture formats, each encoded when another program asks for it.
+    // Offered in the common picture formats, each encoded when it is first asked for.
     void AddPicture(const QImage& picture);
 
     // Replaces what the clipboard holds and leaves this object empty. False when the clipboard cannot be used.
@@ -49,11 +49,9 @@ bool SetClipboardPicture(const QImage& picture);
 
 bool ClipboardHasFormat(const QString& format);
 bool ClipboardHasText();
-bool ClipboardHasPicture();
 
 // Nothing when the format is not on offer. The bytes come from another program: do not trust them.
 std::optional<Bytes> GetClipboardData(const QString& format);
 QString GetClipboardText();
-QImage GetClipboardPicture();
 
 }  // namespace qm

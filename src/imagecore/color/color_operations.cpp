@@ -94,8 +94,8 @@ void IEReduceColors(TIEBitmap& bitmap, int colors, std::span<TRGB> palette, cons
     if (bitmap.GetPixelFormat() != ie24RGB || bitmap.IsEmpty() || colors < 1) return;
     std::vector<TRGB> entries(colors);
     const std::size_t shared = std::min(entries.size(), palette.size());
-    std::copy_n(palette.begin(), shared,
-                entries.begin());  // entries that the quantizer does not need stay the caller's
+    // Entries that the quantizer does not need stay the caller's.
+    std::copy_n(palette.begin(), shared, entries.begin());
     const TIEQuantizer quantizer(bitmap, entries, colors);
     std::copy_n(entries.begin(), shared, palette.begin());
 

@@ -3,6 +3,7 @@
 
 #include "imagecore/bitmap/pixel_runs.h"
 #include "imagecore/bitmap/staging.h"
+#include "imagecore/color/color_operations.h"
 #include "imagecore/color/gamma.h"
 #include "imagecore/dib/dib_header.h"
 #include "imagecore/dib/packed_dib.h"
@@ -73,8 +74,10 @@ Bytes _CopyBitmaptoDIBEx(const TIEBitmap& bitmap, int x1, int y1, int x2, int y2
 }
 
 Bytes IEMaskedRectToDIB(const TIEBitmap& bitmap, const TIEMask& mask, TColor background, int dpiX, int dpiY) {
+    const bool indexed = bitmap.GetPixelFormat() == ie8p;  // such a bitmap is filled with an index
+    const int fill = indexed ? IENearestPaletteIndex(bitmap.GetPalette(), ToRGB(background)) : background;
     TIEBitmap selected;
-    bitmap.CopySelectionToFilled(selected, mask, background);
+    bitmap.CopySelectionToFilled(selected, mask, fill);
     bitmap.CopyPaletteTo(selected);
     return _CopyBitmaptoDIBEx(selected, 0, 0, 0, 0, dpiX, dpiY);
 }

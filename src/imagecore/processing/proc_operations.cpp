@@ -107,8 +107,13 @@ void TLumivexProc::Clear() {
 
 void TLumivexProc::Resample(int newWidth, int newHeight, TResampleFilter filter) {
     if (!HasPicture() || GetBitmap()->GetSize() == QSize(newWidth, newHeight)) return;
-    ProcessImage({}, QString("Resample %1,%2").arg(newWidth).arg(newHeight),
-                 [&](TIEBitmap& bitmap) { ResampleTo(bitmap, newWidth, newHeight, filter); });
+    ProcessImage({}, QString("Resample %1,%2").arg(newWidth).arg(newHeight), [&](TIEBitmap&) {
+        // ResampleTo fires the finish events, whose handlers must find the picture as the view knows it.
+        TIEBitmap result;
+        if (ResampleTo(result, newWidth, newHeight, filter) && GetBitmap()) {
+            ReplacePicture(*GetBitmap(), std::move(result));
+        }
+    });
 }
 
 bool TLumivexProc::ResampleTo(TIEBitmap& target, int newWidth, int newHeight, TResampleFilter filter) {
@@ -128,7 +133,7 @@ void TLumivexProc::ImageResize(int newWidth, int newHeight, int horizAlign, int 
     const QSize size(newWidth, newHeight);
     if (!EnsurePixelFormat() || size.isEmpty() || size == GetBitmap()->GetSize()) return;
     ProcessImage({}, QString("ImageResize %1,%2").arg(newWidth).arg(newHeight), [&](TIEBitmap& bitmap) {
-        if (bitmap.GetWidth() < 2 && bitmap.GetHeight() < 2) bitmap.Fill(GetBackground());
+        if (bitmap.GetWidth() < 2 && bitmap.GetHeight() < 2) Clear();
         if (alpha < 255) bitmap.GetAlphaChannel();  // creates it, so that the new area can be translucent
         bitmap.ResizeCanvas(newWidth, newHeight, GetBackground(), alpha, static_cast<TIEHAlign>(horizAlign),
                             static_cast<TIEVAlign>(vertAlign));

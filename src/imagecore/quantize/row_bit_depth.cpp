@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 #include "imagecore/encoding/bits.h"
 #include "imagecore/quantize/quantizer.h"
@@ -29,23 +27,12 @@ TRGB LoadColor(const std::uint8_t* row, int bits, std::ptrdiff_t x, std::span<co
 }
 
 bool IsConvertible(int sourceBits, int destBits) {
-    constexpr std::array<std::pair<int, int>, 14> kPairs{{
-        {1, 1},
-        {1, 4},
-        {1, 8},
-        {1, 24},
-        {4, 4},
-        {4, 8},
-        {4, 24},  //
-        {8, 1},
-        {8, 8},
-        {8, 24},
-        {24, 4},
-        {24, 8},
-        {24, 24},
-        {32, 24},
-    }};
-    return std::ranges::find(kPairs, std::pair(sourceBits, destBits)) != kPairs.end();
+    switch (destBits) {
+        case 1: return sourceBits == 1 || sourceBits == 8;
+        case 4: return sourceBits == 1 || sourceBits == 4 || sourceBits == 24;
+        case 8: return sourceBits == 1 || sourceBits == 4 || sourceBits == 8 || sourceBits == 24;
+        default: return sourceBits == 32 || IsConvertible(sourceBits, 8);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -32,11 +33,8 @@ struct TIEResampleContributorList {
 };
 
 int Mirrored(int index, int size) {
-    if (index < 0)
-        index = -index;
-    else if (index >= size)
-        index = size - 1 - (index - size);
-    return std::clamp(index, 0, size - 1);
+    const int mirrored = index < size ? std::abs(index) : size - 1 - (index - size);
+    return std::clamp(mirrored, 0, size - 1);
 }
 
 std::vector<TIEResampleContributorList> BuildContributors(int sourceSize, int destSize, const ResampleKernel& kernel) {

@@ -168,6 +168,13 @@ TEST_F(ProcOnView, ImageResizeFillsTheNewAreaWithTheBackground) {
     EXPECT_EQ(Picture().GetAlphaPixel(19, 5), 0);
 }
 
+TEST_F(ProcOnView, HandlersNeverSeeAResampledPictureBeforeTheViewKnowsOfIt) {
+    std::vector<std::pair<int, int>> widthsAndUpdates;
+    proc.OnFinishWork = [&] { widthsAndUpdates.emplace_back(Picture().GetWidth(), view.Updates); };
+    proc.Resample(40, 30);
+    EXPECT_THAT(widthsAndUpdates, ElementsAre(std::pair(80, 0), std::pair(40, 1)));
+}
+
 TEST(ProcAttachment, OutlivesItsView) {
     TLumivexProc proc;
     {
@@ -270,6 +277,30 @@ TEST(ProcProgress, RisesTo100OnTheCallingThread) {
         ASSERT_GT(reports.size(), 20u);
         EXPECT_TRUE(std::ranges::is_sorted(reports));
         EXPECT_EQ(reports.back(), 100);
+    }
+}
+
+TEST(ProcFormats, SliversOfEveryFormatKeepTheirAlphaAligned) {
+    std::vector<std::function<void(TLumivexProc&)>> operations(std::begin(kLongOperations), std::end(kLongOperations));
+    for (int filter = rfNone; filter <= rfProjectWB; ++filter) {
+        operations.push_back([=](auto& proc) { proc.Resample(3, 2, static_cast<TResampleFilter>(filter)); });
+    }
+    for (const double angle : {-135.5, 89.9, 90.0004, 330.0}) {
+        for (const TIEAntialiasMode mode : {ierFast, ierBicubic}) {
+            operations.push_back([=](auto& proc) { proc.Rotate(angle, true, mode); });
+        }
+    }
+    for (int format = ie1g; format <= ie32RGB; ++format) {
+        for (const QSize size : {QSize(1, 1), QSize(1, 37), QSize(37, 1)}) {
+            for (std::size_t i = 0; i < operations.size(); ++i) {
+                TIEBitmap bitmap = Noise(size.width(), size.height(), static_cast<TIEPixelFormat>(format));
+                bitmap.SetAlphaPixel(0, 0, 9);
+                TLumivexProc proc(bitmap);
+                operations[i](proc);
+                EXPECT_TRUE(!bitmap.IsEmpty() && bitmap.GetMatchingAlphaChannel())
+                    << "format " << format << ", width " << size.width() << ", operation " << i;
+            }
+        }
     }
 }
 

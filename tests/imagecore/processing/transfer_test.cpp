@@ -134,9 +134,22 @@ TEST(ProcClipboard, UnselectedPixelsAreTransparentOrBackground) {
     EXPECT_THAT(ColorsOf(pasted), ElementsAre(kRed, kWhite, kRed));
 
     view.Layers[0] = Noise(9, 9, ie8p);
+    view.Layers[0].SetPaletteColor(7, kWhite);
     ASSERT_TRUE(source.CopySelectionToClipboard(false));
     ASSERT_TRUE(TLumivexProc(pasted).PasteFromClipboard());
     EXPECT_EQ(pasted.GetPixelRGB(2, 0), view.Layers[0].GetPixelRGB(5, 4));
+    EXPECT_EQ(pasted.GetPixelRGB(1, 0), kWhite);
+}
+
+TEST(ProcClipboard, PastesAPlainPictureThatThisProgramCopied) {
+    QImage picture(2, 1, QImage::Format_RGB888);
+    picture.fill(Qt::red);
+    picture.setPixelColor(1, 0, Qt::white);
+    ASSERT_TRUE(SetClipboardPicture(picture));
+
+    TIEBitmap pasted;
+    ASSERT_TRUE(TLumivexProc(pasted).PasteFromClipboard());
+    EXPECT_THAT(ColorsOf(pasted), ElementsAre(kRed, kWhite));
 }
 
 TEST(ProcClipboard, DamagedBlockChangesNothing) {
