@@ -79,6 +79,15 @@ TEST(HostileInput, ASmallFileCannotClaimAHugePicture) {
     file[frame + 5] = file[frame + 7] = 0xF0;
     expectRefused(kFormatJpeg, file);
 
+    file = Encoded(kFormatJp2);
+    const std::size_t size = AsChars(file).find("\xFF\x51");
+    file[size + 8] = file[size + 12] = 0x0E;  // 16,000 tiles, each as large as the true picture
+    expectRefused(kFormatJp2, file);
+
+    file = Encoded(kFormatPsd);
+    file[16] = file[20] = 0xF0;
+    expectRefused(kFormatPsd, file);
+
     file = Encoded(kFormatGif);
     constexpr std::size_t kDescriptor = 13 + 768 + 8;
     file[kDescriptor + 6] = file[kDescriptor + 8] = 0xF0;

@@ -8,6 +8,8 @@
 namespace qm::jpeg2000 {
 namespace {
 
+constexpr std::string_view kFirstMarkers = "\xFF\x4F\xFF\x51";  // start of code stream, image size
+
 // What a chroma sample adds to the luma.
 struct YCbCrTables {
     std::array<int, 256> CrToRed, CbToBlue, CrToGreen, CbToGreen;
@@ -53,17 +55,44 @@ TIEJ2kColorSpace ColorSpaceOf(const opj_image_t& image) {
     return image.color_space == OPJ_CLRSPC_SYCC ? TIEJ2kColorSpace::YCbCr : TIEJ2kColorSpace::RGB;
 }
 
-void RequirePlausibleImage(const opj_image_t& image, std::int64_t dataSize) {
+// Moves into the code stream's box (15444-1 I.4).
+void SkipToCodeStream(ByteReader& in) {
+    while (true) {
+        const std::int64_t start = in.Position();
+        std::int64_t length = in.U32();
+        const bool isCodeStream = AsChars(in.View(4)) == "jp2c";
+        if (length == 1) length = in.I64();
+        if (isCodeStream) return;
+        if (length < 8 || length > in.Size()) throw CorruptInput("Impossible JP2 box");
+        in.Seek(start + length);
+    }
+}
+
+// By the size marker (15444-1 A.5.1), since the codec takes memory for every tile as soon as it sees the header.
+bool HasPlausibleSize(ByteReader& in) {
     constexpr double kMaxPixelsPerByte = 1 << 16;  // an even area costs next to nothing
-    const QSize size = SizeOf(image);
-    const std::int64_t pictureCount = CeilDiv(image.numcomps, 4);
-    RequirePlausibleSize({size.width(), ClampInt(size.height() * pictureCount)}, dataSize, kMaxPixelsPerByte);
+    constexpr int kShortestTileHeader = 14;
+    in.Order = ByteOrder::Big;
+    if (!StartsWith(in.Peek(kFirstMarkers.size()), kFirstMarkers)) SkipToCodeStream(in);
+    in.Skip(kFirstMarkers.size() + 4);  // with the length and the capabilities
+    std::array<std::int64_t, 8> fields;
+    for (std::int64_t& field : fields) field = in.U32();
+    const auto [right, bottom, left, top, tileWidth, tileHeight, tileLeft, tileTop] = fields;
+    const int componentCount = in.U16();
+    if (tileWidth == 0 || tileHeight == 0 || tileLeft > left || tileTop > top) return false;
+
+    const QSize pixels(ClampInt(right - left), ClampInt((bottom - top) * CeilDiv(componentCount, 4)));
+    RequirePlausibleSize(pixels, in.Remaining(), kMaxPixelsPerByte);
+    const std::size_t tileCount =
+        CheckedSize(CeilDiv(right - tileLeft, tileWidth), CeilDiv(bottom - tileTop, tileHeight));
+    in.Require(CheckedSize(tileCount, kShortestTileHeader + componentCount));
+    return true;
 }
 
 Image Decode(TStream& stream, bool headerOnly) {
     const bool isJp2 = IsJp2Stream(stream);
     if (!isJp2 && !IsJ2kCodestream(stream)) throw CorruptInput("No JPEG 2000 data");
-    const std::int64_t dataSize = RemainingBytes(stream);
+    if (!TestContent(stream, HasPlausibleSize)) throw CorruptInput("Impossible picture size");
     const CodecStream source(stream, CodecStream::Reading);
     const Codec codec(
         opj_create_decompress(CodecFormat(isJp2 ? Jpeg2000Container::Jp2 : Jpeg2000Container::CodeStream)));
@@ -78,7 +107,6 @@ Image Decode(TStream& stream, bool headerOnly) {
     if (!hasHeader || !image || image->numcomps == 0) throw CorruptInput("Damaged JPEG 2000 header");
     if (headerOnly) return image;
 
-    RequirePlausibleImage(*image, dataSize);
     if (!opj_decode(codec.get(), source.Get(), image.get()) || !opj_end_decompress(codec.get(), source.Get())) {
         throw CorruptInput("Damaged JPEG 2000 data");
     }
@@ -214,8 +242,7 @@ bool IsJp2Stream(TStream& stream) {
 }
 
 bool IsJ2kCodestream(TStream& stream) {
-    constexpr std::string_view kFirstMarkers = "\xFF\x4F\xFF\x51";  // start of code stream, image size
-    return StartsWith(PeekBytes(stream, kFirstMarkers.size()), kFirstMarkers);
+    return StartsWith(PeekBytes(stream, jpeg2000::kFirstMarkers.size()), jpeg2000::kFirstMarkers);
 }
 
 void Jpeg2000ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
