@@ -52,8 +52,10 @@ TCaptureForm::TCaptureForm(Desktop& desktop, const Settings& settings)
     ieView_->OnMouseMove = [this](const PointerEvent& event) { FollowCursor(event.Pos); };
     ieView_->OnMouseDown = [this](const PointerEvent& event) {
         FollowCursor(event.Pos);
-        if (overlayMode_ == cmColor) accept();
+        if (overlayMode_ == cmColor) return accept();
+        if (event.Button == Qt::LeftButton) dragStart_ = cursor_;
     };
+    ieView_->OnMouseUp = [this](const PointerEvent&) { dragStart_.reset(); };
     ieView_->OnSelectionChange = [this] {
         if (ieView_->HasSelection() && !GetSelectedArea().isEmpty()) accept();
     };
@@ -61,6 +63,7 @@ TCaptureForm::TCaptureForm(Desktop& desktop, const Settings& settings)
 
 bool TCaptureForm::Execute(TCaptureMode mode, bool includeCursor) {
     overlayMode_ = mode;
+    dragStart_.reset();
     if (!FreezeScreen(includeCursor)) return false;
     ieView_->SetMouseInteract(mode == cmRectangle ? TIEMouseInteract{miSelect} : TIEMouseInteract{});
     ieView_->Deselect();
@@ -83,12 +86,16 @@ TIEBitmap TCaptureForm::CopySelectedArea() const {
 }
 
 QRect TCaptureForm::GetSelectedArea() const {
-    QRect selected(QPoint(ieView_->GetSelX1(), ieView_->GetSelY1()), QPoint(ieView_->GetSelX2(), ieView_->GetSelY2()));
-    // A selection ends before its far corner, and the pointer cannot leave the screen: at the edge, the edge is meant.
+    return ReachingEdges(
+        {QPoint(ieView_->GetSelX1(), ieView_->GetSelY1()), QPoint(ieView_->GetSelX2(), ieView_->GetSelY2())});
+}
+
+// A selection ends before its far corner, and the pointer cannot leave the screen: at the edge, the edge is meant.
+QRect TCaptureForm::ReachingEdges(QRect area) const {
     const QRect screen({}, GetPicture().GetSize());
-    if (selected.right() == screen.right() - 1) selected.setRight(screen.right());
-    if (selected.bottom() == screen.bottom() - 1) selected.setBottom(screen.bottom());
-    return selected & screen;
+    if (area.right() == screen.right() - 1) area.setRight(screen.right());
+    if (area.bottom() == screen.bottom() - 1) area.setBottom(screen.bottom());
+    return area & screen;
 }
 
 bool TCaptureForm::FreezeScreen(bool includeCursor) {
@@ -119,7 +126,14 @@ void TCaptureForm::FollowCursor(QPoint cursor) {
         const double scale = devicePixelRatio();
         pnlZoom_->KeepAwayFrom(cursor_ / scale, {monitor.topLeft() / scale, monitor.size() / scale});
     }
+    ShowDraggedSize();
     ieView_->UpdateKeepingLayers();
+}
+
+void TCaptureForm::ShowDraggedSize() {
+    if (!dragStart_) return ieView_->SetHint({}, {}, {});
+    const QRect area = ReachingEdges(QRect::span(*dragStart_, cursor_).adjusted(0, 0, -1, -1));
+    ieView_->SetHint(QString("%1 x %2").arg(area.width()).arg(area.height()), area.topLeft(), "0000 x 0000");
 }
 
 void TCaptureForm::DrawGuides() {

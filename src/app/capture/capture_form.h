@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 #include "app/capture/capture_mode.h"
 #include "app/capture/zoom_panel.h"
@@ -25,9 +26,11 @@ public:
 private:
     const TIEBitmap& GetPicture() const { return *ieView_->GetIEBitmap(); }
     QRect GetSelectedArea() const;
+    QRect ReachingEdges(QRect area) const;
     bool FreezeScreen(bool includeCursor);
     void Appear();
     void FollowCursor(QPoint cursor);
+    void ShowDraggedSize();
     void DrawGuides();
 
     Desktop& desktop_;
@@ -36,6 +39,7 @@ private:
     ZoomPanel* pnlZoom_;
     TCaptureMode overlayMode_ = cmRectangle;
     QPoint cursor_;
+    std::optional<QPoint> dragStart_;
     TColor pixelColor_ = clWhite;
 };
 
