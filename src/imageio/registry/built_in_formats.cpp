@@ -26,6 +26,7 @@
 #include "imageio/operations/psd_layers.h"
 #include "imageio/operations/tiff_operations.h"
 #include "imageio/operations/view_formats.h"
+#include "specialformats/cameraraw/camera_raw_format.h"
 #include "specialformats/dicom/dicom_format.h"
 #include "specialformats/jpeg2000/jpeg2000_format.h"
 #include "specialformats/psd/psd_format.h"
@@ -233,6 +234,8 @@ constexpr BuiltInFormat kFormats[] = {
         .Id = kFormatCameraRaw,
         .FullName = "Camera RAW",
         .Extensions = "CRW;CR2;NEF;RAW;PEF;RAF;X3F;BAY;ORF;SRF;MRW;DCR;SR2",
+        .Recognise = IsCameraRawStream,
+        .Read = CameraRawReadImage,
     },
     {
         .Id = kFormatPsd,
