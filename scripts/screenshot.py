@@ -21,7 +21,7 @@ def settled_screenshot(desktop, window):
 def main():
     with VirtualDesktop() as desktop:
         user = capture_and_annotate(desktop)
-        user.click_at((700, 140))  # with the balloon selected, every tool bar comes alive
+        user.click_at((780, 170))  # with the balloon selected, every tool bar comes alive
         user.xdotool("mousemove", 0, 0)
         settled_screenshot(desktop, user.window).save(SCREENSHOT, optimize=True)
     print(SCREENSHOT)

@@ -9,7 +9,7 @@ from pathlib import Path
 from editor_user import EDITOR, MOVE_TOOL, PROGRAM, SCRIPTS, EditorUser
 from virtual_desktop import VirtualDesktop
 
-CANVAS = (860, 480)
+CANVAS = (1027, 535)  # fills the editor
 COLORS = (233, 238, 245), (214, 48, 49), (255, 249, 219)
 
 
@@ -26,16 +26,16 @@ def capture_and_annotate(desktop):
     user.click("Effects")
     user.xdotool("key", "ctrl+d")
     user.click(MOVE_TOOL)
-    user.drag((300, 40), (316, 64))
+    user.drag((300, 40), (396, 94))
     user.choose_variant("Effects", 2)
 
     user.xdotool("key", "ctrl+d")
     user.set_pen_width(3)
-    user.draw("Ellipse", (390, 361), (542, 429))
-    user.draw("Arrow Object", (720, 320), (554, 384))
-    user.draw("Balloon Text Box", (540, 118), (820, 222))
+    user.draw("Ellipse", (470, 391), (622, 459))
+    user.draw("Arrow Object", (800, 350), (634, 414))
+    user.draw("Balloon Text Box", (620, 148), (900, 252))
     user.write("\rEvery mark stays editable,\ralso after saving.")
-    user.draw("Highlight", (176, 260), (250, 283))
+    user.draw("Highlight", (256, 290), (330, 313))
     user.xdotool("key", "ctrl+d")
     return user
 

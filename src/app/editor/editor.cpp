@@ -16,9 +16,8 @@ namespace {
 
 constexpr char kReady[] = "Ready";
 constexpr int kChessboardSquare = 16;
-constexpr TColor kDarkerCream = MakeColor(236, 232, 221);  // the complement would outshout any picture
 constexpr int kUndoSteps = 20;
-constexpr int kPickDistance = 10;  // client pixels
+constexpr int kPickDistance = 10;  // pixels at 96 dpi
 constexpr int kWheelStep = 15;     // percent of the client area
 
 }  // namespace
@@ -45,10 +44,11 @@ Editor::~Editor() {
 
 void Editor::SetUpView() {
     TLumivexVect& view = LumivexVect;
+    const auto scaled = [&](int length) { return Round(length * view.devicePixelRatioF()); };
     view.setAccessibleName("Canvas");
     SetHelpContext(&view, kEditorHelp);
     view.SetBackground(clCream);
-    view.SetChessboardStyle(Round(kChessboardSquare * view.devicePixelRatioF()), bsSolid, kDarkerCream);
+    view.SetChessboardStyle(scaled(kChessboardSquare), bsSolid);
     view.SetBackgroundStyle(iebsChessboard);
     view.SetFlatScrollBars(true);
     view.SetZoomFilter(rfFastLinear);
@@ -62,7 +62,9 @@ void Editor::SetUpView() {
     view.SetFloatPrecision(2);
     view.Objects().ShareBitmaps = false;
     view.SelectOnMouseDown = true;
-    view.MaxSelectionDistance = kPickDistance;
+    view.MaxSelectionDistance = scaled(kPickDistance);
+    view.GripSize = scaled(view.GripSize);
+    view.SelectionStyle.GripSize = scaled(view.SelectionStyle.GripSize);
 
     view.LayersAutoUndo = true;
     view.ObjAutoUndo = true;
@@ -138,7 +140,7 @@ void Editor::SelectMoveTool() {
     DeselectAll();
     LumivexVect.SetMouseInteract({miMoveLayers, miResizeLayers});
     LumivexVect.SetCursor(crArrow);
-    Tools.Button(Tool::Select).SetDown(true);
+    Tools.Button(tbSelect).SetDown(true);
 }
 
 void Editor::SelectLayer(int index) {
@@ -178,7 +180,7 @@ void Editor::UpdateEditState() {
     Actions.CropToLayer.setEnabled(IsLayerCurrent());
     Actions.FitCanvas.setEnabled(!HasOnlyCanvas());
     Menus.mnPopupLayer->menuAction()->setEnabled(IsLayerCurrent());
-    Tools.Button(Tool::Fill).setEnabled(area);
+    Tools.Button(tbFill).setEnabled(area);
     Tools.tbEffects->setEnabled(area || IsLayerCurrent());
     Tools.tbRotateLeft->setEnabled(layerOrObject);
     Tools.tbRotateRight->setEnabled(layerOrObject);

@@ -50,7 +50,7 @@ TMainForm::TMainForm(SettingsController& settings) : settings_(settings) {
 void TMainForm::InitializeEditor(const QStringList& arguments) {
     projects_.MRU.SetRegPath(GetProductKey() + "\\MRU");
     canvas_.NewFromStoredSize();
-    tools_.SelectTool(Tool::Select);
+    tools_.SelectTool(tbSelect);
     if (const QFileInfo project(arguments.join(' ')); project.isFile()) projects_.OpenFile(project.absoluteFilePath());
 }
 

@@ -53,6 +53,8 @@ public:
     void Ellipse(const TRect& rect);
     void Ellipse(int x1, int y1, int x2, int y2) { Ellipse({x1, y1, x2, y2}); }
     void RoundRect(const TRect& rect, QSize cornerEllipse);
+    // Any outline; never left to the plain canvas.
+    void FillAndStroke(const QPainterPath& shape);
 
     // Counter-clockwise from the ray through `start` to the ray through `end`.
     void Arc(const TRect& rect, QPoint start, QPoint end);
@@ -67,7 +69,6 @@ public:
 private:
     void Fill(const QPainterPath& shape);
     void Stroke(const QPainterPath& shape);
-    void FillAndStroke(const QPainterPath& shape);
     void Render(const QPainterPath& shape, const QPen& pen, const QBrush& brush);
 
     TCanvas& canvas_;

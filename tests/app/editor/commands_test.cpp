@@ -12,8 +12,8 @@ protected:
         form.GetCanvasCommands().NewScreenshot(400, 300, clWhite);
         AddLayer({20, 20, 120, 80});
         AddLayer({100, 50, 90, 70});
-        Draw(Tool::Line, {200, 150}, {330, 230});
-        Draw(Tool::Highlight, {240, 160}, {300, 260});
+        Draw(tbLine, {200, 150}, {330, 230});
+        Draw(tbHighLight, {240, 160}, {300, 260});
         editor.DeselectAll();
     }
 
@@ -44,8 +44,8 @@ TEST_F(Commands, EachChangeMarksTheDocumentAndOneUndoTakesItBack) {
     const Step line = [&] { view.AddSelObject(view.GetObjectHandle(0)); };
     const Step box = [&] { view.AddSelObject(view.GetObjectHandle(1)); };
     const Step objects = run(actions.SelectAllObjects);
-    const Step drawArrow = [&] { Draw(Tool::Arrow, {10, 200}, {90, 280}); };
-    const Step fill = both([&] { Use(Tool::Fill); }, [&] { ClickAt({30, 30}); });
+    const Step drawArrow = [&] { Draw(tbArrow, {10, 200}, {90, 280}); };
+    const Step fill = both([&] { Use(tbFill); }, [&] { ClickAt({30, 30}); });
     const Step enterCanvas = [&] { dialogs.Steps.push_back(EnterCanvas("500", "200")); };
     const QString picture = folder.filePath("inserted.png");
     ASSERT_TRUE(Pattern({30, 40}).save(picture));
@@ -134,12 +134,12 @@ TEST_F(Commands, AreEnabledOnlyWithSomethingToWorkOn) {
     EXPECT_EQ(enabled(), "----------");
     SelectArea({10, 10}, {50, 50});
     EXPECT_EQ(enabled(), "---s--e---");
-    Draw(Tool::Box, {10, 10}, {50, 50});
+    Draw(tbBox, {10, 10}, {50, 50});
     EXPECT_EQ(enabled(), "uc---f-rbo");
     actions.Copy.trigger();
     AddLayer({100, 100, 20, 20});
     EXPECT_EQ(enabled(), "ucp-lfer-o");
-    Use(Tool::Text);
+    Use(tbText);
     Drag({200, 10}, {300, 50});
     EXPECT_EQ(enabled(), "-----f-rbo");
 }
@@ -164,7 +164,7 @@ TEST_F(Commands, WhatIsLeftOfALayerStaysWhereItWasShown) {
 
 TEST_F(Commands, TheContentMovesWithTheCanvasFrame) {
     form.GetCanvasCommands().NewScreenshot(400, 300, clTeal);
-    const int line = Draw(Tool::Line, {350, 280}, {150, 80});
+    const int line = Draw(tbLine, {350, 280}, {150, 80});
     AddLayer({100, 50, 400, 200});
     actions.CropToLayer.trigger();
     EXPECT_EQ(Status(StatusPanel::CanvasSize), "400x200");
@@ -183,13 +183,13 @@ TEST_F(Commands, TheContentMovesWithTheCanvasFrame) {
 }
 
 TEST_F(Commands, AHorizontalLineStillLeavesACanvas) {
-    Draw(Tool::Line, {10, 100}, {60, 100});
+    Draw(tbLine, {10, 100}, {60, 100});
     actions.FitCanvas.trigger();
     EXPECT_EQ(Picture().size(), QSize(50, 1));
 }
 
 TEST_F(Commands, PastedAndNudgedObjectsMoveByTheirSteps) {
-    Draw(Tool::Box, {10, 10}, {50, 50});
+    Draw(tbBox, {10, 10}, {50, 50});
     actions.Cut.trigger();
     actions.Paste.trigger();
     Key(Qt::Key_Right, Qt::ControlModifier);
@@ -200,7 +200,7 @@ TEST_F(Commands, PastedAndNudgedObjectsMoveByTheirSteps) {
 }
 
 TEST_F(Commands, NewAsksFirstAndRefusesAnUnusableSize) {
-    Draw(Tool::Box, {10, 10}, {50, 50});
+    Draw(tbBox, {10, 10}, {50, 50});
     dialogs.Answer = QMessageBox::Cancel;
     actions.New.trigger();
     EXPECT_THAT(dialogs.Messages, ElementsAre("The current capture will be reset. Do you want to continue?"));

@@ -108,7 +108,7 @@ protected:
     }
 
     void SelectArea(QPoint from, QPoint to) {
-        Use(Tool::SelectRectangle);
+        Use(tbSelectRectangle);
         Drag(from, to);
     }
 

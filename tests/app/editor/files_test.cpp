@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "app/editor/editor_fixture.h"
+#include "dialogs/file/file_filter.h"
 #include "imageio/lumivex_io.h"
 #include "platform/errors.h"
 
@@ -37,7 +38,7 @@ protected:
     Files() {
         AddLayer({0, 0, 400, 300});
         Choose(tools.BalloonForm, bkTailTopRight - 1);
-        Draw(Tool::Balloon, {100, 100}, {300, 200});
+        Draw(tbBalloon, {100, 100}, {300, 200});
     }
 
     QString FileWith(const QString& name, const QByteArray& contents) {
@@ -78,7 +79,7 @@ TEST_F(Files, AProjectComesBackAsItWasWithNothingToUndo) {
     ASSERT_TRUE(projects.SaveProjectTo(path));
     EXPECT_FALSE(editor.FModified);
 
-    Draw(Tool::Box, {10, 10}, {50, 50});
+    Draw(tbBox, {10, 10}, {50, 50});
     dialogs.Answer = QMessageBox::Cancel;
     editor.Menus.mnReopen->actions().front()->trigger();
     EXPECT_EQ(view.GetObjectsCount(), 2);
@@ -93,6 +94,20 @@ TEST_F(Files, AProjectComesBackAsItWasWithNothingToUndo) {
     EXPECT_EQ(next.windowTitle(), "Quillomark - " + path);
 }
 
+TEST_F(Files, SavingWhileTypingKeepsWhatWasTyped) {
+    const QString path = folder.filePath("typing.qmk");
+    ASSERT_TRUE(projects.SaveProjectTo(path));
+    Use(tbText);
+    Drag({10, 10}, {200, 50});
+    QTest::keyClicks(form.focusWidget(), "half a thought");
+    actions.SaveProject.trigger();
+    EXPECT_FALSE(editor.FModified);
+
+    TLumivexVect saved;
+    ASSERT_TRUE(saved.LoadProjectFromFile(path));
+    EXPECT_EQ(saved.GetObjText(saved.GetObjectHandle(1)), "half a thought");
+}
+
 TEST_F(Files, ClosingGoesOnOnlyOnceTheWorkIsSavedOrGivenUp) {
     EXPECT_FALSE(projects.ConfirmClosing()) << "the save dialog was cancelled";
     const QString path = folder.filePath("work.qmk");
@@ -101,7 +116,7 @@ TEST_F(Files, ClosingGoesOnOnlyOnceTheWorkIsSavedOrGivenUp) {
     EXPECT_TRUE(projects.ConfirmClosing());
     EXPECT_EQ(dialogs.Messages.size(), 1);
 
-    Draw(Tool::Box, {10, 10}, {50, 50});
+    Draw(tbBox, {10, 10}, {50, 50});
     EXPECT_TRUE(projects.ConfirmClosing());
     EXPECT_NE(Contents(path), first);
 }
@@ -174,6 +189,16 @@ TEST_F(Files, TheExtensionChoosesAmongThePortableFormats) {
     for (const auto& [name, magic] : {std::pair{"a.pbm", "P4"}, {"a.PGM", "P5"}, {"a.ppm", "P6"}, {"a.pxm", "P6"}}) {
         outputs.SavePicture(folder.filePath(name));
         EXPECT_EQ(Contents(folder.filePath(name)).left(2), magic);
+    }
+}
+
+TEST_F(Files, EveryTypeOfTheSaveDialogCanBeWrittenAndReadBack) {
+    for (const FilterEntry& type : SplitFilter(outputs.SaveLumivexDialog.Filter)) {
+        const QString path = folder.filePath("picture" + FirstPatternExtension(type.Patterns));
+        EXPECT_TRUE(outputs.SaveComposedPicture(path)) << path.toStdString();
+        TLumivexIO reader;
+        if (QFile::exists(path)) reader.LoadFromFile(path);
+        EXPECT_EQ(reader.GetIEBitmap()->GetSize(), QSize(400, 300)) << path.toStdString();
     }
 }
 

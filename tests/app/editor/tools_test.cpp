@@ -16,7 +16,7 @@ protected:
 
     int DrawBalloon(TBalloonKind kind, QPoint from = {100, 100}, QPoint to = {300, 200}) {
         Choose(tools.BalloonForm, kind - bkTailBottomLeft);
-        const int hobj = Draw(Tool::Balloon, from, to);
+        const int hobj = Draw(tbBalloon, from, to);
         EXPECT_EQ(view.GetObjText(hobj), "Type your message here");
         view.SetObjText(hobj, "");
         return hobj;
@@ -28,23 +28,23 @@ TEST_F(Tools, EachMakesItsKindOfObjectWhateverCameBefore) {
     const auto made = [&](Tool tool) {
         const TIEVObjRecord& object = view.Objects()[Draw(tool, {20, 20}, {90, 70})];
         EXPECT_EQ(std::pair(object.PenColor, object.PenWidth), std::pair(clRed, 3));
-        EXPECT_TRUE(tools.IsPressed(Tool::Select));
+        EXPECT_TRUE(tools.IsPressed(tbSelect));
         return std::tuple(object.Kind, object.PenStyle, object.BrushStyle, object.Transparency);
     };
-    EXPECT_EQ(made(Tool::Balloon), std::tuple(iokMemo, psClear, bsClear, 255));
-    EXPECT_EQ(made(Tool::Text), std::tuple(iokText, psSolid, bsSolid, 255));
-    EXPECT_EQ(made(Tool::Highlight), std::tuple(iokBox, psSolid, bsSolid, 60));
-    EXPECT_EQ(made(Tool::Box), std::tuple(iokBox, psSolid, bsClear, 255));
-    EXPECT_EQ(made(Tool::Ellipse), std::tuple(iokEllipse, psSolid, bsClear, 255));
+    EXPECT_EQ(made(tbBalloon), std::tuple(iokMemo, psClear, bsClear, 255));
+    EXPECT_EQ(made(tbText), std::tuple(iokText, psSolid, bsSolid, 255));
+    EXPECT_EQ(made(tbHighLight), std::tuple(iokBox, psSolid, bsSolid, 60));
+    EXPECT_EQ(made(tbBox), std::tuple(iokBox, psSolid, bsClear, 255));
+    EXPECT_EQ(made(tbElipse), std::tuple(iokEllipse, psSolid, bsClear, 255));
 
     const auto heads = [&](Tool tool) {
         const TIEVObjRecord& line = view.Objects()[Draw(tool, {20, 20}, {90, 70})];
         return std::pair(line.BeginShape, line.EndShape);
     };
-    EXPECT_EQ(heads(Tool::Arrow), std::pair(iesNone, iesOutArrow));
+    EXPECT_EQ(heads(tbArrow), std::pair(iesNone, iesOutArrow));
     Choose(tools.ArrowForm, 1);
-    EXPECT_EQ(heads(Tool::Arrow), std::pair(iesOutArrow, iesOutArrow));
-    EXPECT_EQ(heads(Tool::Line), std::pair(iesNone, iesNone));
+    EXPECT_EQ(heads(tbArrow), std::pair(iesOutArrow, iesOutArrow));
+    EXPECT_EQ(heads(tbLine), std::pair(iesNone, iesNone));
 }
 
 TEST_F(Tools, EachBalloonHasItsBodyAndTail) {
@@ -77,13 +77,15 @@ TEST_F(Tools, ABalloonHasItsObjectsOpacityAndPenAndNeedsItsKind) {
     view.SetObjTransparency(balloon, 128);
     EXPECT_NEAR(ToRGB(ColorAt({200, 150})).R, 127, 1);
     EXPECT_EQ(ToRGB(ColorAt({200, 150})).B, 255);
+    view.SetObjUserData(balloon, {bkTailBottomLeft, 0, 0, 0});
+    EXPECT_EQ(ColorAt({122, 179}), ColorAt({200, 150})) << "a seam shows where the tail joins";
     view.SetObjUserData(balloon, {});
     EXPECT_EQ(ColorAt({200, 150}), clWhite);
 }
 
 TEST_F(Tools, TheMoveToolTakesAnObjectItsGripOrALayer) {
     AddLayer({10, 10, 380, 280});
-    const int ellipse = Draw(Tool::Ellipse, {50, 50}, {250, 200});
+    const int ellipse = Draw(tbElipse, {50, 50}, {250, 200});
     Drag({250, 200}, {300, 250});
     EXPECT_EQ(view.GetObjRect(ellipse), (TRect{50, 50, 300, 250}));
 
@@ -94,8 +96,8 @@ TEST_F(Tools, TheMoveToolTakesAnObjectItsGripOrALayer) {
 }
 
 TEST_F(Tools, TheControlsFollowTheSelectionAndWriteToAllOfIt) {
-    const int box = Draw(Tool::Box, {10, 10}, {60, 60});
-    const int text = Draw(Tool::Text, {100, 10}, {200, 60});
+    const int box = Draw(tbBox, {10, 10}, {60, 60});
+    const int text = Draw(tbText, {100, 10}, {200, 60});
     QComboBox& size = *editor.Bars.FontSizeComboBox;
     size.lineEdit()->selectAll();
     QTest::keyClicks(&size, "x");
@@ -124,7 +126,7 @@ TEST_F(Tools, TheControlsFollowTheSelectionAndWriteToAllOfIt) {
 
 TEST_F(Tools, FillTakesTheSelectionOrTheRegionAndThePickerWhatIsShown) {
     SelectArea({100, 0}, {120, 310});
-    Use(Tool::Fill);
+    Use(tbFill);
     ClickAt({5, 5});
     actions.Deselect.trigger();
     tools.pnlForeColor->SetColor(clOlive);
@@ -137,13 +139,13 @@ TEST_F(Tools, FillTakesTheSelectionOrTheRegionAndThePickerWhatIsShown) {
     ClickAt({-30, -30});
     EXPECT_FALSE(editor.FModified) << "a click beside the picture has filled something";
 
-    Use(Tool::ColorPicker);
+    Use(tbColorPicker);
     ClickAt({110, 10});
     EXPECT_EQ(tools.pnlForeColor->GetColor(), clRed);
 }
 
 TEST_F(Tools, DeleteAndArrowKeysInATextLeaveItsObjectAlone) {
-    for (const Tool tool : {Tool::Text, Tool::Balloon}) {
+    for (const Tool tool : {tbText, tbBalloon}) {
         Use(tool);
         Drag({100, 100}, {300, 200});
         const int hobj = view.GetEditedText();

@@ -88,7 +88,7 @@ void EditCommands::SelectAllObjects() {
 // The keys that an in-place editor has no use for come here too.
 void EditCommands::KeyDown(QKeyEvent& event) {
     const QPoint direction = DirectionOf(event.key());
-    if (direction.isNull() || view_.IsEditingText() || !editor_.Tools.IsPressed(Tool::Select)) return;
+    if (direction.isNull() || view_.IsEditingText() || !editor_.Tools.IsPressed(tbSelect)) return;
     event.accept();
     Nudge(direction * (event.modifiers().testFlag(Qt::ControlModifier) ? kLargeNudge : 1));
 }

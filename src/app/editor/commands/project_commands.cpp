@@ -85,6 +85,7 @@ bool ProjectCommands::SaveProjectTo(const QString& fileName) {
 
 bool ProjectCommands::WriteProject(const QString& fileName) {
     const StatusStep step(editor_, "Saving file: " + fileName);
+    view_.DeactivateTextEdit();  // what is being typed reaches its object only now
     const bool saved = Succeeds([&] {
         view_.SaveProjectToFile(fileName);
         return true;

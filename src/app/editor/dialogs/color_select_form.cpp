@@ -33,6 +33,7 @@ TColorSelectForm::TColorSelectForm(TColor color, QWidget* parent)
 
     QDialogButtonBox* buttons = MakeDialogButtons(*this);
     buttons->setOrientation(Qt::Vertical);
+    buttons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->addWidget(HSVBox, 0, 0, 2, 1);

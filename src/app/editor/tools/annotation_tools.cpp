@@ -21,37 +21,38 @@ AnnotationTools::AnnotationTools(Editor& editor, PropertyControls& properties, c
         editor.Tools.Button(tool).OnClick = [this, tool] { SelectTool(tool); };
     }
     // However its drop-down is left, the tool is taken up with the choice that is down.
-    editor.Tools.ArrowForm->OnHide = [this] { SelectTool(Tool::Arrow); };
-    editor.Tools.BalloonForm->OnHide = [this] { SelectTool(Tool::Balloon); };
+    editor.Tools.ArrowForm->OnHide = [this] { SelectTool(tbArrow); };
+    editor.Tools.BalloonForm->OnHide = [this] { SelectTool(tbBalloon); };
 }
 
 void AnnotationTools::SelectTool(Tool tool) {
     editor_.Tools.Button(tool).SetDown(true);
-    const bool keepsSelection = tool == Tool::MoveCanvas || tool == Tool::SelectRectangle || tool == Tool::Fill;
+    const bool keepsSelection = tool == tbMoveCanvas || tool == tbSelectRectangle || tool == tbFill;
     if (!keepsSelection) editor_.DeselectAll();
 
     switch (tool) {
-        case Tool::Select:
+        case tbSelect:
             SetVectorMode(mivEditObjects);
             view_.SetCursor(crArrow);
             break;
-        case Tool::Zoom: return UseViewTool({miZoom}, crIEZoomIn);
-        case Tool::MoveCanvas: return UseViewTool({miScroll}, crIEHand);
-        case Tool::SelectRectangle: return UseViewTool({miSelect}, crIESelectArea);
-        case Tool::ColorPicker: return UseViewTool({}, kColorPickerCursor);
-        case Tool::Fill: return UseViewTool({}, crIEFill);
-        case Tool::Line: return UseLineTool(iesNone, iesNone);
-        case Tool::Arrow:
+        case tbZoom: return UseViewTool({miZoom}, crIEZoomIn);
+        case tbMoveCanvas: return UseViewTool({miScroll}, crIEHand);
+        case tbSelectRectangle: return UseViewTool({miSelect}, crIESelectArea);
+        case tbColorPicker: return UseViewTool({}, kColorPickerCursor);
+        case tbFill: return UseViewTool({}, crIEFill);
+        case tbLine: return UseLineTool(iesNone, iesNone);
+        case tbArrow:
             return UseLineTool(editor_.Tools.ArrowForm->IsTwoSided() ? iesOutArrow : iesNone, iesOutArrow);
-        case Tool::Box: return UseShapeTool(mivNewBox, bsClear);
-        case Tool::Ellipse: return UseShapeTool(mivNewEllipse, bsClear);
-        case Tool::Highlight: return UseHighlightTool();
-        case Tool::PolyLine:
+        case tbBox: return UseShapeTool(mivNewBox, bsClear);
+        case tbElipse: return UseShapeTool(mivNewEllipse, bsClear);
+        case tbHighLight: return UseHighlightTool();
+        case tbPolyLine:
             UseShapeTool(mivNewPolyline, bsClear);
+            properties_.ApplyFontToObjects();
             view_.SetObjPolylineClosed(iehTemplate, false);
             break;
-        case Tool::Text: return UseTextTool();
-        case Tool::Balloon: return UseBalloonTool();
+        case tbText: return UseTextTool();
+        case tbBalloon: return UseBalloonTool();
     }
 }
 
@@ -109,16 +110,16 @@ void AnnotationTools::CompleteNewObject(int hobj) {
     editor_.FModified = true;
     if (view_.GetObjKind(hobj) == iokMemo) MakeBalloon(view_, hobj, editor_.Tools.BalloonForm->GetBalloonKind());
     if (view_.GetObjKind(hobj) == iokPolyline) view_.SetObjPolylineClosed(hobj, true);
-    if (settings_.SelectionModeAfterNewObject) SelectTool(Tool::Select);
+    if (settings_.SelectionModeAfterNewObject) SelectTool(tbSelect);
     properties_.ShowObjectProperties();
 }
 
 void AnnotationTools::MouseDown(const PointerEvent& event) {
     const ToolPanel& tools = editor_.Tools;
-    if (tools.IsPressed(Tool::Zoom) || tools.IsPressed(Tool::MoveCanvas)) return;
-    if (event.IsLeft() && tools.IsPressed(Tool::ColorPicker)) PickColor(event.Pos);
-    if (event.IsLeft() && tools.IsPressed(Tool::Fill)) Fill(event.Pos);
-    if (tools.IsPressed(Tool::Select)) SelectWhatIsAt(event.Pos);
+    if (tools.IsPressed(tbZoom) || tools.IsPressed(tbMoveCanvas)) return;
+    if (event.IsLeft() && tools.IsPressed(tbColorPicker)) PickColor(event.Pos);
+    if (event.IsLeft() && tools.IsPressed(tbFill)) Fill(event.Pos);
+    if (tools.IsPressed(tbSelect)) SelectWhatIsAt(event.Pos);
     if (event.IsRight()) {
         editor_.UpdateEditState();
         const QRect point = view_.FromClient(TRect::Sized(event.Pos.x(), event.Pos.y(), 1, 1));
@@ -159,7 +160,7 @@ void AnnotationTools::SelectWhatIsAt(QPoint point) {
     if (IsOnObjectGrip(point)) return;
     if (const int hobj = view_.FindObjectAt(point.x(), point.y()).Handle; hobj >= 0) {
         if (view_.GetMouseInteractVt().Has(mivEditObjects)) return;
-        SelectTool(Tool::Select);
+        SelectTool(tbSelect);
         view_.AddSelObject(hobj);
     } else if (const int layer = view_.FindLayerAt(point.x(), point.y()); layer > 0) {
         if (view_.GetMouseInteract().Has(miMoveLayers)) return;

@@ -1,6 +1,6 @@
 #include "app/editor/tools/balloons.h"
 
-#include <array>
+#include <QPainterPath>
 
 #include "document/objects/object_properties.h"
 #include "imagecore/canvas/antialiased_canvas.h"
@@ -23,24 +23,23 @@ bool TailIsOnTop(TBalloonKind kind) {
     return kind == bkTailTopLeft || kind == bkTailTopRight;
 }
 
-void DrawBodyWithTail(TIECanvas& canvas, TBalloonKind kind, const TRect& box, int corner) {
+// Body and tail are one outline, so that no seam shows between them, whatever the pen's width and opacity.
+QPainterPath BodyWithTail(TBalloonKind kind, const TRect& box, int corner) {
     const bool top = TailIsOnTop(kind);
     const bool left = kind == bkTailBottomLeft || kind == bkTailTopLeft;
     const int bodyHeight = Round(box.Height() * kBodyShare);
-    const int edge = top ? box.Bottom - bodyHeight : box.Top + bodyHeight;
-    canvas.RoundRect({box.Left, top ? edge : box.Top, box.Right, top ? box.Bottom : edge}, {corner, corner});
+    const QRectF body(box.Left, top ? box.Bottom - bodyHeight : box.Top, box.Width(), bodyHeight);
+    QPainterPath outline;
+    outline.addRoundedRect(body, corner / 2.0, corner / 2.0);
 
     const int inward = left ? 1 : -1;
-    const QPoint tip(left ? box.Left : box.Right, top ? box.Top : box.Bottom);
-    const QPoint outer(tip.x() + inward * (corner / 2), edge);
-    const QPoint inner(tip.x() + inward * 2 * corner, edge);
-
-    // The tail's fill reaches into the body, and so opens the outline there however wide the pen is.
-    const QPoint overlap(0, (top ? 1 : -1) * Ceil(canvas.Pen.GetWidth() / 2 + 1));
-    canvas.Pen.SetStyle(psClear);
-    canvas.Polygon(std::array{outer + overlap, outer, tip, inner, inner + overlap});
-    canvas.Pen.SetStyle(psSolid);
-    canvas.Polyline(std::array{outer, tip, inner});
+    const double base = top ? body.top() + 1 : body.bottom() - 1;
+    const QPointF tip(left ? box.Left : box.Right, top ? box.Top : box.Bottom);
+    QPainterPath tail(tip);
+    tail.lineTo(tip.x() + inward * (corner / 2), base);
+    tail.lineTo(tip.x() + inward * 2 * corner, base);
+    tail.closeSubpath();
+    return outline.united(tail);
 }
 
 }  // namespace
@@ -77,7 +76,7 @@ void DrawBalloon(const TIEVObjRecord& object, TCanvas& plain, const TRect& corne
     canvas.Pen.SetTransparency(object.DrawnTransparency);
 
     const int corner = Round(box.Width() * kCornerShare);
-    if (HasTail(kind)) DrawBodyWithTail(canvas, kind, box, corner);
+    if (HasTail(kind)) canvas.FillAndStroke(BodyWithTail(kind, box, corner));
     if (kind == bkRound) canvas.RoundRect(box, {corner, corner});
 }
 

@@ -60,8 +60,8 @@ ToolPanel::ToolPanel(QWidget* parent) : QWidget(parent) {
     tbPenWidth->SetGlyph(IconNamed("pen_width"), 14);
     tbPenWidth->SetLayout(blGlyphTop);
 
-    ArrowForm = new TtbArrowForm(Button(Tool::Arrow));
-    BalloonForm = new TtbBalloonForm(Button(Tool::Balloon));
+    ArrowForm = new TtbArrowForm(Button(tbArrow));
+    BalloonForm = new TtbBalloonForm(Button(tbBalloon));
     EffectsForm = new TtbEffectsForm(*tbEffects);
     PenWidthForm = new TPenWidthForm(*tbPenWidth);
     LayOut();
@@ -109,7 +109,7 @@ void ToolPanel::LayOut() {
 
     for (std::size_t index = 0; index < tools_.size(); index += 2) {
         const auto tool = static_cast<Tool>(index);
-        if (tool == Tool::Line || tool == Tool::ColorPicker) addAcross(MakeDivider());
+        if (tool == tbLine || tool == tbColorPicker) addAcross(MakeDivider());
         addPair(tools_[index], tools_[index + 1]);
     }
     addPair(tbRotateLeft, tbRotateRight);

@@ -11,23 +11,23 @@
 namespace qm {
 
 // In the order of their buttons.
-enum class Tool : std::uint8_t {
-    Select,
-    Zoom,
-    MoveCanvas,
-    SelectRectangle,
-    Line,
-    Arrow,
-    Box,
-    Highlight,
-    Ellipse,
-    PolyLine,
-    Text,
-    Balloon,
-    ColorPicker,
-    Fill,
+enum Tool : std::uint8_t {
+    tbSelect,
+    tbZoom,
+    tbMoveCanvas,
+    tbSelectRectangle,
+    tbLine,
+    tbArrow,
+    tbBox,
+    tbHighLight,
+    tbElipse,
+    tbPolyLine,
+    tbText,
+    tbBalloon,
+    tbColorPicker,
+    tbFill,
 };
-inline constexpr int kToolCount = static_cast<int>(Tool::Fill) + 1;
+inline constexpr int kToolCount = tbFill + 1;
 
 class ToolPanel : public QWidget {
 public:
@@ -35,7 +35,7 @@ public:
 
     explicit ToolPanel(QWidget* parent = nullptr);
 
-    TToolSpeedButtonTimedDrop& Button(Tool tool) const { return *tools_[static_cast<std::size_t>(tool)]; }
+    TToolSpeedButtonTimedDrop& Button(Tool tool) const { return *tools_[tool]; }
     bool IsPressed(Tool tool) const { return Button(tool).GetDown(); }
 
     TToolSpeedButtonTimedDrop* tbRotateLeft;
