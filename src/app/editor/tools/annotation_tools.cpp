@@ -41,8 +41,7 @@ void AnnotationTools::SelectTool(Tool tool) {
         case tbColorPicker: return UseViewTool({}, kColorPickerCursor);
         case tbFill: return UseViewTool({}, crIEFill);
         case tbLine: return UseLineTool(iesNone, iesNone);
-        case tbArrow:
-            return UseLineTool(editor_.Tools.ArrowForm->IsTwoSided() ? iesOutArrow : iesNone, iesOutArrow);
+        case tbArrow: return UseLineTool(editor_.Tools.ArrowForm->IsTwoSided() ? iesOutArrow : iesNone, iesOutArrow);
         case tbBox: return UseShapeTool(mivNewBox, bsClear);
         case tbElipse: return UseShapeTool(mivNewEllipse, bsClear);
         case tbHighLight: return UseHighlightTool();
