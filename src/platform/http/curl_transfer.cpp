@@ -10,10 +10,10 @@ constexpr int kStepMilliseconds = 15;
 }  // namespace
 
 CurlTransfer::CurlTransfer(const QByteArray& url, const char* protocols, const TransferTimeouts& timeouts) {
-    static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
+    static const CURLcode started = Curl().GlobalInit(CURL_GLOBAL_DEFAULT);
     Check(started);
-    easy_.reset(curl_easy_init());
-    multi_.reset(curl_multi_init());
+    easy_.reset(Curl().EasyInit());
+    multi_.reset(Curl().MultiInit());
     if (!easy_ || !multi_) throw EOutOfMemory();
 
     Set(CURLOPT_URL, url.constData());
@@ -38,11 +38,11 @@ CurlTransfer::CurlTransfer(const QByteArray& url, const char* protocols, const T
 }
 
 CurlTransfer::~CurlTransfer() {
-    curl_multi_remove_handle(multi_.get(), easy_.get());
+    Curl().MultiRemove(multi_.get(), easy_.get());
 }
 
 void CurlTransfer::AddHeader(const QByteArray& line) {
-    curl_slist* head = curl_slist_append(headers_.get(), line.constData());
+    curl_slist* head = Curl().ListAppend(headers_.get(), line.constData());
     if (!head) throw EOutOfMemory();
     if (!headers_) headers_.reset(head);
     Set(CURLOPT_HTTPHEADER, head);
@@ -54,21 +54,21 @@ void CurlTransfer::FollowRedirects(int maximum) {
 }
 
 CURLcode CurlTransfer::Run(const std::function<bool(const QByteArray&)>& proceed) {
-    if (curl_multi_add_handle(multi_.get(), easy_.get()) != CURLM_OK) return CURLE_FAILED_INIT;
+    if (Curl().MultiAdd(multi_.get(), easy_.get()) != CURLM_OK) return CURLE_FAILED_INIT;
     for (;;) {
         int count = 0;
-        if (curl_multi_perform(multi_.get(), &count) != CURLM_OK) return CURLE_FAILED_INIT;
+        if (Curl().MultiPerform(multi_.get(), &count) != CURLM_OK) return CURLE_FAILED_INIT;
         if (!proceed(std::exchange(received_, {}))) return CURLE_ABORTED_BY_CALLBACK;
-        if (const CURLMsg* end = curl_multi_info_read(multi_.get(), &count)) {
+        if (const CURLMsg* end = Curl().MultiReadInfo(multi_.get(), &count)) {
             const bool leftTls = end->data.result == CURLE_ABORTED_BY_CALLBACK;
             return leftTls ? CURLE_UNSUPPORTED_PROTOCOL : end->data.result;
         }
-        curl_multi_poll(multi_.get(), nullptr, 0, kStepMilliseconds, nullptr);
+        Curl().MultiPoll(multi_.get(), nullptr, 0, kStepMilliseconds, nullptr);
     }
 }
 
 void CurlTransfer::Check(CURLcode result) {
-    if (result != CURLE_OK) throw ETransferError(curl_easy_strerror(result));
+    if (result != CURLE_OK) throw ETransferError(Curl().EasyErrorText(result));
 }
 
 std::size_t CurlTransfer::Receive(char* data, std::size_t, std::size_t size, void* transfer) noexcept {

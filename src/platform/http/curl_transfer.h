@@ -1,11 +1,10 @@
 // One request through libcurl, run in short steps so that no code of the caller ever runs inside a C callback.
 #pragma once
 
-#include <curl/curl.h>
-
 #include <QByteArray>
 #include <functional>
 
+#include "platform/http/curl_library.h"
 #include "platform/http/transfer_options.h"
 #include "platform/scoped.h"
 
@@ -23,13 +22,13 @@ public:
 
     template <typename Value>
     void Set(CURLoption option, Value value) {
-        Check(curl_easy_setopt(easy_.get(), option, value));
+        Check(Curl().EasySetOption(easy_.get(), option, value));
     }
 
     template <typename Value>
     Value Get(CURLINFO info) const {
         Value value{};
-        curl_easy_getinfo(easy_.get(), info, &value);
+        Curl().EasyGetInfo(easy_.get(), info, &value);
         return value;
     }
 
@@ -44,12 +43,15 @@ public:
     static void Check(CURLcode result);
 
 private:
+    static void FreeList(curl_slist* list) { Curl().ListFree(list); }
+    static void FreeEasy(CURL* easy) { Curl().EasyCleanUp(easy); }
+    static void FreeMulti(CURLM* multi) { Curl().MultiCleanUp(multi); }
     static std::size_t Receive(char* data, std::size_t, std::size_t size, void* transfer) noexcept;
     static int BeforeRequest(void* transfer, char*, char*, int, int) noexcept;
 
-    CHandle<curl_slist, curl_slist_free_all> headers_;
-    CHandle<CURL, curl_easy_cleanup> easy_;
-    CHandle<CURLM, curl_multi_cleanup> multi_;
+    CHandle<curl_slist, FreeList> headers_;
+    CHandle<CURL, FreeEasy> easy_;
+    CHandle<CURLM, FreeMulti> multi_;
     QByteArray received_;
     bool hasUsedTls_ = false;
 };
