@@ -26,6 +26,12 @@ bool IsViewFormat(TIEFileFormatId id) {
     return id == kFormatObjects || id == kFormatLayers || id == kFormatProject;
 }
 
+// Many programs name their files ".raw", so a caller may have given that extension to another format.
+const TIEFileFormatInfo* FormatInPlaceOf(TIEFileFormatId id) {
+    const TIEFileFormatInfo* info = id == kFormatCameraRaw ? FindFormatByExtension("RAW") : nullptr;
+    return info && info->FileType != id ? info : nullptr;
+}
+
 void ApplyDefaultResolution(TIOParamsVals& params) {
     if (params.GetDpiX() < 2) params.SetDpiX(IEDefaultDpiX);
     if (params.GetDpiY() < 2) params.SetDpiY(IEDefaultDpiY);
@@ -115,6 +121,10 @@ void TLumivexIO::LoadStreamByRegistry(TStream& stream, TIEFileFormatId id) {
 }
 
 bool TLumivexIO::LoadFile(const QString& fileName, TIEFileFormatId id) {
+    if (const TIEFileFormatInfo* other = FormatInPlaceOf(id)) {
+        LoadFromFileFormat(fileName, other->FileType);
+        return false;
+    }
     return Perform([=, this] {
         Aborting = true;
         if (!PrepareBitmap()) return;
@@ -124,6 +134,10 @@ bool TLumivexIO::LoadFile(const QString& fileName, TIEFileFormatId id) {
 }
 
 bool TLumivexIO::LoadStream(TStream& stream, TIEFileFormatId id) {
+    if (const TIEFileFormatInfo* other = FormatInPlaceOf(id)) {
+        LoadFromStreamFormat(stream, other->FileType);
+        return false;
+    }
     return Perform([=, this, &stream] {
         Aborting = false;
         if (PrepareBitmap()) LoadBuiltIn(*FindBuiltInFormat(id), stream, {});

@@ -192,6 +192,23 @@ TEST_F(Component, ARegisteredFormatIsDetectedReadAndWritten) {
     EXPECT_EQ(DetectFileFormat(folder_.filePath("a.two"), false), kFormatUnknown);
 }
 
+TEST_F(Component, AFormatThatTookTheRawExtensionGetsTheCameraRawLoads) {
+    UnregisterFileFormat(kFormatCameraRaw);
+    RegisterFileFormat({
+        .FileType = 100,
+        .Extensions = "RAW",
+        .ReadFunction = [](TStream& stream, TIEBitmap& bitmap,
+                           auto&&...) { bitmap.Allocate(stream.ReadBytes(1)[0], 1, ie8g); },
+    });
+    io_.LoadFromFileRAW(File("a.nef", Bytes{5}));
+    EXPECT_EQ(bitmap_.GetWidth(), 5);
+    TMemoryStream stream(Bytes{6});
+    io_.LoadFromStreamRAW(stream);
+    EXPECT_EQ(bitmap_.GetWidth(), 6);
+    EXPECT_THAT(TakeOutcomes(), testing::ElementsAre("done", "done"));
+    RegisterBuiltInFormats();
+}
+
 TEST_F(Component, ThePictureCodecLeavesThePictureAsItIs) {
     bitmap_.SetPixelFormat(ie8g);
     TMemoryStream stream;

@@ -64,6 +64,24 @@ TEST(HostileInput, ATruncatedFileFailsUnlessItsFormatShowsWhatThereIs) {
     }
 }
 
+TEST(HostileInput, ABitmapFileWithoutPixelsDoesNotPassForThePictureBeforeIt) {
+    Bytes file = Encoded(kFormatBmp);
+    file[18] = 0;  // the width
+    TIEBitmap bitmap = SamplePicture();
+    EXPECT_FALSE(Loads(file, kFormatBmp, bitmap));
+}
+
+TEST(HostileInput, ASmallAnimationCannotClaimScreenAfterScreen) {
+    using namespace std::string_literals;
+    std::string file = "GIF89a\1\0\1\0\0\0\0"s;
+    for (int i = 0; i < 20; ++i) file += ",\0\0\0\0\0\x10\0\x10\0\2\0"s;  // 4096 x 4096, and no data
+    TLumivexIO io;
+    io.Params.SetImageIndex(19);
+    io.LoadFromBuffer(AsBytes(file));
+    EXPECT_EQ(io.Params.ImageCount, 20);
+    EXPECT_TRUE(io.Aborting);
+}
+
 TEST(HostileInput, ASmallFileCannotClaimAHugePicture) {
     const auto expectRefused = [](TIEFileFormatId id, const Bytes& file) {
         TIEBitmap bitmap;

@@ -3,7 +3,7 @@ import io
 import json
 
 import pytest
-from PIL import Image, ImageCms
+from PIL import Image, ImageCms, ImageOps
 
 from pictures import assert_same, convert, ours, photo, pillow, save
 from programs import run
@@ -99,6 +99,15 @@ def test_density_per_centimetre(tmp_path):
     source.write_bytes(data)
     convert(source, tmp_path / "out.jpg")
     assert Image.open(tmp_path / "out.jpg").info["dpi"] == (182, 254)
+
+
+@pytest.mark.parametrize("orientation", range(1, 9))
+def test_auto_rotation_sets_the_picture_upright(tmp_path, orientation):
+    exif = Image.Exif()
+    exif[274] = orientation
+    source = save(photo(), tmp_path / "in.jpg", exif=exif)
+    ImageOps.exif_transpose(Image.open(source)).save(tmp_path / "upright.png")
+    assert_same(ours(source, AutoRotate=True), pillow(tmp_path / "upright.png"))
 
 
 def test_metadata_survives_a_copy(tmp_path):

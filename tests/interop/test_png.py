@@ -88,6 +88,15 @@ def test_writes_every_kind(tmp_path, pixels, settings, depth, kind, interlaced):
     assert_same(magick(target), pixels)
 
 
+def test_a_text_without_a_keyword_does_not_stop_a_save(tmp_path):
+    source, target = save(photo(), tmp_path / "in.png"), tmp_path / "out.png"
+    head, rest = source.read_bytes()[:33], source.read_bytes()[33:]
+    texts = [chunk(b"tEXt", key + b"\0text") for key in (b"", b" \1", b"Title")]
+    source.write_bytes(head + b"".join(texts) + rest)
+    convert(source, target)
+    assert Image.open(target).text == {"Title": "text"}
+
+
 def test_texts_resolution_and_background(tmp_path):
     texts = PngImagePlugin.PngInfo()
     texts.add_text("Title", "Café")

@@ -166,7 +166,7 @@ void ReadBitmap(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const
     ByteReader in(stream);
     const Header header = ReadHeader(in, !options.NoFileHeader && !params.IsResource);
     Describe(header, params);
-    if (options.ParamsOnly || header.Size.isEmpty()) return;
+    if (options.ParamsOnly) return;
     if (!IsSupported(header)) throw CorruptInput("Unsupported bit count or compression");
     RequirePlausibleSize(header.Size, in.Remaining(),
                          IsRunLengthCoded(header) ? kMaxRlePixelsPerByte : 8.0 / header.BitCount);

@@ -56,12 +56,16 @@ int CountInFile(const QString& fileName, int (*count)(TStream&)) {
     }
 }
 
-void RequirePlausibleSize(QSize size, std::int64_t dataSize, double pixelsPerByte) {
+void RequirePlausiblePixelCount(double pixels, std::int64_t dataSize, double pixelsPerByte) {
     constexpr double kOrdinaryPixels = 4096 * 4096;
-    constexpr double kRowOverhead = 32;  // in pixels: even the narrowest row is padded, and costs a turn of a loop
-    const double pixels = std::max<double>(size.width(), kRowOverhead) * size.height();
     const double limit = std::max(kOrdinaryPixels, static_cast<double>(dataSize) * pixelsPerByte);
-    if (size.isEmpty() || pixels > limit) throw CorruptInput("Impossible picture size");
+    if (pixels > limit) throw CorruptInput("Impossible picture size");
+}
+
+void RequirePlausibleSize(QSize size, std::int64_t dataSize, double pixelsPerByte) {
+    constexpr double kRowOverhead = 32;  // in pixels: even the narrowest row is padded, and costs a turn of a loop
+    if (size.isEmpty()) throw CorruptInput("Impossible picture size");
+    RequirePlausiblePixelCount(std::max<double>(size.width(), kRowOverhead) * size.height(), dataSize, pixelsPerByte);
 }
 
 void AllocateImage(TIEBitmap& bitmap, QSize size, TIEPixelFormat format) {

@@ -32,6 +32,8 @@ int CountInFile(const QString& fileName, int (*count)(TStream&));
 // that packs at most `pixelsPerByte` pixels into one. Pictures of ordinary size always pass, so that what there is of
 // a truncated file can still be shown.
 void RequirePlausibleSize(QSize size, std::int64_t dataSize, double pixelsPerByte);
+// The same for the pixels of several pictures together.
+void RequirePlausiblePixelCount(double pixels, std::int64_t dataSize, double pixelsPerByte);
 
 // Makes the bitmap ready for a new picture, without an alpha channel. Throws CorruptInput or EOutOfMemory.
 void AllocateImage(TIEBitmap& bitmap, QSize size, TIEPixelFormat format);

@@ -88,9 +88,17 @@ QSize ScreenSizeFor(const Layout& layout, std::span<const Frame> frames) {
     return size;
 }
 
+// A dozen bytes can claim a whole screen, and a small file can do so over and over.
+void RequirePlausibleFrames(const Layout& layout, std::span<const Frame> frames) {
+    double pixels = 0;
+    for (const Frame& frame : frames) pixels += static_cast<double>(frame.Area.width()) * frame.Area.height();
+    RequirePlausiblePixelCount(pixels, layout.TrailerPosition, kMaxPixelsPerByte);
+}
+
 void Compose(FrameReader& reader, std::span<const Frame> frames, TIEBitmap& bitmap, TIOParamsVals& params,
              TIEProgressState& progress) {
     const Layout& layout = reader.GetLayout();
+    RequirePlausibleFrames(layout, frames);
     Screen screen(ScreenSizeFor(layout, frames), params.GIFBackground);
     for (int i = 0; i < std::ssize(frames); ++i) {
         screen.Draw(frames[i], reader.ReadIndexes(frames[i]), layout.ColorsOf(frames[i]));

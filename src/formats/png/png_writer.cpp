@@ -16,6 +16,11 @@ namespace {
     throw EInvalidGraphic("Error on creating PNG");
 }
 
+// libpng reads any keyword, but gives up the whole file over one that it cannot tidy into a valid one.
+bool IsUsableKeyword(const QByteArray& key) {
+    return std::ranges::any_of(key, [](std::uint8_t code) { return (code > 0x20 && code < 0x7F) || code > 0xA0; });
+}
+
 class PngWriter {
 public:
     PngWriter(TStream& stream, const TIOParamsVals& params, png::RowSource& rows)
@@ -107,6 +112,7 @@ void PngWriter::SetBackground() {
 
 void PngWriter::AddText(const QString& key, const QString& value) {
     QByteArray keyBytes = ToByteArray(EncodeText(key));
+    if (!IsUsableKeyword(keyBytes)) return;
     QByteArray valueBytes = ToByteArray(EncodeText(value));
     const png_text text{.compression = PNG_TEXT_COMPRESSION_NONE, .key = keyBytes.data(), .text = valueBytes.data()};
     guard_.Call([&] { png_set_text(png_, info_, &text, 1); });
