@@ -1,5 +1,7 @@
 """The open and save dialogs, driven with real keys and clicks."""
 import json
+import os
+import struct
 import subprocess
 import threading
 
@@ -42,9 +44,9 @@ class Dialog:
     def place(self, name):
         return wait_for(lambda: self.state["places"].get(name), name)
 
-    def click(self, name, times=1):
+    def click(self, name):
         x, y, _, height = self.place(name)
-        self.desktop.xdotool("mousemove", x + 10, y + height // 2, "click", "--repeat", times, "--delay", 1, 1)
+        self.desktop.xdotool("mousemove", x + 10, y + height // 2, "click", 1)
 
     def type(self, name):
         self.desktop.xdotool("type", name)
@@ -98,12 +100,46 @@ def test_a_corrupt_file_shows_the_error_picture_and_the_next_one_its_own(desktop
     dialog.wait_for_color("LumivexView", LIME, 25000)
     dialog.wait_for_text("PicLabel3", "96 x 96 dpi")
     dialog.click("PreviewButton")
-    assert desktop.geometry(dialog.wait_for_other_window())[2:] == (320, 200)
+    window = dialog.wait_for_other_window()
+    assert desktop.geometry(window)[2:] == (320, 200)
+    wait_for(lambda: (np.asarray(desktop.screenshot(window)) == LIME).all(), "the picture without scroll bars")
     desktop.xdotool("key", "Escape")
     dialog.wait_for_focus(dialog.window)
 
-    dialog.click("a.png", times=2)
+    # On a busy machine two clicks may arrive too far apart to make a double click.
+    x, y, _, height = dialog.place("a.png")
+    desktop.xdotool("mousemove", x + 10, y + height // 2)
+    wait_for(lambda: "chosen" in dialog.state or desktop.xdotool("click", "--repeat", 2, "--delay", 1, 1), "the choice")
     assert dialog.chosen() == str(folder / "a.png")
+
+
+def dicom_claiming(frame_count):
+    """One frame of 16 x 16 grey pixels, with implicit value representations."""
+    def element(group, number, value):
+        return struct.pack("<HHI", group, number, len(value)) + value
+
+    syntax = b"1.2.840.10008.1.2\0"
+    numbers = {0x10: 16, 0x11: 16, 0x100: 8, 0x101: 8}
+    return b"".join([bytes(128), b"DICM", struct.pack("<HH2sH", 2, 0x10, b"UI", len(syntax)), syntax,
+                     element(0x28, 4, b"MONOCHROME2 "), element(0x28, 8, b"%-10d" % frame_count),
+                     *(element(0x28, number, struct.pack("<H", value)) for number, value in numbers.items()),
+                     element(0x7FE0, 0x10, bytes(range(256)))])
+
+
+def test_neither_a_false_frame_count_nor_a_pipe_holds_the_dialog_up(desktop, folder):
+    (folder / "boastful.dcm").write_bytes(dicom_claiming(2_000_000_000))
+    os.mkfifo(folder / "pipe.png")
+    dialog = Dialog(desktop, "Open Image", "open", folder)
+    dialog.click("boastful.dcm")
+    dialog.wait_for_text("PicLabel2", "256 Colors (8 bit)")
+
+    dialog.click("fileNameEdit")
+    desktop.xdotool("key", "ctrl+a")
+    dialog.type("pipe.png")
+    dialog.wait_for_text("PicLabel2", "")
+    desktop.xdotool("key", "ctrl+a")
+    dialog.type("a.png")
+    dialog.wait_for_text("PicLabel1", "320 x 200 pixel")
 
 
 def test_a_name_without_its_extension_asks_before_it_overwrites(desktop, folder):

@@ -21,7 +21,6 @@ namespace {
 constexpr QSize kViewerSize{233, 217};
 constexpr QSize kStripThumbSize{175, 189};
 constexpr int kStripBorder = 4;
-constexpr int kChessboardSize = 12;
 constexpr int kZoomToFit = 0;
 constexpr std::array kZooms{25, 50, 75, 100, 125, 150, 175, 200, 300, 400};
 
@@ -46,9 +45,7 @@ template <typename View>
 View* NewViewer(const QString& name, QWidget* parent) {
     auto* view = Named(name, new View(parent));
     view->setFixedSize(kViewerSize);
-    view->SetBackground(clBtnFace);
-    view->SetBackgroundStyle(iebsChessboard);
-    view->SetChessboardStyle(kChessboardSize, bsSolid, clSilver);
+    GivePreviewBackground(*view);
     return view;
 }
 

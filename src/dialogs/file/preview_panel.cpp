@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QProgressBar>
@@ -71,7 +72,7 @@ void PreviewPanel::Clear() {
 
 void PreviewPanel::ShowFile(const QString& fileName) {
     Clear();
-    if (!IEFileExists(fileName)) return;
+    if (!QFileInfo(fileName).isFile()) return;  // a pipe or a device could keep us waiting for ever
     fileName_ = fileName;
     fileSize_ = IEFileSize(fileName);
     try {

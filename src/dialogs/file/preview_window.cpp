@@ -24,10 +24,7 @@ void RunPreviewWindow(QWidget* owner, const QString& caption, const TIEBitmap& p
     view->SetBorderStyle(bsNone);
     view->SetMouseInteract({miZoom, miScroll});
     view->SetCursor(crDefault);
-    view->SetBackground(clBtnFace);
-    view->SetBackgroundStyle(iebsChessboard);
-    view->GetIEBitmap()->Assign(picture);
-    view->Update();
+    GivePreviewBackground(*view);
 
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins({});
@@ -37,6 +34,12 @@ void RunPreviewWindow(QWidget* owner, const QString& caption, const TIEBitmap& p
     const QRect screen = window.screen()->availableGeometry();
     window.resize(QSize(qCeil(wanted.width()), qCeil(wanted.height())).expandedTo(kLeastSize).boundedTo(screen.size()));
     window.move(screen.center() - window.rect().center());
+
+    // The picture comes once the view has its size: scroll bars that appeared before would keep each other in place.
+    window.setModal(true);
+    window.show();
+    view->GetIEBitmap()->Assign(picture);
+    view->Update();
     window.exec();
 }
 

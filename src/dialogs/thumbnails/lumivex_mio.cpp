@@ -50,11 +50,27 @@ void TLumivexMIO::Update() {
     view_->ImageChange();
 }
 
+TIOParamsVals* TLumivexMIO::Params(int index) const {
+    if (!IsIndex(index)) return nullptr;
+    const LazyParams& params = params_[index];
+    if (!params.Made) {
+        params.Made = std::make_unique<TIOParamsVals>();
+        if (params.SaveOptions) params.Made->AssignSaveOptions(*params.SaveOptions);
+    }
+    return params.Made.get();
+}
+
+std::shared_ptr<const TIOParamsVals> TLumivexMIO::SaveOptionsOf(int index) const {
+    if (!IsIndex(index)) return nullptr;
+    if (!params_[index].Made) return params_[index].SaveOptions;
+    auto options = std::make_shared<TIOParamsVals>();
+    options->AssignSaveOptions(*params_[index].Made);
+    return options;
+}
+
 void TLumivexMIO::InsertParams(int index) {
     index = std::clamp(index, 0, ParamsCount());
-    auto params = std::make_unique<TIOParamsVals>();
-    if (const TIOParamsVals* model = Params(std::min(index, ParamsCount() - 1))) params->AssignSaveOptions(*model);
-    params_.insert(params_.begin() + index, std::move(params));
+    params_.insert(params_.begin() + index, {.SaveOptions = SaveOptionsOf(std::min(index, ParamsCount() - 1))});
 }
 
 void TLumivexMIO::DeleteParams(int index) {
@@ -63,7 +79,7 @@ void TLumivexMIO::DeleteParams(int index) {
 
 void TLumivexMIO::MoveParams(int index, int newIndex) {
     if (!IsIndex(index) || newIndex < 0) return;
-    std::unique_ptr<TIOParamsVals> moved = std::move(params_[index]);
+    LazyParams moved = std::move(params_[index]);
     DeleteParams(index);
     params_.insert(params_.begin() + std::min(newIndex, ParamsCount()), std::move(moved));
 }
@@ -73,7 +89,7 @@ void TLumivexMIO::SwapParams(int index, int other) {
 }
 
 void TLumivexMIO::DuplicateFirstParams() {
-    for (int index = 1; index < ParamsCount(); ++index) params_[index]->AssignSaveOptions(*params_.front());
+    for (int index = 1; index < ParamsCount(); ++index) Params(index)->AssignSaveOptions(*Params(0));
 }
 
 bool TLumivexMIO::DoPreviews(int index, DialogPages pages) {

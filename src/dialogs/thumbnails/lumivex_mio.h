@@ -46,7 +46,7 @@ public:
 
     int ParamsCount() const { return static_cast<int>(params_.size()); }
     // Null when there is no such set.
-    TIOParamsVals* Params(int index) const { return IsIndex(index) ? params_[index].get() : nullptr; }
+    TIOParamsVals* Params(int index) const;
     // The new set has the save options of the one that it pushes on, or of the last.
     void InsertParams(int index);
     void DeleteParams(int index);
@@ -71,12 +71,19 @@ public:
     virtual void DoFinishWork();
 
 private:
+    // A film has a hundred thousand frames, few of which are ever looked at, so a set is made when it is asked for.
+    struct LazyParams {
+        std::shared_ptr<const TIOParamsVals> SaveOptions;  // that it will begin with; null: the defaults
+        mutable std::unique_ptr<TIOParamsVals> Made;
+    };
+
+    std::shared_ptr<const TIOParamsVals> SaveOptionsOf(int index) const;
     bool IsIndex(int index) const { return index >= 0 && index < ParamsCount(); }
     void ViewChanged(bool destroying);
 
     TLumivexMView* view_ = nullptr;
     BitmapChangeEntry viewWatch_ = BitmapChangeEntry::None;
-    std::vector<std::unique_ptr<TIOParamsVals>> params_;
+    std::vector<LazyParams> params_;
     std::unique_ptr<TIEWia> wia_;
     int acquireIndex_ = 0;
     bool acquiring_ = false;

@@ -143,12 +143,13 @@ void TLumivexMView::LoadFramesOfFile(const QString& fileName) {
 }
 
 void TLumivexMView::AnnounceChange(ListChangeKind kind, int index) {
-    lastChange_ = {kind, index};
-    CallBitmapChangeEvents();
+    const ScopedValue change(lastChange_, ListChange{kind, index});
+    TIEView::CallBitmapChangeEvents();
 }
 
+// A subscriber that asks for the picture may bring this about during an announcement, which must not be heard twice.
 void TLumivexMView::CallBitmapChangeEvents() {
-    const ScopeExit told([this] { lastChange_.Kind = ListChangeKind::None; });
+    const ScopedValue sameList(lastChange_.Kind, ListChangeKind::None);
     TIEView::CallBitmapChangeEvents();
 }
 

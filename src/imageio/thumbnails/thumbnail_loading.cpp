@@ -1,5 +1,7 @@
 #include "imageio/thumbnails/thumbnail_loading.h"
 
+#include <algorithm>
+
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/geometry/rectangles.h"
 #include "imagecore/resample/resample.h"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr QLatin1String kFrameMark("::");
 constexpr int kLargestEmbeddedThumbnail = 200;
+constexpr int kMostFrames = 500'000;  // over five hours of film
 
 void PrepareParams(TIOParamsVals& params, const ThumbnailRequest& request) {
     const QSize size = request.ThumbSize;
@@ -105,7 +108,10 @@ LoadedPicture LoadPicture(TLumivexIO& io, const ThumbnailRequest& request) {
 
 int CountFramesOfFile(const QString& fileName) {
     const BuiltInFormat* format = FindBuiltInFormat(DetectFileFormat(fileName, false));
-    return format && format->CountFrames ? format->CountFrames(fileName) : FileFrameCount(fileName);
+    const int claimed = format && format->CountFrames ? format->CountFrames(fileName) : FileFrameCount(fileName);
+    // A header may claim any number, but no frame takes less than a byte.
+    const auto believable = static_cast<int>(std::clamp<std::int64_t>(IEFileSize(fileName), 0, kMostFrames));
+    return std::min(claimed, believable);
 }
 
 std::optional<TIEBitmap> MakeThumbnail(const TIEBitmap& picture, QSize box) {

@@ -43,7 +43,7 @@ struct LoadedPicture {
 // `io` keeps a video file open for its next frame.
 LoadedPicture LoadPicture(TLumivexIO& io, const ThumbnailRequest& request);
 
-// Like FileFrameCount, but the content counts before the extension.
+// Like FileFrameCount, but the content counts before the extension, and the answer is safe to make a list of.
 int CountFramesOfFile(const QString& fileName);
 
 // The picture fitted into `box`, with its alpha channel; nothing when it has that size already.

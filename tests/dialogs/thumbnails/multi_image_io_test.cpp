@@ -35,6 +35,23 @@ TEST_F(MultiImageIO, KeepsOneSetForEachImage) {
     EXPECT_THAT(Qualities(), ElementsAre(3, 2, 3, 1));
 }
 
+TEST_F(MultiImageIO, ASetKeepsTheOptionsThatItsNeighbourHadWhenItCame) {
+    view.InsertImage(0);
+    io.Params(0)->JPEGQuality = 1;
+    for (const int index : {1, 2}) view.InsertImage(index);
+    io.Params(0)->JPEGQuality = 2;
+    EXPECT_THAT(Qualities(), ElementsAre(2, 1, 1));
+}
+
+TEST_F(MultiImageIO, ALoadDuringAnInsertionAddsNoSecondSet) {
+    view.InsertImage(0);
+    view.GetProc();
+    view.SetImageFileName(0, WritePicture(folder.filePath("late.png"), clRed));
+    view.InsertImage(1);
+    EXPECT_TRUE(view.HasStoredPicture(0));
+    EXPECT_EQ(io.ParamsCount(), 2);
+}
+
 TEST_F(MultiImageIO, OptionsReachEveryImageOnlyOnceTheyAreWritten) {
     IEDialogsInitialization();
     AddPictures(2);
