@@ -20,10 +20,11 @@ public:
     // `work` may allocate but must take no lock. False when it answers so, throws, crashes or runs out of time.
     bool Run(const std::function<bool(ByteSpan result)>& work, std::chrono::seconds timeLimit);
 
-    ByteView Result() const { return memory_.first(memory_.size() - 1); }
+    ByteView Result() const { return result_; }
 
 private:
-    ByteSpan memory_;  // shared with the copy; the last byte tells that the work succeeded
+    ByteSpan memory_;  // shared with the copy
+    ByteSpan result_;  // within it
 };
 
 }  // namespace qm

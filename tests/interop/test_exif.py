@@ -73,6 +73,20 @@ def test_every_field_survives_two_loads_and_saves(tmp_path, order, first, middle
     assert read(saved_twice(source, middle, last), FIELDS) == pytest.approx(FIELDS)
 
 
+def test_libtiff_accepts_the_version_tags(tmp_path):
+    versions = {"ExifVersion": "0231", "FlashpixVersion": "0100"}
+    convert(put(save(photo(), tmp_path / "in.jpg"), versions), tmp_path / "out.tif")
+    listing = run("tiffinfo", tmp_path / "out.tif")
+    assert b"ExifVersion:" in listing and b"FlashpixVersion:" in listing
+
+
+def test_a_tiff_that_was_turned_upright_is_saved_as_upright(tmp_path):
+    source = put(save(photo(), tmp_path / "in.tif"), {"Orientation": 6, "FNumber": 2.8})
+    last = saved_twice(source, "tif", "tif", AutoRotate=True)
+    assert read(last, ["IFD0:Orientation"]) == {"IFD0:Orientation": 1}
+    assert_same(pillow(last), np.rot90(photo(), -1))
+
+
 def test_a_comment_in_unicode_does_not_grow(tmp_path):
     comment = {"ExifIFD:UserComment": "Ωμέγα"}
     last = saved_twice(put(save(photo(), tmp_path / "in.jpg"), comment, "-ExifByteOrder=II"), "jpg", "jpg")

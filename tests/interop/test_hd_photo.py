@@ -30,7 +30,7 @@ def plain_tiff(path, samples, photometric):
     """With no other tags than JxrEncApp needs."""
     height, width, channels = samples.shape
     tags = {256: width, 257: height, 258: 8 * samples.itemsize, 259: 1, 262: photometric, 273: 256, 277: channels,
-            278: height, 279: samples.nbytes, 284: 1, 339: 3 if samples.dtype.kind == "f" else 1}
+            278: height, 279: samples.nbytes, 284: 1, 339: 1 + "uif".index(samples.dtype.kind)}
     entries = b"".join(struct.pack("<HHII", tag, 4, 1, value) for tag, value in tags.items())
     path.write_bytes((b"II*\0" + struct.pack("<IH", 8, len(tags)) + entries).ljust(256, b"\0") + samples.tobytes())
     return path
@@ -84,9 +84,11 @@ def test_transparency_is_left_out(tmp_path, options, pixel_format, alpha_mode):
 
 @pytest.mark.parametrize("sample, channels, pixel_format", [
     (np.float16, 1, 5), (np.float32, 1, 8), (np.float16, 3, 12), (np.float32, 3, 15), (np.float32, 4, 28),
+    (np.int16, 1, 4), (np.int32, 1, 7), (np.int16, 3, 11), (np.int32, 3, 14),
 ])
-def test_floating_point_samples_are_linear(tmp_path, sample, channels, pixel_format):
-    samples = np.dstack([np.array([[0, 0.214, 1, 7]], sample)] * channels)
+def test_floating_and_fixed_point_samples_are_linear(tmp_path, sample, channels, pixel_format):
+    one = {np.int16: 1 << 13, np.int32: 1 << 24}.get(sample, 1)
+    samples = np.dstack([(np.array([[0, 0.214, 1, 3]]) * one).astype(sample)] * channels)
     source = encode(plain_tiff(tmp_path / "in.tif", samples, 1 if channels == 1 else 2), pixel_format)
     assert np.abs(ours(source)[0, :, 1] - [0, 128, 255, 255]).max() <= 1
 

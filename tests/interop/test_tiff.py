@@ -210,8 +210,8 @@ def test_a_coding_that_does_not_suit_the_samples_gives_way(tmp_path, option, set
 
 
 @pytest.mark.parametrize("option, space, photometric", [
-    (JPEG, 0, 2), (JPEG, 1, 1), (JPEG, 2, 6), (JPEG, 3, 5), (JPEG, 4, 2), (OLD_JPEG, 0, 2), (OLD_JPEG, 1, 1),
-    (OLD_JPEG, 2, 6), (OLD_JPEG, 3, 5)])
+    (JPEG, 0, 2), (JPEG, 1, 1), (JPEG, 2, 6), (JPEG, 3, 5), (JPEG, 4, 2), (OLD_JPEG, 0, 6), (OLD_JPEG, 1, 1),
+    (OLD_JPEG, 2, 6), (OLD_JPEG, 3, 5), (OLD_JPEG, 4, 6)])
 def test_writes_jpeg(tmp_path, option, space, photometric):
     pixels = np.dstack([photo()[..., 0]] * 3) if photometric == 1 else photo()
     target = written(tmp_path, pixels, TIFFCompression=option, TIFFJPEGColorSpace=space, TIFFJPEGQuality=95,
@@ -220,7 +220,8 @@ def test_writes_jpeg(tmp_path, option, space, photometric):
     if option == OLD_JPEG:
         start, length = tags(target)[513], tags(target)[514]
         assert_same(pillow(io.BytesIO(target.read_bytes()[start:start + length])), pixels, tolerance=12)
-    if option == JPEG or photometric in (1, 6):  # libtiff knows the old style in gray and YCbCr only
+        assert (530 in tags(target)) == (photometric == 6)
+    if (option, photometric) != (OLD_JPEG, 5):  # libtiff reads no old-style page of four samples
         assert_same(rendered(target), pixels, tolerance=12)
     assert_same(ours(target, **ARITHMETIC_INKS), pixels, tolerance=12)
 
@@ -324,6 +325,17 @@ def test_reads_old_style_jpeg(tmp_path):
     strips = {259: 6, 278: 16, 513: (LONG, [8]), 514: (LONG, [scan]), 273: (LONG, [8 + scan, 8 + len(top)]),
               279: (LONG, [len(top) - scan, len(bottom)])}
     assert_same(ours(pack.page(source, 40, 32, top + bottom, strips)), pixels, tolerance=4)
+
+
+@pytest.mark.parametrize("compression", [OLD_JPEG, JPEG])
+def test_strips_cannot_each_ask_for_a_whole_page_to_be_decoded(tmp_path, compression):
+    side = 200
+    jpeg = save(photo(side, side), tmp_path / "in.jpg", progressive=True).read_bytes()
+    strips = {258: 8, 259: compression, 262: 6, 277: 3, 278: 1, 273: (LONG, [8] * side), 279: (LONG, [len(jpeg)] * side)}
+    if compression == OLD_JPEG:  # which takes the headers from the interchange stream
+        scan = jpeg.index(b"\xFF\xDA")
+        strips |= {513: (LONG, [8]), 514: (LONG, [scan]), 273: (LONG, [8 + scan] + [8 + scan + 14] * (side - 1))}
+    convert(pack.page(tmp_path / "in.tif", side, side, jpeg, strips), tmp_path / "out.png", status=1)
 
 
 def test_strips_without_byte_counts_load_but_endless_overlaps_do_not(tmp_path):

@@ -70,6 +70,8 @@ void ReadOldJpegStrips(const PageJob& job) {
         stripProgress.OnProgress = ProgressOfBlock(job);
         const int rows = JpegReadImage(stream, strip, jpegParams, {.ReadICC = false, .MaxRows = wanted}, stripProgress);
         RequireFit(strip, size);
+        // It cannot be cut into strips, and each of them would cost as much as the whole page.
+        if (jpegParams.JPEGProgressive && stripCount > 1) throw CorruptInput("Progressive JPEG in TIFF strips");
         strip.CopyRectTo(job.Bitmap, 0, 0, 0, top, size.width(), rows);
         if (rows <= wanted / 2) job.Progress.Abort();
         job.Progress.Report(MulDiv(index + 1, 100, stripCount));
@@ -116,7 +118,7 @@ void JpegBlockReader::TiffStoreRows(std::size_t index, QRect area) {
     TIEProgressState progress(*job_.Progress.AbortFlag, ProgressOfBlock(job_));
     JpegReadImage(data, block_, jpegParams_, options, progress);
     if (progress.Aborted()) return;
-    RequireFit(block_, job_.Page.IsTiled ? job_.Page.BlockSize : job_.Page.Size);
+    RequireFit(block_, job_.Page.BlockSize);
 
     CorrectColors(area.height());
     block_.SetPixelFormat(job_.Bitmap.GetPixelFormat());
@@ -147,7 +149,7 @@ Bytes TiffWriteJpegData(const PagePlan& plan, int quality, TIEProgressState& pro
     return stream.Take();
 }
 
-void AddOldJpegTags(TTiffDirectory& directory, ByteView jpeg, std::uint32_t offset) {
+void AddOldJpegTags(TTiffDirectory& directory, const PagePlan& plan, ByteView jpeg, std::uint32_t offset) {
     constexpr int kBaselineProcess = 1;
     const std::size_t scan = FindStartOfScan(jpeg);
     TiffAddLongTag(directory, kJpegInterchangeFormat, offset);
@@ -155,7 +157,7 @@ void AddOldJpegTags(TTiffDirectory& directory, ByteView jpeg, std::uint32_t offs
     TiffAddLongTag(directory, kStripOffsets, offset + scan);
     TiffAddLongTag(directory, kStripByteCounts, jpeg.size() - scan);
     TiffAddShortTag(directory, kJpegProc, kBaselineProcess);
-    TiffAddShortArrayTag(directory, kYCbCrSubSampling, {2, 2});
+    if (plan.Interpretation == Photometric::YCbCr) TiffAddShortArrayTag(directory, kYCbCrSubSampling, {2, 2});
 }
 
 }  // namespace qm::tiff

@@ -31,6 +31,6 @@ void TiffReadOldJpeg(const PageJob& job);
 Bytes TiffWriteJpegData(const PagePlan& plan, int quality, TIEProgressState& progress);
 
 // The tags of an old-style page whose stream is written at `offset`.
-void AddOldJpegTags(TTiffDirectory& directory, ByteView jpeg, std::uint32_t offset);
+void AddOldJpegTags(TTiffDirectory& directory, const PagePlan& plan, ByteView jpeg, std::uint32_t offset);
 
 }  // namespace qm::tiff

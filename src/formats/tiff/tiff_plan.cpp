@@ -124,11 +124,12 @@ void PagePlan::PlanJpeg(TIEJpegColorSpace space) {
     if (space == TIEJpegColorSpace::Gray) {
         Interpretation = Photometric::BlackIsZero;
         SamplesPerPixel = 1;
-    } else if (space == TIEJpegColorSpace::YCbCr) {
-        Interpretation = Photometric::YCbCr;
     } else if (space == TIEJpegColorSpace::CMYK) {
         Interpretation = Photometric::Cmyk;
         SamplesPerPixel = 4;
+    } else if (space == TIEJpegColorSpace::YCbCr || Coding == Compression::OldJpeg) {
+        // Other readers take the three samples of an old-style page for YCbCr, whatever its tags say.
+        Interpretation = Photometric::YCbCr;
     }
 }
 

@@ -6,7 +6,6 @@
 #include "formats/tiff/tiff_jpeg.h"
 #include "imagecore/orientation/exif_orientation.h"
 #include "metadata/exif/exif_fields.h"
-#include "platform/io/file_stream.h"
 #include "platform/scoped.h"
 
 namespace qm::tiff {
@@ -51,7 +50,9 @@ void ReadPicture(const PageJob& job, bool ignoreAlpha) {
         if (profile.IsTransformReady()) profile.FreeTransform();
     });
     job.Page.IsOldJpeg() ? TiffReadOldJpeg(job) : ReadPixels(job, ignoreAlpha);
-    if (job.Params.TIFFAutoRotate) IEApplyExifOrientation(job.Bitmap, job.Params.TIFFOrientation);
+    if (!job.Params.TIFFAutoRotate) return;
+    IEApplyExifOrientation(job.Bitmap, job.Params.TIFFOrientation);
+    job.Params.SetTIFFOrientation(1);  // or a save would ask its readers to turn the picture again
 }
 
 }  // namespace
@@ -103,12 +104,7 @@ int TiffImageCount(TStream& stream) {
 }
 
 int TiffPageCountOfFile(const QString& fileName) {
-    try {
-        TFileStream file(fileName);
-        return TiffImageCount(file);
-    } catch (const EStreamError&) {
-        return 0;
-    }
+    return CountInFile(fileName, TiffImageCount);
 }
 
 }  // namespace qm

@@ -67,7 +67,7 @@ void TiffWriteJpegStrip(const TiffOutput& out, const PagePlan& plan, int quality
                         TIEProgressState& progress) {
     const Bytes jpeg = TiffWriteJpegData(plan, quality, progress);
     if (plan.Coding == Compression::OldJpeg) {
-        AddOldJpegTags(directory, jpeg, out.Offset());
+        AddOldJpegTags(directory, plan, jpeg, out.Offset());
     } else {
         TiffAddLongTag(directory, kStripOffsets, out.Offset());
         TiffAddLongTag(directory, kStripByteCounts, jpeg.size());

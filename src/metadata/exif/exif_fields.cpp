@@ -106,10 +106,11 @@ struct TextCoding {
 constexpr TextCoding kAscii{TiffGetTagString, TiffAddAsciiTag};
 constexpr TextCoding kWide{TiffGetTagWideString, TiffAddUnicodeTag};
 constexpr TextCoding kInline{TiffGetInlineString, TiffAddAsciiInlineTag};
-constexpr TextCoding kInlineUnlessEmpty{
+// Four digits, which strict readers accept only as UNDEFINED.
+constexpr TextCoding kVersionDigits{
     TiffGetInlineString,
     [](TTiffDirectory& directory, int tag, const QString& text) {
-        if (!text.isEmpty()) TiffAddAsciiInlineTag(directory, tag, text);
+        TiffAddBlockTag(directory, tag, Undefined, ToBytes(AsBytes(text.left(4).toLatin1())));
     },
 };
 constexpr TextCoding kDottedBytes{
@@ -165,11 +166,13 @@ constexpr Field kPrimaryFields[] = {
     Text{40095, &P::ExifXPSubject, kWide},
 };
 
+constexpr int kExifVersion = 36864;
+
 constexpr Field kExifFields[] = {
     Real{33434, &P::ExifExposureTime, Listed},
     Real{33437, &P::ExifFNumber, Listed},
     Integer{34850, &P::ExifExposureProgram, Listed},
-    Text{36864, &P::ExifVersion, kInline},
+    Text{kExifVersion, &P::ExifVersion, kVersionDigits},
     Text{36867, &P::ExifDateTimeOriginal},
     Text{36868, &P::ExifDateTimeDigitized},
     Real{37122, &P::ExifCompressedBitsPerPixel, Listed},
@@ -186,7 +189,7 @@ constexpr Field kExifFields[] = {
     Text{37520, &P::ExifSubsecTime},
     Text{37521, &P::ExifSubsecTimeOriginal},
     Text{37522, &P::ExifSubsecTimeDigitized},
-    Text{40960, &P::ExifFlashPixVersion, kInlineUnlessEmpty},
+    Text{40960, &P::ExifFlashPixVersion, kVersionDigits},
     Integer{40961, &P::ExifColorSpace, Listed},
     Integer{40962, &P::ExifPixelXDimension, Listed},
     Integer{40963, &P::ExifPixelYDimension, Listed},
@@ -313,6 +316,7 @@ void TiffWriteExifIfd(TTiffDirectory& main, const ParamValues& values) {
 
     TTiffDirectory exif;
     WriteFields(kExifFields, exif, values);
+    if (!exif.Find(kExifVersion)) exif.Set({kExifVersion, Undefined});  // a directory must not be empty
     AddIsoSpeedRatings(exif, values.ExifISOSpeedRatings);
     TiffAddUserCommentTag(exif, values.ExifUserCommentCode, values.ExifUserComment);
     TiffAddMakerNoteTag(exif, values.ExifMakerNote);
