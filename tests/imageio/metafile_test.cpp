@@ -47,6 +47,11 @@ TEST(Metafile, UntouchedPixelsAreTheBackgroundAndTransparentOnRequest) {
     }
 }
 
+TEST(Metafile, PlayingFailsWhenTheTimeIsUp) {
+    TMemoryStream stream(HalfFilledWmf());
+    EXPECT_THROW(TMetafile::Read(stream).Render({40, 10}, clWhite, std::chrono::seconds(0)), CorruptInput);
+}
+
 TEST(Metafile, ParametersAreReadWithoutRendering) {
     TLumivexIO io;
     io.ReadParamsFromBuffer(HalfFilledWmf());

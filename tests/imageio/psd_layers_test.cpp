@@ -59,6 +59,17 @@ TEST_F(PsdLayers, ReplaceOrJoinThoseOfTheViewWhichASaveLeavesAlone) {
     EXPECT_EQ(LargestDifference(loaded_[0].GetBitmap(), SamplePicture()), 0);
 }
 
+TEST_F(PsdLayers, ReachTheViewOnItsOwnThread) {
+    TMemoryStream stream(Saved());
+    io_.AsyncMode = true;
+    io_.LoadFromStream(stream);
+    io_.WaitIoThreads();
+    EXPECT_EQ(loaded_.GetCount(), 2);
+    target_.RunPostedWork();
+    ASSERT_EQ(loaded_.GetCount(), 1);
+    EXPECT_TRUE(IEBitmapsEqual(loaded_[0].GetBitmap(), saved_[0].GetBitmap()));
+}
+
 TEST_F(PsdLayers, AnOffsetLowestLayerGetsATransparentPageBelowIt) {
     saved_[0].SetPos({2, 3});
     io_.LoadFromBuffer(Saved(), kFormatPsd);

@@ -4,7 +4,8 @@ import pytest
 from scipy.ndimage import maximum_filter, minimum_filter
 
 from metafiles import (BLACK, BLUE, GREEN, RED, REFERENCES, SCENES, SRCAND, SRCPAINT, WHITE, YELLOW, dib, emf, emf_blit,
-                       emf_brush, emf_poly, emf_record, emf_shapes, emf_stretch_dib, tiles, wmf, wmf_record, wmf_scene)
+                       emf_brush, emf_font, emf_poly, emf_record, emf_shapes, emf_stretch_dib, tiles, wmf, wmf_record,
+                       wmf_scene)
 from pictures import convert, ours, pillow
 
 CLEAR = None
@@ -66,16 +67,55 @@ CASES = {
     "palette": ([r(49, 4, 0x20300, RED, GREEN), r(48, 4), filled(0x01000001)], {(5, 5): GREEN}),
     "isotropic": ([r(17, 7), r(9, 10, 10), r(11, 40, 20), filled(RED, (0, 0, 10, 10))], {(19, 19): RED, (21, 5): CLEAR}),
     "damaged and unknown records": ([r(86, 0, 0, 0, 0, 1000), r(999), filled(RED)], {(5, 5): RED}),
+    "figure of commands": ([r(59), r(56, *WHOLE, 3, 0, 0, 40, 0, 0, 40, bytes([6, 2, 3])), r(60), r(62, *WHOLE)],
+                           {(5, 5): WHITE, (35, 35): CLEAR}),
     "the key colour": ([filled(0x010203)], {(5, 5): CLEAR}),
 }
+
+
+def colors_at(pixels, places):
+    return {(x, y): int.from_bytes(pixels[y, x, :3], "little") if pixels[y, x, 3] else CLEAR for x, y in places}
 
 
 @pytest.mark.parametrize("case", CASES)
 def test_records(tmp_path, case):
     records, expected = CASES[case]
-    pixels = render(tmp_path, emf(records, 40, 40))
-    found = {(x, y): int.from_bytes(pixels[y, x, :3], "little") if pixels[y, x, 3] else CLEAR for x, y in expected}
-    assert found == expected
+    assert colors_at(render(tmp_path, emf(records, 40, 40)), expected) == expected
+
+
+w = wmf_record
+SELECT, PAINT_ALL = w(0x12D, 0), w(0x61D, 0x21, 0xF0, 40, 40, 0, 0)
+TWO_BOXES = w(0x6FF, 0, 6, 0, 0, 40, 1, 4, 0, 10, 30, 20, 4, 10, 20, 0, 10, 20, 30, 4)
+ONE_BIT, HALF_SET = (0, 8, 1, 2, 0x101), 0x00F0
+
+WMF_CASES = {
+    "painted region": ([TWO_BOXES, w(0x12B, 0)], {(5, 15): WHITE, (15, 15): CLEAR, (25, 15): WHITE, (5, 25): CLEAR}),
+    "clip region": ([TWO_BOXES, w(0x12C, 0), PAINT_ALL], {(29, 19): WHITE, (30, 19): CLEAR, (29, 20): CLEAR}),
+    "coloured pattern": ([w(0x142, 5, 0, *pair([255, 0, 0], [0, 0, 255])), SELECT, PAINT_ALL],
+                         {(4, 4): RED, (5, 4): BLUE}),
+    "one-bit pattern": ([w(0x1F9, *ONE_BIT, bytes(22), HALF_SET), SELECT, w(0x209, RED, 0), PAINT_ALL],
+                        {(8, 4): WHITE, (12, 4): RED}),
+    "device bitmap": ([w(0xB23, 0x20, 0xCC, 1, 8, 0, 0, 40, 40, 0, 0, *ONE_BIT, HALF_SET)],
+                      {(5, 5): WHITE, (35, 5): BLACK}),
+}
+
+
+@pytest.mark.parametrize("case", WMF_CASES)
+def test_wmf_records(tmp_path, case):
+    records, expected = WMF_CASES[case]
+    assert colors_at(render(tmp_path, wmf(records, WHOLE), "picture.wmf"), expected) == expected
+
+
+def test_every_way_of_storing_text_draws_the_same(tmp_path):
+    def small_text(options, characters, face="Liberation Serif"):
+        text = r(108, 2, 2, 2, 0x100 | options, 1, 1.0, 1.0, characters)
+        return render(tmp_path, emf([emf_font(-20, face=face), r(18, 1), text], 40, 40))
+
+    wide = small_text(0, "ab".encode("utf-16le"))
+    assert 30 < np.count_nonzero(wide[..., 3]) < 300
+    assert np.array_equal(small_text(0x200, b"ab"), wide)
+    assert np.array_equal(small_text(0x10, bytes([68, 0, 69, 0])), wide)  # glyph numbers
+    assert np.array_equal(small_text(0x200, b"ab", "Symbol"), small_text(0, "αβ".encode("utf-16le"), "Times New Roman"))
 
 
 def test_a_bare_wmf_is_as_large_as_its_window(tmp_path):

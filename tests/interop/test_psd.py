@@ -135,6 +135,14 @@ def test_metadata_survives(tmp_path):
     assert Image.open(tmp_path / "second.psd").info["icc_profile"] == profile
 
 
+def test_colour_management_applies_the_embedded_profile(tmp_path):
+    profile = bytearray(ImageCms.ImageCmsProfile(ImageCms.createProfile("sRGB")).tobytes())
+    red, blue = profile.index(b"rXYZ"), profile.index(b"bXYZ")
+    profile[red], profile[blue] = profile[blue], profile[red]
+    convert(save(photo(), tmp_path / "in.jpg", icc_profile=bytes(profile)), tmp_path / "in.psd")
+    assert_same(ours(tmp_path / "in.psd", IEColorManagement=True), ours(tmp_path / "in.psd")[..., 2::-1], 2)
+
+
 @pytest.mark.parametrize("pixels, mode, depth", [(raw(1, 2), 1, 8), (b"\0\2abcd", 1, 8), (raw(*range(8)), 7, 16)])
 def test_refusals(tmp_path, pixels, mode, depth):
     convert(packed(tmp_path / "in.psd", pixels, mode, depth), tmp_path / "out.png", status=1)

@@ -579,7 +579,7 @@ Contents ReadEmf(ByteReader& in) {
 void PlayEmf(const Contents& contents, Player& player) {
     player.ShowDeviceArea(contents.Frame);
     EmfDecoder decoder(player, contents.PixelsPerMeter);
-    ForEachRecord(contents, [&](std::uint32_t type, ByteReader& in) { decoder.Play(type, in); });
+    ForEachRecord(contents, player, [&](std::uint32_t type, ByteReader& in) { decoder.Play(type, in); });
 }
 
 }  // namespace qm::metafile

@@ -13,12 +13,12 @@ TMetafile TMetafile::Read(TStream& stream) {
     return file;
 }
 
-QImage TMetafile::Render(QSize size, TColor background) const {
+QImage TMetafile::Render(QSize size, TColor background, std::chrono::milliseconds limit) const {
     QImage picture(size, QImage::Format_RGB32);
     if (picture.isNull()) throw EOutOfMemory();
     picture.fill(ToQColor(background));
     if (!GetSize().isEmpty()) {
-        metafile::Player player(picture);
+        metafile::Player player(picture, QDeadlineTimer(limit));
         IsEnhanced() ? PlayEmf(contents_, player) : PlayWmf(contents_, player);
     }
     return picture;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <chrono>
 
 #include "imageio/metafile/records.h"
 #include "platform/graphics/color.h"
@@ -20,8 +21,9 @@ public:
     QSize GetSize() const { return contents_.Size; }
 
     // Stretched to `size`. Nothing is anti-aliased, so a pixel is either drawn or exactly the background.
-    // Records that are unknown or damaged are passed over. Throws EOutOfMemory.
-    QImage Render(QSize size, TColor background) const;
+    // Records that are unknown or damaged are passed over. Throws EOutOfMemory, and CorruptInput when the time is up:
+    // a few bytes can ask for the whole of a huge picture to be painted, again and again.
+    QImage Render(QSize size, TColor background, std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
 
 private:
     metafile::Contents contents_;

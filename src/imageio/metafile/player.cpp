@@ -36,9 +36,13 @@ QRegion RegionOf(const QImage& mask) {
 
 }  // namespace
 
-Player::Player(QImage& picture) : picture_(picture), painter_(&picture) {
+Player::Player(QImage& picture, QDeadlineTimer deadline) : picture_(picture), painter_(&picture), deadline_(deadline) {
     State.ClipLimit = picture.rect();
     ResetClip();
+}
+
+void Player::RequireTime() const {
+    if (deadline_.hasExpired()) throw CorruptInput("The metafile takes too long to draw");
 }
 
 void Player::ShowDeviceArea(const QRectF& area) {
@@ -111,6 +115,7 @@ QRegion Player::ToPixels(const QPainterPath& outline) const {
 QRegion Player::ToPixels(const Region& region, const QTransform& transform) const {
     TComplexRegion pixels;
     for (const QRectF& rect : region) {
+        RequireTime();
         QPolygonF corners(rect);
         for (QPointF& corner : corners) corner = Snapped(transform.map(corner));
         if (transform.isRotating()) {

@@ -1,6 +1,7 @@
 // The drawing machine that the records of both formats steer. Its arguments are in logical coordinates.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -76,11 +77,14 @@ struct ColoredPoint {
 class Player {
 public:
     // The picture is RGB32.
-    explicit Player(QImage& picture);
+    Player(QImage& picture, QDeadlineTimer deadline);
 
     DeviceState State;
     // A WMF's boxes end before their right and bottom edges; an EMF's have been reduced already.
     bool BoxesExcludeFarEdges = false;
+
+    // Throws CorruptInput once the deadline has passed.
+    void RequireTime() const;
 
     // That part of the recording device fills the picture.
     void ShowDeviceArea(const QRectF& area);
@@ -154,6 +158,7 @@ private:
 
     QImage& picture_;
     QPainter painter_;
+    QDeadlineTimer deadline_;
     QTransform deviceToPicture_;
     std::vector<DeviceState> saved_;
     std::map<std::uint32_t, DrawingObject> objects_;

@@ -82,6 +82,7 @@ void Player::Combine(const QPolygonF& area, RasterOperation operation,
 }
 
 void Player::DrawShadedTriangle(const std::array<ColoredPoint, 3>& corners) {
+    RequireTime();
     const QPolygonF points{ToPixel(corners[0].Position), ToPixel(corners[1].Position), ToPixel(corners[2].Position)};
     const double whole = Cross(points[1] - points[0], points[2] - points[0]);
     const QRect bounds = points.boundingRect().toRect() & State.Clip.boundingRect();

@@ -160,6 +160,7 @@ void Player::Continue(const QPainterPath& figure) {
 }
 
 void Player::Paint(QPainterPath path, bool fill, bool stroke) {
+    RequireTime();
     QPen pen = State.CurrentPen.ToQPen(Resolve(State.CurrentPen.Color), PenWidth());
     pen.setMiterLimit(State.MiterLimit);
     path.setFillRule(FillRule());

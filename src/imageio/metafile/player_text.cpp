@@ -133,7 +133,10 @@ void Player::DrawText(const TextRun& run) {
     painter_.setFont(font);
     painter_.setPen(Resolve(State.TextColor));
     painter_.fillPath(outlines, painter_.pen().color());
-    for (const auto& [x, piece] : line.Pieces) painter_.drawText(QPointF(x, 0), piece);
+    for (const auto& [x, piece] : line.Pieces) {
+        if (deadline_.hasExpired()) break;
+        painter_.drawText(QPointF(x, 0), piece);
+    }
     painter_.restore();
 }
 

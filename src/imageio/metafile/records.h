@@ -3,6 +3,7 @@
 
 #include <QRectF>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/io/byte_reader.h"
@@ -33,16 +34,8 @@ Contents ReadEmf(ByteReader& in);
 void PlayWmf(const Contents& contents, Player& player);
 void PlayEmf(const Contents& contents, Player& player);
 
-// One damaged record does not spoil the others.
-void ForEachRecord(const Contents& contents, auto play) {
-    for (const Record& record : contents.Records) {
-        try {
-            ByteReader in(record.Parameters);
-            play(record.Type, in);
-        } catch (const EReadError&) {
-            continue;
-        }
-    }
-}
+// One damaged record does not spoil the others, but the end of the player's time ends them all.
+void ForEachRecord(const Contents& contents, const Player& player,
+                   const std::function<void(std::uint32_t type, ByteReader& in)>& play);
 
 }  // namespace qm::metafile

@@ -400,7 +400,7 @@ void PlayWmf(const Contents& contents, Player& player) {
     map.SetViewportExtent(QPoint(contents.Size.width(), contents.Size.height()));
 
     WmfDecoder decoder(player);
-    ForEachRecord(contents, [&](std::uint32_t type, ByteReader& in) { decoder.Play(type, in); });
+    ForEachRecord(contents, player, [&](std::uint32_t type, ByteReader& in) { decoder.Play(type, in); });
 }
 
 }  // namespace qm::metafile

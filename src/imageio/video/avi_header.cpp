@@ -3,6 +3,7 @@
 #include "imagecore/dib/dib_header.h"
 #include "platform/arithmetic.h"
 #include "platform/io/byte_reader.h"
+#include "platform/io/file_stream.h"
 
 namespace qm {
 namespace {
@@ -43,7 +44,9 @@ std::optional<AviStreamInfo> ReadVideoStream(ByteReader& in, std::int64_t end) {
     in.Skip(4);  // start
     info.Length = in.I32();
     in.Seek(*headerEnd);
-    if (info.Scale == 0 || info.Rate == 0 || info.Length < 0 || !EnterChunk(in, end, "strf")) return std::nullopt;
+    const auto formatEnd = EnterChunk(in, end, "strf");
+    if (info.Scale == 0 || info.Rate == 0 || info.Length < 0 || !formatEnd) return std::nullopt;
+    info.Format = ToBytes(in.Peek(*formatEnd - in.Position()));
     info.BitCount = ReadBitCount(in);
     return info;
 }
@@ -54,16 +57,20 @@ int AviStreamInfo::FrameDelay() const {
     return ClampInt(std::int64_t{Scale} * 1000 / Rate);
 }
 
-std::optional<AviStreamInfo> ReadAviStreamInfo(TStream& file) try {
+std::optional<AviStreamInfo> ReadAviStreamInfo(const QString& fileName) try {
+    TFileStream file(fileName);
     ByteReader in(file);
     if (!EnterChunk(in, 8, "RIFF", "AVI ")) return std::nullopt;
     const std::int64_t headersEnd = EnterChunk(in, in.Size(), "LIST", "hdrl").value_or(0);
-    while (const auto streamEnd = EnterChunk(in, headersEnd, "LIST", "strl")) {
-        if (const auto info = ReadVideoStream(in, *streamEnd)) return info;
+    for (int number = 0; const auto streamEnd = EnterChunk(in, headersEnd, "LIST", "strl"); ++number) {
+        if (auto info = ReadVideoStream(in, *streamEnd)) {
+            info->Number = number;
+            return info;
+        }
         in.Seek(*streamEnd);
     }
     return std::nullopt;
-} catch (const EReadError&) {
+} catch (const EStreamError&) {
     return std::nullopt;
 }
 

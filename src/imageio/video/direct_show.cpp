@@ -74,9 +74,9 @@ std::int64_t TIEDirectShow::GetPosition() const {
 }
 
 // Files round their time stamps, so only the middle of a frame is sure to lie within it.
-void TIEDirectShow::SeekTo(std::int64_t position) {
+bool TIEDirectShow::SeekTo(std::int64_t position) {
     const double unit = NanosecondsPer(timeFormat_);
-    if (unit > 0) graph_->SeekTo(std::clamp<double>((position + 0.5) * unit, 0, video::kLatestTime));
+    return unit > 0 && graph_->SeekTo(std::clamp<double>((position + 0.5) * unit, 0, video::kLatestTime));
 }
 
 void TIEDirectShow::GetVideoSize(int& width, int& height, QString& subtypeName) const {

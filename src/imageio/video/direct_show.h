@@ -47,8 +47,8 @@ public:
     TimeFormat GetTimeFormat() const { return timeFormat_; }
     std::int64_t GetDuration();
     std::int64_t GetPosition() const;
-    // Returns when the frame is there, or after ten seconds.
-    void SeekTo(std::int64_t position);
+    // Returns when the frame is there, or after ten seconds. False when the stream could not be brought there.
+    bool SeekTo(std::int64_t position);
 
     // Leaves its arguments alone while the size is unknown. Only a capture device names its subtype.
     void GetVideoSize(int& width, int& height, QString& subtypeName) const;

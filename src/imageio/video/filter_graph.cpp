@@ -129,32 +129,40 @@ Nanoseconds FilterGraph::GetPosition() const {
     return std::max<Nanoseconds>(position - origin_.value_or(0), 0);
 }
 
+Nanoseconds FilterGraph::GetAnnouncedDuration() const {
+    gint64 announced = 0;
+    if (!gst_element_query_duration(pipeline_.get(), GST_FORMAT_TIME, &announced)) return 0;
+    return std::clamp<Nanoseconds>(announced, 0, kLatestTime);
+}
+
 // What a file announces may be an estimate, or the length of its sound. So a graph that only delivers frames looks
 // for the last of them.
 Nanoseconds FilterGraph::GetDuration() {
     if (duration_) return *duration_;
-    gint64 announced = 0;
-    if (!origin_ || !gst_element_query_duration(pipeline_.get(), GST_FORMAT_TIME, &announced)) return 0;
-    announced = std::clamp<Nanoseconds>(announced, 0, kLatestTime);
-    if (announced == 0 || !OnlyDeliversFrames()) return announced;
+    if (!origin_) return 0;
+    if (!OnlyDeliversFrames()) return GetAnnouncedDuration();
 
     const Nanoseconds position = GetPosition();
-    const auto last = Approach(announced, kLatestTime, In(kLongestWait)).LastDropped;
+    // A bare stream has no estimate until some of it has been read.
+    if (GetAnnouncedDuration() == 0) Cue(0, *origin_ + kMeasuredStretch, In(kLongestWait));
+    const Nanoseconds announced = GetAnnouncedDuration();
     const Nanoseconds frame = std::min<double>(GetNominalFrameDuration(), kLatestTime);
+    // A frame that a seek lands in has its start moved, so that must not be the last one.
+    const auto last = Approach(announced - 2 * frame, kLatestTime, In(kLongestWait)).LastDropped;
     duration_ = last ? std::max(last->End, last->Start + frame) - *origin_ : announced;
     SeekTo(position);
     return *duration_;
 }
 
-void FilterGraph::SeekTo(Nanoseconds time) {
+bool FilterGraph::SeekTo(Nanoseconds time) {
     if (GetState() == GraphState::Stopped) Pause();
     const Deadline deadline = In(kLongestWait);
     const Nanoseconds target = origin_.value_or(0) + std::clamp<Nanoseconds>(time, 0, kLatestTime);
-    if (StepTo(target, deadline)) return;
+    if (StepTo(target, deadline)) return true;
     const FrameGate::Seen seen = Approach(target, target, deadline);
     // Where the stream has a gap, the frame before it stays on show.
-    if (seen.LastDropped && !Reaches(seen, target))
-        Approach(seen.LastDropped->Start, seen.LastDropped->Start, deadline);
+    if (!seen.LastDropped || Reaches(seen, target)) return seen.FirstPassed.has_value();
+    return Approach(seen.LastDropped->Start, seen.LastDropped->Start, deadline).FirstPassed.has_value();
 }
 
 // A seek decodes everything from the last key frame on, which would make playing frame by frame slow.

@@ -35,8 +35,8 @@ public:
     double GetNominalFrameDuration() const;
     // The average over the first seconds. It leaves the graph paused.
     Nanoseconds MeasureFrameDuration();
-    // Makes the frame that is on show at that time the current one.
-    void SeekTo(Nanoseconds time);
+    // Makes the frame that is on show at that time the current one. False when no frame was reached.
+    bool SeekTo(Nanoseconds time);
 
     bool ShowsVideo() const { return settings_.ShowVideo; }
     QImage GetFrame() const { return frames_.GetFrame(); }
@@ -70,6 +70,7 @@ private:
     bool Settle(Deadline deadline);
     std::optional<FrameGate::Seen> Cue(Nanoseconds from, Nanoseconds target, Deadline deadline);
     FrameGate::Seen Approach(Nanoseconds near, Nanoseconds target, Deadline deadline);
+    Nanoseconds GetAnnouncedDuration() const;
     bool StepTo(Nanoseconds target, Deadline deadline);
     bool OnlyDeliversFrames() const;
     void FinishRecording();

@@ -1,11 +1,11 @@
 #include "imageio/video/video_file.h"
 
 #include "platform/arithmetic.h"
-#include "platform/io/file_stream.h"
 
 namespace qm {
 
-VideoFile::VideoFile(const QString& fileName) {
+VideoFile::VideoFile(const QString& fileName) : dibFrames_(AviDibFrames::Open(fileName)) {
+    if (dibFrames_) return;
     Graph.InputFileName = fileName;
     Graph.UseSampleGrabber = true;
     Graph.OpenGraph();
@@ -14,6 +14,11 @@ VideoFile::VideoFile(const QString& fileName) {
 }
 
 void VideoFile::Measure() {
+    if (dibFrames_) {
+        FrameCount = dibFrames_->Stream.Length;
+        FrameDuration = 1000.0 * dibFrames_->Stream.Scale / dibFrames_->Stream.Rate;
+        return;
+    }
     Graph.SetTimeFormat(TimeFormat::MediaTime);
     const std::int64_t duration = Graph.GetDuration();
     if (duration <= 0) return;
@@ -24,6 +29,7 @@ void VideoFile::Measure() {
 }
 
 QSize VideoFile::GetFrameSize() const {
+    if (dibFrames_) return dibFrames_->FrameSize;
     QSize size(0, 0);
     QString subtype;
     Graph.GetVideoSize(size.rwidth(), size.rheight(), subtype);
@@ -31,18 +37,15 @@ QSize VideoFile::GetFrameSize() const {
 }
 
 bool VideoFile::ReadFrame(int index, TIEBitmap& bitmap) {
-    Graph.SeekTo(index * frameStep_ + frameStep_ / 2);
-    return Graph.GetFrame(bitmap, true);
+    if (dibFrames_) return dibFrames_->Read(index, bitmap);
+    return Graph.SeekTo(index * frameStep_ + frameStep_ / 2) && Graph.GetFrame(bitmap, true);
 }
 
-std::unique_ptr<AviFile> AviFile::Open(const QString& fileName) try {
-    TFileStream file(fileName);
-    const auto stream = ReadAviStreamInfo(file);
+std::unique_ptr<AviFile> AviFile::Open(const QString& fileName) {
+    const auto stream = ReadAviStreamInfo(fileName);
     if (!stream) return nullptr;
     auto avi = std::make_unique<AviFile>(fileName, *stream);
     return avi->GetFrameSize().isEmpty() ? nullptr : std::move(avi);
-} catch (const EFOpenError&) {
-    return nullptr;
 }
 
 }  // namespace qm
