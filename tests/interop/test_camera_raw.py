@@ -125,17 +125,17 @@ def nikon_swapped(size, gap):
 
 def nikon_d100(samples):
     data = pack.padded_rows(bits(samples, 12), 15, 1)
-    return tiff("NIKON CORPORATION", "NIKON D100 ", (48, 74), data, raw={259: 34713}, order=">")
+    return tiff("NIKON TEST", "NIKON D100 ", (48, 74), data, raw={259: 34713}, order=">")
 
 
 def nikon_d70(samples, note={}):
     curve = bytes(2) + words([300] * 4 + [2048]) + words(np.arange(2048) * 2)
-    return tiff("NIKON CORPORATION", "NIKON D70", samples.shape, pack.nikon_compressed(samples // 2, 300),
+    return tiff("NIKON TEST", "NIKON D70", samples.shape, pack.nikon_compressed(samples // 2, 300),
                 raw={259: 34713}, main=pack.nikon_note({150: curve} | note), order=">")
 
 
 def olympus(model, encode):
-    return lambda s: tiff("OLYMPUS OPTICAL CO.,LTD", model, (0, 0), encode(s), main={256: s.shape[1], 257: len(s)})
+    return lambda s: tiff("OLYMPUS TEST", model, (0, 0), encode(s), main={256: s.shape[1], 257: len(s)})
 
 
 def sliced(samples):
@@ -177,7 +177,7 @@ def ixpress(samples):
 
 
 def sony(samples):
-    return at((0, pack.tiff_head({271: "SONY", 272: "DSC-F828"})), (200896, b"\2"), (200903, struct.pack(">I", 77)),
+    return at((0, pack.tiff_head({271: "Test", 272: "DSC-F828"})), (200896, b"\2"), (200903, struct.pack(">I", 77)),
               (164600, pack.sony_cipher(at((22, struct.pack("<I", 0xC0FFEE42)), (40, b"")), 77)),
               (862144, pack.sony_cipher(words(samples), 0xC0FFEE42)))
 
@@ -215,7 +215,7 @@ def right(columns):
 
 MINOLTA = (1.42, 1, 1.25, 1)
 D70 = Camera("NIKON D70", nikon_d70)
-LEAF = Camera("Leaf Valeo", in_tiff("", "Valeo", words, main={256: 80, 257: 48, 324: pack.SENSOR_OFFSET}), depth=14)
+LEAF = Camera("Leaf Test", in_tiff("", "Test", words, main={256: 80, 257: 48, 324: pack.SENSOR_OFFSET}), depth=14)
 A5 = Camera("Canon PowerShot A5", lambda s: pack.ciff("PowerShot A5", pack.swapped(bits(s, 10))), (776, 960), 10,
             0x1E4E1E4E, (1.5842, 1.2966, 1.0419, 1), GMCY, right(32), black=40)
 
@@ -236,13 +236,13 @@ CAMERAS = [
     Camera("Minolta DiMAGE Z2", nikon_swapped(5869568, 424), (1710, 2288), pattern=BGGR),
     Camera("NIKON E950", in_tiff("NIKON", "E950", lambda s: pack.padded_rows(bits(fields(s), 10), 100, 28)),
            (49, 80), 10, matrix=np.array(E950) * [1, 1, 1, 0]),
-    Camera("Minolta DiMAGE 7", lambda s: pack.minolta("DiMAGE 7", s.shape, words(s)), balance=MINOLTA),
+    Camera("Minolta Test", lambda s: pack.minolta("Test", s.shape, words(s)), balance=MINOLTA),
     Camera("Minolta DiMAGE A1", lambda s: pack.minolta("DiMAGE A1", s.shape, bits(s, 12)), balance=MINOLTA),
-    Camera("Minolta DiMAGE G500",
-           lambda s: at((0, pack.tiff_head({271: "Minolta", 272: "DiMAGE G500"})), (4016, words(s))),
+    Camera("Minolta DiMAGE G5",
+           lambda s: at((0, pack.tiff_head({271: "Minolta", 272: "DiMAGE G5"})), (4016, words(s))),
            (1956, 2607), 10, GRBG, MINOLTA, margins=right(17)),
     Camera("OLYMPUS E-1", olympus("E-1", lambda s: words(s << 4, "<"))),
-    Camera("OLYMPUS E-20,E-20N", olympus("E-20,E-20N", lambda s: words(s << 4))),
+    Camera("OLYMPUS E-20 TEST", olympus("E-20 TEST", lambda s: words(s << 4))),
     Camera("OLYMPUS C5050Z", olympus("C5050Z", lambda s: at((0, bits(s[0::2], 12)), (4096, bits(s[1::2], 12))))),
     LEAF,
     Camera("Casio QV-2000UX", in_tiff("Casio", "QV-2000UX", as_bytes), depth=8),
@@ -254,7 +254,7 @@ CAMERAS = [
     Camera("Phase One LightPhase", phase_one, (2048, 3080), 14, balance=(1.331, 1, 1.154, 1),
            margins=((5, 7), (22, 2))),
     Camera("Imacon Ixpress", ixpress, depth=14),
-    Camera("SONY DSC-F828", sony, (2460, 3288), 14, 0xB4B4B4B4, (1.512, 1.02, 1.405, 1), SONY, ((0, 0), (5, 67)), 500),
+    Camera("Test DSC-F828", sony, (2460, 3288), 14, 0xB4B4B4B4, (1.512, 1.02, 1.405, 1), SONY, ((0, 0), (5, 67)), 500),
     Camera("Kodak DC20", lambda s: (bytes(257) + as_bytes(s)).ljust(62464, b"\0"), (242, 249), 8, 0x8D8D8D8D,
            np.array([1, 1.179, 1.209, 1.036]), DC20, right(7)),
     Camera("Kodak DCS620C", in_tiff("Kodak", "DCS620C", as_bytes, raw={291: list(range(0, 4096, 16))}), depth=8,
@@ -262,8 +262,8 @@ CAMERAS = [
     Camera("Kodak DCS760M", in_tiff("Kodak", "DCS760M", as_bytes, raw={291: list(range(0, 4096, 16))}), depth=8,
            pattern=0, matrix=[[1, 0, 0, 0]] * 3),
     Camera("Kodak DCS760C", kodak_65000, (48, 300), pattern=GRBG),
-    Camera("Kodak DC120", in_tiff("Kodak", "DC120 ZOOM", dc120_rotated), (976, 848), 8, GRBG),
-    Camera("Kodak DC120", in_tiff("Kodak", "DC120 ZOOM", dc120_jpeg, raw={259: 7}), (976, 848), 8, GRBG, tolerance=5),
+    Camera("Kodak DC120", in_tiff("Kodak", "DC120 TEST", dc120_rotated), (976, 848), 8, GRBG),
+    Camera("Kodak DC120", in_tiff("Kodak", "DC120 TEST", dc120_jpeg, raw={259: 7}), (976, 848), 8, GRBG, tolerance=5),
 ]
 
 
@@ -350,9 +350,9 @@ def test_three_layers(tmp_path):
     layers = np.array([[[1900, 2000, 1900], [1500, 1200, 900], [900, 1250, 1150]],
                        [[600, 800, 1100], [1500, 1600, 1200], [500, 520, 500]]])
     visible = layers.repeat(378, axis=0).repeat(379, axis=1)[:, :1136]
-    file = pack.foveon("SD9", np.pad(visible, ((2, 5), (8, 8), (0, 0))))
+    file = pack.foveon("Test", np.pad(visible, ((2, 5), (8, 8), (0, 0))))
     name, picture = load(tmp_path, file, RAWHalfSize=True)
-    assert (name, picture.shape[:2]) == ("SIGMA SD9 ", (756, 1136))
+    assert (name, picture.shape[:2]) == ("SIGMA Test ", (756, 1136))
 
     # Inside a patch nothing is sharpened or smoothed, and only the corrections of colour are left.
     weights = np.array([[4141, 37726, 11265, -30437, 16066, -41102, 326, -413, 362],
@@ -399,8 +399,8 @@ def shot(balance):
 @pytest.mark.parametrize("camera", [
     replace(D70, pack=lambda s: nikon_d70(s, {151: bytes(20) + words([300, 200, 100, 200])})),
     replace(D70, pack=lambda s: nikon_d70(s, {12: struct.pack(">4I", 3, 2, 1, 2)})),
-    replace(LEAF, pack=lambda s: pack.minolta("DiMAGE 7", s.shape, words(s >> 2), (300, 200, 100, 50))),
-    replace(LEAF, pack=in_tiff("LEICA", "DIGILUX 2", lambda s: words(s << 2, "<"), main={17: [384], 18: [128]})),
+    replace(LEAF, pack=lambda s: pack.minolta("Test", s.shape, words(s >> 2), (300, 200, 100, 50))),
+    replace(LEAF, pack=in_tiff("Test", "DIGILUX 2", lambda s: words(s << 2, "<"), main={17: [384], 18: [128]})),
     a5_with(shot(2) | {0x0032: bytes(104) + words([200, 300, 100, 200], "<")}),
     a5_with(shot(2) | {0x10A9: bytes(18) + words([300, 200, 200, 100], "<")}),
 ])
@@ -442,7 +442,7 @@ def test_colours_are_matched_to_the_thumbnail_of_a_tiff(tmp_path):
 
 
 @pytest.mark.parametrize("file", [
-    tiff("NIKON", "NIKON D1", (48, 80), bytes(9000), main={305: "Adobe Photoshop"}),
+    tiff("NIKON", "NIKON D1", (48, 80), bytes(9000), main={305: "Adobe Test"}),
     tiff("NIKON", "NIKON D1", (48, 0), bytes(9000)),
     tiff("NIKON", "NIKON D1", (60000, 60000), bytes(9000)),
     tiff("Kodak", "DCS760C", (48, 80), bytes(9000), raw={259: 5}),

@@ -4,6 +4,7 @@
 #include <future>
 #include <random>
 
+#include "formats/jpeg/jpeg_format.h"
 #include "formats/tiff/bit_packing.h"
 #include "metadata/tiff/directory_writer.h"
 #include "platform/io/memory_stream.h"
@@ -115,9 +116,9 @@ TEST(CameraRaw, RecognisesAFileAnywhereInAStreamAndLeavesThePosition) {
 TEST(CameraRaw, ReportsItsStagesAndDescribesThePicture) {
     Reading reading;
     reading.Params.NativePixelFormat = reading.Params.RAWHalfSize = true;
-    ASSERT_TRUE(reading.Read(TiffFile("NIKON CORPORATION", "NIKON D1 ")));
+    ASSERT_TRUE(reading.Read(TiffFile("NIKON TEST", "NIKON D1 ")));
     EXPECT_EQ(reading.Params.RAWCamera, "NIKON D1 ");
-    EXPECT_EQ(reading.Params.ExifMake, "NIKON CORPORATION");
+    EXPECT_EQ(reading.Params.ExifMake, "NIKON TEST");
     EXPECT_EQ(QSize(reading.Params.Width, reading.Params.OriginalHeight), QSize(38, 28));
     EXPECT_EQ(reading.Params.BitsPerSample, 16);
     EXPECT_EQ(reading.Bitmap.GetSize(), QSize(20, 15));
@@ -194,6 +195,24 @@ TEST(CameraRaw, ACiffHeapThatHoldsItselfComesToAnEnd) {
     for (int i = 0; i < 3; ++i) file.Text("\x0A\x30\x24\0\0\0\0\0\0\0"sv);
     file.U32(0);
     EXPECT_FALSE(Reading().Read(file.Data()));
+}
+
+TEST(CameraRaw, OnlyTheFirstFewEmbeddedJpegsAreMeasured) {
+    const auto jpeg = [](int side) {
+        TIEBitmap bitmap(side, side, ie24RGB);
+        bitmap.Fill(0);
+        TMemoryStream stream;
+        TIOParamsVals params;
+        TIEProgressState progress;
+        JpegWriteImage(stream, bitmap, params, progress);
+        return stream.Take();
+    };
+    Records records(100, {0x2007, jpeg(32)});
+    records[3].second = jpeg(16);
+    records.back().second = jpeg(8);
+    Reading reading;
+    ASSERT_TRUE(reading.Read(CiffFile({}, records), true));
+    EXPECT_EQ(reading.Params.ExifThumbnail->GetSize(), QSize(16, 16));
 }
 
 // Every symbol below 128 is its own code of eight bits, and 255 has the code 128.
@@ -293,6 +312,17 @@ TEST(FoveonCodes, ATreeThatNeverEndsIsRefused) {
     TIEProgressState progress;
     RawContext context({.VisibleWidth = 4, .VisibleHeight = 4}, false, file, BuiltInCodeTables(), progress);
     EXPECT_THAT([&] { FoveonX3LoadRaw(context); }, testing::ThrowsMessage<Exception>(": decoder table overflow"));
+}
+
+TEST(ColorConversion, CyanMagentaAndYellowBecomeRgbWithinTheWhiteLevel) {
+    TIEProgressState progress;
+    const Camera camera{.VisibleWidth = 2, .VisibleHeight = 1, .CmySensor = true, .WhiteLevel = 1000};
+    RawContext context(camera, false, {}, BuiltInCodeTables(), progress);
+    context.Pixels[0][0] = {400, 250, 450};
+    context.Pixels[0][1] = {900, 800, 50};
+    RawConvertColors(context);
+    EXPECT_THAT(context.Pixels[0][0], ElementsAre(200, 300, 600, 350));
+    EXPECT_THAT(context.Pixels[0][1], ElementsAre(1000, 0, 150, 505));
 }
 
 TEST(Interpolation, GradientsLessenTheFringeAtAnEdge) {

@@ -162,7 +162,7 @@ def ciff(model, data, records={}):
 
 
 def minolta(model, shape, data, gains=(256, 256, 256, 256)):
-    names = tiff_head({271: "Minolta Co., Ltd.", 272: model}, ">")
+    names = tiff_head({271: "Minolta Test", 272: model}, ">")
     head = at((0, b"\0PRD" + struct.pack(">I", 24)), (16, struct.pack(">HH", *shape)),
               (32, b"\0TTW" + struct.pack(">I", len(names)) + names + bytes(12) + words(gains)))
     return b"\0MRM" + struct.pack(">I", len(head)) + head + data

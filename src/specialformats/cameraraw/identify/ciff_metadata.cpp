@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kMaxRecordsPerDirectory = 256;
 constexpr std::int64_t kMaxRecordLength = 0xFFFF;  // of a text or of settings: more would fit no EXIF block
+// A file has one or two. Measuring one may read to the end of the file, and any number of records can point at it.
+constexpr int kMaxJpegs = 8;
 
 enum RecordType {
     kDescription = 0x0805,
@@ -90,8 +92,10 @@ TIEBitmap RawCiffLoadThumbnail(TStream& stream, std::int64_t start, std::span<co
     TIEBitmap thumbnail;
     std::optional<std::int64_t> position;
     QSize smallest(std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+    int jpegCount = 0;
     for (const CiffRecord& record : records) {
         if (record.Type != kLargeJpeg && record.Type != kSmallJpeg) continue;
+        if (++jpegCount > kMaxJpegs) break;
         const std::optional<QSize> size = ReadJpeg(stream, start + record.Position, thumbnail, true);
         if (!size || size->width() >= smallest.width() || size->height() >= smallest.height()) continue;
         smallest = *size;
