@@ -96,6 +96,9 @@ TEST_F(Skin, ReachesLaterDialogsUnlessTheyOptOut) {
     const QColor outline = DarkenColor(dialog.palette().color(QPalette::Window), 60);
     EXPECT_EQ(ColorAt(dialog.Edit, {0, 0}), outline);
     EXPECT_NE(ColorAt(tagged.Edit, {0, 0}), outline);
+    dialog.Edit.setEchoMode(QLineEdit::Password);
+    dialog.Edit.setText("abc");
+    EXPECT_EQ(dialog.Edit.displayText(), "***");
 
     QWidget panel(&dialog);
     QLineEdit inTaggedPanel(&panel);

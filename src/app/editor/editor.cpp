@@ -78,7 +78,6 @@ void Editor::SetUpStatusBar() {
     const auto addPanel = [&](const QString& widest, const QString& hint) {
         TStyledStatusPanel& panel = StatusBar.Panels.Add();
         panel.SetWidth(QFontMetrics(StatusBar.PaintFont()).horizontalAdvance(widest) + 20);
-        panel.SetAlignment(taCenter);
         panel.Hint = hint;
     };
     addPanel("0000:00000", "Position");

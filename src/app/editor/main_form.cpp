@@ -44,7 +44,9 @@ TMainForm::TMainForm(SettingsController& settings) : settings_(settings) {
     TIECommonDialog::ApplicationHelp = [viewer = QPointer(&helpViewer_)](int context) {
         if (viewer) viewer->DisplayHelpByContext(context);
     };
-    (new TSkinMenu(this))->SetActive(true);
+    auto* skin = new TSkinMenu(this);
+    skin->SetProperties({.GrayLevel = 30});
+    skin->SetActive(true);
 }
 
 void TMainForm::InitializeEditor(const QStringList& arguments) {

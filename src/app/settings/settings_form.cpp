@@ -66,8 +66,9 @@ TSettingsForm::TSettingsForm(QWidget* parent)
     titleFont.setBold(true);
     pnlTitle_->setFont(titleFont);
     pnlTitle_->setFixedHeight(fontMetrics().height() + 10);
-    pnlTitle_->SetStartColor(clHighlight);
-    pnlTitle_->SetEndColor(clBtnFace);
+    pnlTitle_->SetStartColor(clBackground);
+    pnlTitle_->SetEndColor(clGradientActiveCaption);
+    pnlTitle_->SetShadowColor(clWindowFrame);
     pnlTitle_->SetFontColor(clHighlightText);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply);
@@ -187,7 +188,6 @@ QWidget* TSettingsForm::MakeUploadPage() {
 
     edPBUserName_ = Named<QLineEdit>("edPBUserName");
     edPBPassword_ = Named<QLineEdit>("edPBPassword");
-    edPBPassword_->setStyleSheet("QLineEdit { lineedit-password-character: 42 }");  // "*"
     edPBPassword_->setEchoMode(QLineEdit::Password);
     edPBDefaultFileName_ = Named<QLineEdit>("edPBDefaultFileName");
     edPBDefaultFileName_->installEventFilter(this);

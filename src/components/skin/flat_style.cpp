@@ -142,6 +142,7 @@ void FlatStyle::polish(QWidget* widget) {
 int FlatStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                          QStyleHintReturn* result) const {
     if (hint == SH_ComboBox_Popup || hint == SH_Menu_SupportsSections) return 0;
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
     if (hint == SH_Menu_Mask && look_.Properties.FlatMenu) {
         if (auto* mask = qstyleoption_cast<QStyleHintReturnMask*>(result)) mask->region = FlatMenuRegion(option->rect);
         return 1;

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kHoldTime = 300;  // ms
 constexpr int kChoiceGroup = 1;
-constexpr TColor kDownColor = 11899524;
-constexpr TColor kHotTrackColor = 14603222;
 
 }  // namespace
 
@@ -24,11 +22,7 @@ void DressToolButton(ToolButtonBase& button, const char* icon, const char* hint,
     button.setToolTip(QString(hint).remove('\r'));
     button.SetGlyph(IconNamed(icon), side - 6);
     button.SetAlignment(taCenter);
-    button.SetFlat(true);
-    button.SetColorWhenDown(kDownColor);
-    button.SetHotTrackColor(kHotTrackColor);
-    button.SetLightColor(clBtnHighlight);
-    button.SetShadowColor(clBtnShadow);
+    button.SetColorStyle(lcsUltraFlat1);
 }
 
 DropDown::DropDown(TToolSpeedButtonTimedDrop& opener) : QFrame(&opener, Qt::Popup), opener_(opener) {
@@ -114,6 +108,7 @@ TPenWidthForm::TPenWidthForm(TToolSpeedButtonTimedDrop& opener) : DropDown(opene
     };
     layout()->addWidget(PenWidthScroller);
     SetPenWidth(1);
+    opener.SetDropIconStyle(disCorner);
     opener.OnClick = [this] {
         OpenAt({0, Opener().height()});
         PenWidthScroller->setFocus();

@@ -78,6 +78,8 @@ void EditorToolBars::BuildFontBar(QToolBar& bar) {
     tbarFont = &bar;
     SetHelpContext(&bar, kFontHelp);
     FontComboBox = new TZNRFontComboBox;
+    FontComboBox->ShowImagesFontType = false;
+    FontComboBox->ItemHeight = 15;
     SetHint(*FontComboBox, "Font", "Font");
     FontSizeComboBox = new TZNRFontSizeComboBox;
     FontSizeComboBox->setEditText("12");
@@ -95,7 +97,6 @@ void EditorToolBars::BuildFontBar(QToolBar& bar) {
     btnUnderline = AddCheckButton(bar, "underline", "Underline");
 }
 
-// Neither control takes the focus on a click, which would switch off the canvas's shortcuts.
 void EditorToolBars::BuildEffectsBar(QToolBar& bar) {
     SetHelpContext(&bar, kOpacityHelp);
     sbTransparency = new TKrevScroller;
@@ -104,12 +105,11 @@ void EditorToolBars::BuildEffectsBar(QToolBar& bar) {
     sbTransparency->LargeChange = 50;
     sbTransparency->SetThumbSize(sbTransparency->fontMetrics().horizontalAdvance("255") + 10);
     sbTransparency->setFixedSize(170, sbTransparency->fontMetrics().height() + 4);
-    sbTransparency->setFocusPolicy(Qt::TabFocus);
     SetHint(*sbTransparency, "Opacity", "Opacity of the selected objects or the current layer");
 
     cbShadow = new QCheckBox("Shadow");
     cbShadow->setToolTip("Soft shadow under the selected objects");
-    cbShadow->setFocusPolicy(Qt::TabFocus);
+    cbShadow->setFocusPolicy(Qt::TabFocus);  // a click would switch off the canvas's shortcuts
     AddControls(bar, {new QLabel("Opacity"), sbTransparency, cbShadow});
 }
 
