@@ -79,7 +79,9 @@ def test_picking_a_font_reports_it_once(desktop, gallery):
     gallery.point_at("font")
     desktop.xdotool("click", 1)
     gallery.wait("fonts open")
-    desktop.xdotool("key", "End", "Return", "F1")
+    desktop.xdotool("key", "End", "Return")
+    gallery.wait("font ")  # until the list has closed, it takes every key
+    desktop.xdotool("key", "F1")
     desktop.wait_for_window("^The font toolbar - Help$")
     assert [event.split()[0] for event in gallery.events()] == ["fonts", "font"]
 
