@@ -17,7 +17,7 @@ void GivePreviewBackground(View& view) {
     constexpr int kSquareSize = 12;
     view.SetBackground(clBtnFace);
     view.SetBackgroundStyle(iebsChessboard);
-    view.SetChessboardStyle(kSquareSize, bsSolid, clSilver);
+    view.SetChessboardStyle(kSquareSize, bsSolid);
 }
 
 // A click zooms, a drag scrolls, and Escape closes it.

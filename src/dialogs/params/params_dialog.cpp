@@ -45,7 +45,7 @@ TLumivexView* NewView(const QString& name) {
     view->setFocusPolicy(Qt::NoFocus);
     view->SetBackground(clWhite);
     view->SetBackgroundStyle(iebsChessboard);
-    view->SetChessboardStyle(kChessboardSquare, bsSolid, MakeColor(220, 220, 220));
+    view->SetChessboardStyle(kChessboardSquare, bsSolid);
     view->GetProc().AutoUndo = false;
     view->Blank();
     return view;

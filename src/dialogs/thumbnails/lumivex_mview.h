@@ -164,7 +164,7 @@ public:
     void SetBackgroundStyle(TIEBackgroundStyle style) { SetAndUpdate(backgroundLook_.Style, style); }
     void SetWallPaper(const QImage& picture) { SetAndUpdate(backgroundLook_.WallPaper, picture); }
     void SetWallPaperStyle(TIEWallPaperStyle style) { SetAndUpdate(backgroundLook_.WallPaperStyle, style); }
-    void SetChessboardStyle(int size, TBrushStyle brushStyle, TColor otherColor = clNone);
+    void SetChessboardStyle(int size, TBrushStyle brushStyle);
     bool GetFillThumbnail() const { return fillThumbnail_; }
     void SetFillThumbnail(bool fill) { SetAndUpdate(fillThumbnail_, fill); }
 

@@ -18,8 +18,7 @@ void TLumivexMView::SetBackground(TColor color) {
     Update();
 }
 
-void TLumivexMView::SetChessboardStyle(int size, TBrushStyle brushStyle, TColor otherColor) {
-    backgroundLook_.ChessboardOtherColor = otherColor;
+void TLumivexMView::SetChessboardStyle(int size, TBrushStyle brushStyle) {
     backgroundLook_.ChessboardSize = size;
     backgroundLook_.ChessboardBrushStyle = brushStyle;
     viewport()->update();

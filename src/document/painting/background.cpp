@@ -137,7 +137,7 @@ void DrawChessboard(TCanvas& canvas, const BackgroundLook& look, const TRect& ar
     const TRect reached = area.Intersected(canvas.GetClipRect());
     if (reached.IsEmpty()) return;
     const int size = std::clamp(look.ChessboardSize, 1, std::max(area.Width(), area.Height()));
-    const TColor other = look.ChessboardOtherColor == clNone ? Complement(color) : look.ChessboardOtherColor;
+    const TColor other = Complement(color);
     if (TBitmap* bitmap = TrueColorBitmapOf(canvas); bitmap && look.ChessboardBrushStyle == bsSolid) {
         return WriteChessboard(*bitmap, reached, area.TopLeft(), size, {ToRGB(color), ToRGB(other)});
     }

@@ -35,7 +35,6 @@ struct BackgroundLook {
     TColor GradientEndColor = clBlue;
     int ChessboardSize = 16;
     TBrushStyle ChessboardBrushStyle = bsSolid;
-    TColor ChessboardOtherColor = clNone;  // none: the complement of the background colour
     QImage WallPaper;
     TIEWallPaperStyle WallPaperStyle = iewoNormal;
 };

@@ -261,7 +261,7 @@ public:
     const BackgroundLook& GetBackgroundLook() const { return backgroundLook_; }
     TIEBackgroundStyle GetBackgroundStyle() const { return backgroundLook_.Style; }
     void SetBackgroundStyle(TIEBackgroundStyle style);
-    void SetChessboardStyle(int size, TBrushStyle brushStyle, TColor otherColor = clNone);
+    void SetChessboardStyle(int size, TBrushStyle brushStyle);
     void SetWallPaper(const QImage& picture);
     void SetWallPaperStyle(TIEWallPaperStyle style);
     void DrawBackgroundOnCanvas(TCanvas& canvas) const;

@@ -272,8 +272,7 @@ void TLumivexView::SetBackgroundStyle(TIEBackgroundStyle style) {
     Update();
 }
 
-void TLumivexView::SetChessboardStyle(int size, TBrushStyle brushStyle, TColor otherColor) {
-    backgroundLook_.ChessboardOtherColor = otherColor;
+void TLumivexView::SetChessboardStyle(int size, TBrushStyle brushStyle) {
     backgroundLook_.ChessboardSize = size;
     backgroundLook_.ChessboardBrushStyle = brushStyle;
 }
