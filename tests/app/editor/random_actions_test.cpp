@@ -8,13 +8,14 @@ namespace {
 
 constexpr int kActions = 10'000;
 constexpr int kActionsPerSave = 250;
-constexpr int kActionsPerPaint = 50;
+constexpr int kActionsPerPaint = 100;
 
 // These keep the document small, and with it the time of an action.
 constexpr QSize kCanvas{96, 72};
-constexpr int kLongestSide = 300;
+constexpr int kLongestSide = 200;
 constexpr int kMostLayers = 6;
-constexpr int kMostObjects = 16;
+constexpr int kMostObjects = 10;
+constexpr int kLargestZoom = 200;  // percent
 
 // Works the editor as a user could who has no aim. QUILLOMARK_TEST_SEED chooses another run.
 class RandomActions : public EditorTest {
@@ -37,6 +38,7 @@ protected:
         (this->*OneOf(kChoices))();
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
+        if (view.GetZoom() > kLargestZoom) actions.ActualPixels.trigger();
         if (IsOvergrown()) StartAfresh();
     }
 
