@@ -89,8 +89,8 @@ TEST_F(Jpeg, KeepsASecondApp0AndWritesNoForeignApp14) {
 TEST_F(Jpeg, CodecErrorsCarryTheCodecsText) {
     TMemoryStream text(ToBytes(AsBytes("no picture")));
     JpegDecompressor codec;
-    codec.SetStreamSource(text);
-    EXPECT_THAT([&] { codec.ReadHeader(); },
+    codec.IEJpegSetStreamSource(text);
+    EXPECT_THAT([&] { codec.IEJpegReadHeader(); },
                 testing::ThrowsMessage<EIEJpegException>(testing::StrEq("Not a JPEG file: starts with ?")));
 
     picture_.Allocate(70000, 1, ie24RGB);

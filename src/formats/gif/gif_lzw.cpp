@@ -25,7 +25,7 @@ class CodeReader {
 public:
     explicit CodeReader(ByteView data) : data_(data) {}
 
-    std::optional<int> Read(int width) {
+    std::optional<int> GifLzwReadCode(int width) {
         for (; bitCount_ < width; bitCount_ += 8) {
             if (data_.empty()) return std::nullopt;
             bits_ |= data_.front() << bitCount_;
@@ -54,12 +54,12 @@ public:
     bool Decode(ByteView data) {
         CodeReader codes(data);
         while (written_ < out_.size()) {
-            const std::optional<int> code = codes.Read(width_);
+            const std::optional<int> code = codes.GifLzwReadCode(width_);
             if (!code) break;
             if (*code == clearCode_ + 1) return previous_.Length > 0 || codes.IsUsedUp();
             if (*code == clearCode_) {
                 Clear();
-            } else if (!Expand(*code)) {
+            } else if (!GifLzwExpandCode(*code)) {
                 return false;
             }
         }
@@ -80,7 +80,7 @@ private:
         previous_ = {};
     }
 
-    bool Expand(int code) {
+    bool GifLzwExpandCode(int code) {
         if (previous_.Length == 0) {
             if (code >= nextCode_) code = 0;
         } else {

@@ -48,15 +48,15 @@ JpegDecompressor::~JpegDecompressor() {
     jpeg_destroy_decompress(&Info);
 }
 
-void JpegDecompressor::SetSource(Source source) {
+void JpegDecompressor::IEJpegSetFillInputBuffer(Source source) {
     source_ = std::move(source);
     sourceEnded_ = false;
     sourceManager_.next_input_byte = nullptr;
     sourceManager_.bytes_in_buffer = 0;
 }
 
-void JpegDecompressor::SetStreamSource(TStream& stream) {
-    SetSource([&stream](ByteSpan buffer) { return stream.Read(buffer); });
+void JpegDecompressor::IEJpegSetStreamSource(TStream& stream) {
+    IEJpegSetFillInputBuffer([&stream](ByteSpan buffer) { return stream.Read(buffer); });
 }
 
 boolean JpegDecompressor::FillInputBuffer(j_decompress_ptr info) {
@@ -88,19 +88,19 @@ void JpegDecompressor::LimitScans(j_common_ptr info) {
     if (self.Info.input_scan_number > kMaxScans) self.guard_.Fail([] { throw EIEJpegException("Corrupted"); });
 }
 
-void JpegDecompressor::ReadHeader(bool requireImage) {
+void JpegDecompressor::IEJpegReadHeader(bool requireImage) {
     Call([&] { jpeg_read_header(&Info, requireImage); });
 }
 
-void JpegDecompressor::StartDecompress() {
+void JpegDecompressor::IEJpegStartDecompress() {
     Call([&] { jpeg_start_decompress(&Info); });
 }
 
-void JpegDecompressor::ReadScanline(std::uint8_t* row) {
+void JpegDecompressor::IEJpegReadScanlines(std::uint8_t* row) {
     Call([&] { jpeg_read_scanlines(&Info, &row, 1); });
 }
 
-void JpegDecompressor::FinishDecompress() {
+void JpegDecompressor::IEJpegFinishDecompress() {
     Call([&] { jpeg_finish_decompress(&Info); });
 }
 

@@ -54,17 +54,17 @@ public:
     JpegDecompressor();
     ~JpegDecompressor();
 
-    void SetSource(Source source);
-    void SetStreamSource(TStream& stream);
+    void IEJpegSetFillInputBuffer(Source source);
+    void IEJpegSetStreamSource(TStream& stream);
     // What was fetched from the source and not yet used.
     std::size_t UnreadBytes() const { return sourceEnded_ ? 0 : sourceManager_.bytes_in_buffer; }
 
     // Without `requireImage` a stream of tables alone will do.
-    void ReadHeader(bool requireImage = true);
-    void StartDecompress();
+    void IEJpegReadHeader(bool requireImage = true);
+    void IEJpegStartDecompress();
     // Of output_width x output_components bytes.
-    void ReadScanline(std::uint8_t* row);
-    void FinishDecompress();
+    void IEJpegReadScanlines(std::uint8_t* row);
+    void IEJpegFinishDecompress();
 
     jpeg_decompress_struct Info{};
 

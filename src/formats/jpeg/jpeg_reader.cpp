@@ -74,15 +74,15 @@ private:
 void Reader::ReadHeader() {
     constexpr unsigned kMaxMarkerLength = 0xFFFF;
     if (options_.Tables && options_.Tables != &stream_) {
-        codec_.SetStreamSource(*options_.Tables);
-        codec_.ReadHeader(false);
+        codec_.IEJpegSetStreamSource(*options_.Tables);
+        codec_.IEJpegReadHeader(false);
     }
-    codec_.SetStreamSource(stream_);
+    codec_.IEJpegSetStreamSource(stream_);
     codec_.Call([&] {
         jpeg_save_markers(&info_, kJpegComment, kMaxMarkerLength);
         for (int type = kJpegApp0; type <= kJpegApp15; ++type) jpeg_save_markers(&info_, type, kMaxMarkerLength);
     });
-    codec_.ReadHeader();
+    codec_.IEJpegReadHeader();
     Describe();
 }
 
@@ -118,7 +118,7 @@ TIEPixelFormat Reader::ChooseOutput() {
 void Reader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     RequirePlausibleSize({params_.OriginalWidth, params_.OriginalHeight}, available_, kMaxPixelsPerByte);
     const TIEPixelFormat format = ChooseOutput();
-    codec_.StartDecompress();
+    codec_.IEJpegStartDecompress();
     const QSize size(info_.output_width, info_.output_height);
     params_.Width = size.width();
     params_.Height = size.height();
@@ -140,8 +140,8 @@ void Reader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
 }
 
 void Reader::ReadRow(std::uint8_t* row) {
-    if (scratch_.empty()) return codec_.ReadScanline(row);
-    codec_.ReadScanline(scratch_.data());
+    if (scratch_.empty()) return codec_.IEJpegReadScanlines(row);
+    codec_.IEJpegReadScanlines(scratch_.data());
     const bool isCmyk = info_.out_color_space == JCS_CMYK;
     if (isCmyk && options_.InvertCMYK) IEInvertBytes(scratch_.data(), scratch_.size());
     ConvertPixelRun(scratch_.data(), isCmyk ? iecmsCMYK : iecmsBGR, row, iecmsBGR, params_.Width, &params_);
@@ -151,7 +151,7 @@ void Reader::ReadRow(std::uint8_t* row) {
 void Reader::FinishImage() {
     KeepMarkers();  // finishing frees them
     try {
-        codec_.FinishDecompress();
+        codec_.IEJpegFinishDecompress();
         stream_.Seek(-static_cast<std::int64_t>(codec_.UnreadBytes()), SeekOrigin::Current);
     } catch (const EIEJpegException&) {
         // Every row has been read, so what follows them cannot spoil the picture.

@@ -25,9 +25,9 @@ public:
     Bytes Finish(int fillOrder = 1);
 
 private:
-    void PutRunLength(int run, bool white);
-    void EncodeRuns1D(ByteView row);
-    void EncodeRow2D(ByteView row);
+    void CcittPutRunLength(int run, bool white);
+    void CcittEncodeRuns1D(ByteView row);
+    void CcittEncodeRow2D(ByteView row);
 
     CcittCoding coding_;
     int width_;
@@ -47,8 +47,8 @@ public:
     void DecodeRow(std::uint8_t* row);
 
 private:
-    void Decode1DRow();
-    void Decode2DRow();
+    void CcittDecode1DRow();
+    void CcittDecode2DRow();
     void DecodeHorizontalMode();
     void DecodeUncompressedMode();
     std::optional<int> ReadRun(bool white);

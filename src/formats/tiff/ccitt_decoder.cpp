@@ -35,7 +35,7 @@ constexpr RunTable MakeRunTable(bool white) {
 constexpr RunTable kWhiteRuns = MakeRunTable(true);
 constexpr RunTable kBlackRuns = MakeRunTable(false);
 
-RunEntry PeekRunCode(const tiff::BitReader& in, bool white) {
+RunEntry CcittDecodeRunCode(const tiff::BitReader& in, bool white) {
     return (white ? kWhiteRuns : kBlackRuns)[in.Peek(kLongestCode)];
 }
 
@@ -68,10 +68,10 @@ void CcittDecoder::DecodeRow(std::uint8_t* row) {
     white_ = true;
     std::fill_n(row, reference_.size(), 0xFF);
     if (coding_ == CcittCoding::Huffman || coding_ == CcittCoding::Group3) {
-        Decode1DRow();
+        CcittDecode1DRow();
         if (coding_ == CcittCoding::Huffman) in_.AlignToByte();
     } else {
-        Decode2DRow();
+        CcittDecode2DRow();
         std::copy_n(row, reference_.size(), reference_.begin());
     }
 }
@@ -89,10 +89,10 @@ int CcittDecoder::SkipToNextOne() {
     return ClampInt(static_cast<std::int64_t>(in_.Position - start) - 1);
 }
 
-void CcittDecoder::Decode1DRow() {
+void CcittDecoder::CcittDecode1DRow() {
     for (bool owesTerminator = false; a0_ < width_ || owesTerminator;) {
         if (in_.AtEnd()) return Extend(width_, white_);
-        const RunEntry code = PeekRunCode(in_, white_);
+        const RunEntry code = CcittDecodeRunCode(in_, white_);
         if (code.CodeLength == 0) {
             // All that is no run's code begins with eight zeros: an EOL with its fill, or noise.
             if (SkipToNextOne() >= kEndOfLineZeros && a0_ >= 0) return Extend(width_, white_);
@@ -105,7 +105,7 @@ void CcittDecoder::Decode1DRow() {
     }
 }
 
-void CcittDecoder::Decode2DRow() {
+void CcittDecoder::CcittDecode2DRow() {
     const std::size_t rowStart = in_.Position;
     while (a0_ < width_ && !in_.AtEnd()) {
         const std::size_t codeStart = in_.Position;
@@ -125,7 +125,7 @@ void CcittDecoder::Decode2DRow() {
                 in_.Position = codeStart;
                 return Extend(width_, white_);
             }
-            if (in_.Read(1) != 0) return Decode1DRow();
+            if (in_.Read(1) != 0) return CcittDecode1DRow();
         }
     }
 }
@@ -140,7 +140,7 @@ bool CcittDecoder::SkipEndOfLine() {
 // Make-up codes and their terminating code; nothing when something else comes between.
 std::optional<int> CcittDecoder::ReadRun(bool white) {
     for (int run = 0;;) {
-        const RunEntry code = PeekRunCode(in_, white);
+        const RunEntry code = CcittDecodeRunCode(in_, white);
         if (code.CodeLength == 0) return std::nullopt;
         in_.Position += code.CodeLength;
         run = std::min(run + code.Run, width_);

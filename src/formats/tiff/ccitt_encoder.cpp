@@ -23,19 +23,19 @@ void CcittEncoder::EncodeRow(const std::uint8_t* row) {
     const ByteView pixels(row, reference_.size());
     switch (coding_) {
         case CcittCoding::Huffman:
-            EncodeRuns1D(pixels);
+            CcittEncodeRuns1D(pixels);
             out_.AlignToByte();
             break;
         case CcittCoding::Group3:
             Put(out_, kEndOfLine);
-            EncodeRuns1D(pixels);
+            CcittEncodeRuns1D(pixels);
             break;
         case CcittCoding::Group3TwoD:
             Put(out_, kEndOfLine);
             out_.Put(isFirstRow_, 1);
-            isFirstRow_ ? EncodeRuns1D(pixels) : EncodeRow2D(pixels);
+            isFirstRow_ ? CcittEncodeRuns1D(pixels) : CcittEncodeRow2D(pixels);
             break;
-        case CcittCoding::Group4: EncodeRow2D(pixels); break;
+        case CcittCoding::Group4: CcittEncodeRow2D(pixels); break;
     }
     std::ranges::copy(pixels, reference_.begin());
     isFirstRow_ = false;
@@ -49,7 +49,7 @@ Bytes CcittEncoder::Finish(int fillOrder) {
     return data;
 }
 
-void CcittEncoder::PutRunLength(int run, bool white) {
+void CcittEncoder::CcittPutRunLength(int run, bool white) {
     while (run >= kMakeUpStep) {
         const int makeUp = std::min(run - run % kMakeUpStep, kLongestMakeUp);
         Put(out_, RunCode(makeUp, white));
@@ -58,17 +58,17 @@ void CcittEncoder::PutRunLength(int run, bool white) {
     Put(out_, RunCode(run, white));
 }
 
-void CcittEncoder::EncodeRuns1D(ByteView row) {
+void CcittEncoder::CcittEncodeRuns1D(ByteView row) {
     bool white = true;
     for (int start = 0; start < width_; white = !white) {
         const int end = CcittFindChangingElement(row, start, width_, !white);
-        PutRunLength(end - start, white);
+        CcittPutRunLength(end - start, white);
         start = end;
     }
 }
 
 // T.4 4.2.1.3.3, with its names for the changing elements.
-void CcittEncoder::EncodeRow2D(ByteView row) {
+void CcittEncoder::CcittEncodeRow2D(ByteView row) {
     bool white = true;
     for (int a0 = -1; a0 < width_;) {
         const int start = std::max(a0, 0);
@@ -81,8 +81,8 @@ void CcittEncoder::EncodeRow2D(ByteView row) {
         } else if (std::abs(a1 - b1) > kMaxVerticalDistance) {
             const int a2 = CcittFindChangingElement(row, a1, width_, white);
             Put(out_, kHorizontalCode);
-            PutRunLength(a1 - start, white);
-            PutRunLength(a2 - a1, !white);
+            CcittPutRunLength(a1 - start, white);
+            CcittPutRunLength(a2 - a1, !white);
             a0 = a2;
         } else {
             Put(out_, kVerticalCodes[a1 - b1 + kMaxVerticalDistance]);

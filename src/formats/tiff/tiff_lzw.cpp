@@ -21,7 +21,7 @@ struct String {
 };
 
 // Appends the string to the first `written` bytes of `out` as far as it fits, and answers the bytes appended.
-std::size_t Repeat(String string, ByteSpan out, std::size_t written) {
+std::size_t TiffLzwOutputString(String string, ByteSpan out, std::size_t written) {
     constexpr std::size_t kShortString = 16;
     const std::size_t room = out.size() - written;
     const std::size_t last = std::min(string.Length, room) - 1;
@@ -36,7 +36,7 @@ std::size_t Repeat(String string, ByteSpan out, std::size_t written) {
     return last + 1;
 }
 
-bool DecodeCodes(BitReader codes, ByteSpan out) {
+bool TiffLzwDecodeStrip(BitReader codes, ByteSpan out) {
     std::array<String, kTableSize> table;
     int nextCode = kFirstStringCode;
     int width = kMinCodeWidth;
@@ -69,7 +69,7 @@ bool DecodeCodes(BitReader codes, ByteSpan out) {
         if (code < kClearCode) {
             out[written] = code;
         } else {
-            previous.Length = Repeat(table[code], out, written);
+            previous.Length = TiffLzwOutputString(table[code], out, written);
         }
         written += previous.Length;
     }
@@ -81,7 +81,7 @@ class Dictionary {
 public:
     static std::uint32_t KeyOf(int prefix, std::uint8_t byte) { return byte << kMaxCodeWidth | prefix; }
 
-    void Clear() { slots_.fill(0); }
+    void TiffLzwEncoderClearHash() { slots_.fill(0); }
 
     // The slot that holds the pair, or the empty one where it belongs.
     std::uint32_t& Find(int prefix, std::uint8_t byte) {
@@ -97,7 +97,7 @@ private:
     std::array<std::uint32_t, kSlotCount> slots_{};
 };
 
-Bytes EncodeBytes(ByteView data) {
+Bytes TiffLzwEncodeBlock(ByteView data) {
     constexpr int kLastCodeUsed = kTableSize - 3;
     BitWriter out;
     Dictionary dictionary;
@@ -122,7 +122,7 @@ Bytes EncodeBytes(ByteView data) {
                 slot = Dictionary::KeyOf(prefix, byte) << kMaxCodeWidth | nextCode++;
             } else {
                 put(kClearCode);
-                dictionary.Clear();
+                dictionary.TiffLzwEncoderClearHash();
                 nextCode = kFirstStringCode;
                 width = kMinCodeWidth;
             }
@@ -146,11 +146,11 @@ bool TiffLzwDecode(ByteView strip, ByteSpan out, int fillOrder) {
         tiff::ReverseFillOrder(reversed);
         strip = reversed;
     }
-    return tiff::DecodeCodes(tiff::BitReader(strip), out);
+    return tiff::TiffLzwDecodeStrip(tiff::BitReader(strip), out);
 }
 
 void TiffLzwEncode(ByteView strip, TStream& stream) {
-    stream.WriteBuffer(tiff::EncodeBytes(strip));
+    stream.WriteBuffer(tiff::TiffLzwEncodeBlock(strip));
 }
 
 }  // namespace qm

@@ -65,7 +65,7 @@ ChannelReader::ChannelReader(ByteReader& in, const PixelCoding& coding, QSize si
     row_.resize(rowSize);
 }
 
-ByteView ChannelReader::ReadRow() {
+ByteView ChannelReader::PsdReadChannel() {
     if (!isPacked_) return in_.View(std::ssize(row_));
     ByteView packets = in_.View(packedLengths_[nextRow_++]);
     std::fill(row_.begin() + TiffPackBitsDecodeRow(packets, row_), row_.end(), 0);
@@ -76,7 +76,9 @@ void ChannelReader::PsdReadImageData(int channel, TIEBitmap& bitmap) {
     if (bitmap.IsEmpty()) AllocateImage(bitmap, size_, coding_.Format);
     const bool isAlpha = IsAlpha(coding_.Format, channel);
     TIEBitmap& target = isAlpha ? BeginAlphaChannel(bitmap) : bitmap;
-    for (int y = 0; y < size_.height(); ++y) PutSamples(ReadRow(), coding_.Depth, isAlpha ? 0 : channel, target, y);
+    for (int y = 0; y < size_.height(); ++y) {
+        PutSamples(PsdReadChannel(), coding_.Depth, isAlpha ? 0 : channel, target, y);
+    }
 
     if (coding_.Format != ie8p) return;
     bitmap.SetPaletteColors(coding_.Colors);

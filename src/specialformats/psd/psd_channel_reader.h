@@ -33,7 +33,7 @@ public:
     void PsdReadImageData(int channel, TIEBitmap& bitmap);
 
 private:
-    ByteView ReadRow();
+    ByteView PsdReadChannel();
 
     ByteReader& in_;
     const PixelCoding& coding_;

@@ -192,17 +192,17 @@ void RawLoadKodakJpeg(RawContext& context) {
     const int width = context.VisibleWidth;
     const int height = context.VisibleHeight / 2;
     JpegDecompressor jpeg;
-    jpeg.SetSource([&](ByteSpan buffer) { return RawKodakJpegFill(context.Source, buffer); });
-    jpeg.ReadHeader();
+    jpeg.IEJpegSetFillInputBuffer([&](ByteSpan buffer) { return RawKodakJpegFill(context.Source, buffer); });
+    jpeg.IEJpegReadHeader();
     if (std::cmp_not_equal(jpeg.Info.image_width, width) || std::cmp_not_equal(jpeg.Info.image_height, height) ||
         jpeg.Info.num_components != 3) {
         throw Exception(": incorrect JPEG dimensions");
     }
-    jpeg.StartDecompress();
+    jpeg.IEJpegStartDecompress();
     Bytes line(3 * width);
     for (int row = 0; row < height; ++row) {
         context.ReportRow(row, height);
-        jpeg.ReadScanline(line.data());
+        jpeg.IEJpegReadScanlines(line.data());
         for (int column = 0; column + 1 < width; column += 2) {
             const std::uint8_t* p = &line[3 * column];
             const std::uint8_t* q = p + 3;
@@ -212,7 +212,7 @@ void RawLoadKodakJpeg(RawContext& context) {
             context.Store(2 * row + 1, column, (p[2] + q[2]) << 5);
         }
     }
-    jpeg.FinishDecompress();
+    jpeg.IEJpegFinishDecompress();
 }
 
 }  // namespace qm::raw
