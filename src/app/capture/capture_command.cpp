@@ -47,7 +47,8 @@ CaptureCommand::CaptureCommand(CaptureHost& host, SettingsController& settings)
         connect(action, &QAction::triggered, this, [this, selected = mode] { captureMode_ = selected; });
     }
     SetCaptureMode(cmRectangle);
-    connect(actions_[cmRepeat], &QAction::triggered, this, &CaptureCommand::CaptureFromMenu, Qt::QueuedConnection);
+    connect(actions_[cmRepeat], &QAction::triggered, this, &CaptureCommand::actCaptureRepeatLastCaptureExecute,
+            Qt::QueuedConnection);
 
     actCaptureMouseCursor_->setObjectName("actCaptureMouseCursor");
     actCaptureMouseCursor_->setCheckable(true);
@@ -78,7 +79,7 @@ void CaptureCommand::SetCaptureMode(TCaptureMode mode) {
     actions_[mode]->setChecked(true);
 }
 
-void CaptureCommand::HotKeyPressed(TCaptureMode id) {
+void CaptureCommand::WMHotKey(TCaptureMode id) {
     if (capturing_) return;
     SetCaptureMode(id);
     PerformCapture();
@@ -102,7 +103,7 @@ TCaptureForm& CaptureCommand::Overlay() {
 }
 
 // What the menu covered has to be painted again first.
-void CaptureCommand::CaptureFromMenu() {
+void CaptureCommand::actCaptureRepeatLastCaptureExecute() {
     if (Desktop* desktop = Desktop::Get()) desktop->GrabSettled(desktop->GetScreenRect());
     PerformCapture();
 }

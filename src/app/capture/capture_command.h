@@ -34,12 +34,12 @@ public:
     void SetCaptureMode(TCaptureMode mode);
 
     // Both do nothing while a capture is running.
-    void HotKeyPressed(TCaptureMode id);
+    void WMHotKey(TCaptureMode id);
     void PerformCapture();
 
 private:
     TCaptureForm& Overlay();
-    void CaptureFromMenu();
+    void actCaptureRepeatLastCaptureExecute();
     void CaptureRectangle();
     void CaptureDirectly();
     void CaptureColor();

@@ -48,10 +48,10 @@ TCaptureForm::TCaptureForm(Desktop& desktop, const Settings& settings)
     ieView_->SetCursor(crCross);
     ieView_->DelayZoomFilter = true;
     ieView_->MouseWheelParams.Action = iemwNone;  // the picture has to stay where the screen is
-    ieView_->OnDrawBackBuffer = [this] { DrawGuides(); };
-    ieView_->OnMouseMove = [this](const PointerEvent& event) { FollowCursor(event.Pos); };
+    ieView_->OnDrawBackBuffer = [this] { ieViewDrawBackBuffer(); };
+    ieView_->OnMouseMove = [this](const PointerEvent& event) { ieViewMouseMove(event.Pos); };
     ieView_->OnMouseDown = [this](const PointerEvent& event) {
-        FollowCursor(event.Pos);
+        ieViewMouseMove(event.Pos);
         if (overlayMode_ == cmColor) return accept();
         if (event.Button == Qt::LeftButton) dragStart_ = cursor_;
     };
@@ -71,7 +71,7 @@ bool TCaptureForm::Execute(TCaptureMode mode, bool includeCursor) {
     pnlZoom_->setVisible(settings_.DisplayZoomPanel);
 
     setGeometry(screen()->virtualGeometry());
-    FollowCursor(desktop_.GetPointerPosition());
+    ieViewMouseMove(desktop_.GetPointerPosition());
     QMetaObject::invokeMethod(this, &TCaptureForm::Appear, Qt::QueuedConnection);
     const ScopeExit release([this] { windowHandle()->setKeyboardGrabEnabled(false); });
     return exec() == Accepted;
@@ -114,7 +114,7 @@ void TCaptureForm::Appear() {
     WaitUntil([this] { return !isVisible() || windowHandle()->setKeyboardGrabEnabled(true); }, kKeyboardPatience);
 }
 
-void TCaptureForm::FollowCursor(QPoint cursor) {
+void TCaptureForm::ieViewMouseMove(QPoint cursor) {
     const TIEBitmap& picture = GetPicture();
     cursor_ = {std::clamp(cursor.x(), 0, picture.GetWidth() - 1), std::clamp(cursor.y(), 0, picture.GetHeight() - 1)};
     pixelColor_ = ToColor(picture.GetPixelRGB(cursor_.x(), cursor_.y()));
@@ -136,7 +136,7 @@ void TCaptureForm::ShowDraggedSize() {
     ieView_->SetHint(QString("%1 x %2").arg(area.width()).arg(area.height()), area.topLeft(), "0000 x 0000");
 }
 
-void TCaptureForm::DrawGuides() {
+void TCaptureForm::ieViewDrawBackBuffer() {
     TCanvas& canvas = ieView_->GetBackBuffer().GetCanvas();
     canvas.Pen = {.Color = clRed, .Style = psDot};
     canvas.Brush.Style = bsClear;

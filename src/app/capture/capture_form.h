@@ -29,9 +29,9 @@ private:
     QRect ReachingEdges(QRect area) const;
     bool FreezeScreen(bool includeCursor);
     void Appear();
-    void FollowCursor(QPoint cursor);
+    void ieViewMouseMove(QPoint cursor);
     void ShowDraggedSize();
-    void DrawGuides();
+    void ieViewDrawBackBuffer();
 
     Desktop& desktop_;
     const Settings& settings_;

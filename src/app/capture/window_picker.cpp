@@ -18,7 +18,7 @@ constexpr auto kPatience = 1000ms;
 
 WindowPicker::WindowPicker(Desktop& desktop, ControlKind kind) : desktop_(desktop), kind_(kind) {
     controlCaptureTimer_.setInterval(kTrackInterval);
-    controlCaptureTimer_.callOnTimeout([this] { Tick(); });
+    controlCaptureTimer_.callOnTimeout([this] { ControlCaptureTimerTimer(); });
 }
 
 WindowPicker::~WindowPicker() {
@@ -45,7 +45,7 @@ bool WindowPicker::BeginControlPick() {
     return WaitUntil([&] { return (grab_ = desktop_.GrabPointer()) != nullptr; }, kPatience);
 }
 
-void WindowPicker::Tick() {
+void WindowPicker::ControlCaptureTimerTimer() {
     const auto press = grab_->GetLeftPress();
     TrackWindowUnderCursor(press.value_or(desktop_.GetPointerPosition()));
     if (press) picking_.quit();

@@ -27,7 +27,7 @@ public:
 
 private:
     bool BeginControlPick();
-    void Tick();
+    void ControlCaptureTimerTimer();
     void TrackWindowUnderCursor(QPoint point);
     void EndControlPick();
 

@@ -106,31 +106,31 @@ void TMainForm::Bind(QAction& action, Command command) {
 
 void TMainForm::BindFileCommands() {
     EditorActions& actions = editor_.Actions;
-    Bind(actions.New, [this] { canvas_.NewDocument(); });
-    Bind(actions.OpenProject, [this] { projects_.OpenProject(); });
+    Bind(actions.New, [this] { canvas_.mnFileNewClick(); });
+    Bind(actions.OpenProject, [this] { projects_.actFileOpenProjectExecute(); });
     Bind(actions.SaveProject, [this] { projects_.SaveProject(); });
     Bind(actions.SaveProjectAs, [this] { projects_.SaveProjectAs(); });
-    Bind(actions.SavePictureAs, [this] { outputs_.SavePictureAs(); });
-    Bind(actions.InsertPicture, [this] { projects_.InsertPicture(); });
-    Bind(actions.Print, [this] { outputs_.Print(); });
-    Bind(actions.SendByEmail, [this] { share_.SendByEmail(GetMailToForm()); });
-    Bind(actions.Upload, [this] { share_.Upload(); });
+    Bind(actions.SavePictureAs, [this] { outputs_.mnFileSaveAsClick(); });
+    Bind(actions.InsertPicture, [this] { projects_.mnInsertPictureClick(); });
+    Bind(actions.Print, [this] { outputs_.actPrintExecute(); });
+    Bind(actions.SendByEmail, [this] { share_.actSendByEmailExecute(GetMailToForm()); });
+    Bind(actions.Upload, [this] { share_.actUploadToPBExecute(); });
     Bind(actions.Exit, [this] { Exit(); });
 }
 
 void TMainForm::BindEditCommands() {
     EditorActions& actions = editor_.Actions;
-    Bind(actions.Undo, [this] { edit_.Undo(); });
+    Bind(actions.Undo, [this] { edit_.mnUndoObjectClick(); });
     Bind(actions.Cut, [this] { edit_.CutSelection(); });
     Bind(actions.Copy, [this] { edit_.CopySelection(); });
     Bind(actions.Paste, [this] { edit_.PasteClipboard(); });
-    Bind(actions.CopyAsImage, [this] { outputs_.CopyToClipboardAsImage(); });
-    Bind(actions.SelectAllObjects, [this] { edit_.SelectAllObjects(); });
+    Bind(actions.CopyAsImage, [this] { outputs_.actCopyToClipboardAsImageExecute(); });
+    Bind(actions.SelectAllObjects, [this] { edit_.actEditSelectAllObjectsExecute(); });
     Bind(actions.Deselect, [this] { editor_.DeselectAll(); });
     Bind(actions.InvertSelection, [this] { GetView().InvertSelection(); });
     Bind(actions.CropSelection, [this] { canvas_.CropSelection(); });
     Bind(actions.CropToLayer, [this] { canvas_.CropToCurrentLayer(); });
-    Bind(actions.CanvasSettings, [this] { canvas_.EditCanvasSettings(); });
+    Bind(actions.CanvasSettings, [this] { canvas_.mnCanvasSettingsClick(); });
     Bind(actions.FitCanvas, [this] { canvas_.FitCanvasToObjects(); });
 
     const auto update = [this] { editor_.UpdateEditState(); };
@@ -140,11 +140,11 @@ void TMainForm::BindEditCommands() {
 
 void TMainForm::BindLayerCommands() {
     EditorActions& actions = editor_.Actions;
-    Bind(actions.BringToTop, [this] { layers_.BringToTop(); });
-    Bind(actions.SendToBack, [this] { layers_.SendToBack(); });
-    Bind(actions.RestoreLayerSize, [this] { layers_.RestoreLayerSize(); });
+    Bind(actions.BringToTop, [this] { layers_.actLevelBringToTopExecute(); });
+    Bind(actions.SendToBack, [this] { layers_.actLevelSendToBackExecute(); });
+    Bind(actions.RestoreLayerSize, [this] { layers_.mnRestoreLayerSizeClick(); });
     Bind(actions.AddLayerShadow, [this] { layers_.ApplyEffect(Effect::DropShadow); });
-    Bind(actions.SaveLayerAs, [this] { outputs_.SaveLayerAs(); });
+    Bind(actions.SaveLayerAs, [this] { outputs_.mnLayerSaveAsClick(); });
 
     ToolPanel& panel = editor_.Tools;
     panel.tbRotateLeft->OnClick = ThenUpdate([this] { layers_.RotateSelection(90); });
@@ -155,27 +155,27 @@ void TMainForm::BindLayerCommands() {
 
 void TMainForm::BindViewAndHelpCommands() {
     EditorActions& actions = editor_.Actions;
-    Bind(actions.ZoomIn, [this] { zoom_.ZoomIn(); });
-    Bind(actions.ZoomOut, [this] { zoom_.ZoomOut(); });
-    Bind(actions.ActualPixels, [this] { zoom_.ActualPixels(); });
-    Bind(actions.FitAll, [this] { zoom_.FitAll(); });
+    Bind(actions.ZoomIn, [this] { zoom_.mnZoomInClick(); });
+    Bind(actions.ZoomOut, [this] { zoom_.mnZoomOutClick(); });
+    Bind(actions.ActualPixels, [this] { zoom_.mnZoomActualPixelsClick(); });
+    Bind(actions.FitAll, [this] { zoom_.mnZoomFitClick(); });
     Bind(actions.ApplicationSettings, [this] { settings_.ShowDialog(*this); });
     Bind(actions.Help, [this] { helpViewer_.DisplayHelpByContext(kEditorHelp); });
     Bind(actions.GoToHomepage, OpenAboutPage);
     Bind(actions.TellAFriend, OpenTellAFriendMail);
     Bind(actions.Support, OpenSupportPage);
-    Bind(actions.About, [this] { ShowAbout(); });
+    Bind(actions.About, [this] { actHelpAboutExecute(); });
 }
 
 void TMainForm::ListenToView() {
     TLumivexVect& view = GetView();
-    view.OnMouseDown = [this](const PointerEvent& event) { tools_.MouseDown(event); };
-    view.OnMouseMove = [this](const PointerEvent& event) { ShowMousePosition(event.Pos); };
+    view.OnMouseDown = [this](const PointerEvent& event) { tools_.LumivexVectMouseDown(event); };
+    view.OnMouseMove = [this](const PointerEvent& event) { LumivexVectMouseMove(event.Pos); };
     // The view has yet to finish the gesture when it fires this.
     view.OnMouseUp = [this](const PointerEvent&) { QTimer::singleShot(0, this, &TMainForm::UpdateEditState); };
-    view.OnKeyDown = [this](QKeyEvent& event) { edit_.KeyDown(event); };
+    view.OnKeyDown = [this](QKeyEvent& event) { edit_.LumivexVectKeyDown(event); };
     view.OnKeyUp = [this](QKeyEvent& event) {
-        edit_.KeyUp(event);
+        edit_.LumivexVectKeyUp(event);
         if (event.isAccepted()) UpdateEditState();
     };
     view.OnImageChange = [this] { editor_.FModified = true; };
@@ -188,7 +188,7 @@ void TMainForm::ListenToView() {
 
 void TMainForm::ListenToObjects() {
     TLumivexVect& view = GetView();
-    view.OnNewObject = [this](int hobj) { tools_.CompleteNewObject(hobj); };
+    view.OnNewObject = [this](int hobj) { tools_.LumivexVectNewObject(hobj); };
     view.OnSelectObject = [this] {
         UpdateEditState();
         properties_.ShowObjectFont();
@@ -216,14 +216,14 @@ void TMainForm::SetUpTray() {
     Bind(editor_.Actions.TraySettings, [this] { settings_.ShowDialog(*this); });
 }
 
-void TMainForm::ShowMousePosition(QPoint client) {
+void TMainForm::LumivexVectMouseMove(QPoint client) {
     const QSize canvas = editor_.Canvas().GetSize();
     editor_.ShowPosition({std::clamp(GetView().ScreenToBitmapX(client.x()), 0, canvas.width()),
                           std::clamp(GetView().ScreenToBitmapY(client.y()), 0, canvas.height())});
 }
 
 // The tray's menu stays within reach while the box is open.
-void TMainForm::ShowAbout() {
+void TMainForm::actHelpAboutExecute() {
     if (aboutIsShown_) return;
     const ScopedValue shown(aboutIsShown_, true);
     TAboutForm(isVisible() ? this : nullptr).exec();

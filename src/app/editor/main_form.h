@@ -63,8 +63,8 @@ private:
     void ListenToObjects();
     void SetUpTray();
 
-    void ShowMousePosition(QPoint client);
-    void ShowAbout();
+    void LumivexVectMouseMove(QPoint client);
+    void actHelpAboutExecute();
     // Ends the program, unless the user keeps an unsaved document open.
     bool Exit();
 

@@ -10,7 +10,7 @@ namespace qm {
 
 CaptureHotKeys::CaptureHotKeys(std::unique_ptr<HotKeys> keys, CaptureCommand& command)
     : keys_(std::move(keys)), command_(command) {
-    keys_->OnPressed = [this](int id) { command_.HotKeyPressed(static_cast<TCaptureMode>(id)); };
+    keys_->OnPressed = [this](int id) { command_.WMHotKey(static_cast<TCaptureMode>(id)); };
 }
 
 void CaptureHotKeys::RegisterCaptureHotKeys(const Settings& settings) {

@@ -39,7 +39,7 @@ TUploadForm::TUploadForm()
 }
 
 void TUploadForm::Reset() {
-    BeginTransfer(0);
+    ShowWorkBegin(0);
     lbProgress->clear();
     Cancel->setText("Cancel");
 }
@@ -48,12 +48,12 @@ void TUploadForm::SetStatus(const QString& text) {
     StatusBar->Panels[0].SetText(text);
 }
 
-void TUploadForm::BeginTransfer(std::int64_t total) {
+void TUploadForm::ShowWorkBegin(std::int64_t total) {
     progressbar->setMaximum(std::max(Kilobytes(total), 1));  // 0 would make it a busy indicator
     progressbar->setValue(0);
 }
 
-void TUploadForm::SetProgress(std::int64_t done, std::int64_t total) {
+void TUploadForm::ShowWorkProgress(std::int64_t done, std::int64_t total) {
     lbProgress->setText(QString("Uploaded %1 of %2 Kbytes").arg(Kilobytes(done)).arg(Kilobytes(total)));
     progressbar->setValue(Kilobytes(done));
 }

@@ -28,8 +28,8 @@ public:
     void Reset();
     void SetStatus(const QString& text);
     // In bytes; shown in whole kilobytes.
-    void BeginTransfer(std::int64_t total);
-    void SetProgress(std::int64_t done, std::int64_t total);
+    void ShowWorkBegin(std::int64_t total);
+    void ShowWorkProgress(std::int64_t done, std::int64_t total);
 
     void reject() override;
 };

@@ -134,11 +134,11 @@ void TUploadThread::ShowStatus(const QString& status) {
 void TUploadThread::HttpWorkBegin(std::int64_t size) {
     if (!showProgress_) return;
     totalBytes_ = size;
-    form_.BeginTransfer(size);
+    form_.ShowWorkBegin(size);
 }
 
 void TUploadThread::HttpWork(std::int64_t sent) {
-    if (showProgress_) form_.SetProgress(sent, totalBytes_);
+    if (showProgress_) form_.ShowWorkProgress(sent, totalBytes_);
 }
 
 }  // namespace qm

@@ -105,8 +105,8 @@ TEST(MailMessage, SplitsTheRecipientAndEndsTheFilesAtTheFirstGap) {
 
 TEST(UploadForm, CountsWholeKilobytesAndStartsAfresh) {
     TUploadForm form;
-    form.BeginTransfer(3'500'000);
-    form.SetProgress(3'500'000, 3'500'000);
+    form.ShowWorkBegin(3'500'000);
+    form.ShowWorkProgress(3'500'000, 3'500'000);
     EXPECT_EQ(form.progressbar->maximum(), 3417);
     EXPECT_EQ(form.lbProgress->text(), "Uploaded 3417 of 3417 Kbytes");
     form.Reset();

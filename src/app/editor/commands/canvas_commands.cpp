@@ -60,7 +60,7 @@ void CanvasCommands::NewFromStoredSize() {
     NewScreenshot(form.GetCanvasSize().width(), form.GetCanvasSize().height(), form.pnlBackGroundColor->GetColor());
 }
 
-void CanvasCommands::NewDocument() {
+void CanvasCommands::mnFileNewClick() {
     view_.DeactivateTextEdit();
     if (editor_.FModified) {
         const auto answer =
@@ -72,7 +72,7 @@ void CanvasCommands::NewDocument() {
                  [&](QSize size, TColor color) { NewScreenshot(size.width(), size.height(), color); });
 }
 
-void CanvasCommands::EditCanvasSettings() {
+void CanvasCommands::mnCanvasSettingsClick() {
     NewScreenshotForm.SetCanvasSize(editor_.Canvas().GetSize());
     AskForCanvas(NewScreenshotForm,
                  [&](QSize size, TColor color) { SetBlankCanvas(BlankPicture(size, color), color); });

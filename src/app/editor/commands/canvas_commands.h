@@ -17,8 +17,8 @@ public:
     // The first document, as NewScreenshotForm describes it. A size that is of no use gives way to the default.
     void NewFromStoredSize();
     // These two ask the user.
-    void NewDocument();
-    void EditCanvasSettings();
+    void mnFileNewClick();
+    void mnCanvasSettingsClick();
 
     // What is on the canvas stays at its top left; new area has the canvas's colour.
     void ResizeCanvas(QSize size);

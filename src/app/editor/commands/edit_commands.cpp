@@ -24,7 +24,7 @@ QPoint DirectionOf(int key) {
 
 }  // namespace
 
-void EditCommands::Undo() {
+void EditCommands::mnUndoObjectClick() {
     if (!editor_.LumivexProc.CanUndo()) return;
     editor_.LumivexProc.Undo();
     editor_.LumivexProc.ClearLastUndo();
@@ -80,20 +80,20 @@ void EditCommands::DeleteFromLayer() {
     editor_.DocumentChanged();
 }
 
-void EditCommands::SelectAllObjects() {
+void EditCommands::actEditSelectAllObjectsExecute() {
     editor_.DeselectAll();
     view_.SelAllObjects();
 }
 
 // The keys that an in-place editor has no use for come here too.
-void EditCommands::KeyDown(QKeyEvent& event) {
+void EditCommands::LumivexVectKeyDown(QKeyEvent& event) {
     const QPoint direction = DirectionOf(event.key());
     if (direction.isNull() || view_.IsEditingText() || !editor_.Tools.IsPressed(tbSelect)) return;
     event.accept();
     Nudge(direction * (event.modifiers().testFlag(Qt::ControlModifier) ? kLargeNudge : 1));
 }
 
-void EditCommands::KeyUp(QKeyEvent& event) {
+void EditCommands::LumivexVectKeyUp(QKeyEvent& event) {
     if (event.key() != Qt::Key_Delete || event.isAutoRepeat() || view_.IsEditingText()) return;
     event.accept();
     DeleteSelection();

@@ -11,16 +11,16 @@ public:
     explicit EditCommands(Editor& editor) : editor_(editor), view_(editor.LumivexVect) {}
 
     // There is no redo: the step is gone afterwards.
-    void Undo();
+    void mnUndoObjectClick();
     void CopySelection();
     void CutSelection();
     void PasteClipboard();
     void DeleteSelection();
-    void SelectAllObjects();
+    void actEditSelectAllObjectsExecute();
 
     // The view's events.
-    void KeyDown(QKeyEvent& event);
-    void KeyUp(QKeyEvent& event);
+    void LumivexVectKeyDown(QKeyEvent& event);
+    void LumivexVectKeyUp(QKeyEvent& event);
 
 private:
     void DeleteSelectedObjects();

@@ -35,12 +35,12 @@ void LayerCommands::RotateLayer(double angle) {
     proc.Rotate(angle, /*antiAlias=*/true, ierBicubic);
 }
 
-void LayerCommands::BringToTop() {
+void LayerCommands::actLevelBringToTopExecute() {
     for (const int hobj : editor_.SelectedObjects()) view_.BringObjectToFront(hobj);
     MoveLayerTo(view_.GetLayerCount() - 1);
 }
 
-void LayerCommands::SendToBack() {
+void LayerCommands::actLevelSendToBackExecute() {
     for (const int hobj : editor_.SelectedObjects()) view_.SendObjectToBack(hobj);
     MoveLayerTo(1);
 }
@@ -54,7 +54,7 @@ void LayerCommands::MoveLayerTo(int index) {
     editor_.DocumentChanged();
 }
 
-void LayerCommands::RestoreLayerSize() {
+void LayerCommands::mnRestoreLayerSizeClick() {
     TIELayer& layer = view_.GetCurrentLayer();
     layer.Width = 0;
     layer.Height = 0;

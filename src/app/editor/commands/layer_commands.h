@@ -11,9 +11,9 @@ public:
 
     // Counter-clockwise, in degrees.
     void RotateSelection(double angle);
-    void BringToTop();
-    void SendToBack();
-    void RestoreLayerSize();
+    void actLevelBringToTopExecute();
+    void actLevelSendToBackExecute();
+    void mnRestoreLayerSizeClick();
     // The two filters work on the selected area, and select the whole layer when there is none.
     void ApplyEffect(Effect effect);
 

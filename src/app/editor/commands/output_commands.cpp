@@ -98,7 +98,7 @@ bool OutputCommands::ChooseFileName() {
     return SaveLumivexDialog.Execute();
 }
 
-void OutputCommands::SavePictureAs() {
+void OutputCommands::mnFileSaveAsClick() {
     if (ChooseFileName()) SavePicture(SaveLumivexDialog.GetFileName());
 }
 
@@ -108,7 +108,7 @@ void OutputCommands::SavePicture(const QString& fileName) {
     SaveComposedPicture(fileName);
 }
 
-void OutputCommands::SaveLayerAs() {
+void OutputCommands::mnLayerSaveAsClick() {
     if (!editor_.IsLayerCurrent()) return editor_.Warn("Please select a layer first");
     if (!ChooseFileName()) return;
     const QString fileName = SaveLumivexDialog.GetFileName();
@@ -118,7 +118,7 @@ void OutputCommands::SaveLayerAs() {
     Save(io, fileName);
 }
 
-void OutputCommands::CopyToClipboardAsImage() {
+void OutputCommands::actCopyToClipboardAsImageExecute() {
     const StatusStep step(editor_, "Copying image to clipboard");
     const auto target = ComposeWithoutSelection();
     if (!SetClipboardPicture(target->GetIEBitmap()->GetTBitmap().GetImage().copy())) {
@@ -126,7 +126,7 @@ void OutputCommands::CopyToClipboardAsImage() {
     }
 }
 
-void OutputCommands::Print() {
+void OutputCommands::actPrintExecute() {
     const QString fileName = editor_.FFileName;
     const StatusStep step(editor_, "Printing file: " + fileName);
     const auto target = ComposeWithoutSelection();

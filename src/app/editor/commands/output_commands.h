@@ -27,12 +27,12 @@ public:
     // been told; a file that cannot be created or completed throws.
     bool SaveComposedPicture(const QString& fileName);
 
-    void SavePictureAs();
+    void mnFileSaveAsClick();
     // The same, once the name is chosen.
     void SavePicture(const QString& fileName);
-    void SaveLayerAs();
-    void CopyToClipboardAsImage();
-    void Print();
+    void mnLayerSaveAsClick();
+    void actCopyToClipboardAsImageExecute();
+    void actPrintExecute();
 
 private:
     std::unique_ptr<TLumivexVect> ComposeWithoutSelection();

@@ -107,7 +107,7 @@ bool ProjectCommands::ConfirmClosing() {
     return answer == QMessageBox::No || (answer == QMessageBox::Yes && SaveProject());
 }
 
-void ProjectCommands::OpenProject() {
+void ProjectCommands::actFileOpenProjectExecute() {
     const QString fileName = ChooseProject(editor_.Window, QFileDialog::AcceptOpen);
     if (!fileName.isEmpty()) OpenInPlaceOfDocument(fileName);
 }
@@ -132,7 +132,7 @@ bool ProjectCommands::OpenFile(const QString& fileName) {
     return true;
 }
 
-void ProjectCommands::InsertPicture() {
+void ProjectCommands::mnInsertPictureClick() {
     if (OpenLumivexDialog.Execute()) InsertPictureFile(OpenLumivexDialog.GetFileName());
 }
 

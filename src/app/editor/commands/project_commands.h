@@ -22,11 +22,11 @@ public:
     // Offers to save unsaved changes. True when the document may go.
     bool ConfirmClosing();
 
-    void OpenProject();
+    void actFileOpenProjectExecute();
     // Asks nothing. A failure leaves the document as it was.
     bool OpenFile(const QString& fileName);
 
-    void InsertPicture();
+    void mnInsertPictureClick();
     void InsertPictureFile(const QString& fileName);
 
 private:

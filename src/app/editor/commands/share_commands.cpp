@@ -31,12 +31,12 @@ ShareCommands::ShareCommands(Editor& editor, OutputCommands& outputs, SettingsCo
       uploadJob_(editor.Window, settings) {
     uploadJob_.FDeleteFileWhenDone = true;
     uploadJob_.FOnDone = [this] { ShowUploadDoneBalloon(); };
-    trayIcon.OnBalloonHintClick = [this] { OpenUploadedPicture(); };
+    trayIcon.OnBalloonHintClick = [this] { TrayIconBalloonHintClick(); };
     settings.OnSignUp = [this] { uploadJob_.OpenSignUpPage(); };
     UpdateUploadCaption();
 }
 
-void ShareCommands::SendByEmail(TMailToForm& dialog) {
+void ShareCommands::actSendByEmailExecute(TMailToForm& dialog) {
     const StatusStep step(editor_, "Sending file by email: " + editor_.FFileName);
     if (!dialog.Execute()) return;
     const QString attachment = files_.NewPath(dialog.GetAttachmentName());
@@ -48,7 +48,7 @@ void ShareCommands::SendByEmail(TMailToForm& dialog) {
     if (SendMapiMail(&editor_.Window, request) != 0) QFile::remove(attachment);
 }
 
-void ShareCommands::Upload() {
+void ShareCommands::actUploadToPBExecute() {
     if (!uploadJob_.IsIdle()) return ShowMessage(&editor_.Window, "An upload is already in progress!");
     const QString path = files_.NewPath(UploadFileName(settings_.Upload));
     if (outputs_.SaveComposedPicture(path)) uploadJob_.StartUpload(path);
@@ -66,7 +66,7 @@ void ShareCommands::ShowUploadDoneBalloon() {
 }
 
 // The address is the server's word, and must not choose a local file or another program.
-void ShareCommands::OpenUploadedPicture() const {
+void ShareCommands::TrayIconBalloonHintClick() const {
     const QUrl address(uploadJob_.GetResultUrl());
     if (address.scheme() == "http" || address.scheme() == "https") ShellOpen(address);
 }

@@ -15,16 +15,16 @@ public:
     // Also answers the settings dialog's sign-up button and the clicks on the tray's balloon.
     ShareCommands(Editor& editor, OutputCommands& outputs, SettingsController& settings, TShellTrayIcon& trayIcon);
 
-    void SendByEmail(TMailToForm& dialog);
+    void actSendByEmailExecute(TMailToForm& dialog);
 
-    void Upload();
+    void actUploadToPBExecute();
     void CancelUpload() { uploadJob_.CancelUpload(); }
     // The command is named after the service in the settings.
     void UpdateUploadCaption();
 
 private:
     void ShowUploadDoneBalloon();
-    void OpenUploadedPicture() const;
+    void TrayIconBalloonHintClick() const;
 
     Editor& editor_;
     OutputCommands& outputs_;

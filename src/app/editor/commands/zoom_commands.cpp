@@ -29,17 +29,17 @@ ZoomCommands::ZoomCommands(Editor& editor) : editor_(editor), view_(editor.Lumiv
     ShowZoom(view_.GetZoom());
 }
 
-void ZoomCommands::ZoomIn() {
+void ZoomCommands::mnZoomInClick() {
     const auto next = std::ranges::upper_bound(kSteps, view_.GetZoom());
     if (next != kSteps.end()) SetZoom(*next);
 }
 
-void ZoomCommands::ZoomOut() {
+void ZoomCommands::mnZoomOutClick() {
     const auto next = std::ranges::lower_bound(kSteps, view_.GetZoom());
     if (next != kSteps.begin()) SetZoom(*std::prev(next));
 }
 
-void ZoomCommands::FitAll() {
+void ZoomCommands::mnZoomFitClick() {
     view_.Fit();
     ShowZoom(view_.GetZoom());
 }

@@ -11,10 +11,10 @@ public:
     explicit ZoomCommands(Editor& editor);
 
     // To the nearest of the box's items in that direction.
-    void ZoomIn();
-    void ZoomOut();
-    void ActualPixels() { SetZoom(100); }
-    void FitAll();
+    void mnZoomInClick();
+    void mnZoomOutClick();
+    void mnZoomActualPixelsClick() { SetZoom(100); }
+    void mnZoomFitClick();
 
 private:
     void SetZoom(double percent);

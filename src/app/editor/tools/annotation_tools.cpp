@@ -105,7 +105,7 @@ void AnnotationTools::UseBalloonTool() {
     view_.SetCursor(crIEText);
 }
 
-void AnnotationTools::CompleteNewObject(int hobj) {
+void AnnotationTools::LumivexVectNewObject(int hobj) {
     editor_.FModified = true;
     if (view_.GetObjKind(hobj) == iokMemo) MakeBalloon(view_, hobj, editor_.Tools.BalloonForm->GetBalloonKind());
     if (view_.GetObjKind(hobj) == iokPolyline) view_.SetObjPolylineClosed(hobj, true);
@@ -113,7 +113,7 @@ void AnnotationTools::CompleteNewObject(int hobj) {
     properties_.ShowObjectProperties();
 }
 
-void AnnotationTools::MouseDown(const PointerEvent& event) {
+void AnnotationTools::LumivexVectMouseDown(const PointerEvent& event) {
     const ToolPanel& tools = editor_.Tools;
     if (tools.IsPressed(tbZoom) || tools.IsPressed(tbMoveCanvas)) return;
     if (event.IsLeft() && tools.IsPressed(tbColorPicker)) PickColor(event.Pos);

@@ -16,8 +16,8 @@ public:
     void SelectTool(Tool tool);
 
     // The view's events.
-    void MouseDown(const PointerEvent& event);
-    void CompleteNewObject(int hobj);
+    void LumivexVectMouseDown(const PointerEvent& event);
+    void LumivexVectNewObject(int hobj);
 
 private:
     void UseViewTool(TIEMouseInteract interaction, TCursor cursor);

@@ -56,7 +56,7 @@ void PropertyControls::ConnectFontControls() {
         bars_.FontSizeComboBox->SetFontName(bars_.FontComboBox->GetFontName());
         ApplyFontToObjects();
     };
-    bars_.FontSizeComboBox->OnChange = [this] { FontSizeChanged(); };
+    bars_.FontSizeComboBox->OnChange = [this] { FontSizeComboBoxChange(); };
     for (QAction* button : bars_.tbarFont->actions()) {
         connect(button, &QAction::triggered, this, &PropertyControls::ApplyFontToObjects);
     }
@@ -77,7 +77,7 @@ void PropertyControls::SetColors(TColor foreground, TColor background) {
 }
 
 // The "0" is selected, so that the next digit takes its place.
-void PropertyControls::FontSizeChanged() {
+void PropertyControls::FontSizeComboBoxChange() {
     if (!ParseInteger(bars_.FontSizeComboBox->currentText())) {
         bars_.FontSizeComboBox->setEditText("0");
         bars_.FontSizeComboBox->lineEdit()->selectAll();

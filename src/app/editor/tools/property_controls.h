@@ -26,7 +26,7 @@ private:
     void ConnectFontControls();
     void ChooseColor(ColorSwatch& swatch);
     void SetColors(TColor foreground, TColor background);
-    void FontSizeChanged();
+    void FontSizeComboBoxChange();
     void ShowFont(const QString& name, const QString& size, TFontStyles styles);
     TFont GetFont() const;
     std::vector<int> TemplateAndSelection() const;
