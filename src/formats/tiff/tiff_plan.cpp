@@ -120,7 +120,7 @@ void PagePlan::ChooseCoding(TIOParamsVals& params) {
 }
 
 void PagePlan::PlanJpeg(TIEJpegColorSpace space) {
-    converted_.emplace(original_, std::initializer_list{original_.GetPixelFormat()});
+    converted_.emplace(original_, std::initializer_list<TIEPixelFormat>{original_.GetPixelFormat()});
     if (space == TIEJpegColorSpace::Gray) {
         Interpretation = Photometric::BlackIsZero;
         SamplesPerPixel = 1;
@@ -149,22 +149,22 @@ void PagePlan::PlanSingleSample(int bits) {
     SamplesPerPixel = 1;
     BitsPerSample = bits;
     if (Interpretation == Photometric::Palette) {
-        converted_.emplace(original_, std::initializer_list{ie24RGB, ie8p});
+        converted_.emplace(original_, std::initializer_list<TIEPixelFormat>{ie24RGB, ie8p});
         indexed_.emplace(Image(), 1 << bits);
         Palette.assign(indexed_->Palette().begin(), indexed_->Palette().end());
     } else {
-        converted_.emplace(original_, std::initializer_list{ie24RGB, bits == 16 ? ie16g : bits == 8 ? ie8g : ie24RGB});
+        converted_.emplace(original_, std::initializer_list<TIEPixelFormat>{ie24RGB, bits == 16 ? ie16g : bits == 8 ? ie8g : ie24RGB});
     }
 }
 
 void PagePlan::PlanColor(Kind wanted) {
     if (wanted == Kind::CMYK) {
-        converted_.emplace(original_, std::initializer_list{ie24RGB, ieCMYK});
+        converted_.emplace(original_, std::initializer_list<TIEPixelFormat>{ie24RGB, ieCMYK});
         Interpretation = Photometric::Cmyk;
         SamplesPerPixel = 4;
         return;
     }
-    converted_.emplace(original_, std::initializer_list{ie24RGB, ieRGB48});
+    converted_.emplace(original_, std::initializer_list<TIEPixelFormat>{ie24RGB, ieRGB48});
     if (wanted == Kind::CIELab) {
         Interpretation = Photometric::CieLab;
     } else if (Image().GetPixelFormat() == ieRGB48) {
