@@ -21,6 +21,7 @@ BUILD = ROOT / "build-fuzz"
 LIMITS = ["-timeout=10", "-rss_limit_mb=2048", f"-max_len={MAX_SIZE}"]
 SANITIZER_OPTIONS = {
     "ASAN_OPTIONS": "allocator_may_return_null=1:quarantine_size_mb=64",
+    "ASAN_SYMBOLIZER_PATH": "/usr/bin/llvm-symbolizer",
     "LSAN_OPTIONS": f"suppressions={ROOT}/tests/support/foreign_leaks.txt",
     "UBSAN_OPTIONS": "print_stacktrace=1",
 }

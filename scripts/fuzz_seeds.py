@@ -17,11 +17,12 @@ sys.path += [str(ROOT / folder) for folder in ("tests/support", "tests/interop")
 
 from PIL import Image, ImageCms
 
+import layers_format
 import objects_format
 import photo_service
 import test_project_format
 import test_raw_bitmap
-from pictures import photo
+from pictures import photo, with_alpha
 
 MAX_SIZE = 64 * 1024
 
@@ -83,9 +84,9 @@ def clipboard_objects(_):
     yield b"ab\0" + bytes(2 * 280)
 
 
-def projects(folder):
-    for layers, objects in zip(left_by("layer_stack")(folder), object_streams()):
-        yield struct.pack("<i", 4 + len(layers)) + layers + objects
+def projects(_):
+    layers = layers_format.pack([{"pixels": photo(40, 48)}, {"pixels": with_alpha(photo(5, 3)), "x": 2}], start=4)
+    return [struct.pack("<i", 4 + len(layers)) + layers + objects for objects in object_streams()]
 
 
 def colour_profiles(_):

@@ -54,7 +54,7 @@ def _parse_picture(stream):
     return np.dstack([pixels, _parse_rows(stream, width, height)]) if stream.read(1) == b"\1" else pixels
 
 
-def pack(layers, version=6):
+def pack(layers, version=6, start=0):
     """Each layer is a dict of "pixels" (grey, RGB or RGBA) and whichever fields differ from their defaults."""
     records = []
     for layer in layers:
@@ -62,7 +62,7 @@ def pack(layers, version=6):
         records.append(b"".join(struct.pack("<i", len(value)) + value if code == "s" else struct.pack("<" + code, value)
                                 for code, value in values))
     head = struct.pack("<13siii", b"LUMIVEXLAYERS", version, DEFLATED, len(layers))
-    first_picture = len(head) + sum(len(record) + 8 for record in records)
+    first_picture = start + len(head) + sum(len(record) + 8 for record in records)
     pictures = b""
     for layer, record in zip(layers, records):
         head += record + struct.pack("<q", first_picture + len(pictures))

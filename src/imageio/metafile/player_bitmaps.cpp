@@ -1,5 +1,6 @@
 // The player's bitmaps, raster operations and gradients.
 #include <QLineF>
+#include <cmath>
 
 #include "imageio/metafile/player.h"
 #include "platform/arithmetic.h"
@@ -29,6 +30,8 @@ void Player::DrawBlit(const Blit& blit) {
         return Combine(area, blit.Operation, [&](QPainter& painter) { painter.drawPolygon(area); });
     }
 
+    // The record's own transform, of any floats, may have made the source no area at all.
+    if (!std::isnormal(blit.Source.width()) || !std::isnormal(blit.Source.height())) return;
     const QRectF inside = blit.Source & blit.Image.rect();
     if (inside.isEmpty() || Cross(across, down) == 0) return;
     const QPointF stepX = across / blit.Source.width();
