@@ -1,7 +1,7 @@
 // Content detection and every built-in reader. The input is a picture file; its last byte also chooses the options, and
 // a reader that is tried besides the detected one.
-#include <QGuiApplication>
 
+#include "application.h"
 #include "imageio/io_startup.h"
 #include "imageio/lumivex_io.h"
 #include "imageio/registry/built_in_formats.h"
@@ -29,9 +29,7 @@ void ReadPicture(ByteView file, TIEFileFormatId id, int options) {
 }  // namespace qm
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int nameOnly = 1;
-    static const QGuiApplication application(nameOnly, *argv);  // pictures with text in them need its fonts
+    qm::StartApplication(*argv);
     return 0;
 }
 

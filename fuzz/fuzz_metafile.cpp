@@ -1,13 +1,11 @@
 // The WMF and EMF player. The picture is kept small, since a tiny file may ask for a huge one.
-#include <QGuiApplication>
 
+#include "application.h"
 #include "imageio/metafile/metafile.h"
 #include "platform/io/memory_stream.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int nameOnly = 1;
-    static const QGuiApplication application(nameOnly, *argv);  // for its fonts
+    qm::StartApplication(*argv);
     return 0;
 }
 

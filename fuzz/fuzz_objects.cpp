@@ -1,9 +1,10 @@
 // Annotation objects as the clipboard delivers them, which is the stream's records without the deflating; then whatever
 // was read is drawn, hit-tested and written again.
-#include <QGuiApplication>
+
 #include <cstddef>
 #include <cstdint>
 
+#include "application.h"
 #include "document/objects/hit_test.h"
 #include "document/objects/object_stream.h"
 #include "document/objects/painting/object_layer.h"
@@ -11,24 +12,14 @@
 #include "imageio/io_startup.h"
 #include "platform/io/memory_stream.h"
 
-namespace {
-
-// Fonts need an application.
-void StartOnce() {
-    static char name[] = "fuzz_objects";
-    static char* arguments[] = {name, nullptr};
-    static int count = 1;
-    if (qGuiApp) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(count, arguments);
+extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
+    qm::StartApplication(*argv);
     qm::EnsureImageIOInstalled();
+    return 0;
 }
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qm;
-    StartOnce();
     const ByteView input(data, size);
     UnpackMemoClipboardBlock(input);
 

@@ -54,8 +54,9 @@ def fuzz(name, seconds):
     """Prints a line on how it went, and answers whether nothing was found."""
     corpus = seeded_corpus(name)
     log = corpus.with_name("log")
-    command = [BUILD / "bin" / f"fuzz_{SUBJECTS[name].target}", *LIMITS, f"-max_total_time={seconds}",
-               f"-artifact_prefix={corpus.parent}/", corpus]
+    target = SUBJECTS[name].target
+    command = [BUILD / "bin" / f"fuzz_{target}", *LIMITS, f"-max_total_time={seconds}",
+               f"-artifact_prefix={corpus.parent}/", corpus, *(ROOT / "fuzz" / "findings").glob(target)]
     with log.open("wb") as output:
         passed = subprocess.run(command, stdout=output, stderr=output, env=os.environ | SANITIZER_OPTIONS).returncode == 0
     verdicts = re.findall(r"^(?:Done|SUMMARY:) .*", log.read_text(errors="replace"), re.MULTILINE)

@@ -27,6 +27,7 @@ private:
     static void PngReadErrorHook(png_structp png, png_const_charp message);
     static void PngReadWarningHook(png_structp, png_const_charp) {}
 
+    void RequireWholeChunk(ByteView header) const;
     void ReadTexts();
     void ReadBackground();
     void ReadPalette();
@@ -49,7 +50,17 @@ private:
 
 void PngReader::PngReadData(png_structp png, png_bytep buffer, std::size_t length) {
     auto& self = *static_cast<PngReader*>(png_get_io_ptr(png));
-    self.guard_.Callback([&] { self.stream_.ReadBuffer({buffer, length}); });
+    self.guard_.Callback([&] {
+        self.stream_.ReadBuffer({buffer, length});
+        if (png_get_io_state(png) & PNG_IO_CHUNK_HDR) self.RequireWholeChunk({buffer, length});
+    });
+}
+
+// libpng allocates and clears all that a chunk claims to hold, up to 2 GiB, before it reads any of it. Only the pixels
+// are read piece by piece, and what there is of them is still shown.
+void PngReader::RequireWholeChunk(ByteView header) const {
+    const bool isWhole = png_get_uint_32(header.data()) <= RemainingBytes(stream_);
+    if (!isWhole && !StartsWith(header.subspan(4), "IDAT")) throw CorruptInput("Chunk longer than the file");
 }
 
 void PngReader::PngReadErrorHook(png_structp png, png_const_charp message) {
