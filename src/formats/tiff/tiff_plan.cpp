@@ -153,7 +153,9 @@ void PagePlan::PlanSingleSample(int bits) {
         indexed_.emplace(Image(), 1 << bits);
         Palette.assign(indexed_->Palette().begin(), indexed_->Palette().end());
     } else {
-        converted_.emplace(original_, std::initializer_list<TIEPixelFormat>{ie24RGB, bits == 16 ? ie16g : bits == 8 ? ie8g : ie24RGB});
+        converted_.emplace(original_, std::initializer_list<TIEPixelFormat>{ie24RGB, bits == 16  ? ie16g
+                                                                                     : bits == 8 ? ie8g
+                                                                                                 : ie24RGB});
     }
 }
 

@@ -55,7 +55,7 @@ void IEDrawPathChar(PaintJob& job, const QString& character, QPoint place, int a
     const QFont font = job.Canvas.GetFont().ToQFont();
     const QFontMetrics metrics(font);
     const QPoint origin(-metrics.horizontalAdvance(character) / 2, 0);
-    const QTransform turn = QTransform::fromTranslate(place.x(), place.y()).rotate(-angle / 10.0);
+    const QTransform turn = QTransform::fromTranslate(place.x(), place.y()).rotate(angle / -10.0);
     job.Canvas.GetCanvas().Paint([&](QPainter& painter) {
         painter.setTransform(turn, true);
         painter.setFont(font);
