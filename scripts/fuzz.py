@@ -81,6 +81,7 @@ def main():
         build(names)
     with ThreadPoolExecutor(options.jobs) as pool:
         results = list(pool.map(lambda name: fuzz(name, options.seconds), names))
+    print(f"fuzzing: {sum(results)} passed, {len(results) - sum(results)} failed")
     return 0 if all(results) else 1
 
 

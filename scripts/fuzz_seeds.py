@@ -100,6 +100,62 @@ def service_replies(_):
             photo_service.refusal(7, "Authentication failed &amp; <![CDATA[more]]>")]
 
 
+def raw_pixel_layouts(_):
+    """Six bytes choose size, row alignment, layout, text form, header and pixel format; see fuzz_raw_pixels.cpp."""
+    data = {0: bytes(range(64)), 1: b" ".join(b"%d" % value for value in range(0, 256, 9)),
+            2: b",".join(b"%X" % value for value in range(0, 0x10000, 2311))}
+    for pixel_format in range(9):
+        for planar, text in ((0, 0), (1, 0), (0, 1), (0, 2), (1, 2)):
+            yield bytes([3, 2, 0, text * 8 + planar, 0, pixel_format]) + data[text]
+    yield bytes([4, 3, 2, 4, 5, 4]) + b"head." + data[0]
+
+
+def small_films(folder):
+    """Uncompressed AVI files of each depth, with palette changes, and two compressed ones, three frames each."""
+    for name, options in (("bgr24", "-c:v rawvideo -pix_fmt bgr24"), ("rgb555", "-c:v rawvideo -pix_fmt rgb555le"),
+                          ("palettes", "-vf split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1 "
+                                       "-c:v rawvideo"),
+                          ("mjpeg", "-c:v mjpeg"), ("mpeg4", "-c:v mpeg4")):
+        path = folder / f"{name}.avi"
+        subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=8x6:rate=5", "-frames:v", "3",
+                        *options.split(), path], check=True)
+        yield path.read_bytes()
+
+
+def stores(_):
+    """The options as the program writes them, and the registry with each type of value."""
+    yield b"""[Keyboard]
+CaptureWindow=Ctrl+W
+CaptureRectangle=Ctrl+F11
+[CaptureSettings]
+DisplayZoomPanel=1
+ShutterSound=0
+[General]
+ShowTrayIcon=1
+[Upload]
+PBUser=someone
+PBFileType=2
+PBPassword=0A1B2C3D4E5F60718293A4B5C6D7E8F9
+PBCipherKey=KVTRH402
+"""
+    yield b"""[Software\\Brelvana\\Quillomark\\MRU]
+MRU1=string:/home/someone/first%20picture.qmk
+MRU2=string:/tmp/b.qmk
+[Software\\Brelvana\\Quillomark]
+MainFormPos=binary:0a000000140000002003000058020000
+[Software\\Brelvana\\Quillomark\\GUI Settings\\Font]
+FontName=string:DejaVu Sans
+Size=string:16
+Bold=integer:1
+[Software\\Brelvana\\Quillomark\\GUI Settings\\Color]
+Foreground=integer:255
+[Software\\Brelvana\\Quillomark\\GUI Settings\\NewScreenshot]
+Width=string:800
+[Software\\Brelvana\\Quillomark\\GUI Settings]
+ExportFileTypeIndex=integer:3
+"""
+
+
 def reader(test, suffixes=None):
     return Subject("image_readers", left_by(test, suffixes))
 
@@ -128,6 +184,9 @@ SUBJECTS = {
     "clipboard_dib": Subject("clipboard_dib", clipboard_bitmaps),
     "clipboard_objects": Subject("objects", clipboard_objects),
     "raw_bitmap": Subject("raw_bitmap", raw_bitmaps),
+    "raw_pixels": Subject("raw_pixels", raw_pixel_layouts),
+    "avi": Subject("avi_file", small_films),
+    "stores": Subject("settings_files", stores),
     "form_picture": Subject("form_picture", lambda _: saved_pictures("PNG", "1 L LA P RGB RGBA")),
     "icc_profile": Subject("icc_profile", colour_profiles),
     "service_reply": Subject("service_reply", service_replies),
