@@ -18,10 +18,6 @@ std::int64_t PixelCount(QSize size) {
     return std::int64_t{size.width()} * size.height();
 }
 
-PixelArea AreaOf(const TRect& rect) {
-    return {rect.Left, rect.Top, rect.Width(), rect.Height()};
-}
-
 bool HasSoundAlpha(const TIEBitmap& bitmap) {
     return !bitmap.HasAlphaChannel() || bitmap.GetAlphaChannel()->GetSize() == bitmap.GetSize();
 }
@@ -100,7 +96,7 @@ private:
                 SourceMap(viewport_.X, {to.Left, to.Right, from.Left, from.Right}, dest_.GetWidth(), position->x());
             rows = SourceMap(viewport_.Y, {to.Top, to.Bottom, from.Top, from.Bottom}, dest_.GetHeight(), position->y());
         }
-        picture.RenderToTIEBitmapEx(dest_, AreaOf(to), AreaOf(from),
+        picture.RenderToTIEBitmapEx(dest_, PixelArea::Of(to), PixelArea::Of(from),
                                     {.XMap = columns,
                                      .YMap = rows,
                                      .EnableAlpha = options_.EnableAlphaChannel,

@@ -29,6 +29,7 @@ struct PixelArea {
     int Width = 0;
     int Height = 0;
 
+    static PixelArea Of(const TRect& rect) { return {rect.Left, rect.Top, rect.Width(), rect.Height()}; }
     TRect Rect() const { return TRect::Sized(X, Y, Width, Height); }
     bool operator==(const PixelArea&) const = default;
 };

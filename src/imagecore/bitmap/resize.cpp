@@ -69,7 +69,7 @@ void TIEBitmap::MoveRect(int x1, int y1, int x2, int y2, int dstX, int dstY, dou
     const TRect rect{std::max(x1, 0), std::max(y1, 0), std::min(x2, GetWidth() - 1) + 1,
                      std::min(y2, GetHeight() - 1) + 1};
     if (IsEmpty() || rect.IsEmpty()) return;
-    const TIEBitmap moved = Reframed({rect.Left, rect.Top, rect.Width(), rect.Height()}, std::nullopt);
+    const TIEBitmap moved = Reframed(PixelArea::Of(rect), std::nullopt);
     if (doFill) FillRect(x1, y1, x2, y2, fillValue);
     moved.CopyRectTo(*this, 0, 0, dstX + (rect.Left - x1), dstY + (rect.Top - y1), rect.Width(), rect.Height());
 }

@@ -197,7 +197,7 @@ void FrameComposer::PaintPanZoom(const PanZoom& panZoom, int step,
     const auto& [source, from, to] = panZoom;
     const TRect shown{EdgeAt(from.Left, to.Left, step), EdgeAt(from.Top, to.Top, step),
                       EdgeAt(from.Right, to.Right, step), EdgeAt(from.Bottom, to.Bottom, step)};
-    PixelArea part{shown.Left, shown.Top, shown.Width(), shown.Height()};
+    PixelArea part = PixelArea::Of(shown);
     const bool cutAcross = ClipSpan(part.X, part.Width, source->GetWidth());
     const bool cutDown = ClipSpan(part.Y, part.Height, source->GetHeight());
 

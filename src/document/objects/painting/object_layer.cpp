@@ -33,10 +33,6 @@ TRect Reduced(const TRect& rect, int factor) {
     return {rect.Left / factor, rect.Top / factor, CeilDiv(rect.Right, factor), CeilDiv(rect.Bottom, factor)};
 }
 
-PixelArea AreaOf(const TRect& rect) {
-    return {rect.Left, rect.Top, rect.Width(), rect.Height()};
-}
-
 std::array<TColor*, 4> ColorsOf(TIEVObjRecord& object) {
     return {&object.PenColor, &object.BrushColor, &object.LabelBrushColor, &object.MemoBorderColor};
 }
@@ -141,7 +137,7 @@ void ObjectLayer::MergeBuffer(const TIEVObjRecord& object, TBitmap& destination,
     }
     const TRect to = Reduced(dirty, factor);
     objBuffer_.GetAlphaChannel()->Full = false;
-    objBuffer_.RenderToTBitmap(destination, AreaOf(to), AreaOf(Scaled(to, factor)), 255,
+    objBuffer_.RenderToTBitmap(destination, PixelArea::Of(to), PixelArea::Of(Scaled(to, factor)), 255,
                                factor > 1 ? rfTriangle : rfNone);
 }
 

@@ -88,7 +88,7 @@ void DrawBitmapObject(PaintJob& job, const TIEBitmap* picture, const PaintTarget
     }
     if (box.IsEmpty()) return;
 
-    const PixelArea to{box.Left, box.Top, box.Width(), box.Height()};
+    const PixelArea to = PixelArea::Of(box);
     const PixelArea from{0, 0, picture->GetWidth(), picture->GetHeight()};
     const TResampleFilter filter = job.Options.BitmapResampleFilter;
     if (!target.Buffer) return picture->RenderToTBitmap(target.Bitmap, to, from, job.Object.Transparency, filter);
