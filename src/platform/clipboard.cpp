@@ -114,10 +114,6 @@ bool ClipboardHasFormat(const QString& format) {
     return !IEFindClipboardFormat(format).isEmpty();
 }
 
-bool ClipboardHasText() {
-    return Offer().hasText();
-}
-
 std::optional<Bytes> GetClipboardData(const QString& format) {
     const QString offered = IEFindClipboardFormat(format);
     if (offered.isEmpty()) return std::nullopt;

@@ -48,7 +48,6 @@ bool SetClipboardText(const QString& text);
 bool SetClipboardPicture(const QImage& picture);
 
 bool ClipboardHasFormat(const QString& format);
-bool ClipboardHasText();
 
 // Nothing when the format is not on offer. The bytes come from another program: do not trust them.
 std::optional<Bytes> GetClipboardData(const QString& format);

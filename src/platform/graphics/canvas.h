@@ -56,9 +56,6 @@ public:
     void FrameRect(const TRect& rect);
     void FillRegion(const QRegion& region);
 
-    // Inverts every other pixel of the outline, so a second call takes it away.
-    void DrawFocusRect(const TRect& rect);
-
     // -1 outside the surface, and on a canvas over a painter.
     TColor GetPixel(int x, int y) const;
     void SetPixel(int x, int y, TColor color);

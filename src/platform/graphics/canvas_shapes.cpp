@@ -160,22 +160,6 @@ void TCanvas::FillRegion(const QRegion& region) {
     });
 }
 
-void TCanvas::DrawFocusRect(const TRect& rect) {
-    if (rect.IsEmpty()) return;
-    const QPolygon corners = Corners(PathBox(rect));
-    const TRect clip = GetClipRect();
-    QPolygon dots;
-    for (qsizetype i = 1; i < corners.size(); ++i) {
-        ForEachLinePixel(corners[i - 1], corners[i], clip, [&](QPoint pixel, std::int64_t) {
-            if ((pixel.x() + pixel.y()) % 2 != 0) dots.append(pixel);
-        });
-    }
-    Paint(rect, [&](QPainter& painter) {
-        painter.setCompositionMode(ToCompositionMode(pmNot));
-        DrawPoints(painter, dots, clBlack);
-    });
-}
-
 TRect TCanvas::OutlineBox(const TRect& rect) const {
     const TRect box = rect.Ordered();
     if (Pen.Style != psInsideFrame || IsThin(Pen)) return box;
