@@ -29,7 +29,6 @@ public:
     void FillEditorMenu(QMenu& menu);
     void FillTrayMenu(QMenu& menu);
 
-    TCaptureMode GetCaptureMode() const { return captureMode_; }
     // Also moves the check mark. It starts on cmRectangle.
     void SetCaptureMode(TCaptureMode mode);
 

@@ -60,7 +60,7 @@ double IEStrToFloatDef(const QString& text, double fallback) {
 }
 
 int IEStrToIntDef(const QString& text, int fallback) {
-    static const QRegularExpression kInteger(R"(\A *([+-]?)(?:([0-9]+)|(?:\$|0[xX])([0-9A-Fa-f]+))\z)");
+    static const QRegularExpression kInteger(R"(\A *([+-]?)(?:([0-9]+)|(?:\$|0?[xX])([0-9A-Fa-f]+))\z)");
     const QRegularExpressionMatch match = kInteger.match(text);
     bool parsed = false;
     if (match.hasCaptured(3)) {

@@ -17,7 +17,7 @@ QString IEFloatToStrF(double value, TFloatFormat format, int precision, int digi
 // Takes "." or "," as the decimal separator.
 double IEStrToFloatDef(const QString& text, double fallback);
 
-// Decimal, or hexadecimal after "$" or "0x". Blanks may lead, nothing may follow.
+// Decimal, or hexadecimal after "$", "x" or "0x". Blanks may lead, nothing may follow.
 int IEStrToIntDef(const QString& text, int fallback);
 
 QString IEIntToStr(std::int64_t value);

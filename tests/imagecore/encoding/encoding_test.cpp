@@ -72,8 +72,9 @@ TEST(TextConversions, TextToNumbers) {
          {std::pair{"1,5", 1.5}, {" 1.5 ", 1.5}, {"1e2", 100}, {"x", 7}, {"1,2.3", 7}, {"nan", 7}}) {
         EXPECT_EQ(IEStrToFloatDef(text, 7), value) << text;
     }
-    const std::pair<const char*, int> integers[] = {{" -12", -12},     {"+5", 5}, {"$1F", 31}, {"0x10", 16},
-                                                    {"$FFFFFFFF", -1}, {"", 7},   {"12 ", 7},  {"2147483648", 7}};
+    const std::pair<const char*, int> integers[] = {{" -12", -12},     {"+5", 5},        {"$1F", 31}, {"0x10", 16},
+                                                    {"X1f", 31},       {"-x10", -16},    {"", 7},     {"12 ", 7},
+                                                    {"2147483648", 7}, {"$FFFFFFFF", -1}};
     for (const auto& [text, value] : integers) EXPECT_EQ(IEStrToIntDef(text, 7), value) << text;
 }
 
