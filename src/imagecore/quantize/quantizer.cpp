@@ -1,9 +1,10 @@
 #include "imagecore/quantize/quantizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "imagecore/bitmap/color_words.h"
 #include "imagecore/bitmap/staging.h"
@@ -25,21 +26,40 @@ private:
     int levels_;
 };
 
-// Finds the first equal entry of a list, and asks `otherwise` about a colour that is not in it.
+// Finds the first equal entry of a list, and asks `otherwise` about a colour that is not in it. It is asked once for
+// every pixel of a picture, so the list lies in an open-addressed table at most half full.
 template <class Fallback>
 class ExactLookup final : public PaletteLookup {
 public:
-    ExactLookup(std::span<const TRGB> colors, Fallback otherwise) : otherwise_(std::move(otherwise)) {
-        for (int index = 0; const TRGB color : colors) indexes_.emplace(ToColor(color), index++);
+    ExactLookup(std::span<const TRGB> colors, Fallback otherwise)
+        : slots_(std::bit_ceil(std::max<std::size_t>(2 * colors.size(), 16))), otherwise_(std::move(otherwise)) {
+        for (int index = 0; const TRGB color : colors) {
+            Slot& slot = slots_[Find(ToColor(color))];
+            if (slot.Index < 0) slot = {ToColor(color), index};
+            ++index;
+        }
     }
 
     int IndexOf(TRGB color) const override {
-        const auto found = indexes_.find(ToColor(color));
-        return found != indexes_.end() ? found->second : otherwise_(color);
+        const Slot& slot = slots_[Find(ToColor(color))];
+        return slot.Index >= 0 ? slot.Index : otherwise_(color);
     }
 
 private:
-    std::unordered_map<TColor, int> indexes_;
+    struct Slot {
+        TColor Color = 0;
+        int Index = -1;  // -1 while the slot is free
+    };
+
+    // The slot of the colour, or the free one where it would go.
+    std::size_t Find(TColor color) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t place = (static_cast<std::uint32_t>(color) * 0x9E3779B1u >> 8) & mask;
+        while (slots_[place].Index >= 0 && slots_[place].Color != color) place = (place + 1) & mask;
+        return place;
+    }
+
+    std::vector<Slot> slots_;
     Fallback otherwise_;
 };
 

@@ -125,6 +125,15 @@ TEST(Quantizer, FewColorsAreKeptExactlyInEveryColorFormat) {
     }
 }
 
+TEST(Quantizer, AFullPaletteOfExactColorsFindsEveryEntry) {
+    std::vector<TRGB> colors;
+    for (int i = 0; i < 256; ++i) colors.push_back(IEMakeRGB(i * 7 % 256, i / 16 * 16, i % 3 * 64));
+    std::array<TRGB, 256> palette;
+    const TIEQuantizer quantizer(RowOf(colors), palette, 256);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(quantizer.RGBToIndex(colors[i]), i) << i;
+    EXPECT_EQ(quantizer.RGBToIndex(IEMakeRGB(1, 1, 1)), -1);
+}
+
 TEST(Quantizer, GrayPicturesGetARampUnlessTheyHaveAPalette) {
     std::array<TRGB, 256> palette;
     EXPECT_EQ(TIEQuantizer(Noise(4, 4, ie8g), palette, 16).RGBToIndex(GrayRGB(100)), 6);
