@@ -38,8 +38,10 @@ void Store(const QString& name, const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
     static int nameOnly = 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Where the stores are looked for; the user's own stay untouched.
-    static const QString home = QDir::tempPath() + "/quillomark-fuzz-" + QString::number(getpid());
+    // Where the stores are looked for; the user's own stay untouched. Every save is synced to its disk, so the folder
+    // lies in memory where the system has a place for that.
+    const QString base = QDir("/dev/shm").exists() ? "/dev/shm" : QDir::tempPath();
+    static const QString home = base + "/quillomark-fuzz-" + QString::number(getpid());
     qputenv("XDG_CONFIG_HOME", home.toUtf8());
     std::atexit([] { QDir(home).removeRecursively(); });
     new QApplication(nameOnly, *argv);
