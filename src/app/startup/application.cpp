@@ -1,5 +1,6 @@
 #include "app/startup/application.h"
 
+#include <QFontDatabase>
 #include <QThread>
 #include <iostream>
 
@@ -26,7 +27,8 @@ std::vector<LibraryStep> LibrarySteps() {
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv), library_(LibrarySteps()) {
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv), fontLister_([] { QFontDatabase::families(); }), library_(LibrarySteps()) {
     setApplicationName(AppTitle);
     // The editor may be in the tray while the last visible dialog closes.
     setQuitOnLastWindowClosed(false);

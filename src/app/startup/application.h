@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <exception>
+#include <thread>
 
 #include "imagecore/library/startup.h"
 
@@ -18,6 +19,9 @@ public:
     void ShowException(const std::exception& error);
 
 private:
+    // Qt lists the installed fonts when the first text is measured, which takes a good part of the start-up time;
+    // this has it done on another thread while the library starts and the window is built.
+    std::jthread fontLister_;
     LibrarySession library_;
     bool showingException_ = false;
 };
