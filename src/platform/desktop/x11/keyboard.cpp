@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <set>
+#include <vector>
 
 namespace qm::x11 {
 namespace {
@@ -31,12 +32,12 @@ public:
 
     // The modifier bit that the key with this symbol sets, or 0.
     std::uint16_t ModifierOf(xcb_keysym_t symbol) const {
-        const auto mapping = x_.Ask<xcb_get_modifier_mapping, xcb_get_modifier_mapping_reply>();
-        if (!mapping) return 0;
+        if (!modifiers_) modifiers_ = x_.Ask<xcb_get_modifier_mapping, xcb_get_modifier_mapping_reply>();
+        if (!modifiers_) return 0;
         const auto keys = KeysWith(symbol);
-        const xcb_keycode_t* bound = xcb_get_modifier_mapping_keycodes(mapping.get());
-        for (int i = 0; i < xcb_get_modifier_mapping_keycodes_length(mapping.get()); ++i) {
-            if (keys.contains(bound[i])) return 1 << (i / mapping->keycodes_per_modifier);
+        const xcb_keycode_t* bound = xcb_get_modifier_mapping_keycodes(modifiers_.get());
+        for (int i = 0; i < xcb_get_modifier_mapping_keycodes_length(modifiers_.get()); ++i) {
+            if (keys.contains(bound[i])) return 1 << (i / modifiers_->keycodes_per_modifier);
         }
         return 0;
     }
@@ -44,6 +45,7 @@ public:
 private:
     const Connection& x_;
     CHandle<xcb_key_symbols_t, xcb_key_symbols_free> symbols_;
+    mutable Reply<xcb_get_modifier_mapping_reply_t> modifiers_;  // asked for at the first question about them
 };
 
 struct Chord {
@@ -112,19 +114,27 @@ private:
         return std::nullopt;
     }
 
-    // All or none.
+    // All or none. The requests go out together and are answered in one round trip.
     bool Grab(const std::set<Chord>& chords) {
         if (chords.empty() || OwnerOf(*chords.begin())) return false;
-        const bool grabbed = std::ranges::all_of(chords, [&](Chord chord) {
-            return x_->Do<xcb_grab_key_checked>(false, x_->Root(), chord.State, chord.Key, XCB_GRAB_MODE_ASYNC,
-                                                XCB_GRAB_MODE_ASYNC);
-        });
+        std::vector<xcb_void_cookie_t> requests;
+        for (const Chord chord : chords) {
+            requests.push_back(xcb_grab_key_checked(x_->Handle(), false, x_->Root(), chord.State, chord.Key,
+                                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        }
+        bool grabbed = true;
+        for (const xcb_void_cookie_t request : requests) grabbed &= x_->Succeeded(request);
         if (!grabbed) Release(chords);
         return grabbed;
     }
 
+    // The keys are free for others when this returns.
     void Release(const std::set<Chord>& chords) {
-        for (const Chord chord : chords) x_->Do<xcb_ungrab_key_checked>(chord.Key, x_->Root(), chord.State);
+        std::vector<xcb_void_cookie_t> requests;
+        for (const Chord chord : chords) {
+            requests.push_back(xcb_ungrab_key_checked(x_->Handle(), chord.Key, x_->Root(), chord.State));
+        }
+        for (const xcb_void_cookie_t request : requests) x_->Succeeded(request);
     }
 
     void FollowLayout() {
