@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLocale>
 #include <algorithm>
+#include <mutex>
 
 namespace qm {
 namespace {
@@ -39,7 +40,7 @@ constexpr Translation kTranslations[] = {
     {msHungarian, "hu"},
 };
 
-bool tableIsFilled = false;
+std::once_flag tablesFilled;
 
 // Each line of the file is a message's number, a blank and its text in UTF-8.
 void FillLanguageTable(const Translation& translation) {
@@ -51,8 +52,12 @@ void FillLanguageTable(const Translation& translation) {
     }
 }
 
+void FillLanguageTables() {
+    std::ranges::for_each(kTranslations, FillLanguageTable);
+}
+
 QString& Entry(TMsgLanguage language, int number) {
-    if (!tableIsFilled) IEFillLanguageTables();
+    std::call_once(tablesFilled, FillLanguageTables);
     return IEMessageTable.at(language).at(number);
 }
 
@@ -65,8 +70,12 @@ TMsgLanguage SystemLanguage() {
 }  // namespace
 
 void IEFillLanguageTables() {
-    std::ranges::for_each(kTranslations, FillLanguageTable);
-    tableIsFilled = true;
+    bool filledNow = false;
+    std::call_once(tablesFilled, [&] {
+        FillLanguageTables();
+        filledNow = true;
+    });
+    if (!filledNow) FillLanguageTables();
 }
 
 QString IEGetLanguageMessage(int number, TMsgLanguage language) {
