@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLocale>
 #include <algorithm>
+#include <array>
 #include <mutex>
 
 namespace qm {
@@ -40,8 +41,6 @@ constexpr Translation kTranslations[] = {
     {msHungarian, "hu"},
 };
 
-std::once_flag tablesFilled;
-
 // Each line of the file is a message's number, a blank and its text in UTF-8.
 void FillLanguageTable(const Translation& translation) {
     QFile file(QString(":/dialogs/messages/%1.txt").arg(translation.Locale));
@@ -52,12 +51,23 @@ void FillLanguageTable(const Translation& translation) {
     }
 }
 
-void FillLanguageTables() {
-    std::ranges::for_each(kTranslations, FillLanguageTable);
+// By language: a language's texts are read when the first of them is asked for, which is at start-up for the
+// language that the program speaks and for English, but not for the others.
+std::array<std::once_flag, kLanguageCount> tablesFilled;
+
+// True when this was the first time.
+bool FillOnce(const Translation& translation) {
+    bool filledNow = false;
+    std::call_once(tablesFilled.at(translation.Language), [&] {
+        FillLanguageTable(translation);
+        filledNow = true;
+    });
+    return filledNow;
 }
 
 QString& Entry(TMsgLanguage language, int number) {
-    std::call_once(tablesFilled, FillLanguageTables);
+    const auto* translation = std::ranges::find(kTranslations, language, &Translation::Language);
+    if (translation != std::end(kTranslations)) FillOnce(*translation);
     return IEMessageTable.at(language).at(number);
 }
 
@@ -70,12 +80,9 @@ TMsgLanguage SystemLanguage() {
 }  // namespace
 
 void IEFillLanguageTables() {
-    bool filledNow = false;
-    std::call_once(tablesFilled, [&] {
-        FillLanguageTables();
-        filledNow = true;
-    });
-    if (!filledNow) FillLanguageTables();
+    for (const Translation& translation : kTranslations) {
+        if (!FillOnce(translation)) FillLanguageTable(translation);
+    }
 }
 
 QString IEGetLanguageMessage(int number, TMsgLanguage language) {
