@@ -5,6 +5,8 @@
 
 #include <QSocketNotifier>
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -18,11 +20,13 @@ class Layout {
 public:
     explicit Layout(const Connection& x) : x_(x), symbols_(xcb_key_symbols_alloc(x.Handle())) {}
 
-    std::set<xcb_keycode_t> KeysWith(xcb_keysym_t symbol) const {
-        std::set<xcb_keycode_t> keys;
+    // Each answer is kept: finding one searches the whole mapping.
+    const std::set<xcb_keycode_t>& KeysWith(xcb_keysym_t symbol) const {
+        const auto [found, isNew] = keys_.try_emplace(symbol);
+        if (!isNew) return found->second;
         const Reply<xcb_keycode_t> list(xcb_key_symbols_get_keycode(symbols_.get(), symbol));
-        for (const auto* key = list.get(); key != nullptr && *key != XCB_NO_SYMBOL; ++key) keys.insert(*key);
-        return keys;
+        for (const auto* key = list.get(); key != nullptr && *key != XCB_NO_SYMBOL; ++key) found->second.insert(*key);
+        return found->second;
     }
 
     // Columns 0 and 1 are the first layout, plain and shifted; 2 and 3 the second.
@@ -34,7 +38,7 @@ public:
     std::uint16_t ModifierOf(xcb_keysym_t symbol) const {
         if (!modifiers_) modifiers_ = x_.Ask<xcb_get_modifier_mapping, xcb_get_modifier_mapping_reply>();
         if (!modifiers_) return 0;
-        const auto keys = KeysWith(symbol);
+        const auto& keys = KeysWith(symbol);
         const xcb_keycode_t* bound = xcb_get_modifier_mapping_keycodes(modifiers_.get());
         for (int i = 0; i < xcb_get_modifier_mapping_keycodes_length(modifiers_.get()); ++i) {
             if (keys.contains(bound[i])) return 1 << (i / modifiers_->keycodes_per_modifier);
@@ -46,6 +50,7 @@ private:
     const Connection& x_;
     CHandle<xcb_key_symbols_t, xcb_key_symbols_free> symbols_;
     mutable Reply<xcb_get_modifier_mapping_reply_t> modifiers_;  // asked for at the first question about them
+    mutable std::map<xcb_keysym_t, std::set<xcb_keycode_t>> keys_;
 };
 
 struct Chord {
@@ -86,7 +91,7 @@ public:
     bool Register(int id, HotKeyModifiers modifiers, VirtualKey key) override {
         if (!x_) return false;
         Unregister(id);
-        const auto chords = ChordsOf(Layout(*x_), modifiers, key);
+        const auto chords = ChordsOf(CurrentLayout(), modifiers, key);
         const bool grabbed = Grab(chords);
         if (grabbed) registered_[id] = {modifiers, key, chords};
         ServeEvents();  // those that came in with a reply do not wake the notifier
@@ -137,8 +142,14 @@ private:
         for (const xcb_void_cookie_t request : requests) x_->Succeeded(request);
     }
 
+    // Kept from one hot key to the next until the server announces another mapping.
+    const Layout& CurrentLayout() {
+        if (!layout_) layout_.emplace(*x_);
+        return *layout_;
+    }
+
     void FollowLayout() {
-        const Layout layout(*x_);
+        const Layout& layout = layout_.emplace(*x_);
         std::map<int, std::set<Chord>> moved;
         for (auto& [id, registration] : registered_) {
             auto chords = ChordsOf(layout, registration.Modifiers, registration.Key);
@@ -179,6 +190,7 @@ private:
     std::unique_ptr<Connection> x_;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::map<int, Registration> registered_;
+    std::optional<Layout> layout_;
     xcb_key_release_event_t lastRelease_{};
 };
 
