@@ -1,6 +1,5 @@
 #include "app/startup/application.h"
 
-#include <QFontDatabase>
 #include <QThread>
 #include <iostream>
 
@@ -27,11 +26,15 @@ std::vector<LibraryStep> LibrarySteps() {
 
 }  // namespace
 
-Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv), fontLister_([] { QFontDatabase::families(); }), library_(LibrarySteps()) {
+Application::Application(int& argc, char** argv) : QApplication(argc, argv), library_(LibrarySteps()) {
+    ApplicationExists();
     setApplicationName(AppTitle);
     // The editor may be in the tray while the last visible dialog closes.
     setQuitOnLastWindowClosed(false);
+}
+
+Application::~Application() {
+    Finish();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

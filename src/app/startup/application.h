@@ -3,15 +3,19 @@
 
 #include <QApplication>
 #include <exception>
-#include <thread>
 
+#include "app/startup/font_listing.h"
 #include "imagecore/library/startup.h"
 
 namespace qm {
 
-class Application : public QApplication {
+// The fonts are listed from before the application object is made, so that part of the work comes first.
+class Application : private FontListing, public QApplication {
 public:
     Application(int& argc, char** argv);
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    ~Application() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -19,9 +23,6 @@ public:
     void ShowException(const std::exception& error);
 
 private:
-    // Qt lists the installed fonts when the first text is measured, which takes a good part of the start-up time;
-    // this has it done on another thread while the library starts and the window is built.
-    std::jthread fontLister_;
     LibrarySession library_;
     bool showingException_ = false;
 };
