@@ -1,6 +1,5 @@
 // Has the installed fonts listed on another thread while the program starts. Qt lists them when the first text is
-// measured, and on this machine's kind of desktop that takes about as long as everything else before the editor
-// shows.
+// measured, which takes about as long as all the rest that comes before the editor shows.
 #pragma once
 
 #include <atomic>
