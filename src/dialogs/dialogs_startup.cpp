@@ -1,6 +1,5 @@
 #include "dialogs/dialogs_startup.h"
 
-#include "dialogs/messages/message_table.h"
 #include "dialogs/params/params_dialog.h"
 #include "dialogs/print/print_dialog.h"
 #include "dialogs/print/print_preview_window.h"
@@ -34,8 +33,8 @@ public:
 
 }  // namespace
 
+// The texts are read at their first use: all 21 languages would take a good part of the editor's start-up.
 void IEDialogsInitialization() {
-    IEFillLanguageTables();
     IODialogs::Install(std::make_unique<WidgetDialogs>());
 }
 

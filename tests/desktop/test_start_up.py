@@ -84,6 +84,15 @@ def test_a_key_that_is_taken_is_reported_and_the_others_work(desktop):
     x11.close()
 
 
+def test_a_hot_key_follows_its_key_to_another_keycode(desktop):
+    app = Quillomark(desktop).start()
+    table = [line.split("=") for line in desktop.run("xmodmap", "-pke").splitlines()]
+    old = next(int(code.split()[1]) for code, symbols in table if "F11" in symbols.split())
+    spare = next(int(code.split()[1]) for code, symbols in table if not symbols.strip())
+    desktop.run("xmodmap", "-e", f"keycode {old} =", "-e", f"keycode {spare} = F11")
+    wait_for(lambda: desktop.xdotool("key", "ctrl+F11") or desktop.find_windows(OVERLAY), "the moved hot key")
+
+
 def test_the_dialog_takes_a_new_hot_key_while_the_old_ones_are_off(desktop):
     app = Quillomark(desktop).start()
     desktop.xdotool("key", "alt+o", "Return")

@@ -27,9 +27,14 @@ std::vector<LibraryStep> LibrarySteps() {
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv), library_(LibrarySteps()) {
+    ApplicationExists();
     setApplicationName(AppTitle);
     // The editor may be in the tray while the last visible dialog closes.
     setQuitOnLastWindowClosed(false);
+}
+
+Application::~Application() {
+    Finish();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

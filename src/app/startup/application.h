@@ -4,13 +4,18 @@
 #include <QApplication>
 #include <exception>
 
+#include "app/startup/font_listing.h"
 #include "imagecore/library/startup.h"
 
 namespace qm {
 
-class Application : public QApplication {
+// The fonts are listed from before the application object is made, so that part of the work comes first.
+class Application : private FontListing, public QApplication {
 public:
     Application(int& argc, char** argv);
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    ~Application() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QLocale>
 #include <algorithm>
+#include <array>
+#include <mutex>
 
 namespace qm {
 namespace {
@@ -39,8 +41,6 @@ constexpr Translation kTranslations[] = {
     {msHungarian, "hu"},
 };
 
-bool tableIsFilled = false;
-
 // Each line of the file is a message's number, a blank and its text in UTF-8.
 void FillLanguageTable(const Translation& translation) {
     QFile file(QString(":/dialogs/messages/%1.txt").arg(translation.Locale));
@@ -51,8 +51,23 @@ void FillLanguageTable(const Translation& translation) {
     }
 }
 
+// By language: a language's texts are read when the first of them is asked for, which is at start-up for the
+// language that the program speaks and for English, but not for the others.
+std::array<std::once_flag, kLanguageCount> tablesFilled;
+
+// True when this was the first time.
+bool FillOnce(const Translation& translation) {
+    bool filledNow = false;
+    std::call_once(tablesFilled.at(translation.Language), [&] {
+        FillLanguageTable(translation);
+        filledNow = true;
+    });
+    return filledNow;
+}
+
 QString& Entry(TMsgLanguage language, int number) {
-    if (!tableIsFilled) IEFillLanguageTables();
+    const auto* translation = std::ranges::find(kTranslations, language, &Translation::Language);
+    if (translation != std::end(kTranslations)) FillOnce(*translation);
     return IEMessageTable.at(language).at(number);
 }
 
@@ -65,8 +80,9 @@ TMsgLanguage SystemLanguage() {
 }  // namespace
 
 void IEFillLanguageTables() {
-    std::ranges::for_each(kTranslations, FillLanguageTable);
-    tableIsFilled = true;
+    for (const Translation& translation : kTranslations) {
+        if (!FillOnce(translation)) FillLanguageTable(translation);
+    }
 }
 
 QString IEGetLanguageMessage(int number, TMsgLanguage language) {

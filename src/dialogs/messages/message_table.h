@@ -10,7 +10,8 @@ class QLocale;
 
 namespace qm {
 
-// Reads every language's texts from its resource file. The first use of the table does so if start-up has not.
+// Reads every language's texts from its resource file, over any that were set. Without it, each language is read
+// once, at the first use of its texts, on whichever thread comes first.
 void IEFillLanguageTables();
 
 // A text that a named language lacks comes in English. `number` is one of msg::Number.

@@ -13,7 +13,6 @@ TLumivexVect::TLumivexVect(QWidget* parent)
     : TLumivexView(parent),
       ObjectProperties(GetDocument().Objects),
       gestures_(std::make_unique<ObjectGestures>(*this)),
-      editor_(std::make_unique<InPlaceEditor>(*this)),
       measureHint_(std::make_unique<MeasureHint>(*this)) {
     Objects().Owner = this;
     dragTimer_.setInterval(50);
@@ -194,27 +193,31 @@ void TLumivexVect::resizeEvent(QResizeEvent* event) {
 
 void TLumivexVect::focusInEvent(QFocusEvent* event) {
     TLumivexView::focusInEvent(event);
-    editor_->TakeFocus();
+    if (editor_) editor_->TakeFocus();
 }
 
 int TLumivexVect::GetEditedText() const {
-    return editor_->EditedText();
+    return editor_ ? editor_->EditedText() : -1;
 }
 
+// The editor is made for the first text that is edited: its line edit would have every installed font listed
+// before the view is first shown.
 void TLumivexVect::ActivateTextEdit(int hobj) {
+    if (!editor_) editor_ = std::make_unique<InPlaceEditor>(*this);
     editor_->Activate(Objects().Resolve(hobj));
 }
 
 void TLumivexVect::DeactivateTextEdit() {
-    editor_->Deactivate();
+    if (editor_) editor_->Deactivate();
 }
 
+// Until a text has been edited, there is nothing to select or place.
 void TLumivexVect::SelectEditedText() {
-    editor_->SelectAll();
+    if (editor_) editor_->SelectAll();
 }
 
 void TLumivexVect::PlaceTextEditor() {
-    editor_->Place();
+    if (editor_) editor_->Place();
 }
 
 }  // namespace qm

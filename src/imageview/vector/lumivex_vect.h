@@ -216,7 +216,7 @@ private:
 
     TIEVMouseInteract mouseInteractVt_;
     std::unique_ptr<ObjectGestures> gestures_;
-    std::unique_ptr<InPlaceEditor> editor_;
+    std::unique_ptr<InPlaceEditor> editor_;  // null until a text is first edited
     std::unique_ptr<MeasureHint> measureHint_;
     QSize controlSize_;
     bool changedOnceFired_ = false;

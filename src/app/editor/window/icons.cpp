@@ -1,6 +1,82 @@
 #include "app/editor/window/icons.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
+
 namespace qm {
+namespace {
+
+// Qt's own engine for SVG files reads each file once to see that it is valid when the icon is made, and again for
+// every size it is drawn in. The editor makes some eighty icons before its window shows, most of them for menus
+// that nobody has opened yet, so this one reads a file only for a size that is asked for, and keeps the result.
+class SvgFileIconEngine final : public QIconEngine {
+public:
+    explicit SvgFileIconEngine(QString fileName) : fileName_(std::move(fileName)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        QSize size = rect.size();
+        if (painter->device() != nullptr) size *= painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(size, mode, state));
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QPixmap drawn = pixmap(size, mode, state);
+        return drawn.isNull() ? QSize() : drawn.size();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QString key =
+            QStringLiteral("qm-icon:%1:%2x%3:%4").arg(fileName_).arg(size.width()).arg(size.height()).arg(mode);
+        QPixmap drawn;
+        if (QPixmapCache::find(key, &drawn)) return drawn;
+        // One drawing serves both states; the other modes are derived from the normal one, as the style derives them.
+        drawn = mode == QIcon::Normal ? Draw(size) : Derive(mode, pixmap(size, QIcon::Normal, state));
+        if (!drawn.isNull()) QPixmapCache::insert(key, drawn);
+        return drawn;
+    }
+
+    QIconEngine* clone() const override { return new SvgFileIconEngine(fileName_); }
+
+    bool isNull() override { return !QFile::exists(fileName_); }
+
+private:
+    // The largest picture of the drawing's proportions that fits the size, on a transparent ground.
+    QPixmap Draw(const QSize& size) const {
+        QSvgRenderer renderer(fileName_);
+        if (!renderer.isValid()) return {};
+        QSize fitted = renderer.defaultSize();
+        if (!fitted.isNull()) fitted.scale(size, Qt::KeepAspectRatio);
+        if (fitted.isEmpty()) return {};
+        QImage picture(fitted, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        renderer.render(&painter);
+        painter.end();
+        return QPixmap::fromImage(std::move(picture));
+    }
+
+    static QPixmap Derive(QIcon::Mode mode, const QPixmap& normal) {
+        if (normal.isNull()) return {};
+        QStyleOption option(0);
+        option.palette = QGuiApplication::palette();
+        const QPixmap derived = QApplication::style()->generatedIconPixmap(mode, normal, &option);
+        return derived.isNull() ? normal : derived;
+    }
+
+    QString fileName_;
+};
+
+}  // namespace
+
+QIcon IconNamed(const QString& name) {
+    return QIcon(new SvgFileIconEngine(":/app/icons/" + name + ".svg"));
+}
 
 QIcon AppIcon() {
     const QIcon drawing = IconNamed("quillomark");

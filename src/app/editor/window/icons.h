@@ -6,9 +6,8 @@
 
 namespace qm {
 
-inline QIcon IconNamed(const QString& name) {
-    return QIcon(":/app/icons/" + name + ".svg");
-}
+// The drawing is read when a size of it is first shown, not when the icon is made.
+QIcon IconNamed(const QString& name);
 
 // In the sizes that title bars, trays and task switchers ask for.
 QIcon AppIcon();

@@ -54,7 +54,12 @@ public:
     // Waits for a request of the "_checked" kind; false when the server refused it.
     template <auto Request>
     bool Do(auto... arguments) const {
-        return !Reply<xcb_generic_error_t>(xcb_request_check(Handle(), Request(Handle(), arguments...)));
+        return Succeeded(Request(Handle(), arguments...));
+    }
+
+    // The same for one that was sent earlier, so that many can be answered in one round trip.
+    bool Succeeded(xcb_void_cookie_t request) const {
+        return !Reply<xcb_generic_error_t>(xcb_request_check(Handle(), request));
     }
 
     Event PollEvent() const { return Event(xcb_poll_for_event(Handle())); }

@@ -5,7 +5,10 @@
 
 #include <QSocketNotifier>
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace qm::x11 {
 namespace {
@@ -17,11 +20,13 @@ class Layout {
 public:
     explicit Layout(const Connection& x) : x_(x), symbols_(xcb_key_symbols_alloc(x.Handle())) {}
 
-    std::set<xcb_keycode_t> KeysWith(xcb_keysym_t symbol) const {
-        std::set<xcb_keycode_t> keys;
+    // Each answer is kept: finding one searches the whole mapping.
+    const std::set<xcb_keycode_t>& KeysWith(xcb_keysym_t symbol) const {
+        const auto [found, isNew] = keys_.try_emplace(symbol);
+        if (!isNew) return found->second;
         const Reply<xcb_keycode_t> list(xcb_key_symbols_get_keycode(symbols_.get(), symbol));
-        for (const auto* key = list.get(); key != nullptr && *key != XCB_NO_SYMBOL; ++key) keys.insert(*key);
-        return keys;
+        for (const auto* key = list.get(); key != nullptr && *key != XCB_NO_SYMBOL; ++key) found->second.insert(*key);
+        return found->second;
     }
 
     // Columns 0 and 1 are the first layout, plain and shifted; 2 and 3 the second.
@@ -31,12 +36,12 @@ public:
 
     // The modifier bit that the key with this symbol sets, or 0.
     std::uint16_t ModifierOf(xcb_keysym_t symbol) const {
-        const auto mapping = x_.Ask<xcb_get_modifier_mapping, xcb_get_modifier_mapping_reply>();
-        if (!mapping) return 0;
-        const auto keys = KeysWith(symbol);
-        const xcb_keycode_t* bound = xcb_get_modifier_mapping_keycodes(mapping.get());
-        for (int i = 0; i < xcb_get_modifier_mapping_keycodes_length(mapping.get()); ++i) {
-            if (keys.contains(bound[i])) return 1 << (i / mapping->keycodes_per_modifier);
+        if (!modifiers_) modifiers_ = x_.Ask<xcb_get_modifier_mapping, xcb_get_modifier_mapping_reply>();
+        if (!modifiers_) return 0;
+        const auto& keys = KeysWith(symbol);
+        const xcb_keycode_t* bound = xcb_get_modifier_mapping_keycodes(modifiers_.get());
+        for (int i = 0; i < xcb_get_modifier_mapping_keycodes_length(modifiers_.get()); ++i) {
+            if (keys.contains(bound[i])) return 1 << (i / modifiers_->keycodes_per_modifier);
         }
         return 0;
     }
@@ -44,6 +49,8 @@ public:
 private:
     const Connection& x_;
     CHandle<xcb_key_symbols_t, xcb_key_symbols_free> symbols_;
+    mutable Reply<xcb_get_modifier_mapping_reply_t> modifiers_;  // asked for at the first question about them
+    mutable std::map<xcb_keysym_t, std::set<xcb_keycode_t>> keys_;
 };
 
 struct Chord {
@@ -84,7 +91,7 @@ public:
     bool Register(int id, HotKeyModifiers modifiers, VirtualKey key) override {
         if (!x_) return false;
         Unregister(id);
-        const auto chords = ChordsOf(Layout(*x_), modifiers, key);
+        const auto chords = ChordsOf(CurrentLayout(), modifiers, key);
         const bool grabbed = Grab(chords);
         if (grabbed) registered_[id] = {modifiers, key, chords};
         ServeEvents();  // those that came in with a reply do not wake the notifier
@@ -112,23 +119,37 @@ private:
         return std::nullopt;
     }
 
-    // All or none.
+    // All or none. The requests go out together and are answered in one round trip.
     bool Grab(const std::set<Chord>& chords) {
         if (chords.empty() || OwnerOf(*chords.begin())) return false;
-        const bool grabbed = std::ranges::all_of(chords, [&](Chord chord) {
-            return x_->Do<xcb_grab_key_checked>(false, x_->Root(), chord.State, chord.Key, XCB_GRAB_MODE_ASYNC,
-                                                XCB_GRAB_MODE_ASYNC);
-        });
+        std::vector<xcb_void_cookie_t> requests;
+        for (const Chord chord : chords) {
+            requests.push_back(xcb_grab_key_checked(x_->Handle(), false, x_->Root(), chord.State, chord.Key,
+                                                    XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        }
+        bool grabbed = true;
+        for (const xcb_void_cookie_t request : requests) grabbed &= x_->Succeeded(request);
         if (!grabbed) Release(chords);
         return grabbed;
     }
 
+    // The keys are free for others when this returns.
     void Release(const std::set<Chord>& chords) {
-        for (const Chord chord : chords) x_->Do<xcb_ungrab_key_checked>(chord.Key, x_->Root(), chord.State);
+        std::vector<xcb_void_cookie_t> requests;
+        for (const Chord chord : chords) {
+            requests.push_back(xcb_ungrab_key_checked(x_->Handle(), chord.Key, x_->Root(), chord.State));
+        }
+        for (const xcb_void_cookie_t request : requests) x_->Succeeded(request);
+    }
+
+    // Kept from one hot key to the next until the server announces another mapping.
+    const Layout& CurrentLayout() {
+        if (!layout_) layout_.emplace(*x_);
+        return *layout_;
     }
 
     void FollowLayout() {
-        const Layout layout(*x_);
+        const Layout& layout = layout_.emplace(*x_);
         std::map<int, std::set<Chord>> moved;
         for (auto& [id, registration] : registered_) {
             auto chords = ChordsOf(layout, registration.Modifiers, registration.Key);
@@ -169,6 +190,7 @@ private:
     std::unique_ptr<Connection> x_;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::map<int, Registration> registered_;
+    std::optional<Layout> layout_;
     xcb_key_release_event_t lastRelease_{};
 };
 
