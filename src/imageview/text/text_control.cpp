@@ -146,7 +146,7 @@ TIETextControl::Action TIETextControl::ActionFor(const QKeyEvent& event) {
         };
     }
     if (IsTyping(event)) return [this, text = event.text()] { editor_.Type(text); };
-    if (const Action action = EditingAction(event)) return action;
+    if (Action action = EditingAction(event)) return action;
     return ModifiersOf(event) == Qt::ControlModifier ? ShortcutAction(event.key()) : nullptr;
 }
 
