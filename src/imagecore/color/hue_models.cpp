@@ -74,7 +74,8 @@ TRGB IEHSVToRGB(HsvColor color) {
     const int value = std::clamp(color.V, 0, kFullHsv);
     const int chroma = std::clamp(color.S, 0, kFullHsv) * value;
     const auto level = [=](int sixtiethsDown) {
-        return Round(1.0 * (value - chroma * sixtiethsDown / (60 * kFullHsv)) / kFullHsv * 255);
+        const int shade = value - chroma * sixtiethsDown / (60 * kFullHsv);
+        return Round(1.0 * shade / kFullHsv * 255);
     };
     const int high = level(0);
     const int low = level(60);
