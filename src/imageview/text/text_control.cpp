@@ -62,10 +62,12 @@ FormattedText TIETextControl::EndEdit() {
 
 void TIETextControl::Update() {
     LayOut();
+    // NOLINTBEGIN(bugprone-unchecked-optional-access): LayOut makes the layout.
     if (autoSize_ && layout_->NeededHeight() > box_.height()) {
         box_.setHeight(layout_->NeededHeight());
         LayOut();
     }
+    // NOLINTEND(bugprone-unchecked-optional-access)
     const auto toWidget = [&](int units) {
         return std::min(Ceil(Round(units * style_.Scale) / devicePixelRatioF()), QWIDGETSIZE_MAX);
     };
