@@ -21,7 +21,7 @@ PixelMemory::PixelMemory(std::size_t size, TIEAllocationMode mode) {
     const std::size_t padded = size + 2 * kAlignment;
     if (mode != ieamHeap) {
         block_ = mode == ieamGlobal ? IEGlobalAlloc(padded) : IEAutoAlloc(padded);
-        PreferHugePages(block_.get(), padded);
+        PreferHugePages(block_.get(), padded);  // NOLINT(clang-analyzer-unix.Malloc): the block owns it
         return;
     }
     block_ = IESafeGetMem(padded);

@@ -66,6 +66,7 @@ HsvColor IERGBToHSV(TRGB color) {
     const int hue = red == value     ? (green - blue) * 60 / range
                     : green == value ? (blue - red) * 60 / range + 120
                                      : (red - green) * 60 / range + 240;
+    // NOLINTNEXTLINE(clang-analyzer-core.DivideZero): a black colour has no range and returned above.
     return {hue < 0 ? hue + 360 : hue, range * kFullHsv / value, value};
 }
 
