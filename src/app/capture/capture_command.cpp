@@ -46,7 +46,7 @@ CaptureCommand::CaptureCommand(CaptureHost& host, SettingsController& settings)
         modes->addAction(action);
         connect(action, &QAction::triggered, this, [this, selected = mode] { captureMode_ = selected; });
     }
-    SetCaptureMode(cmRectangle);  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the command owns the group
+    SetCaptureMode(cmRectangle);
     connect(actions_[cmRepeat], &QAction::triggered, this, &CaptureCommand::actCaptureRepeatLastCaptureExecute,
             Qt::QueuedConnection);
 

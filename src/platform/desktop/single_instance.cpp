@@ -38,7 +38,6 @@ sockaddr_un SocketAddress(const THandleStream& folder, const QByteArray& name) {
 }
 
 std::unique_ptr<THandleStream> DatagramSocket() {
-    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the pointer owns the stream.
     return Own(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
 }
 

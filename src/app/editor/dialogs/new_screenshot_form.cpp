@@ -20,7 +20,7 @@ QGroupBox* MakeGroup(const char* title, std::initializer_list<std::pair<const ch
     auto* group = new QGroupBox(title);
     auto* form = new QFormLayout(group);
     for (const auto& [label, field] : fields) form->addRow(label, field);
-    return group;  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the group owns the form
+    return group;
 }
 
 }  // namespace

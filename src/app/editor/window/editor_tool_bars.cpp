@@ -91,7 +91,7 @@ void EditorToolBars::BuildFontBar(QToolBar& bar) {
     btnAlignRight = AddCheckButton(bar, "align_right", "Align Right");
     auto* alignments = new QActionGroup(&bar);
     for (QAction* button : AlignButtons()) alignments->addAction(button);
-    bar.addSeparator();  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks): the bar owns the group
+    bar.addSeparator();
     btnBold = AddCheckButton(bar, "bold", "Bold");
     btnItalic = AddCheckButton(bar, "italic", "Italic");
     btnUnderline = AddCheckButton(bar, "underline", "Underline");
