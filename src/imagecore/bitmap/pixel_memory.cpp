@@ -20,8 +20,9 @@ PixelMemory::PixelMemory(std::size_t size, TIEAllocationMode mode) {
     if (size > LargestBlock) return;
     const std::size_t padded = size + 2 * kAlignment;
     if (mode != ieamHeap) {
+        // NOLINTNEXTLINE(clang-analyzer-unix.Malloc): the block owns the memory and frees it.
         block_ = mode == ieamGlobal ? IEGlobalAlloc(padded) : IEAutoAlloc(padded);
-        PreferHugePages(block_.get(), padded);  // NOLINT(clang-analyzer-unix.Malloc): the block owns it
+        PreferHugePages(block_.get(), padded);
         return;
     }
     block_ = IESafeGetMem(padded);
