@@ -72,6 +72,7 @@ public:
     virtual void ImageChange() {}
 
     // Queues `work` for the view's thread; it is dropped if the view dies first. Callable from any thread.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the overrides keep the work, so it is passed by value.
     virtual void RunOnUiThread(std::function<void()> work) { work(); }
 
     // Whether the view sits in a window, so that there is a user to tell.

@@ -193,7 +193,7 @@ bool TLumivexIO::Reissue(std::function<void()> call) {
     return true;
 }
 
-bool TLumivexIO::Perform(std::function<void()> operation) {
+bool TLumivexIO::Perform(const std::function<void()>& operation) {
     if (Reissue([this, operation] { Perform(operation); })) return false;
     try {
         operation();

@@ -267,7 +267,7 @@ protected:
     // Hands `call` to a new I/O thread if AsyncMode asks for that here; false when the caller is to go on itself.
     bool Reissue(std::function<void()> call);
     // Runs `operation` and then DoFinishWork, also when it throws, which counts as failure. False when it was reissued.
-    bool Perform(std::function<void()> operation);
+    bool Perform(const std::function<void()>& operation);
     // Clears Aborting, and answers a fresh record for a reader or writer.
     TIEProgressState BeginWork();
     // An operation that fails before it has begun.

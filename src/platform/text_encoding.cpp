@@ -35,7 +35,7 @@ struct Converted {
 // Converts up to the first character that the source does not define or the target lacks.
 Converted Convert(ByteView input, const std::string& from, const std::string& to) {
     const iconv_t converter = iconv_open(to.c_str(), from.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1)) return {};
+    if (converter == reinterpret_cast<iconv_t>(-1)) return {};  // NOLINT(performance-no-int-to-ptr): iconv's failure
     const ScopeExit close([converter] { iconv_close(converter); });
 
     Bytes output(input.size() * 4);

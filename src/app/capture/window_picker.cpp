@@ -35,6 +35,7 @@ std::optional<PickedControl> WindowPicker::Pick(QWidget& ownWindow) {
     const bool clicked = grab_->GetLeftPress().has_value();  // else the program is ending
     EndControlPick();
     if (!clicked || !pickedWindow_) return std::nullopt;
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a window is picked at a point.
     return PickedControl{*pickedWindow_, *lastPoint_};
 }
 

@@ -127,6 +127,7 @@ void DrawDropArrow(QPainter& canvas, QSize size, TToolDropIconStyle style) {
     // Rows of device pixels keep the slanted side fine on a scaled screen.
     constexpr int kSide = 5;
     const double pixel = 1 / canvas.device()->devicePixelRatio();
+    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): the steps are device pixels, which need not be whole.
     for (double length = kSide; length > 0; length -= pixel) {
         canvas.fillRect(QRectF(size.width() - 2 - length, size.height() - 2 - kSide + length - pixel, length, pixel),
                         Qt::black);

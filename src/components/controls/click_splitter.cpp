@@ -148,8 +148,10 @@ bool TClickSplitter::ClampResize(int& newSize) {
 void TClickSplitter::DragTo(QPoint pointer) {
     const int direction = FollowsNeighbour() ? 1 : -1;
     const int extent = Extent(neighbour_->size());
+    // NOLINTBEGIN(bugprone-unchecked-optional-access): a drag is under way, and only the resize callback can end it.
     const int wanted = extent + direction * (Across(pointer) - drag_->PressPoint);
     int newSize = wanted < MinSize ? MinSize : std::min(wanted, drag_->MaxSize);
+    // NOLINTEND(bugprone-unchecked-optional-access)
     if (!ClampResize(newSize) || !drag_) return;
     drag_->AcceptedSize = newSize;
     drag_->Bar->move(pos() + Shift(direction * (newSize - extent)));

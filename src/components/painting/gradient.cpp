@@ -22,7 +22,7 @@ public:
         if (style_ == gsVertical) return Mix(y, size_.height());
         const int column = style_ == gsDiagonalRightLeft ? size_.width() - 1 - x : x;
         const double way = static_cast<double>(y) / size_.height() + static_cast<double>(column) / size_.width();
-        return Mix(static_cast<int>(way * (kDiagonalSteps / 2)), kDiagonalSteps);
+        return Mix(static_cast<int>(way * (kDiagonalSteps / 2.0)), kDiagonalSteps);
     }
 
 private:

@@ -170,6 +170,7 @@ Bytes TPNGWriter::FilteredRows() const {
     for (int y = 0; y < image_.GetHeight(); ++y) {
         Bytes row = PackRow(y);
         std::vector<Bytes> candidates;
+        candidates.reserve(filters);
         for (int filter = 0; filter < filters; ++filter)
             candidates.push_back(Filtered(filter, row, above, layout_.FilterStep()));
         rows.Write(*std::ranges::min_element(candidates, {}, Cost));

@@ -179,7 +179,7 @@ void FileChooser::accept() {
     if (files.isEmpty() || !std::ranges::all_of(files, [this](const QString& path) { return Approve(path); })) return;
     if (OnFileOk && !OnFileOk(files)) return;
     chosenFiles_ = files;
-    QDialog::accept();
+    QDialog::accept();  // NOLINT(bugprone-parent-virtual-call): the files are already chosen and approved
 }
 
 QString FileChooser::ObjectionTo(const QFileInfo& file) const {

@@ -67,7 +67,9 @@ bool TOpenLumivexDialog::RunDialog(FileAccess access) {
 }
 
 void TOpenLumivexDialog::ListenToWindow() {
-    const auto guarded = [this](std::function<void()> reaction) { return [=, this] { ReportingErrors(reaction); }; };
+    const auto guarded = [this](const std::function<void()>& reaction) {
+        return [=, this] { ReportingErrors(reaction); };
+    };
     chooser_->OnFolderChange = guarded([this] { DoFolderChange(); });
     chooser_->OnSelectionChange = guarded([this] { DoSelectionChange(); });
     chooser_->OnHelp = guarded([this] { ShowHelp(); });

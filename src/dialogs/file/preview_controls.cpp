@@ -85,6 +85,7 @@ void PreviewPanel::CreatePreview() {
 
 void PreviewPanel::ApplyBorderStyle() {
     constexpr std::array kBackgrounds{iebsSolid, iebsCropped, iebsCropShadow, iebsSoftShadow};
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): called only when a style is set.
     preview_->SetBackgroundStyle(kBackgrounds.at(*settings_.PreviewBorderStyle));
     preview_->SetBorderStyle(settings_.PreviewBorderStyle == iepsDefault ? bsSingle : bsNone);
 }

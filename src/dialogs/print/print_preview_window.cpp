@@ -71,7 +71,7 @@ QWidget* TfiePrnForm1::ToolBar() {
     add(sizeMode_, msg::LocationAndSize);
     add(specifiedWidth_, msg::Width);
     add(specifiedHeight_, msg::Height);
-    ShowSpecifiedSize(false);
+    TfiePrnForm1::ShowSpecifiedSize(false);
     row->addSpacing(kGap);
     for (QAbstractButton* button : placements_.buttons()) {
         static_cast<QToolButton*>(button)->setAutoRaise(true);

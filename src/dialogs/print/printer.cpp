@@ -83,7 +83,7 @@ void TPrinter::Abort() {
 }
 
 void TPrinter::DeliverFile() {
-    const QByteArray pdf = draft_->readAll();
+    const QByteArray pdf = draft_->readAll();  // NOLINT(bugprone-unchecked-optional-access): called only with a draft
     if (!pdf.last(std::min<qsizetype>(pdf.size(), 8)).contains("%%EOF")) throw EWriteError();
     WriteFile(PdfFileName, AsBytes(pdf));
 }

@@ -60,7 +60,7 @@ private:
         orientation_->setCurrentIndex(layout.orientation());
     }
 
-    void ListPapers(QPageSize wanted) {
+    void ListPapers(const QPageSize& wanted) {
         papers_ = PapersOf(name_->currentData().toString());
         paper_->clear();
         for (const QPageSize& paper : papers_) {

@@ -152,6 +152,7 @@ void TLumivexMView::SetPlaying(bool playing) {
         beforePlaying_ = state;
         PlayNextFrame();
     } else {
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access): it was playing, so the state before is kept.
         const StateBeforePlaying state = *std::exchange(beforePlaying_, std::nullopt);
         frameTimer_.stop();
         SetDisplayMode(state.DisplayMode);

@@ -35,6 +35,7 @@ void PicturePool::ReleasePoolSlot(int slot) {
 
 std::vector<int> PicturePool::Compact() {
     std::vector<int> newSlots;
+    newSlots.reserve(slots_.size());
     int next = 0;
     for (const Slot& slot : slots_) newSlots.push_back(slot.Uses > 0 ? next++ : kNoSlot);
     std::erase_if(slots_, [](const Slot& slot) { return slot.Uses <= 0; });

@@ -96,6 +96,7 @@ DecodedFrame ReadOtherFrame(TStream& stream, ReadRoutine& read, const FrameReque
 
 void Describe(const DecodedFrame& frame, TIOParamsVals& params) {
     params.SamplesPerPixel = ChannelCountOf(frame.Format);
+    // NOLINTNEXTLINE(clang-analyzer-core.DivideZero): a decoded frame has one of the kept formats, never ieNull.
     params.BitsPerSample = BitCountOf(frame.Format) / params.SamplesPerPixel;
     params.SetImageSize(frame.FullSize);
     params.Width = frame.Size.width();

@@ -40,6 +40,7 @@ void ApplyExif(TIOParamsVals& params, TIEBitmap* bitmap) {
 
 void ReadXmp(TIOParamsVals& params) {
     const int index = params.JPEGMarkers.IndexOfMarker(kJpegApp1, IsXmpBlock);
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the marker was chosen for its packet.
     if (index >= 0) params.XMPPacket = DecodeText(*IEXMPPacketStart(params.JPEGMarkers.GetMarkerData(index)));
 }
 

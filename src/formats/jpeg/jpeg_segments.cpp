@@ -30,7 +30,7 @@ std::uint8_t NextMarker(ByteReader& in) {
 // Hands each marker and its payload to `goOn`, up to the end of image. Returns the number of bytes walked over.
 std::int64_t WalkSegments(TStream& stream, const std::function<bool(std::uint8_t code, ByteView payload)>& goOn) {
     ByteReader in(stream, ByteOrder::Big);
-    std::int64_t length = in.Size();
+    std::int64_t length = in.Size();  // NOLINT(clang-analyzer-deadcode.DeadStores): kept when the walk throws
     try {
         for (std::uint8_t code = NextMarker(in); code != kEndOfImage; code = NextMarker(in)) {
             if (HasPayload(code) && !goOn(code, in.View(std::max(in.U16() - 2, 0)))) break;

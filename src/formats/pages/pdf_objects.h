@@ -91,7 +91,7 @@ class TIEPDFDictionaryObject final : public TIEPDFObject {
 public:
     // Gives the key an object made from the arguments. A new key comes last, and an old one keeps its place.
     template <typename Object, typename... Arguments>
-    Object& Set(std::string key, Arguments&&... arguments) {
+    Object& Set(std::string key, Arguments&&... arguments) {  // NOLINT(performance-unnecessary-value-param): moved
         return static_cast<Object&>(
             Put(std::move(key), std::make_unique<Object>(std::forward<Arguments>(arguments)...)));
     }

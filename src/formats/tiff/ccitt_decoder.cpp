@@ -151,7 +151,7 @@ std::optional<int> CcittDecoder::ReadRun(bool white) {
 void CcittDecoder::DecodeHorizontalMode() {
     const std::optional<int> first = ReadRun(white_);
     const std::optional<int> second = first ? ReadRun(!white_) : std::nullopt;
-    if (!second) return;
+    if (!first || !second) return;
     Extend(std::max(a0_, 0) + *first, white_);
     Extend(a0_ + *second, !white_);
 }

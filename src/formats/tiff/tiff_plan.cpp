@@ -139,6 +139,7 @@ void PagePlan::PlanBilevel(Kind wanted) {
         Interpretation = Photometric::WhiteIsZero;
     } else if (wanted == Kind::Palette) {
         Interpretation = Photometric::Palette;
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a bilevel plan has its bilevel picture.
         Palette.assign(bilevel_->Palette.begin(), bilevel_->Palette.end());
     } else {
         Interpretation = Photometric::BlackIsZero;

@@ -29,6 +29,7 @@ public:
 
     bool IsJpeg() const { return Coding == Compression::Jpeg || Coding == Compression::OldJpeg; }
     // The picture in a pixel format from which the samples can be taken.
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a plan holds one of the two.
     const TIEBitmap& Image() const { return bilevel_ ? bilevel_->Bitmap() : **converted_; }
 
     std::size_t RowSize() const;

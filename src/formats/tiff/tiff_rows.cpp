@@ -33,7 +33,7 @@ void AddDifferences(ByteSpan row, std::size_t samplesPerPixel) {
 }
 
 void TiffUndoPredictor(const TTIFFVars& page, ByteSpan row) {
-    if (page.Predictor != kHorizontalDifferencing || !(page.Coding == Compression::Lzw || page.IsDeflated())) return;
+    if (page.Predictor != kHorizontalDifferencing || (page.Coding != Compression::Lzw && !page.IsDeflated())) return;
     const int samples = page.IsPlanar() ? 1 : page.SamplesPerPixel;
     if (page.BitsPerSample == 8) AddDifferences<std::uint8_t>(row, samples);
     if (page.BitsPerSample == 16) AddDifferences<std::uint16_t>(row, samples);

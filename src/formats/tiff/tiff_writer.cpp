@@ -45,6 +45,7 @@ ChainPlace FindInsertPlace(const TiffOutput& out, int pageIndex) {
     if (!chain.empty() && !chain.back().LinkOffset) throw TruncatedInput();
     const int count = static_cast<int>(chain.size());
     const int index = std::clamp(pageIndex, 0, count);
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): only the last one can lack its link, checked above.
     if (index > 0) place.LinkPosition = out.Base + *chain[index - 1].LinkOffset;
     if (index < count) place.Next = chain[index].Offset;
     place.PageCount = count + 1;

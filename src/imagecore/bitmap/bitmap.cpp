@@ -50,6 +50,7 @@ TIEBitmap TIEBitmap::CreateAlpha(int width, int height, TIELocation location) {
     return alpha;
 }
 
+// NOLINTNEXTLINE(bugprone-copy-constructor-init): Assign copies the pixels and what the base holds of them.
 TIEBitmap::TIEBitmap(const TIEBitmap& other) : TIEBaseBitmap(), BitmapSettings(other), DisplaySettings(other) {
     Assign(other);
 }

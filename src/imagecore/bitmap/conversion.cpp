@@ -176,6 +176,7 @@ void TIEBitmap::ConvertTo(TIEPixelFormat format) {
     if (format == GetPixelFormat()) return;
     if (location_ == ieTBitmap && IsEmpty()) {
         shape_.format = format;
+        // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a platform bitmap has returned above if there is none.
         PlatformBitmap().Allocate(shape_.width, shape_.height, *PlatformFormatOf(format));
         return SyncPaletteToTBitmap();
     }

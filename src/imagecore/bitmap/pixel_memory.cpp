@@ -20,6 +20,7 @@ PixelMemory::PixelMemory(std::size_t size, TIEAllocationMode mode) {
     if (size > LargestBlock) return;
     const std::size_t padded = size + 2 * kAlignment;
     if (mode != ieamHeap) {
+        // NOLINTNEXTLINE(clang-analyzer-unix.Malloc): the block owns the memory and frees it.
         block_ = mode == ieamGlobal ? IEGlobalAlloc(padded) : IEAutoAlloc(padded);
         PreferHugePages(block_.get(), padded);
         return;

@@ -66,6 +66,7 @@ HsvColor IERGBToHSV(TRGB color) {
     const int hue = red == value     ? (green - blue) * 60 / range
                     : green == value ? (blue - red) * 60 / range + 120
                                      : (red - green) * 60 / range + 240;
+    // NOLINTNEXTLINE(clang-analyzer-core.DivideZero): a black colour has no range and returned above.
     return {hue < 0 ? hue + 360 : hue, range * kFullHsv / value, value};
 }
 
@@ -74,7 +75,8 @@ TRGB IEHSVToRGB(HsvColor color) {
     const int value = std::clamp(color.V, 0, kFullHsv);
     const int chroma = std::clamp(color.S, 0, kFullHsv) * value;
     const auto level = [=](int sixtiethsDown) {
-        return Round(1.0 * (value - chroma * sixtiethsDown / (60 * kFullHsv)) / kFullHsv * 255);
+        const int shade = value - chroma * sixtiethsDown / (60 * kFullHsv);
+        return Round(1.0 * shade / kFullHsv * 255);
     };
     const int high = level(0);
     const int low = level(60);

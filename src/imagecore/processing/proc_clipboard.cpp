@@ -118,7 +118,7 @@ bool TLumivexProc::PasteFromClipboard() {
     const auto format = BestFormatOnOffer();
     auto block = format ? GetClipboardData(format->Name) : std::nullopt;
     TIEBitmap picture;
-    if (!block || !Decode(format->Kind, std::move(*block), picture) || picture.IsEmpty()) return false;
+    if (!format || !block || !Decode(format->Kind, std::move(*block), picture) || picture.IsEmpty()) return false;
 
     SaveAutoUndo("PasteFromClipboard");
     if (!EnsurePixelFormat()) return false;

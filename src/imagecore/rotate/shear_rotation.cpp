@@ -110,8 +110,10 @@ struct Shearer {
         TurnInPlace(bitmap, folded, [&] {
             int quarters = 0;
             double rest = folded;
+            // NOLINTBEGIN(clang-analyzer-security.FloatLoopCounter): whole quarters are exact in a double.
             for (; rest > 45; rest -= 90) ++quarters;
             for (; rest < -45; rest += 90) --quarters;
+            // NOLINTEND(clang-analyzer-security.FloatLoopCounter)
             if (quarters == 0) return Rotated(bitmap, rest, progress);
             return Rotated(TurnedPixels(bitmap, quarters), rest, progress);
         });

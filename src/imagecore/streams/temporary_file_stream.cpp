@@ -32,8 +32,7 @@ QString TemporaryFileDirectory() {
 
 QString IETempFileName(const QString& prefix, const QString& directory) {
     while (true) {
-        const QString name =
-            directory + prefix + '-' + IEIntToHex(QRandomGenerator::global()->bounded(INT_MAX), 8) + ".tmp";
+        QString name = directory + prefix + '-' + IEIntToHex(QRandomGenerator::global()->bounded(INT_MAX), 8) + ".tmp";
         if (!IEFileExists(name)) return name;
     }
 }

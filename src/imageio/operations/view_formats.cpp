@@ -76,8 +76,10 @@ void LoadIntoView(const FormatJob& job, TIEFileFormatId id, DocumentHost& host) 
 
     const auto adopt = [=, &host] {
         if (id != kFormatLayers) host.ReplaceObjects(std::move(loaded->Objects));
-        if (id != kFormatObjects) host.GetDocument().ReplaceLayers(std::move(loaded->Layers));
-        if (makesCanvas) ReplacePicture(host.GetDocument().GetImage(), std::move(loaded->GetImage()));
+        if (makesCanvas)
+            ReplacePicture(host.GetDocument().GetImage(), std::move(loaded->GetImage()));
+        else if (id != kFormatObjects)
+            host.GetDocument().ReplaceLayers(std::move(loaded->Layers));
         host.DocumentChanged();
     };
     job.IO.IsIoThread() ? job.IO.GetAttachedLumivex()->RunOnUiThread(adopt) : adopt();

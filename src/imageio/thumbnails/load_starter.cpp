@@ -78,7 +78,7 @@ void TIEStarter::StartQueuedLoads() {
         std::promise<LoadedPicture> promise;
         std::future<LoadedPicture> result = promise.get_future();
         std::jthread thread([promise = std::move(promise), request = queue_.front().Request,
-                             doorbell = doorbell_.GetHandle()](std::stop_token cancelled) mutable {
+                             doorbell = doorbell_.GetHandle()](const std::stop_token& cancelled) mutable {
             promise.set_value(LoadInBackground(cancelled, request));
             eventfd_write(doorbell, 1);
         });

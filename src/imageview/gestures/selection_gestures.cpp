@@ -246,6 +246,7 @@ void SelectionGestures::SelectByWand(const PointerEvent& event) {
 
 void SelectionGestures::Cancel() {
     if (!beforeZoom_ && Selection().Activity == Activity::None) return;
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): checked on the same line.
     if (beforeZoom_) Selection() = *std::exchange(beforeZoom_, std::nullopt);
     if (!Selection().IsMaskCurrent()) Selection().UpdateMaskFromPolygons();
     Selection().Activity = Activity::None;

@@ -62,10 +62,12 @@ FormattedText TIETextControl::EndEdit() {
 
 void TIETextControl::Update() {
     LayOut();
+    // NOLINTBEGIN(bugprone-unchecked-optional-access): LayOut makes the layout.
     if (autoSize_ && layout_->NeededHeight() > box_.height()) {
         box_.setHeight(layout_->NeededHeight());
         LayOut();
     }
+    // NOLINTEND(bugprone-unchecked-optional-access)
     const auto toWidget = [&](int units) {
         return std::min(Ceil(Round(units * style_.Scale) / devicePixelRatioF()), QWIDGETSIZE_MAX);
     };
@@ -146,7 +148,7 @@ TIETextControl::Action TIETextControl::ActionFor(const QKeyEvent& event) {
         };
     }
     if (IsTyping(event)) return [this, text = event.text()] { editor_.Type(text); };
-    if (const Action action = EditingAction(event)) return action;
+    if (Action action = EditingAction(event)) return action;
     return ModifiersOf(event) == Qt::ControlModifier ? ShortcutAction(event.key()) : nullptr;
 }
 

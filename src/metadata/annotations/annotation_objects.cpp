@@ -33,6 +33,7 @@ void SetBrushStyles(ObjectProperties& view, int hobj, TBrushStyle style) {
 std::vector<QPoint> AbsolutePoints(const TIEImagingObject& mark) {
     const TRect bounds = mark.GetBounds();
     std::vector<QPoint> points;
+    points.reserve(mark.Points.size());
     for (const QPoint point : mark.Points) {
         points.emplace_back(ClampInt(std::int64_t{bounds.Left} + point.x()),
                             ClampInt(std::int64_t{bounds.Top} + point.y()));

@@ -25,7 +25,7 @@ QString ProductConfigFolder() {
 
 QString FindDataFile(const QString& name) {
     for (const QString& folder : {ExeFolder(), ExeFolder() + "/../share/quillomark"}) {
-        const QString path = QDir::cleanPath(folder + '/' + name);
+        QString path = QDir::cleanPath(folder + '/' + name);
         if (QFileInfo::exists(path)) return path;
     }
     return QStandardPaths::locate(QStandardPaths::GenericDataLocation, "quillomark/" + name);

@@ -64,10 +64,11 @@ void ReplaceBackgroundSound(std::function<void(std::stop_token)> play) {
     const std::scoped_lock lock(mutex);
     current.request_stop();
     if (!play) return;
-    current = std::jthread([previous = std::move(current), play = std::move(play)](std::stop_token stop) mutable {
-        if (previous.joinable()) previous.join();
-        if (!stop.stop_requested()) play(stop);
-    });
+    current =
+        std::jthread([previous = std::move(current), play = std::move(play)](const std::stop_token& stop) mutable {
+            if (previous.joinable()) previous.join();
+            if (!stop.stop_requested()) play(stop);
+        });
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ void RequireKnownLayout(const TDICOMContext& context) {
                               (context.Photometric == "YBR_FULL" || !context.Photometric.startsWith("YBR"));
     const bool lacksPalette = HasPalette(context) && std::ranges::any_of(context.Palettes, &Samples::empty);
     if (context.Size.isEmpty() || context.BitsStored == 0 || context.BytesPerSample() > 2 || lacksPalette ||
-        !(context.SamplesPerPixel == 1 || isKnownColor)) {
+        (context.SamplesPerPixel != 1 && !isKnownColor)) {
         throw CorruptInput("Unsupported DICOM pixel layout");
     }
 }

@@ -232,6 +232,7 @@ Bytes Writer::Write(std::span<const TIELayer* const> layers, const TIOParamsVals
     WriteWithLength([&] { PsdWriteLayerSection(prepared); });
 
     std::vector<Channel> colors;
+    colors.reserve(header_.ChannelCount);
     for (int id = 0; id < header_.ChannelCount; ++id) colors.push_back({id, merged_});
     PsdWriteChannels(colors);
     progress_.Advance();

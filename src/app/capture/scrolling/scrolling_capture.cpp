@@ -125,7 +125,7 @@ QImage CaptureBelowHeader(ScrollingControl& control, int headerHeight) {
 }
 
 QImage CaptureScrollingListView(ScrollingControl& control, int headerHeight) {
-    const QImage rows = CaptureBelowHeader(control, headerHeight);
+    QImage rows = CaptureBelowHeader(control, headerHeight);
     const QImage header = control.GrabSettled();
     if (rows.isNull() || header.height() < headerHeight || header.width() < rows.width()) return rows;
 

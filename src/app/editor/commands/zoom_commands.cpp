@@ -52,7 +52,7 @@ void ZoomCommands::SetZoom(double percent) {
 // The text is left alone while it is typed.
 void ZoomCommands::ComboZoomChange(const QString& text) {
     const double percent = IEStrToFloatDef(text, 0);
-    if (!(percent >= kLeastZoom && percent <= kMostZoom)) return;
+    if (!(percent >= kLeastZoom && percent <= kMostZoom)) return;  // NOLINT(readability-simplify-boolean-expr): NaN too
     view_.SetZoom(percent);
     ShowZoomInStatusBar(view_.GetZoom());
 }

@@ -36,7 +36,8 @@ QPainterPath BodyWithTail(TBalloonKind kind, const TRect& box, int corner) {
     const double base = top ? body.top() + 1 : body.bottom() - 1;
     const QPointF tip(left ? box.Left : box.Right, top ? box.Top : box.Bottom);
     QPainterPath tail(tip);
-    tail.lineTo(tip.x() + inward * (corner / 2), base);
+    const int tailStart = inward * (corner / 2);
+    tail.lineTo(tip.x() + tailStart, base);
     tail.lineTo(tip.x() + inward * 2 * corner, base);
     tail.closeSubpath();
     return outline.united(tail);

@@ -36,7 +36,7 @@ MeasureFactors TargetFactors(const PaintJob& job) {
 
 void DrawTickNumber(PaintJob& job, QPoint tickEnd, QPointF normal, const QString& number) {
     const double gap = 2 * job.Canvas.TextHeight(number) + 1;
-    const double half = job.Canvas.TextWidth(number) / 2;
+    const int half = job.Canvas.TextWidth(number) / 2;
     const bool falling =
         (job.Corners.Width() > 0 && job.Corners.Height() > 0) || (job.Corners.Width() < 0 && job.Corners.Height() < 0);
     const QPointF centering = falling ? QPointF(half * normal.y() - 2 * half * normal.x(), -half * normal.x())
@@ -55,6 +55,7 @@ void DrawTickRuler(PaintJob& job) {
     double gap = length / (TargetFactors(job).Length(job.End() - job.Start()) * 10);
     if (!std::isnormal(gap)) return;
     double unitsPerNumber = 1;
+    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter): the gap grows tenfold until it is wide enough.
     for (; gap < kNarrowestGap; gap *= 10) unitsPerNumber *= 10;
 
     const QPointF along = Direction(job.Start(), job.End());
@@ -70,7 +71,7 @@ void DrawTickRuler(PaintJob& job) {
         const int size = i % 10 == 0 ? 12 : i % 5 == 0 ? 8 : 6;
         const QPoint reach = TruncOffset(normal * Trunc(size * job.ZoomY()));
         job.DrawLine(foot + reach, foot - reach);
-        if (i % 10 == 0) DrawTickNumber(job, foot + reach, normal, QString::number(i / 10 * unitsPerNumber, 'g', 15));
+        if (i % 10 == 0) DrawTickNumber(job, foot + reach, normal, QString::number(i / 10.0 * unitsPerNumber, 'g', 15));
     }
 }
 

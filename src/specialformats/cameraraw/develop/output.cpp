@@ -26,7 +26,8 @@ int WhitePoint(const RawContext& context, const LumaHistogram& histogram) {
 
 // For each luminance, the factor of all three channels; so the curve leaves hues alone.
 void FillGains(std::span<double> gains, int whitePoint, Exposure exposure, int fullScale) {
-    const double scale = exposure.Brightness * 442.0 / whitePoint * (fullScale / 255);
+    const int levelsPerByte = fullScale / 255;
+    const double scale = exposure.Brightness * 442.0 / whitePoint * levelsPerByte;
     for (std::size_t i = 1; i < gains.size(); ++i) {
         gains[i] = std::pow(2.0 * static_cast<double>(i) / whitePoint, exposure.Gamma - 1.0) * scale;
     }
