@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -123,6 +124,7 @@ private:
     bool Grab(const std::set<Chord>& chords) {
         if (chords.empty() || OwnerOf(*chords.begin())) return false;
         std::vector<xcb_void_cookie_t> requests;
+        requests.reserve(chords.size());
         for (const Chord chord : chords) {
             requests.push_back(xcb_grab_key_checked(x_->Handle(), false, x_->Root(), chord.State, chord.Key,
                                                     XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
@@ -136,6 +138,7 @@ private:
     // The keys are free for others when this returns.
     void Release(const std::set<Chord>& chords) {
         std::vector<xcb_void_cookie_t> requests;
+        requests.reserve(chords.size());
         for (const Chord chord : chords) {
             requests.push_back(xcb_ungrab_key_checked(x_->Handle(), chord.Key, x_->Root(), chord.State));
         }
@@ -144,12 +147,13 @@ private:
 
     // Kept from one hot key to the next until the server announces another mapping.
     const Layout& CurrentLayout() {
-        if (!layout_) layout_.emplace(*x_);
+        if (!layout_) layout_ = std::make_unique<Layout>(*x_);
         return *layout_;
     }
 
     void FollowLayout() {
-        const Layout& layout = layout_.emplace(*x_);
+        layout_ = std::make_unique<Layout>(*x_);
+        const Layout& layout = *layout_;
         std::map<int, std::set<Chord>> moved;
         for (auto& [id, registration] : registered_) {
             auto chords = ChordsOf(layout, registration.Modifiers, registration.Key);
@@ -190,7 +194,7 @@ private:
     std::unique_ptr<Connection> x_;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::map<int, Registration> registered_;
-    std::optional<Layout> layout_;
+    std::unique_ptr<Layout> layout_;
     xcb_key_release_event_t lastRelease_{};
 };
 
