@@ -1,7 +1,8 @@
 #include "app/startup/font_listing.h"
 
+#include <dlfcn.h>
+
 #include <QFontDatabase>
-#include <QLibrary>
 
 namespace qm {
 
@@ -25,11 +26,10 @@ void FontListing::Finish() {
 void FontListing::List() {
     // Qt's font database on X11 stands on fontconfig, whose configuration files take most of the time to read.
     // The library is loaded with Qt already, and reading the configuration twice at once would only waste work.
-    constexpr int kFontconfigMajorVersion = 1;
+    // Nothing of Qt's may run here before the application object exists: the thread that makes Qt's first object
+    // becomes its main thread.
     using Init = int (*)();
-    if (const auto init = reinterpret_cast<Init>(QLibrary::resolve("fontconfig", kFontconfigMajorVersion, "FcInit"))) {
-        init();
-    }
+    if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit"))) init();
     applicationExists_.wait();
     if (!gaveUp_) QFontDatabase::families();
 }
