@@ -24,8 +24,9 @@ struct StepPainter {
     TCanvas& Canvas() const { return Frame.GetCanvas(); }
     TRect Whole() const { return {0, 0, Frame.GetWidth(), Frame.GetHeight()}; }
     Lane LaneFrom(Edge edge) const { return {{Frame.GetWidth(), Frame.GetHeight()}, IsSideways(edge)}; }
+    // The parts of a length that the transition has covered, and has still to cover, at this step.
     int Done(int length) const { return Step * length >> kStepBits; }
-    int ToDo(int length) const { return (kLastTransitionStep - Step) * length >> kStepBits; }
+    int Remaining(int length) const { return (kLastTransitionStep - Step) * length >> kStepBits; }
 
     // A picture of a single row stands for a plain colour.
     void Blend(const TBitmap& from, const TBitmap& to, int step) const {
@@ -61,13 +62,13 @@ struct StepPainter {
 
     // The signs say where the end picture comes from.
     void SlideIn(int signX, int signY) const {
-        Canvas().Draw(signX * ToDo(Frame.GetWidth()), signY * ToDo(Frame.GetHeight()), End);
+        Canvas().Draw(signX * Remaining(Frame.GetWidth()), signY * Remaining(Frame.GetHeight()), End);
     }
 
     // The two pictures meet at a seam that travels away from the edge.
     void Push(Edge from, Moving moving) const {
         const Lane lane = LaneFrom(from);
-        const int seam = IsNear(from) ? Done(lane.Full) : ToDo(lane.Full);
+        const int seam = IsNear(from) ? Done(lane.Full) : Remaining(lane.Full);
         const auto place = [&](const TBitmap& picture, bool beforeSeam, bool moves) {
             const TRect band = beforeSeam ? lane.Band(0, seam) : lane.Band(seam, lane.Full - seam);
             const QPoint shift = lane.Point(beforeSeam ? lane.Full - seam : -seam, 0);
@@ -79,7 +80,7 @@ struct StepPainter {
 
     // The end picture grows from the centre, or the start picture shrinks to it.
     void Center(bool outward, bool stretch) const {
-        const auto scaled = [&](int length) { return outward ? Done(length) : ToDo(length); };
+        const auto scaled = [&](int length) { return outward ? Done(length) : Remaining(length); };
         const QPoint center(Frame.GetWidth() / 2, Frame.GetHeight() / 2);
         const TRect box = TRect::Sized(center.x() - scaled(center.x()), center.y() - scaled(center.y()),
                                        scaled(Frame.GetWidth()), scaled(Frame.GetHeight()));
