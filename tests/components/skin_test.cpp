@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "components/sidemenu/side_bar_popup_menu.h"
+#include "components/skin/platform_style.h"
 #include "components/skin/shades.h"
 #include "components/skin/skin_menu.h"
 #include "components/widget_driving.h"
@@ -35,6 +36,22 @@ TEST(Shades, FollowTheirArithmetic) {
     EXPECT_EQ(DarkenColor({100, 100, 100}, 30), QColor(70, 72, 70));
     EXPECT_EQ(GreyLevelColor({250, 230, 220}, 30), QColor(240, 240, 240));
     EXPECT_EQ(AverageColor({1, 3, 255}, {1, 5, 255}), QColor(0, 3, 254));
+}
+
+TEST(PlatformStyle, DrawsTheBarExtensionArrowsOfItsBaseStyle) {
+    const skin::PlatformStyle style;
+    for (const auto arrow : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon deferred = style.standardIcon(arrow, nullptr, nullptr);
+        const QIcon base = style.baseStyle()->standardIcon(arrow);
+        EXPECT_FALSE(deferred.isNull());
+        for (const qreal scale : {1.0, 2.0}) {
+            const QImage expected = base.pixmap({16, 16}, scale).toImage();
+            EXPECT_FALSE(expected.isNull());
+            EXPECT_EQ(deferred.pixmap({16, 16}, scale).toImage(), expected) << scale;
+        }
+        EXPECT_EQ(deferred.actualSize({16, 16}), base.actualSize({16, 16}));
+    }
+    EXPECT_FALSE(style.standardIcon(QStyle::SP_DirIcon, nullptr, nullptr).isNull());
 }
 
 TEST(SkinColors, DependOnTheSourceAndTheColourDepth) {

@@ -173,8 +173,7 @@ void Editor::UpdateEditState() {
 
     Actions.Copy.setEnabled(layerOrObject && !typing);
     Actions.Cut.setEnabled(layerOrObject && !typing);
-    Actions.Paste.setEnabled(!typing &&
-                             (TLumivexProc::CanPasteFromClipboard() || ClipboardHasFormat(kObjectsClipboardFormat)));
+    Actions.Paste.setEnabled(!typing && clipboardOffersPaste_);
     Actions.CropSelection.setEnabled(area);
     Actions.CropToLayer.setEnabled(IsLayerCurrent());
     Actions.FitCanvas.setEnabled(!HasOnlyCanvas());
@@ -186,6 +185,11 @@ void Editor::UpdateEditState() {
     SetFontControlsEnabled(HasSelectedObjects());
     UpdateLevelActions();
     UpdateUndoMenu();
+}
+
+void Editor::RefreshClipboardOffer() {
+    clipboardOffersPaste_ = TLumivexProc::CanPasteFromClipboard() || ClipboardHasFormat(kObjectsClipboardFormat);
+    UpdateEditState();
 }
 
 void Editor::UpdateUndoMenu() {

@@ -75,6 +75,9 @@ public:
     void ShowCanvasSize();
     // Enables exactly the commands that have something to work on.
     void UpdateEditState();
+    // Asks the clipboard anew whether it holds something to paste. Asking waits for the program that owns the
+    // clipboard, so the answer is kept until the clipboard changes or the Edit menu opens.
+    void RefreshClipboardOffer();
     void UpdateUndoMenu();
 
     // Messages
@@ -89,6 +92,8 @@ private:
     void LayOut();
     void UpdateLevelActions();
     void SetFontControlsEnabled(bool enabled);
+
+    bool clipboardOffersPaste_ = false;
 };
 
 // Names a running step in the status bar, which is "Ready" again however the step ends.

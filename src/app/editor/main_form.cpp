@@ -133,9 +133,10 @@ void TMainForm::BindEditCommands() {
     Bind(actions.CanvasSettings, [this] { canvas_.mnCanvasSettingsClick(); });
     Bind(actions.FitCanvas, [this] { canvas_.FitCanvasToObjects(); });
 
-    const auto update = [this] { editor_.UpdateEditState(); };
-    connect(editor_.Menus.mnEdit, &QMenu::aboutToShow, &actions, update);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &actions, update);
+    const auto refresh = [this] { editor_.RefreshClipboardOffer(); };
+    connect(editor_.Menus.mnEdit, &QMenu::aboutToShow, &actions, refresh);
+    connect(editor_.Menus.mnMainViewPopup, &QMenu::aboutToShow, &actions, refresh);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &actions, refresh);
 }
 
 void TMainForm::BindLayerCommands() {
@@ -232,6 +233,12 @@ void TMainForm::actHelpAboutExecute() {
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     GetView().setFocus();
+}
+
+void TMainForm::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    // Asking the clipboard loads Qt's image plug-ins, which the first picture of the window need not wait for.
+    if (std::exchange(firstPaint_, false)) QTimer::singleShot(0, this, [this] { editor_.RefreshClipboardOffer(); });
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -48,6 +48,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -84,6 +85,7 @@ private:
     THtmlHelpViewer helpViewer_;
     TMailToForm* mailToForm_ = nullptr;
     bool aboutIsShown_ = false;
+    bool firstPaint_ = true;
 };
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 
 #include "app/product/product.h"
 #include "app/windows/message_boxes.h"
+#include "components/skin/platform_style.h"
 #include "dialogs/dialogs_startup.h"
 #include "imageio/io_startup.h"
 #include "imageio/presets/preset_images.h"
@@ -29,6 +30,7 @@ std::vector<LibraryStep> LibrarySteps() {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv), library_(LibrarySteps()) {
     ApplicationExists();
     setApplicationName(AppTitle);
+    setStyle(new skin::PlatformStyle);
     // The editor may be in the tray while the last visible dialog closes.
     setQuitOnLastWindowClosed(false);
 }

@@ -2,7 +2,6 @@
 
 #include <QActionEvent>
 #include <QApplication>
-#include <QProxyStyle>
 #include <algorithm>
 
 #include "components/notify_event.h"
@@ -10,6 +9,7 @@
 #include "components/painting/menu_item_option.h"
 #include "components/painting/pixel_shapes.h"
 #include "components/sidemenu/side_menu_item.h"
+#include "components/skin/platform_style.h"
 
 namespace qm {
 namespace {
@@ -24,31 +24,29 @@ sidemenu::ItemLook LookOf(const TSideBarPopupMenu& menu, const QStyleOptionMenuI
 }  // namespace
 
 // Qt measures and draws menu items through a style; this one hands both back to the menu.
-class TSideBarPopupMenu::Style : public QProxyStyle {
+class TSideBarPopupMenu::Style : public skin::PlatformStyle {
 public:
-    explicit Style(TSideBarPopupMenu& menu) : QProxyStyle(QApplication::style()->name()), menu_(menu) {
-        setParent(&menu);
-    }
+    explicit Style(TSideBarPopupMenu& menu) : menu_(menu) { setParent(&menu); }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* result) const override {
-        return hint == SH_Menu_SupportsSections ? 1 : QProxyStyle::styleHint(hint, option, widget, result);
+        return hint == SH_Menu_SupportsSections ? 1 : PlatformStyle::styleHint(hint, option, widget, result);
     }
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         if (metric == PM_MenuHMargin || metric == PM_MenuVMargin) return kMargin;
-        return metric == PM_MenuPanelWidth ? 0 : QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_MenuPanelWidth ? 0 : PlatformStyle::pixelMetric(metric, option, widget);
     }
 
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
-        if (type != CT_MenuItem) return QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type != CT_MenuItem) return PlatformStyle::sizeFromContents(type, option, size, widget);
         return menu_.MeasureMenuItem(*static_cast<const QStyleOptionMenuItem*>(option), widget);
     }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
-        if (element != PE_PanelMenu) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_PanelMenu) return PlatformStyle::drawPrimitive(element, option, painter, widget);
         menu_.DrawMenuFrame(*painter, option->rect);
         if (menu_.BarRoom(widget) > 0) menu_.DrawBar(*painter);
     }
@@ -58,7 +56,7 @@ public:
         if (element == CE_MenuItem) {
             menu_.DrawMenuItem(*painter, *static_cast<const QStyleOptionMenuItem*>(option), widget);
         } else if (element != CE_MenuEmptyArea) {
-            QProxyStyle::drawControl(element, option, painter, widget);
+            PlatformStyle::drawControl(element, option, painter, widget);
         }
     }
 

@@ -114,7 +114,7 @@ bool PaintComplex(QStyle::ComplexControl control, const ControlPaint& paint, con
 }  // namespace
 
 // A proxy takes its base over, so this is a second instance of the platform's style.
-FlatStyle::FlatStyle() : QProxyStyle(QApplication::style()->name()) {}
+FlatStyle::FlatStyle() = default;
 
 const SkinLook& FlatStyle::GetLook() const {
     if (const qint64 palette = QApplication::palette().cacheKey(); palette != derivedFromPalette_) {
@@ -130,7 +130,7 @@ void FlatStyle::SetProperties(const SkinProperties& properties) {
 }
 
 void FlatStyle::polish(QWidget* widget) {
-    QProxyStyle::polish(widget);
+    PlatformStyle::polish(widget);
     // A list that was made under a style with menu-like pop-ups has lost its scroll bar.
     if (auto* combo = qobject_cast<QComboBox*>(widget))
         combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -147,7 +147,7 @@ int FlatStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidg
         if (auto* mask = qstyleoption_cast<QStyleHintReturnMask*>(result)) mask->region = FlatMenuRegion(option->rect);
         return 1;
     }
-    return QProxyStyle::styleHint(hint, option, widget, result);
+    return PlatformStyle::styleHint(hint, option, widget, result);
 }
 
 int FlatStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
@@ -158,13 +158,13 @@ int FlatStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const
         case PM_MenuBarItemSpacing: return 0;
         case PM_MenuBarHMargin: return 2;
         case PM_MenuButtonIndicator: return kDropDownWidth;
-        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        default: return PlatformStyle::pixelMetric(metric, option, widget);
     }
 }
 
 QSize FlatStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                   const QWidget* widget) const {
-    const QSize platformSize = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const QSize platformSize = PlatformStyle::sizeFromContents(type, option, size, widget);
     const auto* item = type == CT_MenuItem || type == CT_MenuBarItem ? SkinnedItem(option, widget) : nullptr;
     if (!item) return platformSize;
     return type == CT_MenuItem ? MeasureMenuItem(look_, *item, platformSize) : MeasureBarItem(look_, *item);
@@ -174,21 +174,21 @@ void FlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
                               const QWidget* widget) const {
     const PainterState state(*painter);
     if (widget && PaintPrimitive(element, {*painter, GetLook(), *option, *widget})) return;
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    PlatformStyle::drawPrimitive(element, option, painter, widget);
 }
 
 void FlatStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const {
     const PainterState state(*painter);
     if (widget && PaintElement(element, {*painter, GetLook(), *option, *widget})) return;
-    QProxyStyle::drawControl(element, option, painter, widget);
+    PlatformStyle::drawControl(element, option, painter, widget);
 }
 
 void FlatStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                    const QWidget* widget) const {
     const PainterState state(*painter);
     if (widget && PaintComplex(control, {*painter, GetLook(), *option, *widget}, *this)) return;
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    PlatformStyle::drawComplexControl(control, option, painter, widget);
 }
 
 }  // namespace qm::skin

@@ -2,13 +2,12 @@
 // style.
 #pragma once
 
-#include <QProxyStyle>
-
+#include "components/skin/platform_style.h"
 #include "components/skin/skin_look.h"
 
 namespace qm::skin {
 
-class FlatStyle : public QProxyStyle {
+class FlatStyle : public PlatformStyle {
 public:
     FlatStyle();
 
@@ -16,7 +15,7 @@ public:
     const SkinLook& GetLook() const;
     void SetProperties(const SkinProperties& properties);
 
-    using QProxyStyle::polish;
+    using PlatformStyle::polish;
     void polish(QWidget* widget) override;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* result) const override;
