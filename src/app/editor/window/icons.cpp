@@ -3,21 +3,22 @@
 #include <QApplication>
 #include <QFile>
 #include <QIconEngine>
-#include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOption>
-#include <QSvgRenderer>
+
+#include "app/editor/window/icon_drawing.h"
 
 namespace qm {
 namespace {
 
 // Qt's own engine for SVG files reads each file once to see that it is valid when the icon is made, and again for
 // every size it is drawn in. The editor makes some eighty icons before its window shows, most of them for menus
-// that nobody has opened yet, so this one reads a file only for a size that is asked for, and keeps the result.
+// that nobody has opened yet, so this one finds a picture only for a size that is asked for, and keeps it.
 class SvgFileIconEngine final : public QIconEngine {
 public:
-    explicit SvgFileIconEngine(QString fileName) : fileName_(std::move(fileName)) {}
+    explicit SvgFileIconEngine(QString name) : name_(std::move(name)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         QSize size = rect.size();
@@ -32,7 +33,7 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         const QString key =
-            QStringLiteral("qm-icon:%1:%2x%3:%4").arg(fileName_).arg(size.width()).arg(size.height()).arg(mode);
+            QStringLiteral("qm-icon:%1:%2x%3:%4").arg(name_).arg(size.width()).arg(size.height()).arg(mode);
         QPixmap drawn;
         if (QPixmapCache::find(key, &drawn)) return drawn;
         // One drawing serves both states; the other modes are derived from the normal one, as the style derives them.
@@ -41,23 +42,18 @@ public:
         return drawn;
     }
 
-    QIconEngine* clone() const override { return new SvgFileIconEngine(fileName_); }
+    QIconEngine* clone() const override { return new SvgFileIconEngine(name_); }
 
-    bool isNull() override { return !QFile::exists(fileName_); }
+    bool isNull() override { return !QFile::exists(FileName()); }
 
 private:
-    // The largest picture of the drawing's proportions that fits the size, on a transparent ground.
+    // What the build drew for this size, else a drawing of the file.
     QPixmap Draw(const QSize& size) const {
-        QSvgRenderer renderer(fileName_);
-        if (!renderer.isValid()) return {};
-        QSize fitted = renderer.defaultSize();
-        if (!fitted.isNull()) fitted.scale(size, Qt::KeepAspectRatio);
-        if (fitted.isEmpty()) return {};
-        QImage picture(fitted, QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        renderer.render(&painter);
-        painter.end();
+        QImage picture = DecodeDrawnIcon(QResource(DrawnIconPath(name_, size)).uncompressedData());
+        if (picture.isNull()) {
+            QSvgRenderer drawing(FileName());
+            picture = DrawIcon(drawing, size);
+        }
         return QPixmap::fromImage(std::move(picture));
     }
 
@@ -69,13 +65,15 @@ private:
         return derived.isNull() ? normal : derived;
     }
 
-    QString fileName_;
+    QString FileName() const { return ":/app/icons/" + name_ + ".svg"; }
+
+    QString name_;
 };
 
 }  // namespace
 
 QIcon IconNamed(const QString& name) {
-    return QIcon(new SvgFileIconEngine(":/app/icons/" + name + ".svg"));
+    return QIcon(new SvgFileIconEngine(name));
 }
 
 QIcon AppIcon() {
