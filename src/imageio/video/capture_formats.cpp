@@ -39,7 +39,8 @@ struct SideRange {
 
 SideRange RangeOf(const GstStructure* format, const char* side) {
     const GValue* value = gst_structure_get_value(format, side);
-    if (value && GST_VALUE_HOLDS_INT_RANGE(value)) {
+    // Not GST_VALUE_HOLDS_INT_RANGE, which reads a variable of the library that is loaded only when first called.
+    if (value && G_VALUE_HOLDS(value, gst_int_range_get_type())) {
         return {gst_value_get_int_range_min(value), gst_value_get_int_range_max(value),
                 gst_value_get_int_range_step(value)};
     }
