@@ -16,6 +16,7 @@ CENTRE = (960, 540)
 POINTER = (300, 200)
 RED = (255, 0, 0)
 IDLE_SECONDS = 5
+STARTS = 9
 CAPTURES, WARM_UP_CAPTURES = 200, 20
 
 
@@ -67,20 +68,40 @@ def wake_ups(process):
     return status_total(Path(f"/proc/{process.pid}/task").glob("*/status"), "voluntary_ctxt_switches")
 
 
-def start_and_idle(desktop, watcher, program):
-    """(time to the painted window, idle megabytes, wake-ups while idle)"""
-    times, started = [], []
-    for repetition in range(REPETITIONS):
-        times.append(watcher.time(lambda: started.append(desktop.start(BIN / program)), watcher.window_is_painted))
-        if repetition == REPETITIONS - 1:
-            time.sleep(2)
-            before = wake_ups(started[-1])
-            time.sleep(IDLE_SECONDS)
-            idle = megabytes(started[-1]), wake_ups(started[-1]) - before
-        started[-1].kill()
-        started[-1].wait()
-        wait_for(lambda: not watcher.window_is_painted())
-    return min(times), *idle
+def start(desktop, watcher, program):
+    """(time to the painted window, the process)"""
+    started = []
+    elapsed = watcher.time(lambda: started.append(desktop.start(BIN / program)), watcher.window_is_painted)
+    return elapsed, started[-1]
+
+
+def stop(watcher, process):
+    process.kill()
+    process.wait()
+    wait_for(lambda: not watcher.window_is_painted())
+
+
+def start_times(desktop, watcher, programs):
+    """The best time to the painted window of each program. The programs start in turns, so that a slow spell of the
+    machine falls on all of them alike."""
+    times = {program: [] for program in programs}
+    for _ in range(STARTS):
+        for program in programs:
+            elapsed, process = start(desktop, watcher, program)
+            times[program].append(elapsed)
+            stop(watcher, process)
+    return {program: min(found) for program, found in times.items()}
+
+
+def idle(desktop, watcher, program):
+    """(megabytes, wake-ups) of a program left alone once it has started"""
+    _, process = start(desktop, watcher, program)
+    time.sleep(2)
+    before = wake_ups(process)
+    time.sleep(IDLE_SECONDS)
+    found = megabytes(process), wake_ups(process) - before
+    stop(watcher, process)
+    return found
 
 
 def time_to_cover(watcher, show, hide):
@@ -113,11 +134,11 @@ def ratios():
     with VirtualDesktop() as desktop:
         watcher = Watcher(desktop)
         desktop.xdotool("mousemove", *POINTER)
-        bare = start_and_idle(desktop, watcher, "bare_window")
-        ours = start_and_idle(desktop, watcher, "quillomark")
-        yield Ratio("Start to visible editor", ours[0], bare[0], 2.5)
-        yield Ratio("Idle memory", ours[1], bare[1], 2, "MB")
-        yield Ratio(f"Wake-ups in {IDLE_SECONDS} idle seconds, to one a second", ours[2], IDLE_SECONDS, 1, "times")
+        starts = start_times(desktop, watcher, ["bare_window", "quillomark"])
+        yield Ratio("Start to visible editor", starts["quillomark"], starts["bare_window"], 2.5)
+        bare, ours = idle(desktop, watcher, "bare_window"), idle(desktop, watcher, "quillomark")
+        yield Ratio("Idle memory", ours[0], bare[0], 2, "MB")
+        yield Ratio(f"Wake-ups in {IDLE_SECONDS} idle seconds, to one a second", ours[1], IDLE_SECONDS, 1, "times")
 
         cover = desktop.start(BIN / "bare_window", "--picture", stdin=subprocess.PIPE, bufsize=0)
         wait_for(watcher.window_is_painted)
