@@ -2,7 +2,6 @@
 // comma-separated sizes, such as "16,24".
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSaveFile>
 #include <iostream>
 
@@ -13,9 +12,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: draw_icons FOLDER SIZES DRAWING.svg...\n";
         return 2;
     }
-    // The drawings hold no text, but a painter on a picture wants a GUI application, and there is no display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QGuiApplication application(argc, argv);
+    // The drawings hold no text, so no application is needed, nor a display.
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const QStringList sides = QString::fromLocal8Bit(argv[2]).split(',');
     for (int index = 3; index < argc; ++index) {

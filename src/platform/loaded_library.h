@@ -22,7 +22,8 @@ template <typename Function>
 Function* FindFunction(void* library, const char* name) {
     void* const address = library != nullptr ? dlsym(library, name) : nullptr;
     if (address == nullptr) {
-        std::fprintf(stderr, "A library has no %s: %s\n", name, dlerror());
+        const char* const reason = dlerror();  // null where the library was opened on another thread
+        std::fprintf(stderr, "A library has no %s: %s\n", name, reason != nullptr ? reason : "it is not installed");
         std::abort();
     }
     return reinterpret_cast<Function*>(address);

@@ -76,7 +76,7 @@ public:
     // Enables exactly the commands that have something to work on.
     void UpdateEditState();
     // Asks the clipboard anew whether it holds something to paste. Asking waits for the program that owns the
-    // clipboard, so the answer is kept until the clipboard changes or the Edit menu opens.
+    // clipboard, so the answer is kept until the clipboard changes, a menu with Paste opens or the window first shows.
     void RefreshClipboardOffer();
     void UpdateUndoMenu();
 
