@@ -1,5 +1,6 @@
 """Frames of videos that ffmpeg made, and recordings that ffprobe reads."""
 import json
+import subprocess
 
 import numpy as np
 import pytest
@@ -64,10 +65,23 @@ def test_a_dropped_frame_repeats_the_one_before(tmp_path):
     assert read("avi", path, [23, 21, 19])[2] == [23, 19, 19]
 
 
+@pytest.mark.parametrize("way", ["avi", "media"])
+@pytest.mark.parametrize("options", ["-c:v mjpeg", "-c:v mpeg4 -bf 2", "-c:v rawvideo -pix_fmt bgr24",
+                                     "-c:v rawvideo -pix_fmt rgb555le"])
+def test_a_cut_file_shows_no_frame_that_it_lost(tmp_path, way, options):
+    whole = film(tmp_path / "whole.avi", options).read_bytes()
+    (tmp_path / "cut.avi").write_bytes(whole[:len(whole) // 2])
+    assert read(way, tmp_path / "cut.avi", [10, 99, 70])[2] == [10]
+
+
 def test_an_avi_file_loads_like_a_picture(tmp_path):
     path = film(tmp_path / "film.AVI", "-c:v mjpeg")
     assert number_of(ours(path, index=42)) == 42
     assert convert(path, tmp_path / "out.png", get=["FileType", "Width"]) == {"FileType": 15, "Width": 130}
+    for index in [FRAMES, FRAMES + 7, -1]:
+        failed = subprocess.run([BIN / "lumivex-convert", "--index", str(index), path, tmp_path / "out.bmp"],
+                                capture_output=True, env={"QT_QPA_PLATFORM": "offscreen"})
+        assert (failed.returncode, failed.stderr) == (1, f"Cannot load {path}\n".encode())
 
 
 @pytest.mark.parametrize("way", ["avi", "media"])

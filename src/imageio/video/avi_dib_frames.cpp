@@ -8,7 +8,6 @@
 namespace qm {
 namespace {
 
-constexpr int kChunkHeadSize = 8;
 constexpr std::size_t kPaletteEntrySize = 4;
 
 // AVIPALCHANGE has red first, and a DIB's colour table blue.
@@ -32,7 +31,7 @@ std::unique_ptr<AviDibFrames> AviDibFrames::Open(const QString& fileName) try {
     const std::uint32_t compression = dib::ReadHeader(stream->Format).Compression;
     if (compression != dib::kUncompressed && compression != dib::kBitFields) return nullptr;
     auto frames = std::make_unique<AviDibFrames>(fileName, *stream);
-    return frames->frames_.empty() ? nullptr : std::move(frames);
+    return frames->chunks_.Frames.empty() ? nullptr : std::move(frames);
 } catch (const EStreamError&) {
     return nullptr;
 }
@@ -40,29 +39,12 @@ std::unique_ptr<AviDibFrames> AviDibFrames::Open(const QString& fileName) try {
 AviDibFrames::AviDibFrames(const QString& fileName, AviStreamInfo stream)
     : Stream(std::move(stream)), FrameSize(dib::ReadHeader(Stream.Format).Size), file_(fileName) {
     ByteReader in(file_);
-    FindChunks(in);
-}
-
-// Every list is entered, so neither the index nor the way that frames are grouped matters.
-void AviDibFrames::FindChunks(ByteReader& in) {
-    const std::string number = QString::asprintf("%02d", Stream.Number).toStdString();
-    while (in.Remaining() >= kChunkHeadSize) {
-        const std::string name(AsChars(in.View(4)));
-        const std::int64_t stated = in.U32();
-        const Chunk chunk{in.Position(), name == "RIFF" || name == "LIST" ? 4 : stated};
-        if (chunk.Size > in.Remaining()) return;
-        if (name == number + "pc") paletteChanges_.push_back(chunk);
-        if (name == number + "db" || name == number + "dc") {
-            const bool wasDropped = chunk.Size == 0 && !frames_.empty();
-            frames_.push_back(wasDropped ? frames_.back() : chunk);
-        }
-        in.Skip(std::min(chunk.Size + chunk.Size % 2, in.Remaining()));
-    }
+    chunks_ = FindAviChunks(in, Stream.Number);
 }
 
 Bytes AviDibFrames::FormatAt(ByteReader& in, std::int64_t position) const {
     Bytes format = Stream.Format;
-    for (const Chunk& chunk : paletteChanges_) {
+    for (const AviChunk& chunk : chunks_.PaletteChanges) {
         if (chunk.Position > position || Stream.BitCount > 8) break;
         in.Seek(chunk.Position);
         ByteReader change(in.View(chunk.Size));
@@ -72,12 +54,13 @@ Bytes AviDibFrames::FormatAt(ByteReader& in, std::int64_t position) const {
 }
 
 bool AviDibFrames::Read(int index, TIEBitmap& bitmap) try {
-    if (index < 0 || index >= std::ssize(frames_) || frames_[index].Size == 0) return false;
+    if (index < 0 || index >= std::ssize(chunks_.Frames) || chunks_.Frames[index].Size == 0) return false;
+    const AviChunk& frame = chunks_.Frames[index];
     file_.SetPosition(0);
     ByteReader in(file_);
-    const Bytes format = FormatAt(in, frames_[index].Position);
-    in.Seek(frames_[index].Position);
-    return CopyDibToBitmap(format, bitmap, in.View(frames_[index].Size)) != 0;
+    const Bytes format = FormatAt(in, frame.Position);
+    in.Seek(frame.Position);
+    return CopyDibToBitmap(format, bitmap, in.View(frame.Size)) != 0;
 } catch (const EReadError&) {
     return false;
 }

@@ -3,7 +3,6 @@
 
 #include <QSize>
 #include <memory>
-#include <vector>
 
 #include "imageio/video/avi_header.h"
 #include "platform/io/file_stream.h"
@@ -27,17 +26,10 @@ public:
     bool Read(int index, TIEBitmap& bitmap);
 
 private:
-    struct Chunk {
-        std::int64_t Position = 0;
-        std::int64_t Size = 0;
-    };
-
-    void FindChunks(ByteReader& in);
     Bytes FormatAt(ByteReader& in, std::int64_t position) const;
 
     TFileStream file_;
-    std::vector<Chunk> frames_;
-    std::vector<Chunk> paletteChanges_;
+    AviStreamChunks chunks_;
 };
 
 }  // namespace qm

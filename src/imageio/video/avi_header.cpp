@@ -51,6 +51,8 @@ std::optional<AviStreamInfo> ReadVideoStream(ByteReader& in, std::int64_t end) {
     return info;
 }
 
+constexpr int kChunkHeadSize = 8;
+
 }  // namespace
 
 int AviStreamInfo::FrameDelay() const {
@@ -72,6 +74,24 @@ std::optional<AviStreamInfo> ReadAviStreamInfo(const QString& fileName) try {
     return std::nullopt;
 } catch (const EStreamError&) {
     return std::nullopt;
+}
+
+AviStreamChunks FindAviChunks(ByteReader& in, int streamNumber) {
+    const std::string number = QString::asprintf("%02d", streamNumber).toStdString();
+    AviStreamChunks chunks;
+    while (in.Remaining() >= kChunkHeadSize) {
+        const std::string name(AsChars(in.View(4)));
+        const std::int64_t stated = in.U32();
+        const AviChunk chunk{in.Position(), name == "RIFF" || name == "LIST" ? 4 : stated};
+        if (chunk.Size > in.Remaining()) break;
+        if (name == number + "pc") chunks.PaletteChanges.push_back(chunk);
+        if (name == number + "db" || name == number + "dc") {
+            const bool wasDropped = chunk.Size == 0 && !chunks.Frames.empty();
+            chunks.Frames.push_back(wasDropped ? chunks.Frames.back() : chunk);
+        }
+        in.Skip(std::min(chunk.Size + chunk.Size % 2, in.Remaining()));
+    }
+    return chunks;
 }
 
 }  // namespace qm

@@ -4,10 +4,13 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/bytes.h"
 
 namespace qm {
+
+class ByteReader;
 
 struct AviStreamInfo {
     std::uint32_t Scale = 0;  // Rate / Scale frames a second; neither is 0
@@ -23,5 +26,21 @@ struct AviStreamInfo {
 
 // Nothing when the file cannot be read, is no AVI file, is damaged or has no video.
 std::optional<AviStreamInfo> ReadAviStreamInfo(const QString& fileName);
+
+// Where the data of one chunk lies in the file.
+struct AviChunk {
+    std::int64_t Position = 0;
+    std::int64_t Size = 0;
+};
+
+// The chunks of one stream that the file holds whole, in their order. A frame of no bytes was dropped, and repeats the
+// one before it.
+struct AviStreamChunks {
+    std::vector<AviChunk> Frames;
+    std::vector<AviChunk> PaletteChanges;
+};
+
+// Every list is entered, so neither the index nor the way that frames are grouped matters. Throws EReadError.
+AviStreamChunks FindAviChunks(ByteReader& in, int streamNumber);
 
 }  // namespace qm

@@ -1,6 +1,8 @@
 #include "imageio/video/video_file.h"
 
 #include "platform/arithmetic.h"
+#include "platform/io/byte_reader.h"
+#include "platform/io/file_stream.h"
 
 namespace qm {
 
@@ -45,7 +47,15 @@ std::unique_ptr<AviFile> AviFile::Open(const QString& fileName) {
     const auto stream = ReadAviStreamInfo(fileName);
     if (!stream) return nullptr;
     auto avi = std::make_unique<AviFile>(fileName, *stream);
-    return avi->GetFrameSize().isEmpty() ? nullptr : std::move(avi);
+    if (avi->GetFrameSize().isEmpty()) return nullptr;
+    try {
+        TFileStream file(fileName);
+        ByteReader in(file);
+        avi->FramesHeld = static_cast<int>(FindAviChunks(in, stream->Number).Frames.size());
+    } catch (const EStreamError&) {
+        return nullptr;
+    }
+    return avi;
 }
 
 }  // namespace qm

@@ -34,6 +34,8 @@ struct AviFile : VideoFile {
     static std::unique_ptr<AviFile> Open(const QString& fileName);
 
     AviStreamInfo Stream;
+    // Those of the frames that the file holds: a file that was cut short still announces all of them.
+    int FramesHeld = 0;
 };
 
 }  // namespace qm

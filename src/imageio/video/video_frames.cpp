@@ -44,7 +44,8 @@ void TLumivexIO::ReadAviFrame(int index) {
     BeginWork();
     if (Aborting || !PrepareBitmap() || !aviFile_ || index < 0 || index >= aviFile_->Stream.Length) return;
     DescribeStream(aviFile_->Stream, Params);
-    Aborting = !aviFile_->ReadFrame(index, *GetIEBitmap());
+    // The decoder would show the last frame in place of one that is missing.
+    Aborting = index >= aviFile_->FramesHeld || !aviFile_->ReadFrame(index, *GetIEBitmap());
     if (Aborting) return;
     DescribeDepth(aviFile_->Stream.BitCount, Params);
     SetDefaultResolution(Params);
@@ -59,6 +60,11 @@ void TLumivexIO::LoadAviFile(const QString& fileName) {
         OpenAVIFile(fileName);
         if (Aborting) return;
         const ScopeExit close([this] { CloseAVIFile(); });
+        // A picture that the file does not hold is a failed load, not the picture that was there before.
+        if (Params.ImageIndex < 0 || Params.ImageIndex >= aviFile_->Stream.Length) {
+            Aborting = true;
+            return;
+        }
         ReadAviFrame(Params.ImageIndex);
         Params.FileType = kFormatAvi;
     });
