@@ -4,7 +4,7 @@ import pytest
 from scipy.ndimage import maximum_filter, minimum_filter
 
 from metafiles import (BLACK, BLUE, GREEN, RED, REFERENCES, SCENES, SRCAND, SRCPAINT, WHITE, YELLOW, dib, emf, emf_blit,
-                       emf_brush, emf_font, emf_poly, emf_record, emf_shapes, emf_stretch_dib, tiles, wmf, wmf_record,
+                       emf_brush, emf_font, emf_poly, emf_poly_text, emf_record, emf_shapes, emf_stretch_dib, emf_text, tiles, wmf, wmf_record,
                        wmf_scene)
 from pictures import convert, ours, pillow
 
@@ -85,6 +85,11 @@ def test_records(tmp_path, case):
 
 w = wmf_record
 SELECT, PAINT_ALL = w(0x12D, 0), w(0x61D, 0x21, 0xF0, 40, 40, 0, 0)
+RED_BRUSH = w(0x2FC, 0, RED & 0xFFFF, RED >> 16, 0) + SELECT
+
+
+def red_box(size):
+    return w(0x41B, size, size, 0, 0)
 TWO_BOXES = w(0x6FF, 0, 6, 0, 0, 40, 1, 4, 0, 10, 30, 20, 4, 10, 20, 0, 10, 20, 30, 4)
 ONE_BIT, HALF_SET = (0, 8, 1, 2, 0x101), 0x00F0
 
@@ -97,6 +102,13 @@ WMF_CASES = {
                         {(8, 4): WHITE, (12, 4): RED}),
     "device bitmap": ([w(0xB23, 0x20, 0xCC, 1, 8, 0, 0, 40, 40, 0, 0, *ONE_BIT, HALF_SET)],
                       {(5, 5): WHITE, (35, 5): BLACK}),
+    # The picture is 40 pixels wide, and so is its window at first.
+    "viewport origin": ([RED_BRUSH, w(0x20D, 10, 20), red_box(10)], {(25, 15): RED, (5, 5): CLEAR, (31, 15): CLEAR}),
+    "viewport extent": ([RED_BRUSH, w(0x20E, 20, 20), red_box(30)], {(12, 12): RED, (16, 16): CLEAR}),
+    "text mode": ([RED_BRUSH, w(0x20C, 80, 80), w(0x103, 1), red_box(30)],
+                  {(25, 25): RED, (31, 31): CLEAR}),
+    "metric mode, y upward": ([RED_BRUSH, w(0x103, 2), w(0x20D, 40, 0), red_box(53)],
+                              {(10, 30): RED, (10, 10): CLEAR, (30, 30): CLEAR}),
 }
 
 
@@ -116,6 +128,17 @@ def test_every_way_of_storing_text_draws_the_same(tmp_path):
     assert np.array_equal(small_text(0x200, b"ab"), wide)
     assert np.array_equal(small_text(0x10, bytes([68, 0, 69, 0])), wide)  # glyph numbers
     assert np.array_equal(small_text(0x200, b"ab", "Symbol"), small_text(0, "αβ".encode("utf-16le"), "Times New Roman"))
+
+
+@pytest.mark.parametrize("wide", [True, False], ids=["wide", "8-bit"])
+def test_text_of_many_runs_draws_as_its_runs_do(tmp_path, wide):
+    def drawn(text_records):
+        return render(tmp_path, emf([emf_font(-20), r(18, 1), *text_records], 80, 60))
+
+    runs = [(4, 4, "Abc"), (20, 30, "xyZ")]
+    each = drawn([emf_text(x, y, text, 12) for x, y, text in runs])
+    assert np.count_nonzero(each[:30, ..., 3]) > 30 and np.count_nonzero(each[30:, ..., 3]) > 30
+    assert np.array_equal(drawn([emf_poly_text(wide, runs, 12)]), each)
 
 
 def test_a_bare_wmf_is_as_large_as_its_window(tmp_path):

@@ -88,6 +88,16 @@ def emf_text(x, y, text, advance):
                       *[advance] * len(text))
 
 
+def emf_poly_text(wide, runs, advance):
+    """PolyTextOutW or PolyTextOutA of (x, y, text) runs, each with a box and even advances."""
+    encoded = [padded(text.encode("utf-16le" if wide else "latin-1"), 4) for _, _, text in runs]
+    offset, entries, data = 40 + 40 * len(runs), [], b""
+    for (x, y, text), string in zip(runs, encoded):
+        entries += [x, y, len(text), offset + len(data), 0, 0, 0, -1, -1, offset + len(data) + len(string)]
+        data += string + struct.pack(f"<{len(text)}i", *[advance] * len(text))
+    return emf_record(97 if wide else 96, 0, 0, -1, -1, 1, 1.0, 1.0, len(runs), *entries, data)
+
+
 def emf_poly(kind, *coordinates):
     return emf_record(kind, 0, 0, -1, -1, len(coordinates) // 2, struct.pack(f"<{len(coordinates)}h", *coordinates))
 

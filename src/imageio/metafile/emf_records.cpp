@@ -28,14 +28,18 @@ enum RecordType : std::uint32_t {
     kSetWindowOrg,
     kSetViewportExt,
     kSetViewportOrg,
-    kEof = 14,
+    kSetBrushOrg,
+    kEof,
     kSetPixel,
-    kSetMapMode = 17,
+    kSetMapperFlags,
+    kSetMapMode,
     kSetBkMode,
     kSetPolyFillMode,
     kSetRop2,
-    kSetTextAlign = 22,
-    kSetTextColor = 24,
+    kSetStretchBltMode,
+    kSetTextAlign,
+    kSetColorAdjustment,
+    kSetTextColor,
     kSetBkColor,
     kOffsetClipRgn,
     kMoveTo,
@@ -61,7 +65,11 @@ enum RecordType : std::uint32_t {
     kPie,
     kSelectPalette,
     kCreatePalette,
-    kLineTo = 54,
+    kSetPaletteEntries,
+    kResizePalette,
+    kRealizePalette,
+    kExtFloodFill,
+    kLineTo,
     kArcTo,
     kPolyDraw,
     kSetArcDirection,
@@ -72,15 +80,21 @@ enum RecordType : std::uint32_t {
     kFillPath,
     kStrokeAndFillPath,
     kStrokePath,
-    kSelectClipPath = 67,
+    kFlattenPath,
+    kWidenPath,
+    kSelectClipPath,
     kAbortPath,
     kComment = 70,
     kFillRgn,
-    kPaintRgn = 74,
+    kFrameRgn,
+    kInvertRgn,
+    kPaintRgn,
     kExtSelectClipRgn,
     kBitBlt,
     kStretchBlt,
-    kSetDiBitsToDevice = 80,
+    kMaskBlt,
+    kPlgBlt,
+    kSetDiBitsToDevice,
     kStretchDiBits,
     kExtCreateFontIndirect,
     kExtTextOutA,
@@ -96,10 +110,31 @@ enum RecordType : std::uint32_t {
     kCreateMonoBrush,
     kCreateDibPatternBrush,
     kExtCreatePen,
+    kPolyTextOutA,
+    kPolyTextOutW,
+    kSetIcmMode,
+    kCreateColorSpace,
+    kSetColorSpace,
+    kDeleteColorSpace,
+    kGlsRecord,
+    kGlsBoundedRecord,
+    kPixelFormat,
+    kDrawEscape,
+    kExtEscape,
     kSmallTextOut = 108,
-    kAlphaBlend = 114,
-    kTransparentBlt = 116,
+    kForceUfiMapping,
+    kNamedEscape,
+    kColorCorrectPalette,
+    kSetIcmProfileA,
+    kSetIcmProfileW,
+    kAlphaBlend,
+    kSetLayout,
+    kTransparentBlt,
     kGradientFill = 118,
+    kSetLinkedUfis,
+    kSetTextJustification,
+    kColorMatchToTargetW,
+    kCreateColorSpaceW,
 };
 
 template <typename Number = std::int32_t>
@@ -286,12 +321,12 @@ constexpr std::uint32_t kSmallCharacters = 0x0200;
 constexpr std::uint32_t kAdvancePairs = 0x2000;
 constexpr int kTextScalesSize = 12;
 
-TextRun ReadText(std::uint32_t type, ByteReader& in, const Font& font) {
-    in.Skip(kRectSize + kTextScalesSize);
+// One EmrText object, 2.2.5; its offsets count from the head of the record that holds it.
+TextRun ReadText(bool isWide, ByteReader& in, const Font& font) {
     TextRun run{ReadPoint(in)};
     const std::int64_t length = in.U32();
-    const ByteView text = BlockAt(in, in.U32(), type == kExtTextOutW ? 2 * length : length);
-    run.Text = type == kExtTextOutW ? FromUtf16(text) : font.Decode(text);
+    const ByteView text = BlockAt(in, in.U32(), isWide ? 2 * length : length);
+    run.Text = isWide ? FromUtf16(text) : font.Decode(text);
     run.Options = in.U32();
     if (run.Options & kGlyphIndexes) run.Text = FromGlyphs(run.Text);
     if (!(run.Options & kNoBox)) run.Box = ReadRect(in);
@@ -304,6 +339,16 @@ TextRun ReadText(std::uint32_t type, ByteReader& in, const Font& font) {
         run.Advances.push_back(advances.I32());
     }
     return run;
+}
+
+// Bounds, graphics mode and the two scales, which only a printer minds, come before the text.
+std::vector<TextRun> ReadTexts(std::uint32_t type, ByteReader& in, const Font& font) {
+    const bool isWide = type == kExtTextOutW || type == kPolyTextOutW;
+    in.Skip(kRectSize + kTextScalesSize);
+    if (type == kExtTextOutA || type == kExtTextOutW) return {ReadText(isWide, in, font)};
+    std::vector<TextRun> runs(in.U32());
+    for (TextRun& run : runs) run = ReadText(isWide, in, font);
+    return runs;
 }
 
 TextRun ReadSmallText(ByteReader& in) {
@@ -430,7 +475,12 @@ void EmfDecoder::Play(std::uint32_t type, ByteReader& in) {
         }
 
         case kExtTextOutA:
-        case kExtTextOutW: return player_.DrawText(ReadText(type, in, state_.CurrentFont));
+        case kExtTextOutW:
+        case kPolyTextOutA:
+        case kPolyTextOutW: {
+            for (const TextRun& run : ReadTexts(type, in, state_.CurrentFont)) player_.DrawText(run);
+            return;
+        }
         case kSmallTextOut: return player_.DrawText(ReadSmallText(in));
 
         case kBitBlt:
@@ -439,6 +489,42 @@ void EmfDecoder::Play(std::uint32_t type, ByteReader& in) {
         case kTransparentBlt: return player_.DrawBlit(ReadBitmapBlit(type, in));
         case kStretchDiBits:
         case kSetDiBitsToDevice: return player_.DrawBlit(ReadDibBlit(type, in));
+
+        // What docs/video-and-metafiles.md lists as passed over.
+        case kExtFloodFill:
+        case kFrameRgn:
+        case kInvertRgn:
+        case kMaskBlt:
+        case kPlgBlt:
+        case kWidenPath:
+        case kFlattenPath:
+        case kGlsRecord:
+        case kGlsBoundedRecord:
+        case kPixelFormat:
+        case kDrawEscape:
+        case kExtEscape:
+        case kNamedEscape:
+        case kSetBrushOrg:
+        case kSetStretchBltMode:
+        case kSetColorAdjustment:
+        case kSetTextJustification:
+        case kSetLayout:
+        case kSetPaletteEntries:
+        case kResizePalette:
+        case kRealizePalette:
+        case kSetIcmMode:
+        case kCreateColorSpace:
+        case kCreateColorSpaceW:
+        case kSetColorSpace:
+        case kDeleteColorSpace:
+        case kColorCorrectPalette:
+        case kColorMatchToTargetW:
+        case kSetIcmProfileA:
+        case kSetIcmProfileW:
+        case kSetMapperFlags:
+        case kForceUfiMapping:
+        case kSetLinkedUfis: return;
+        default: return;  // no record of the format
     }
 }
 

@@ -13,33 +13,48 @@ constexpr std::string_view kPlaceableKey = "\xD7\xCD\xC6\x9A";
 constexpr int kHeaderWords = 9;
 constexpr int kRecordHeadWords = 3;
 constexpr int kFaceNameLength = 32;
+// The metric and English mapping modes measure the picture at its own resolution.
+constexpr double kPixelsPerMeter = kPixelsPerInch / 0.0254;
 
 // 2.1.1.1
 enum RecordType : std::uint32_t {
     kEof = 0x0000,
     kSaveDC = 0x001E,
+    kRealizePalette = 0x0035,
+    kSetPalEntries = 0x0037,
     kCreatePalette = 0x00F7,
     kSetBkMode = 0x0102,
+    kSetMapMode = 0x0103,
     kSetRop2 = 0x0104,
+    kSetRelAbs = 0x0105,
     kSetPolyFillMode = 0x0106,
+    kSetStretchBltMode = 0x0107,
+    kSetTextCharExtra = 0x0108,
     kRestoreDC = 0x0127,
+    kInvertRegion = 0x012A,
     kPaintRegion = 0x012B,
     kSelectClipRegion = 0x012C,
     kSelectObject = 0x012D,
     kSetTextAlign = 0x012E,
+    kResizePalette = 0x0139,
     kDibCreatePatternBrush = 0x0142,
+    kSetLayout = 0x0149,
     kDeleteObject = 0x01F0,
     kCreatePatternBrush = 0x01F9,
     kSetBkColor = 0x0201,
     kSetTextColor = 0x0209,
+    kSetTextJustification = 0x020A,
     kSetWindowOrg = 0x020B,
     kSetWindowExt = 0x020C,
+    kSetViewportOrg = 0x020D,
+    kSetViewportExt = 0x020E,
     kOffsetWindowOrg = 0x020F,
     kOffsetViewportOrg = 0x0211,
     kLineTo = 0x0213,
     kMoveTo = 0x0214,
     kOffsetClipRgn = 0x0220,
     kFillRegion = 0x0228,
+    kSetMapperFlags = 0x0231,
     kSelectPalette = 0x0234,
     kCreatePenIndirect = 0x02FA,
     kCreateFontIndirect = 0x02FB,
@@ -51,12 +66,17 @@ enum RecordType : std::uint32_t {
     kExcludeClipRect = 0x0415,
     kIntersectClipRect = 0x0416,
     kEllipse = 0x0418,
+    kFloodFill = 0x0419,
     kRectangle = 0x041B,
     kSetPixel = 0x041F,
+    kFrameRegion = 0x0429,
+    kAnimatePalette = 0x0436,
     kTextOut = 0x0521,
     kPolyPolygon = 0x0538,
+    kExtFloodFill = 0x0548,
     kRoundRect = 0x061C,
     kPatBlt = 0x061D,
+    kEscape = 0x0626,
     kCreateRegion = 0x06FF,
     kArc = 0x0817,
     kPie = 0x081A,
@@ -194,7 +214,6 @@ private:
     std::set<std::uint32_t> freedIndexes_;
 };
 
-// The mapping mode and the viewport are the business of whoever plays the file, so their records are passed over.
 void WmfDecoder::Play(std::uint32_t type, ByteReader& in) {
     switch (type) {
         case kSaveDC: return player_.Save();
@@ -206,10 +225,14 @@ void WmfDecoder::Play(std::uint32_t type, ByteReader& in) {
         case kSetBkColor: state_.BackgroundColor = in.U32(); return;
         case kSetTextColor: state_.TextColor = in.U32(); return;
 
+        // The viewport counts in pixels of the picture, which a placeable header makes its own.
+        case kSetMapMode: return state_.Map.SetMode(MapMode{in.U16()}, {kPixelsPerMeter, kPixelsPerMeter});
         case kSetWindowOrg: state_.Map.WindowOrigin = ReadYX(in); return;
+        case kSetViewportOrg: state_.Map.ViewportOrigin = ReadYX(in); return;
         case kOffsetWindowOrg: state_.Map.WindowOrigin += ReadYX(in); return;
         case kOffsetViewportOrg: state_.Map.ViewportOrigin += ReadYX(in); return;
         case kSetWindowExt: return state_.Map.SetWindowExtent(ReadYX(in));
+        case kSetViewportExt: return state_.Map.SetViewportExtent(ReadYX(in));
         case kScaleWindowExt: return state_.Map.ScaleWindowExtent(ReadFactors(in));
         case kScaleViewportExt: return state_.Map.ScaleViewportExtent(ReadFactors(in));
 
@@ -263,6 +286,24 @@ void WmfDecoder::Play(std::uint32_t type, ByteReader& in) {
         case kDibStretchBlt: return BlitBitmap(type, in);
         case kStretchDib:
         case kSetDibToDev: return BlitDib(type, in);
+
+        // What docs/video-and-metafiles.md lists as passed over.
+        case kFloodFill:
+        case kExtFloodFill:
+        case kFrameRegion:
+        case kInvertRegion:
+        case kSetPalEntries:
+        case kResizePalette:
+        case kAnimatePalette:
+        case kRealizePalette:
+        case kSetTextCharExtra:
+        case kSetTextJustification:
+        case kSetStretchBltMode:
+        case kSetLayout:
+        case kSetMapperFlags:
+        case kSetRelAbs:
+        case kEscape: return;
+        default: return;  // no record of the format
     }
 }
 
