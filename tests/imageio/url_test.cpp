@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "imageio/download/url_download.h"
+#include "imageio/download/url_address.h"
 
 namespace qm {
 namespace {

@@ -18,6 +18,9 @@ PICTURE = Image.frombytes("RGB", (300, 300), random.Random(1).randbytes(270_000)
 with io.BytesIO() as file:
     PICTURE.save(file, "PNG")
     PNG = file.getvalue()
+with io.BytesIO() as file:
+    PICTURE.save(file, "JPEG", quality=95)
+    JPEG = file.getvalue()  # a JPEG cut short still decodes
 
 
 def download(*arguments, **env):
@@ -61,10 +64,29 @@ def test_progress_needs_an_announced_length_and_can_stop_the_download():
         content_type, progress, data = download(server.url + "/")
         assert (content_type, data) == ("png", PNG)
         assert len(progress) >= 5 and progress == sorted(progress) and progress[-1] in (99, 100)
-        _, progress, data = download(server.url + "/", STOP="1")
-        assert len(progress) == 1 and len(data) <= 65536 and PNG.startswith(data)
+        run(BIN / "download_url", server.url + "/", status=1, env={"STOP": "1"})
     with WebServer(serving(headers={"Content-Length": None})) as server:
         assert download(server.url + "/") == ("", [], PNG)
+
+
+def test_a_stopped_download_leaves_the_picture_as_it_was(tmp_path):
+    def in_two_parts(request):
+        request.send_response(200)
+        request.send_header("Content-Length", len(JPEG))
+        request.end_headers()
+        request.wfile.write(JPEG[:70_000])
+        request.wfile.flush()
+        request.server.closing.wait(2)
+        request.wfile.write(JPEG[70_000:])
+
+    old = tmp_path / "old.png"
+    Image.new("RGB", (20, 10), (200, 40, 10)).save(old)
+    with WebServer(in_two_parts) as server:
+        into = [BIN / "download_url", "--into", old, server.url + "/a.jpg", tmp_path / "kept.png"]
+        assert run(*into, env={"STOP": "1"}) == b"aborted\n"
+        assert Image.open(tmp_path / "kept.png").tobytes() == Image.open(old).tobytes()
+        assert run(*into[:-1], tmp_path / "loaded.png") == b""
+        assert Image.open(tmp_path / "loaded.png").size == PICTURE.size
 
 
 @pytest.mark.parametrize("respond", [serving(headers={"Content-Length": len(PNG) + 1}), lambda request: None,

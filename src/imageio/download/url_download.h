@@ -3,7 +3,6 @@
 
 #include <QString>
 #include <atomic>
-#include <optional>
 
 #include "imagecore/progress.h"
 #include "platform/http/fetch.h"
@@ -11,12 +10,9 @@
 
 namespace qm {
 
-// scheme://[user:password@]host[:port]/path, in which nothing is decoded. A port that is no number means 80.
-std::optional<RemoteResource> ParseUrl(const QString& url);
-
-// Writes the resource to the stream. True when it arrived whole, be it an error page, or when `abortFlag` (which may be
-// null) stopped it. Progress is reported only for a web reply that announces its length. `contentType` becomes the
-// reply's media subtype, or the extension of a file on an FTP server.
+// Writes the resource to the stream. True when it arrived whole, be it an error page; false when it did not, also when
+// `abortFlag` (which may be null) stopped it. Progress is reported only for a web reply that announces its length.
+// `contentType` becomes the reply's media subtype, or the extension of a file on an FTP server.
 bool DownloadUrl(const QString& url, TStream& stream, const ProxyServer& proxy, const TIEProgressEvent& onProgress,
                  const std::atomic<bool>* abortFlag, QString& contentType);
 
