@@ -16,11 +16,11 @@ constexpr QSize kSize{200, 120};
 constexpr TColor kBackground = MakeColor(10, 20, 30);
 
 // Red and green tell where a pixel came from, and blue from which picture.
-TBitmap Chart(std::uint8_t blue) {
-    TBitmap chart(kSize.width(), kSize.height());
-    for (int y = 0; y < kSize.height(); ++y) {
+TBitmap Chart(std::uint8_t blue, QSize size = kSize) {
+    TBitmap chart(size.width(), size.height());
+    for (int y = 0; y < size.height(); ++y) {
         auto* row = reinterpret_cast<TRGB*>(chart.GetScanLine(y));
-        for (int x = 0; x < kSize.width(); ++x) row[x] = ToRGB(MakeColor(x, y, blue));
+        for (int x = 0; x < size.width(); ++x) row[x] = ToRGB(MakeColor(x, y, blue));
     }
     return chart;
 }
@@ -32,8 +32,8 @@ constexpr TColor New(int x, int y) {
     return MakeColor(x, y, 255);
 }
 
-QImage FrameAfter(TIETransitionType kind, std::initializer_list<int> steps) {
-    FrameComposer composer(Chart(0), Chart(255));
+QImage FrameAfter(TIETransitionType kind, std::initializer_list<int> steps, QSize size = kSize) {
+    FrameComposer composer(Chart(0, size), Chart(255, size));
     for (const int step : steps) composer.Paint(kind, step, kBackground);
     return composer.FrameBitmap.GetImage().copy();
 }
@@ -41,8 +41,8 @@ QImage FrameAfter(TIETransitionType kind, std::initializer_list<int> steps) {
 int CountDifferences(const QImage& frame, const TBitmap& picture) {
     const QImage expected = picture.GetImage();
     int count = 0;
-    for (int y = 0; y < kSize.height(); ++y) {
-        for (int x = 0; x < kSize.width(); ++x) count += frame.pixel(x, y) != expected.pixel(x, y);
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) count += frame.pixel(x, y) != expected.pixel(x, y);
     }
     return count;
 }
@@ -53,26 +53,54 @@ std::vector<TIETransitionType> PaintedKinds() {
     return kinds;
 }
 
-TEST(Transitions, EveryKindLeadsFromTheStartPictureToTheEndPicture) {
-    const int area = kSize.width() * kSize.height();
-    const std::map<TIETransitionType, int> leftOver{
+// Also where the frame cannot be cut into equal halves.
+class EveryKind : public testing::TestWithParam<QSize> {};
+
+TEST_P(EveryKind, LeadsFromTheStartPictureToTheEndPicture) {
+    const QSize size = GetParam();
+    const int area = size.width() * size.height();
+    const bool oddWidth = size.width() % 2 != 0;
+    const bool oddHeight = size.height() % 2 != 0;
+    std::map<TIETransitionType, int> leftOver{
         {iettFadeOut, area},
-        {iettRightLeft2, kSize.height()},  // the line
-        {iettDownUp2, kSize.width()},
-        {iettPageFlipEffect2, kSize.height()},
+        {iettRightLeft2, size.height()},  // the line
+        {iettDownUp2, size.width()},
+        {iettPageFlipEffect2, size.height()},
         {iettRandomPoints, area / 50},
         {iettRandomBoxes, area / 20},
         {iettSweepClockwise, area / 50},  // the last slice
         {iettSweepCounterClockwise, area / 50},
     };
+    // Shreds that part in the middle leave its odd column or row.
+    const int column = oddWidth ? size.height() : 0;
+    const int row = oddHeight ? size.width() : 0;
+    for (const auto kind : {iettShreddedFromTopAndVerticalCenter, iettShreddedFromBottomAndVerticalCenter,
+                            iettShreddedInToVerticalCenter, iettShreddedOutFromVerticalCenter}) {
+        leftOver[kind] = column;
+    }
+    for (const auto kind : {iettShreddedFromHorizonAndLeft, iettShreddedFromHorizonAndRight, iettShreddedInToHorizon,
+                            iettShreddedOutFromHorizon}) {
+        leftOver[kind] = row;
+    }
+    leftOver[iettShreddedFromCenter] = leftOver[iettShreddedToCenter] = column + row;
+
     const std::set notOnStart{iettFadeIn, iettLeftRight2, iettUpDown2};
     for (const TIETransitionType kind : PaintedKinds()) {
         SCOPED_TRACE(FindEffect(kind)->Name);
-        EXPECT_EQ(CountDifferences(FrameAfter(kind, {0}), Chart(0)) != 0, notOnStart.contains(kind));
-        EXPECT_LE(CountDifferences(FrameAfter(kind, {0, 1024}), Chart(255)),
+        EXPECT_EQ(CountDifferences(FrameAfter(kind, {0}, size), Chart(0, size)) != 0, notOnStart.contains(kind));
+        EXPECT_LE(CountDifferences(FrameAfter(kind, {0, 1024}, size), Chart(255, size)),
                   leftOver.contains(kind) ? leftOver.at(kind) : 0);
     }
 }
+
+TEST_P(EveryKind, PageFlipsBeginWithTheWholeStartPicture) {
+    const QSize size = GetParam();
+    for (const auto kind : {iettPageFlipEffect, iettPageFlipEffect2}) {
+        EXPECT_EQ(CountDifferences(FrameAfter(kind, {0, 1}, size), Chart(0, size)), 0) << FindEffect(kind)->Name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transitions, EveryKind, testing::Values(kSize, QSize(121, 201), QSize(201, 120)));
 
 TEST(Transitions, KindsDifferAfterThreeTenths) {
     std::map<QByteArray, std::vector<TIETransitionType>> kindsByFrame;
