@@ -1,4 +1,7 @@
-"""Blur, shadow, rank filter, magic wand and colour reduction against SciPy and ImageMagick."""
+"""Blur, shadow, rank filter, magic wand and colour reduction against transcriptions of their arithmetic, SciPy
+and ImageMagick."""
+import math
+
 import numpy as np
 import pytest
 from numpy.testing import assert_array_equal
@@ -8,29 +11,99 @@ from processing import noise, process
 from programs import run
 
 
-def gaussian(pixels, radius):
-    return ndimage.gaussian_filter(pixels.astype(float), (radius, radius, 0), mode="nearest")
+def gauss_kernel(radius):
+    """Weights in fixed point, 65536 = 1, for the distances 0..half width."""
+    def bell(d):
+        return 1.0 if d == 0 else math.exp(-((d / radius) * (d / radius)) / 2)
+
+    total = 0.0
+    for d in range(-100, 101):
+        total += bell(d)
+    weights = [round(bell(d) * 65536 / total) for d in range(101)]
+    half_width = 100
+    while half_width > 1 and weights[half_width] == 0:
+        half_width -= 1
+    return weights[:half_width + 1]
+
+
+def blurred_along(pixels, weights, axis):
+    """One pass; positions beyond an edge take the edge's sample."""
+    reach, length = len(weights) - 1, pixels.shape[axis]
+    padding = [(0, 0)] * pixels.ndim
+    padding[axis] = (reach, reach)
+    padded = np.pad(pixels.astype(np.int64), padding, mode="edge")
+    total = sum(weights[abs(d)] * np.take(padded, range(reach + d, reach + d + length), axis=axis)
+                for d in range(-reach, reach + 1))
+    return np.minimum((total + 32768) >> 16, 255).astype(np.uint8)
+
+
+def blurred(pixels, radius):
+    if radius <= 0:
+        return pixels
+    weights = gauss_kernel(radius)
+    return blurred_along(blurred_along(pixels, weights, 1), weights, 0)
+
+
+def test_kernel_weights_add_up_as_they_should():
+    assert [sum(gauss_kernel(r)) * 2 - gauss_kernel(r)[0] for r in (1, 2, 5, 10)] == [65535, 65535, 65539, 65533]
+    assert [len(gauss_kernel(r)) - 1 for r in (1, 2, 5, 10)] == [4, 9, 21, 41]
 
 
 @pytest.mark.parametrize("radius", [0.4, 1, 5, 20])
 @pytest.mark.parametrize("width, height, channels", [(901, 613, 3), (45, 7, 1), (3, 50, 3)])
-def test_blur_is_gaussian(radius, width, height, channels):
+def test_blur_is_the_fixed_point_gaussian(radius, width, height, channels):
     pixels = noise(width, height, channels)
     pixels[: height // 2, : width // 2] = 255
     result = process(pixels, "blur", radius, threads=8)
-    assert np.abs(result - gaussian(pixels, radius)).max() <= 2
+    assert_array_equal(result, blurred(pixels, radius))
     assert_array_equal(result, process(pixels, "blur", radius, threads=1))
+    smooth = ndimage.gaussian_filter(pixels.astype(float), (radius, radius, 0), mode="nearest")
+    assert np.abs(result - smooth).max() <= 2
 
 
-@pytest.mark.parametrize("intensity, fading", [(150, 1), (0, 3)])
-def test_shadow_is_the_blurred_and_shifted_silhouette(intensity, fading):
-    pixels, opaque = noise(100, 100), np.full((100, 100, 1), 255, np.uint8)
-    result, alpha = process(pixels, "shadow", 5, 4, -3, 0x0000FF, intensity, alpha=opaque)
-    silhouette = np.pad(opaque, ((16, 17), (16, 17), (0, 0)))
-    shadow = ndimage.shift(gaussian(silhouette, 5), (-3, 4, 0), order=0) / fading
-    assert np.abs(alpha - np.maximum(silhouette, shadow)).max() <= 2
-    assert_array_equal(result[16:116, 16:116], pixels)
-    assert (result[((silhouette == 0) & (alpha > 0))[..., 0]] == (0, 0, 255)).all()
+def soft_shadow(pixels, alpha, radius, offset_x, offset_y, color, intensity):
+    """The canvas grows by a transparent margin, the alpha channel is blurred and shifted, and the picture is laid
+    over its shadow with the over operator in whole numbers."""
+    margin = max(1, 2 * max(abs(offset_x), abs(offset_y)) + int(5 * radius))
+    before, after = margin // 2, margin - margin // 2
+    pixels = np.pad(pixels, ((before, after), (before, after), (0, 0))).astype(np.int64)
+    own = np.pad(alpha[..., 0], ((before, after), (before, after))).astype(np.int64)
+    spread = blurred(own.astype(np.uint8)[..., None], radius)[..., 0].astype(np.int64)
+    shade = np.zeros_like(spread)
+    height, width = spread.shape
+    shade[max(offset_y, 0):height + min(offset_y, 0), max(offset_x, 0):width + min(offset_x, 0)] = \
+        spread[max(-offset_y, 0):height + min(-offset_y, 0), max(-offset_x, 0):width + min(-offset_x, 0)]
+    fading = 3 - min(max(intensity, 0), 100) / 100 * 2
+
+    front, behind = own * 255, shade * (255 - own)
+    together = np.maximum(front + behind, 1)
+    over = (front[..., None] * pixels + behind[..., None] * np.array(color)) // together[..., None]
+    translucent = (own > 0) & (own < 255)
+    shadow_only = (own == 0) & (shade > 0)
+    result = np.where(translucent[..., None], over, np.where(shadow_only[..., None], color, pixels))
+    result_alpha = np.where(translucent, together // 255, np.where(shadow_only, (shade / fading).astype(int), own))
+    return result.astype(np.uint8), result_alpha.astype(np.uint8)[..., None]
+
+
+@pytest.mark.parametrize("radius, offset, intensity", [(5, (4, -3), 150), (5, (4, -3), 0), (2.5, (-7, 0), 60),
+                                                      (1, (0, 0), 100)])
+def test_shadow_lies_under_a_translucent_object_as_the_over_operator_says(radius, offset, intensity):
+    pixels = noise(90, 70)
+    alpha = np.zeros((70, 90, 1), np.uint8)
+    alpha[10:60, 15:75] = np.random.default_rng(3).choice([0, 1, 64, 128, 200, 254, 255], (50, 60, 1))
+    alpha[30:40, 35:55] = 128  # a translucent patch wholly over its own shadow
+    result = process(pixels, "shadow", radius, *offset, 0x0000FF, intensity, alpha=alpha)
+    expected = soft_shadow(pixels, alpha, radius, *offset, (0, 0, 255), intensity)
+    assert_array_equal(result[1], expected[1])
+    assert_array_equal(result[0], expected[0])
+
+
+def test_a_translucent_white_over_its_black_shadow_shows_as_over_black():
+    white, alpha = np.full((60, 60, 3), 255, np.uint8), np.zeros((60, 60, 1), np.uint8)
+    alpha[10:50, 10:50] = 128
+    result, result_alpha = process(white, "shadow", 2, 1, 1, 0, 100, alpha=alpha)
+    shown = result.astype(int) * result_alpha // 255  # over a black background
+    assert np.abs(shown[30:40, 30:40] - 128).max() <= 1
 
 
 def test_minimum_takes_the_first_darkest_pixel_of_each_window():
