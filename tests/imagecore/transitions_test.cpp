@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <QRegularExpression>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -156,6 +157,119 @@ TEST(Transitions, PixelsComeFromTheRightPlaces) {
         EXPECT_NEAR(pixel.green(), wanted.G, slack);
         EXPECT_EQ(pixel.blue(), wanted.B);
     }
+}
+
+// Where a frame shows the end picture.
+QRegion Revealed(const QImage& frame, const TBitmap& end) {
+    const QImage expected = end.GetImage();
+    QRegion region;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (frame.pixel(x, y) == expected.pixel(x, y)) region += QRect(x, y, 1, 1);
+        }
+    }
+    return region;
+}
+
+// Right and bottom are exclusive.
+QRect Box(int left, int top, int right, int bottom) {
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+TEST(Transitions, StripedPaintersFollowTheirFormulas) {
+    constexpr int W = 200;
+    constexpr int H = 120;
+    const struct {
+        TIETransitionType Kind;
+        int Percent;
+        std::function<QRegion()> Expected;  // as the definition of the kind reads
+    } cases[] = {
+        {iettBarsInFromLeft, 25,
+         [] {  // thickness e = Min(W, H) div 50 + 1 = 3; A = 2 PW = 100 reaches the even bars in from the left
+             QRegion region;
+             for (int f = 0; f < H + 3; f += 6) region += Box(0, f, 100, f + 3);
+             return region;
+         }},
+        {iettBarsInFromLeft, 75,
+         [] {  // A = 300 > W: the odd bars follow to A - W, behind full even ones
+             QRegion region;
+             for (int f = 3; f < H + 3; f += 6) region += QRegion(Box(0, f, 100, f + 3)) + Box(0, f - 3, W, f);
+             return region;
+         }},
+        {iettBarsFrombothSides, 25,
+         [] {  // A = PW = 50: odd bars from the left, even ones from the right
+             QRegion region;
+             for (int f = 0; f < H + 3; f += 6) region += QRegion(Box(0, f + 3, 50, f + 6)) + Box(W - 50, f, W, f + 3);
+             return region;
+         }},
+        {iettBarsFromTop, 25,
+         [] {  // B = 2 PH = 60: even columns from the top
+             QRegion region;
+             for (int h = 0; h < W + 3; h += 6) region += Box(h, 0, h + 3, 60);
+             return region;
+         }},
+        {iettHorizontalBlinds, 50,
+         [] {  // s = H div 40 + 1 = 4, a = MulDiv(s, 50, 100) = 2
+             QRegion region;
+             for (int y = 4; y - 4 < H; y += 8) region += Box(0, y - 2, W, y + 2);
+             return region;
+         }},
+        {iettVerticalBlinds, 50,
+         [] {  // s = W div 40 + 1 = 6, a = 3
+             QRegion region;
+             for (int x = 6; x - 6 < W; x += 12) region += Box(x - 3, 0, x + 3, H);
+             return region;
+         }},
+        {iettUnevenBlindsFromLeft, 30,
+         [] {  // PW = 60, a = MulDiv(PW, 30, 100) = 18
+             QRegion region;
+             for (int x = 0; x < W; x += 60) region += Box(x, 0, x + 18, H);
+             return region;
+         }},
+        {iettRectanglesFromTheLeft, 50,
+         [] {  // m = H div 20 = 6, a = 3, bands every 3 m from -m; then the uneven blinds of PW = 100, a = 50
+             QRegion region;
+             for (int y = -6; y < H; y += 18) region += Box(0, y - 3, W, y + 3);
+             for (int x = 0; x < W; x += 100) region += Box(x, 0, x + 50, H);
+             return region;
+         }},
+        {iettExpandingRectangles, 50,
+         [] {  // cell c = Min(W, H) div 10 + 1 = 13, a = MulDiv(c, 50, 100) = 7
+             QRegion region;
+             for (int j = 0; 2 * j * 13 < H; ++j) {
+                 for (int i = 0; 2 * i * 13 < W; ++i) {
+                     const QPoint at((2 * i + 1) * 13, (2 * j + 1) * 13);
+                     region += Box(at.x() - 7, at.y() - 7, at.x() + 7, at.y() + 7);
+                 }
+             }
+             return region;
+         }},
+    };
+    for (const auto& [kind, percent, expected] : cases) {
+        SCOPED_TRACE(FindEffect(kind)->Name);
+        const int step = (percent * 1024 + 50) / 100;
+        EXPECT_EQ(Revealed(FrameAfter(kind, {0, step}), Chart(255)) ^ (expected() & QRect(0, 0, W, H)), QRegion());
+    }
+}
+
+// The jitter is random, so only its structure is pinned: strips of one pitch share their reach, which lies within a
+// tenth of the frame of the progress.
+TEST(Transitions, ShredsAreStripsOfOnePitchWithinTheirJitter) {
+    const QSize size(400, 300);  // pitch Min(W, H) div 200 + 1 = 2, jitter W div 10 = 40 around PW = 200
+    const QRegion revealed = Revealed(FrameAfter(iettShreddedFromLeft, {0, 512}, size), Chart(255, size));
+    std::set<int> reaches;
+    for (int y = 0; y < size.height(); y += 2) {
+        const QRegion strip = revealed & QRect(0, y, size.width(), 2);
+        const QRect bounds = strip.boundingRect();
+        ASSERT_EQ(strip, QRegion(bounds)) << y;
+        EXPECT_EQ(bounds.top(), y);
+        EXPECT_EQ(bounds.height(), 2);
+        EXPECT_EQ(bounds.left(), 0);
+        EXPECT_GE(bounds.width(), 160);
+        EXPECT_LT(bounds.width(), 240);
+        reaches.insert(bounds.width());
+    }
+    EXPECT_GT(reaches.size(), 20U);
 }
 
 TEST(Transitions, RandomSquaresAreTheSameThroughoutARun) {
