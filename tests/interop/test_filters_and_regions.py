@@ -155,3 +155,85 @@ def test_quantizer_error_is_close_to_imagemagicks(colors):
                                for result in (ours, np.frombuffer(theirs, np.uint8).reshape(pixels.shape)))
     assert len(np.unique(ours.reshape(-1, 3), axis=0)) <= colors
     assert ours_error <= 1.25 * their_error
+
+
+def median_cut(pixels, colors):
+    """The palette and the box of every 5-bit cell: the box of largest variance is cut where it separates best,
+    along the channel that leaves the least variance."""
+    blue, green, red = (pixels[..., c].astype(int).ravel() >> 3 for c in range(3))
+    histogram = np.zeros((32, 32, 32), np.int64)
+    np.add.at(histogram, (red, green, blue), 1)
+    total = red.size
+
+    def box(low, high):
+        part = histogram[low[0]:high[0], low[1]:high[1], low[2]:high[2]]
+        count = int(part.sum())
+        projections = [np.zeros(32, np.int64) for _ in range(3)]
+        for c, axes in enumerate([(1, 2), (0, 2), (0, 1)]):
+            projections[c][low[c]:high[c]] = part.sum(axis=axes)
+        means, variance = [0.0] * 3, 0.0
+        if count:
+            for c in range(3):
+                bins = range(low[c], high[c])
+                s = sum(1.0 * j * projections[c][j] for j in bins)
+                q = sum(1.0 * j * j * projections[c][j] for j in bins)
+                means[c] = s / count
+                variance += q - means[c] * means[c] * count
+            variance /= total
+        return {"low": list(low), "high": list(high), "count": count, "p": projections, "mean": means,
+                "variance": variance}
+
+    def best_cut(b, c):
+        p, m, n = b["p"][c], b["mean"][c], b["count"]
+        start, end = round((b["low"][c] + m) / 2), round((m + b["high"][c]) / 2)
+        below, moment, best_score, best = int(p[:start].sum()), 0.0, -1.0, None
+        for e in range(start, end + 1):
+            below += int(p[e])
+            if below == n:
+                break
+            moment += 1.0 * int(p[e]) * e / n
+            score = 1.0 * below / (n - below) * ((m - moment) * (m - moment))
+            if score > best_score:
+                best_score, best = score, (e if below > 0 else None)
+        return best
+
+    def shrunk(b):
+        for c in range(3):
+            nonzero = np.flatnonzero(b["p"][c])
+            b["low"][c], b["high"][c] = int(nonzero[0]), int(nonzero[-1]) + 1
+        return b
+
+    boxes = [box((0, 0, 0), (32, 32, 32))]
+    while len(boxes) < colors:
+        widest = max(range(len(boxes)), key=lambda k: (boxes[k]["variance"], -k))
+        if boxes[widest]["variance"] <= 0:
+            break
+        best = None
+        for c in range(3):
+            cut = best_cut(boxes[widest], c)
+            if cut is None:
+                continue
+            lower_end, upper_start = list(boxes[widest]["high"]), list(boxes[widest]["low"])
+            lower_end[c] = upper_start[c] = cut + 1
+            halves = (box(boxes[widest]["low"], lower_end), box(upper_start, boxes[widest]["high"]))
+            if best is None or halves[0]["variance"] + halves[1]["variance"] < best[0]["variance"] + best[1]["variance"]:
+                best = halves
+        if best is None:
+            boxes[widest]["variance"] = 0
+        else:
+            boxes[widest] = shrunk(best[0])
+            boxes.append(shrunk(best[1]))
+
+    palette = np.array([[round(b["mean"][c]) << 3 for c in (2, 1, 0)] for b in boxes], np.uint8)  # blue first
+    index_map = np.zeros((32, 32, 32), int)
+    for k, b in enumerate(boxes):
+        index_map[b["low"][0]:b["high"][0], b["low"][1]:b["high"][1], b["low"][2]:b["high"][2]] = k
+    return palette, index_map[red, green, blue].reshape(pixels.shape[:2])
+
+
+@pytest.mark.parametrize("colors", [3, 7, 16, 100])
+def test_median_cut_reduces_a_picture_as_its_definition_says(colors):
+    pixels = photograph_like(61, 47)
+    palette, indexes = median_cut(pixels, colors)
+    assert len(palette) == colors
+    assert_array_equal(process(pixels, "colors", colors), palette[indexes])
