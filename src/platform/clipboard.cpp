@@ -25,8 +25,17 @@ Bytes Encoded(const QImage& picture, const char* fileFormat) {
 }  // namespace
 
 bool IEOpenClipboard() {
-    const auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    return application && application->thread() == QThread::currentThread();
+    constexpr int kAttempts = 10;
+    constexpr unsigned long kPauseMs = 20;
+    const auto reachable = [] {
+        const auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        return application && application->thread() == QThread::currentThread() && application->clipboard();
+    };
+    for (int attempt = 1; !reachable(); ++attempt) {
+        if (attempt == kAttempts) return false;
+        QThread::msleep(kPauseMs);
+    }
+    return true;
 }
 
 QStringList IEClipboardFormatNames() {

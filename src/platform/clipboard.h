@@ -12,8 +12,9 @@
 
 namespace qm {
 
-// Whether the clipboard can be used: that takes a connection to the desktop, and the UI thread. Where it cannot,
-// everything below behaves as for an empty clipboard that accepts nothing.
+// Whether the clipboard can be used: that takes a connection to the desktop, and the UI thread. It tries 10 times,
+// 20 ms apart, before it gives up. Where it cannot, everything below behaves as for an empty clipboard that accepts
+// nothing.
 bool IEOpenClipboard();
 
 // The names of the formats on offer.

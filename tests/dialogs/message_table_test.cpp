@@ -33,6 +33,17 @@ TEST(MessageTable, AMissingTextComesInEnglish) {
     EXPECT_EQ(IEGetLanguageMessage(msg::Cancel, msUser), "Cancel");
 }
 
+TEST(MessageTable, FillingTheTablesKeepsTheTextsThatWereSet) {
+    const QString german = IEGetLanguageMessage(msg::Cancel, msGerman);
+    IESetLanguageMessage(msGerman, msg::Cancel, "Lieber nicht");
+    IESetLanguageMessage(msUser, msg::Preview, "Look");
+    IEFillLanguageTables();
+    EXPECT_EQ(IEGetLanguageMessage(msg::Cancel, msGerman), "Lieber nicht");
+    EXPECT_EQ(IEGetLanguageMessage(msg::Preview, msUser), "Look");
+    IESetLanguageMessage(msGerman, msg::Cancel, german);
+    IESetLanguageMessage(msUser, msg::Preview, {});
+}
+
 TEST(MessageTable, TheLocaleChoosesTheLanguage) {
     const std::pair<const char*, TMsgLanguage> cases[] = {
         {"de_AT", msGerman},  {"pt_BR", msPortuguese}, {"fa_IR", msFarsi},   {"zh_TW", msChineseTraditional},

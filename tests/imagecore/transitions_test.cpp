@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <QRegularExpression>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -16,11 +17,11 @@ constexpr QSize kSize{200, 120};
 constexpr TColor kBackground = MakeColor(10, 20, 30);
 
 // Red and green tell where a pixel came from, and blue from which picture.
-TBitmap Chart(std::uint8_t blue) {
-    TBitmap chart(kSize.width(), kSize.height());
-    for (int y = 0; y < kSize.height(); ++y) {
+TBitmap Chart(std::uint8_t blue, QSize size = kSize) {
+    TBitmap chart(size.width(), size.height());
+    for (int y = 0; y < size.height(); ++y) {
         auto* row = reinterpret_cast<TRGB*>(chart.GetScanLine(y));
-        for (int x = 0; x < kSize.width(); ++x) row[x] = ToRGB(MakeColor(x, y, blue));
+        for (int x = 0; x < size.width(); ++x) row[x] = ToRGB(MakeColor(x, y, blue));
     }
     return chart;
 }
@@ -32,8 +33,8 @@ constexpr TColor New(int x, int y) {
     return MakeColor(x, y, 255);
 }
 
-QImage FrameAfter(TIETransitionType kind, std::initializer_list<int> steps) {
-    FrameComposer composer(Chart(0), Chart(255));
+QImage FrameAfter(TIETransitionType kind, std::initializer_list<int> steps, QSize size = kSize) {
+    FrameComposer composer(Chart(0, size), Chart(255, size));
     for (const int step : steps) composer.Paint(kind, step, kBackground);
     return composer.FrameBitmap.GetImage().copy();
 }
@@ -41,8 +42,8 @@ QImage FrameAfter(TIETransitionType kind, std::initializer_list<int> steps) {
 int CountDifferences(const QImage& frame, const TBitmap& picture) {
     const QImage expected = picture.GetImage();
     int count = 0;
-    for (int y = 0; y < kSize.height(); ++y) {
-        for (int x = 0; x < kSize.width(); ++x) count += frame.pixel(x, y) != expected.pixel(x, y);
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) count += frame.pixel(x, y) != expected.pixel(x, y);
     }
     return count;
 }
@@ -53,26 +54,54 @@ std::vector<TIETransitionType> PaintedKinds() {
     return kinds;
 }
 
-TEST(Transitions, EveryKindLeadsFromTheStartPictureToTheEndPicture) {
-    const int area = kSize.width() * kSize.height();
-    const std::map<TIETransitionType, int> leftOver{
+// Also where the frame cannot be cut into equal halves.
+class EveryKind : public testing::TestWithParam<QSize> {};
+
+TEST_P(EveryKind, LeadsFromTheStartPictureToTheEndPicture) {
+    const QSize size = GetParam();
+    const int area = size.width() * size.height();
+    const bool oddWidth = size.width() % 2 != 0;
+    const bool oddHeight = size.height() % 2 != 0;
+    std::map<TIETransitionType, int> leftOver{
         {iettFadeOut, area},
-        {iettRightLeft2, kSize.height()},  // the line
-        {iettDownUp2, kSize.width()},
-        {iettPageFlipEffect2, kSize.height()},
+        {iettRightLeft2, size.height()},  // the line
+        {iettDownUp2, size.width()},
+        {iettPageFlipEffect2, size.height()},
         {iettRandomPoints, area / 50},
         {iettRandomBoxes, area / 20},
         {iettSweepClockwise, area / 50},  // the last slice
         {iettSweepCounterClockwise, area / 50},
     };
+    // Shreds that part in the middle leave its odd column or row.
+    const int column = oddWidth ? size.height() : 0;
+    const int row = oddHeight ? size.width() : 0;
+    for (const auto kind : {iettShreddedFromTopAndVerticalCenter, iettShreddedFromBottomAndVerticalCenter,
+                            iettShreddedInToVerticalCenter, iettShreddedOutFromVerticalCenter}) {
+        leftOver[kind] = column;
+    }
+    for (const auto kind : {iettShreddedFromHorizonAndLeft, iettShreddedFromHorizonAndRight, iettShreddedInToHorizon,
+                            iettShreddedOutFromHorizon}) {
+        leftOver[kind] = row;
+    }
+    leftOver[iettShreddedFromCenter] = leftOver[iettShreddedToCenter] = column + row;
+
     const std::set notOnStart{iettFadeIn, iettLeftRight2, iettUpDown2};
     for (const TIETransitionType kind : PaintedKinds()) {
         SCOPED_TRACE(FindEffect(kind)->Name);
-        EXPECT_EQ(CountDifferences(FrameAfter(kind, {0}), Chart(0)) != 0, notOnStart.contains(kind));
-        EXPECT_LE(CountDifferences(FrameAfter(kind, {0, 1024}), Chart(255)),
+        EXPECT_EQ(CountDifferences(FrameAfter(kind, {0}, size), Chart(0, size)) != 0, notOnStart.contains(kind));
+        EXPECT_LE(CountDifferences(FrameAfter(kind, {0, 1024}, size), Chart(255, size)),
                   leftOver.contains(kind) ? leftOver.at(kind) : 0);
     }
 }
+
+TEST_P(EveryKind, PageFlipsBeginWithTheWholeStartPicture) {
+    const QSize size = GetParam();
+    for (const auto kind : {iettPageFlipEffect, iettPageFlipEffect2}) {
+        EXPECT_EQ(CountDifferences(FrameAfter(kind, {0, 1}, size), Chart(0, size)), 0) << FindEffect(kind)->Name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transitions, EveryKind, testing::Values(kSize, QSize(121, 201), QSize(201, 120)));
 
 TEST(Transitions, KindsDifferAfterThreeTenths) {
     std::map<QByteArray, std::vector<TIETransitionType>> kindsByFrame;
@@ -128,6 +157,119 @@ TEST(Transitions, PixelsComeFromTheRightPlaces) {
         EXPECT_NEAR(pixel.green(), wanted.G, slack);
         EXPECT_EQ(pixel.blue(), wanted.B);
     }
+}
+
+// Where a frame shows the end picture.
+QRegion Revealed(const QImage& frame, const TBitmap& end) {
+    const QImage expected = end.GetImage();
+    QRegion region;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            if (frame.pixel(x, y) == expected.pixel(x, y)) region += QRect(x, y, 1, 1);
+        }
+    }
+    return region;
+}
+
+// Right and bottom are exclusive.
+QRect Box(int left, int top, int right, int bottom) {
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+TEST(Transitions, StripedPaintersFollowTheirFormulas) {
+    constexpr int W = 200;
+    constexpr int H = 120;
+    const struct {
+        TIETransitionType Kind;
+        int Percent;
+        std::function<QRegion()> Expected;  // as the definition of the kind reads
+    } cases[] = {
+        {iettBarsInFromLeft, 25,
+         [] {  // thickness e = Min(W, H) div 50 + 1 = 3; A = 2 PW = 100 reaches the even bars in from the left
+             QRegion region;
+             for (int f = 0; f < H + 3; f += 6) region += Box(0, f, 100, f + 3);
+             return region;
+         }},
+        {iettBarsInFromLeft, 75,
+         [] {  // A = 300 > W: the odd bars follow to A - W, behind full even ones
+             QRegion region;
+             for (int f = 3; f < H + 3; f += 6) region += QRegion(Box(0, f, 100, f + 3)) + Box(0, f - 3, W, f);
+             return region;
+         }},
+        {iettBarsFrombothSides, 25,
+         [] {  // A = PW = 50: odd bars from the left, even ones from the right
+             QRegion region;
+             for (int f = 0; f < H + 3; f += 6) region += QRegion(Box(0, f + 3, 50, f + 6)) + Box(W - 50, f, W, f + 3);
+             return region;
+         }},
+        {iettBarsFromTop, 25,
+         [] {  // B = 2 PH = 60: even columns from the top
+             QRegion region;
+             for (int h = 0; h < W + 3; h += 6) region += Box(h, 0, h + 3, 60);
+             return region;
+         }},
+        {iettHorizontalBlinds, 50,
+         [] {  // s = H div 40 + 1 = 4, a = MulDiv(s, 50, 100) = 2
+             QRegion region;
+             for (int y = 4; y - 4 < H; y += 8) region += Box(0, y - 2, W, y + 2);
+             return region;
+         }},
+        {iettVerticalBlinds, 50,
+         [] {  // s = W div 40 + 1 = 6, a = 3
+             QRegion region;
+             for (int x = 6; x - 6 < W; x += 12) region += Box(x - 3, 0, x + 3, H);
+             return region;
+         }},
+        {iettUnevenBlindsFromLeft, 30,
+         [] {  // PW = 60, a = MulDiv(PW, 30, 100) = 18
+             QRegion region;
+             for (int x = 0; x < W; x += 60) region += Box(x, 0, x + 18, H);
+             return region;
+         }},
+        {iettRectanglesFromTheLeft, 50,
+         [] {  // m = H div 20 = 6, a = 3, bands every 3 m from -m; then the uneven blinds of PW = 100, a = 50
+             QRegion region;
+             for (int y = -6; y < H; y += 18) region += Box(0, y - 3, W, y + 3);
+             for (int x = 0; x < W; x += 100) region += Box(x, 0, x + 50, H);
+             return region;
+         }},
+        {iettExpandingRectangles, 50,
+         [] {  // cell c = Min(W, H) div 10 + 1 = 13, a = MulDiv(c, 50, 100) = 7
+             QRegion region;
+             for (int j = 0; 2 * j * 13 < H; ++j) {
+                 for (int i = 0; 2 * i * 13 < W; ++i) {
+                     const QPoint at((2 * i + 1) * 13, (2 * j + 1) * 13);
+                     region += Box(at.x() - 7, at.y() - 7, at.x() + 7, at.y() + 7);
+                 }
+             }
+             return region;
+         }},
+    };
+    for (const auto& [kind, percent, expected] : cases) {
+        SCOPED_TRACE(FindEffect(kind)->Name);
+        const int step = (percent * 1024 + 50) / 100;
+        EXPECT_EQ(Revealed(FrameAfter(kind, {0, step}), Chart(255)) ^ (expected() & QRect(0, 0, W, H)), QRegion());
+    }
+}
+
+// The jitter is random, so only its structure is pinned: strips of one pitch share their reach, which lies within a
+// tenth of the frame of the progress.
+TEST(Transitions, ShredsAreStripsOfOnePitchWithinTheirJitter) {
+    const QSize size(400, 300);  // pitch Min(W, H) div 200 + 1 = 2, jitter W div 10 = 40 around PW = 200
+    const QRegion revealed = Revealed(FrameAfter(iettShreddedFromLeft, {0, 512}, size), Chart(255, size));
+    std::set<int> reaches;
+    for (int y = 0; y < size.height(); y += 2) {
+        const QRegion strip = revealed & QRect(0, y, size.width(), 2);
+        const QRect bounds = strip.boundingRect();
+        ASSERT_EQ(strip, QRegion(bounds)) << y;
+        EXPECT_EQ(bounds.top(), y);
+        EXPECT_EQ(bounds.height(), 2);
+        EXPECT_EQ(bounds.left(), 0);
+        EXPECT_GE(bounds.width(), 160);
+        EXPECT_LT(bounds.width(), 240);
+        reaches.insert(bounds.width());
+    }
+    EXPECT_GT(reaches.size(), 20U);
 }
 
 TEST(Transitions, RandomSquaresAreTheSameThroughoutARun) {

@@ -4,12 +4,14 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 
 #include "imagecore/library/settings.h"
 #include "imageview/scrolling/scroll_bars.h"
+#include "platform/desktop/desktop.h"
 #include "platform/scoped.h"
 
 namespace qm {
@@ -35,6 +37,16 @@ TEST(WindowRoutines, FindsTheOwnersWindowOnceItExists) {
     const WId id = window.winId();
     EXPECT_EQ(IEFindOwnerWindowHandle(&component), window.windowHandle()) << id;
     EXPECT_NE(window.windowHandle(), nullptr);
+}
+
+// The drag timer asks while the events of the release may still wait in the queue.
+TEST(WindowRoutines, ThePrimaryButtonIsAsHeldNowNotAsTheLastEventSaid) {
+    ASSERT_NE(Desktop::Get(), nullptr) << "run this on the virtual desktop";
+    const auto xdotool = [](const char* action) { return QProcess::execute("xdotool", {action, "1"}); };
+    ASSERT_EQ(xdotool("mousedown"), 0);
+    EXPECT_TRUE(IEIsPrimaryButtonDown());
+    ASSERT_EQ(xdotool("mouseup"), 0);
+    EXPECT_FALSE(IEIsPrimaryButtonDown());
 }
 
 TEST(ScrollBars, TheLastPositionShowsTheLastPage) {

@@ -1,4 +1,7 @@
-"""Blur, shadow, rank filter, magic wand and colour reduction against SciPy and ImageMagick."""
+"""Blur, shadow, rank filter, magic wand and colour reduction against transcriptions of their arithmetic, SciPy
+and ImageMagick."""
+import math
+
 import numpy as np
 import pytest
 from numpy.testing import assert_array_equal
@@ -8,29 +11,99 @@ from processing import noise, process
 from programs import run
 
 
-def gaussian(pixels, radius):
-    return ndimage.gaussian_filter(pixels.astype(float), (radius, radius, 0), mode="nearest")
+def gauss_kernel(radius):
+    """Weights in fixed point, 65536 = 1, for the distances 0..half width."""
+    def bell(d):
+        return 1.0 if d == 0 else math.exp(-((d / radius) * (d / radius)) / 2)
+
+    total = 0.0
+    for d in range(-100, 101):
+        total += bell(d)
+    weights = [round(bell(d) * 65536 / total) for d in range(101)]
+    half_width = 100
+    while half_width > 1 and weights[half_width] == 0:
+        half_width -= 1
+    return weights[:half_width + 1]
+
+
+def blurred_along(pixels, weights, axis):
+    """One pass; positions beyond an edge take the edge's sample."""
+    reach, length = len(weights) - 1, pixels.shape[axis]
+    padding = [(0, 0)] * pixels.ndim
+    padding[axis] = (reach, reach)
+    padded = np.pad(pixels.astype(np.int64), padding, mode="edge")
+    total = sum(weights[abs(d)] * np.take(padded, range(reach + d, reach + d + length), axis=axis)
+                for d in range(-reach, reach + 1))
+    return np.minimum((total + 32768) >> 16, 255).astype(np.uint8)
+
+
+def blurred(pixels, radius):
+    if radius <= 0:
+        return pixels
+    weights = gauss_kernel(radius)
+    return blurred_along(blurred_along(pixels, weights, 1), weights, 0)
+
+
+def test_kernel_weights_add_up_as_they_should():
+    assert [sum(gauss_kernel(r)) * 2 - gauss_kernel(r)[0] for r in (1, 2, 5, 10)] == [65535, 65535, 65539, 65533]
+    assert [len(gauss_kernel(r)) - 1 for r in (1, 2, 5, 10)] == [4, 9, 21, 41]
 
 
 @pytest.mark.parametrize("radius", [0.4, 1, 5, 20])
 @pytest.mark.parametrize("width, height, channels", [(901, 613, 3), (45, 7, 1), (3, 50, 3)])
-def test_blur_is_gaussian(radius, width, height, channels):
+def test_blur_is_the_fixed_point_gaussian(radius, width, height, channels):
     pixels = noise(width, height, channels)
     pixels[: height // 2, : width // 2] = 255
     result = process(pixels, "blur", radius, threads=8)
-    assert np.abs(result - gaussian(pixels, radius)).max() <= 2
+    assert_array_equal(result, blurred(pixels, radius))
     assert_array_equal(result, process(pixels, "blur", radius, threads=1))
+    smooth = ndimage.gaussian_filter(pixels.astype(float), (radius, radius, 0), mode="nearest")
+    assert np.abs(result - smooth).max() <= 2
 
 
-@pytest.mark.parametrize("intensity, fading", [(150, 1), (0, 3)])
-def test_shadow_is_the_blurred_and_shifted_silhouette(intensity, fading):
-    pixels, opaque = noise(100, 100), np.full((100, 100, 1), 255, np.uint8)
-    result, alpha = process(pixels, "shadow", 5, 4, -3, 0x0000FF, intensity, alpha=opaque)
-    silhouette = np.pad(opaque, ((16, 17), (16, 17), (0, 0)))
-    shadow = ndimage.shift(gaussian(silhouette, 5), (-3, 4, 0), order=0) / fading
-    assert np.abs(alpha - np.maximum(silhouette, shadow)).max() <= 2
-    assert_array_equal(result[16:116, 16:116], pixels)
-    assert (result[((silhouette == 0) & (alpha > 0))[..., 0]] == (0, 0, 255)).all()
+def soft_shadow(pixels, alpha, radius, offset_x, offset_y, color, intensity):
+    """The canvas grows by a transparent margin, the alpha channel is blurred and shifted, and the picture is laid
+    over its shadow with the over operator in whole numbers."""
+    margin = max(1, 2 * max(abs(offset_x), abs(offset_y)) + int(5 * radius))
+    before, after = margin // 2, margin - margin // 2
+    pixels = np.pad(pixels, ((before, after), (before, after), (0, 0))).astype(np.int64)
+    own = np.pad(alpha[..., 0], ((before, after), (before, after))).astype(np.int64)
+    spread = blurred(own.astype(np.uint8)[..., None], radius)[..., 0].astype(np.int64)
+    shade = np.zeros_like(spread)
+    height, width = spread.shape
+    shade[max(offset_y, 0):height + min(offset_y, 0), max(offset_x, 0):width + min(offset_x, 0)] = \
+        spread[max(-offset_y, 0):height + min(-offset_y, 0), max(-offset_x, 0):width + min(-offset_x, 0)]
+    fading = 3 - min(max(intensity, 0), 100) / 100 * 2
+
+    front, behind = own * 255, shade * (255 - own)
+    together = np.maximum(front + behind, 1)
+    over = (front[..., None] * pixels + behind[..., None] * np.array(color)) // together[..., None]
+    translucent = (own > 0) & (own < 255)
+    shadow_only = (own == 0) & (shade > 0)
+    result = np.where(translucent[..., None], over, np.where(shadow_only[..., None], color, pixels))
+    result_alpha = np.where(translucent, together // 255, np.where(shadow_only, (shade / fading).astype(int), own))
+    return result.astype(np.uint8), result_alpha.astype(np.uint8)[..., None]
+
+
+@pytest.mark.parametrize("radius, offset, intensity", [(5, (4, -3), 150), (5, (4, -3), 0), (2.5, (-7, 0), 60),
+                                                      (1, (0, 0), 100)])
+def test_shadow_lies_under_a_translucent_object_as_the_over_operator_says(radius, offset, intensity):
+    pixels = noise(90, 70)
+    alpha = np.zeros((70, 90, 1), np.uint8)
+    alpha[10:60, 15:75] = np.random.default_rng(3).choice([0, 1, 64, 128, 200, 254, 255], (50, 60, 1))
+    alpha[30:40, 35:55] = 128  # a translucent patch wholly over its own shadow
+    result = process(pixels, "shadow", radius, *offset, 0x0000FF, intensity, alpha=alpha)
+    expected = soft_shadow(pixels, alpha, radius, *offset, (0, 0, 255), intensity)
+    assert_array_equal(result[1], expected[1])
+    assert_array_equal(result[0], expected[0])
+
+
+def test_a_translucent_white_over_its_black_shadow_shows_as_over_black():
+    white, alpha = np.full((60, 60, 3), 255, np.uint8), np.zeros((60, 60, 1), np.uint8)
+    alpha[10:50, 10:50] = 128
+    result, result_alpha = process(white, "shadow", 2, 1, 1, 0, 100, alpha=alpha)
+    shown = result.astype(int) * result_alpha // 255  # over a black background
+    assert np.abs(shown[30:40, 30:40] - 128).max() <= 1
 
 
 def test_minimum_takes_the_first_darkest_pixel_of_each_window():
@@ -82,3 +155,85 @@ def test_quantizer_error_is_close_to_imagemagicks(colors):
                                for result in (ours, np.frombuffer(theirs, np.uint8).reshape(pixels.shape)))
     assert len(np.unique(ours.reshape(-1, 3), axis=0)) <= colors
     assert ours_error <= 1.25 * their_error
+
+
+def median_cut(pixels, colors):
+    """The palette and the box of every 5-bit cell: the box of largest variance is cut where it separates best,
+    along the channel that leaves the least variance."""
+    blue, green, red = (pixels[..., c].astype(int).ravel() >> 3 for c in range(3))
+    histogram = np.zeros((32, 32, 32), np.int64)
+    np.add.at(histogram, (red, green, blue), 1)
+    total = red.size
+
+    def box(low, high):
+        part = histogram[low[0]:high[0], low[1]:high[1], low[2]:high[2]]
+        count = int(part.sum())
+        projections = [np.zeros(32, np.int64) for _ in range(3)]
+        for c, axes in enumerate([(1, 2), (0, 2), (0, 1)]):
+            projections[c][low[c]:high[c]] = part.sum(axis=axes)
+        means, variance = [0.0] * 3, 0.0
+        if count:
+            for c in range(3):
+                bins = range(low[c], high[c])
+                s = sum(1.0 * j * projections[c][j] for j in bins)
+                q = sum(1.0 * j * j * projections[c][j] for j in bins)
+                means[c] = s / count
+                variance += q - means[c] * means[c] * count
+            variance /= total
+        return {"low": list(low), "high": list(high), "count": count, "p": projections, "mean": means,
+                "variance": variance}
+
+    def best_cut(b, c):
+        p, m, n = b["p"][c], b["mean"][c], b["count"]
+        start, end = round((b["low"][c] + m) / 2), round((m + b["high"][c]) / 2)
+        below, moment, best_score, best = int(p[:start].sum()), 0.0, -1.0, None
+        for e in range(start, end + 1):
+            below += int(p[e])
+            if below == n:
+                break
+            moment += 1.0 * int(p[e]) * e / n
+            score = 1.0 * below / (n - below) * ((m - moment) * (m - moment))
+            if score > best_score:
+                best_score, best = score, (e if below > 0 else None)
+        return best
+
+    def shrunk(b):
+        for c in range(3):
+            nonzero = np.flatnonzero(b["p"][c])
+            b["low"][c], b["high"][c] = int(nonzero[0]), int(nonzero[-1]) + 1
+        return b
+
+    boxes = [box((0, 0, 0), (32, 32, 32))]
+    while len(boxes) < colors:
+        widest = max(range(len(boxes)), key=lambda k: (boxes[k]["variance"], -k))
+        if boxes[widest]["variance"] <= 0:
+            break
+        best = None
+        for c in range(3):
+            cut = best_cut(boxes[widest], c)
+            if cut is None:
+                continue
+            lower_end, upper_start = list(boxes[widest]["high"]), list(boxes[widest]["low"])
+            lower_end[c] = upper_start[c] = cut + 1
+            halves = (box(boxes[widest]["low"], lower_end), box(upper_start, boxes[widest]["high"]))
+            if best is None or halves[0]["variance"] + halves[1]["variance"] < best[0]["variance"] + best[1]["variance"]:
+                best = halves
+        if best is None:
+            boxes[widest]["variance"] = 0
+        else:
+            boxes[widest] = shrunk(best[0])
+            boxes.append(shrunk(best[1]))
+
+    palette = np.array([[round(b["mean"][c]) << 3 for c in (2, 1, 0)] for b in boxes], np.uint8)  # blue first
+    index_map = np.zeros((32, 32, 32), int)
+    for k, b in enumerate(boxes):
+        index_map[b["low"][0]:b["high"][0], b["low"][1]:b["high"][1], b["low"][2]:b["high"][2]] = k
+    return palette, index_map[red, green, blue].reshape(pixels.shape[:2])
+
+
+@pytest.mark.parametrize("colors", [3, 7, 16, 100])
+def test_median_cut_reduces_a_picture_as_its_definition_says(colors):
+    pixels = photograph_like(61, 47)
+    palette, indexes = median_cut(pixels, colors)
+    assert len(palette) == colors
+    assert_array_equal(process(pixels, "colors", colors), palette[indexes])

@@ -31,10 +31,14 @@ def test_quarter_turns_and_flips_equal_pillows(channels, dtype):
         assert_array_equal(result_alpha, by_pillow(alpha, change), str(operation))
 
 
-def source_positions(shape, angle, shrink=0):
+def turned_size(height, width, angle, to_integer=round):
     cos, sin = math.cos(angle * math.pi / 180), math.sin(angle * math.pi / 180)
-    height, width = shape[0] - shrink, shape[1] - shrink
-    rows, columns = round(abs(cos * height) + abs(sin * width)), round(abs(sin * height) + abs(cos * width))
+    return to_integer(abs(cos * height) + abs(sin * width)), to_integer(abs(sin * height) + abs(cos * width))
+
+
+def source_positions(shape, angle, shrink=0, grow_to=(0, 0)):
+    cos, sin = math.cos(angle * math.pi / 180), math.sin(angle * math.pi / 180)
+    rows, columns = np.maximum(turned_size(shape[0] - shrink, shape[1] - shrink, angle), grow_to)
     y, x = np.meshgrid(np.arange(rows) - (rows - 1) / 2, np.arange(columns) - (columns - 1) / 2, indexing="ij")
     return x * cos - y * sin + (shape[1] - 1) / 2, x * sin + y * cos + (shape[0] - 1) / 2
 
@@ -50,7 +54,10 @@ def nearest(pixels, angle, background):
 
 
 def sampled(pixels, angle, background, mode):
-    u, v = source_positions((pixels.shape[0] + 6, pixels.shape[1] + 6), angle, shrink=1)
+    """The picture framed by 3 pixels of background is turned, and the frame cut off again; but the picture stays
+    whole where that frame is too narrow."""
+    whole = np.add(turned_size(*pixels.shape[:2], angle, lambda size: math.ceil(size - 1e-9)), 6)
+    u, v = source_positions((pixels.shape[0] + 6, pixels.shape[1] + 6), angle, shrink=1, grow_to=whole)
     f, g = (u - np.floor(u))[..., None], (v - np.floor(v))[..., None]
 
     def at(dx, dy):
@@ -90,7 +97,7 @@ def sheared(pixels, angle, background):
     return shear(second[:h3], round(t * h3 + w1 + 1 - 2 * skew3), t, a > 0, skew3, round)
 
 
-@pytest.mark.parametrize("angle", [10, 33.5, -21, 200, -305])
+@pytest.mark.parametrize("angle", [10, 33.5, -21, 200, -305, 0.5, 89])
 @pytest.mark.parametrize("smooth, mode, formula", [
     (0, BICUBIC, nearest),
     (1, SHEARS, sheared),
@@ -111,6 +118,15 @@ def test_threads_change_no_byte_and_opaque_stays_opaque(mode):
     assert_array_equal(shared[0], alone[0])
     assert mode == SHEARS or shared[0].shape == (920, 994, 3)
     assert (shared[1][300:620, 330:660] == 255).all() and shared[1][0, 0] == 0
+
+
+@pytest.mark.parametrize("angle", [0.5, -3, 92, 30])
+def test_a_smooth_turn_keeps_every_pixel_of_the_picture(angle):
+    opaque = np.full((600, 800, 1), 255, np.uint8)
+    _, alpha = process(noise(800, 600), "rotate", angle, 1, BILINEAR, 0, alpha=opaque)
+    assert (np.array(alpha.shape[:2]) >= turned_size(600, 800, angle, math.floor)).all()
+    assert abs(alpha.sum() / 255 - 800 * 600) < 10
+    assert alpha[[0, -1]].max() < 255 and alpha[:, [0, -1]].max() < 255
 
 
 def test_black_and_white_picture_and_its_alpha_turn_alike():

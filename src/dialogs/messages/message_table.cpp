@@ -55,14 +55,8 @@ void FillLanguageTable(const Translation& translation) {
 // language that the program speaks and for English, but not for the others.
 std::array<std::once_flag, kLanguageCount> tablesFilled;
 
-// True when this was the first time.
-bool FillOnce(const Translation& translation) {
-    bool filledNow = false;
-    std::call_once(tablesFilled.at(translation.Language), [&] {
-        FillLanguageTable(translation);
-        filledNow = true;
-    });
-    return filledNow;
+void FillOnce(const Translation& translation) {
+    std::call_once(tablesFilled.at(translation.Language), [&] { FillLanguageTable(translation); });
 }
 
 QString& Entry(TMsgLanguage language, int number) {
@@ -79,10 +73,9 @@ TMsgLanguage SystemLanguage() {
 
 }  // namespace
 
+// A language that was read already keeps its texts, with those that the program has set since.
 void IEFillLanguageTables() {
-    for (const Translation& translation : kTranslations) {
-        if (!FillOnce(translation)) FillLanguageTable(translation);
-    }
+    for (const Translation& translation : kTranslations) FillOnce(translation);
 }
 
 QString IEGetLanguageMessage(int number, TMsgLanguage language) {

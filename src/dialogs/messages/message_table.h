@@ -10,8 +10,8 @@ class QLocale;
 
 namespace qm {
 
-// Reads every language's texts from its resource file, over any that were set. Without it, each language is read
-// once, at the first use of its texts, on whichever thread comes first.
+// Reads the texts of every language that has not been read yet from its resource file. Without it, each language is
+// read once, at the first use of its texts, on whichever thread comes first. Texts that were set stay.
 void IEFillLanguageTables();
 
 // A text that a named language lacks comes in English. `number` is one of msg::Number.

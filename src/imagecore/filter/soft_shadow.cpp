@@ -30,15 +30,17 @@ void MoveArea(TIEBitmap& alpha, const TRect& area, QPoint offset) {
                    ClampInt(std::int64_t{area.Top} + offset.y()), 0, true);
 }
 
-// Lays a translucent pixel over the shadow, and returns the alpha of the two together.
+// Lays a translucent pixel over the shadow, and returns the alpha of the two together. This is the over operator
+// in whole numbers: the shares of the pixel and of the shadow, and their sum, are alphas times 255. The colour is
+// divided by that sum, so that the pair drawn over anything shows what the pixel drawn over the shadow would.
 std::uint8_t LayOverShadow(TRGB& pixel, int ownAlpha, TRGB shadowColor, int shadowAlpha) {
-    const double own = ownAlpha / 255.0;
-    const double shade = shadowAlpha / 255.0;
+    const int front = ownAlpha * 255;
+    const int behind = shadowAlpha * (255 - ownAlpha);
+    const int together = front + behind;  // ownAlpha is above 0
     for (const auto channel : {&TRGB::B, &TRGB::G, &TRGB::R}) {
-        const int behind = Trunc(shadowColor.*channel * shade + (1 - shade) * pixel.*channel);
-        pixel.*channel = ClampByte(Trunc(own * pixel.*channel + (1 - own) * behind));
+        pixel.*channel = static_cast<std::uint8_t>((front * pixel.*channel + behind * shadowColor.*channel) / together);
     }
-    return ClampByte(Trunc((own + shade * (1 - own)) * 255));
+    return static_cast<std::uint8_t>(together / 255);
 }
 
 // On entry the alpha channel holds the shadow, and `ownAlpha` what `area` of it held before.

@@ -3,8 +3,6 @@
 #include <QDateTime>
 #include <QFile>
 
-#include "platform/errors.h"
-
 namespace qm {
 
 void WriteDebugLog(const QString& text) {
@@ -14,9 +12,11 @@ void WriteDebugLog(const QString& text) {
 void AppendLogLine(const QString& fileName, const QString& text) {
     if (fileName.isEmpty()) return;
     const QByteArray line = (QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss : ") + text + '\n').toUtf8();
+    // A log that cannot be written is lost, and the work that it describes goes on.
     QFile file(fileName);
-    if (!file.open(QIODevice::Append | QIODevice::ExistingOnly) || file.write(line) != line.size() || !file.flush()) {
-        throw EInOutError(fileName + ": " + file.errorString());
+    if (file.open(QIODevice::Append | QIODevice::ExistingOnly)) {
+        file.write(line);
+        file.flush();
     }
 }
 

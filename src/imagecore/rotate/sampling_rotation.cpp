@@ -111,8 +111,12 @@ TIEBitmap Rotated(const TIEBitmap& bitmap, double angle, Pixel<Channels> backgro
     const QSize frames(2 * kFrame, 2 * kFrame);
     const Turn turn(angle);
     const QSize framedSource = bitmap.GetSize() + frames;
-    const QSize framedResult = turn.Bounds(framedSource - QSize(1, 1));
-    const QSize size = (framedResult - frames).expandedTo({1, 1});
+    // Near a right angle the frame is narrower than three pixels on some sides, and the turned picture would lose
+    // its edge.
+    const QSize size = (turn.Bounds(framedSource - QSize(1, 1)) - frames)
+                           .expandedTo(turn.Covering(bitmap.GetSize()))
+                           .expandedTo({1, 1});
+    const QSize framedResult = size + frames;
 
     TIEBitmap result = NewBitmapLike(bitmap, size);
     const FramedSource<Sampler, Channels> source(bitmap, background);

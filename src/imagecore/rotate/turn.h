@@ -23,6 +23,14 @@ struct Turn {
                 Round(std::abs(Cos * size.height()) + std::abs(Sin * size.width()))};
     }
 
+    // The smallest box that holds the whole turned rectangle. A box that the arithmetic of sine and cosine puts a
+    // hair above a whole number is that number.
+    QSize Covering(QSize size) const {
+        constexpr double kHair = 1e-9;
+        return {Ceil(std::abs(Sin * size.height()) + std::abs(Cos * size.width()) - kHair),
+                Ceil(std::abs(Cos * size.height()) + std::abs(Sin * size.width()) - kHair)};
+    }
+
     double Radians;
     double Cos;
     double Sin;

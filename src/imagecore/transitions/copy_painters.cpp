@@ -54,9 +54,11 @@ struct Piece {
     Span Grown;
 };
 
+// The halves meet exactly at the end, also when the length is odd.
 std::vector<Piece> PiecesOf(bool halved, int full, int part) {
     if (!halved) return {{{0, full}, {0, full}}};
-    return {{{0, full / 2}, {0, part / 2}}, {{full / 2, full / 2}, {full - part / 2, part / 2}}};
+    return {{{0, full / 2}, {0, part / 2}},
+            {{full / 2, SecondHalf(full)}, {full - SecondHalf(part), SecondHalf(part)}}};
 }
 
 void ForEachPiece(const TransitionFrame& frame, Split split, auto paint) {
@@ -109,15 +111,17 @@ void ExpandInward(const TransitionFrame& frame, Split split) {
 }
 
 void SlideQuarters(const TransitionFrame& frame) {
-    const int width = frame.W / 2;
-    const int height = frame.H / 2;
-    const auto place = [&](QPoint quarter, QPoint at) {
-        Copy(frame, TRect::Sized(at.x(), at.y(), width, height), TRect::Sized(quarter.x(), quarter.y(), width, height));
+    const int left = frame.W / 2;
+    const int top = frame.H / 2;
+    const int right = SecondHalf(frame.W);
+    const int bottom = SecondHalf(frame.H);
+    const auto place = [&](const TRect& quarter, QPoint at) {
+        Copy(frame, TRect::Sized(at.x(), at.y(), quarter.Width(), quarter.Height()), quarter);
     };
-    place({0, 0}, {frame.PW / 2 - width, 0});
-    place({width, 0}, {width, frame.PH / 2 - height});
-    place({width, height}, {frame.W - frame.PW / 2, height});
-    place({0, height}, {0, frame.H - frame.PH / 2});
+    place(TRect::Sized(0, 0, left, top), {frame.PW / 2 - left, 0});
+    place(TRect::Sized(left, 0, right, top), {left, frame.PH / 2 - top});
+    place(TRect::Sized(left, top, right, bottom), {frame.W - SecondHalf(frame.PW), top});
+    place(TRect::Sized(0, top, left, bottom), {0, frame.H - SecondHalf(frame.PH)});
 }
 
 void SlideIn(const TransitionFrame& frame, Edge from) {
@@ -153,7 +157,7 @@ void Squeeze(const TransitionFrame& frame, Edge toward) {
 void FlipPage(const TransitionFrame& frame, PageEdge edge) {
     const Lane lane(frame, true);
     const int spine = frame.W / 2;
-    const TRect rightPage = lane.Band(spine, spine);
+    const TRect rightPage = lane.Band(spine, frame.W - spine);
     CopyInPlace(frame.Canvas, frame.Next, rightPage);
 
     int edgeX = 0;

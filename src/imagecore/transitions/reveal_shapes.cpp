@@ -36,14 +36,28 @@ QPoint FromCorner(const TransitionFrame& frame, Corner corner, int x, int y) {
     return {isLeft ? x : frame.W - x, isTop ? y : frame.H - y};
 }
 
-// A triangle that stands on the middle of an edge.
-QRegion Wedge(const TransitionFrame& frame, Edge edge, int height, int halfBase) {
+// A triangle that stands on the middle of an edge, its base reaching `before` and `after` from there.
+QRegion Wedge(const TransitionFrame& frame, Edge edge, int height, int before, int after) {
     const Lane lane(frame, IsSideways(edge));
     const int base = IsNear(edge) ? 0 : lane.Full;
     const int middle = lane.Across / 2;
-    return IETransitionTriangleRegion(lane.Point(base, middle - halfBase),
+    return IETransitionTriangleRegion(lane.Point(base, middle - before),
                                       lane.Point(IsNear(edge) ? height : lane.Full - height, middle),
-                                      lane.Point(base, middle + halfBase));
+                                      lane.Point(base, middle + after));
+}
+
+QRegion Wedge(const TransitionFrame& frame, Edge edge, int height, int halfBase) {
+    return Wedge(frame, edge, height, halfBase, halfBase);
+}
+
+// Four wedges whose tips meet in the middle of the frame at the end, even where it has no middle pixel.
+QRegion FourWedgesGrowing(const TransitionFrame& frame) {
+    const int left = frame.PW / 2;
+    const int top = frame.PH / 2;
+    const int right = SecondHalf(frame.PW);
+    const int bottom = SecondHalf(frame.PH);
+    return Wedge(frame, Edge::Left, left, top, bottom) | Wedge(frame, Edge::Right, right, top, bottom) |
+           Wedge(frame, Edge::Top, top, left, right) | Wedge(frame, Edge::Bottom, bottom, left, right);
 }
 
 QRegion FourWedges(const TransitionFrame& frame, int x, int y) {
@@ -85,10 +99,13 @@ QRegion Turned(const TransitionFrame& frame, QPolygon arms, QPoint pivot, Spin s
     return IETransitionPolygonRegion(arms);
 }
 
+// PW x PH, which is the whole frame at the end.
 QPolygon GrownRectangle(const TransitionFrame& frame) {
-    const int x = frame.PW / 2;
-    const int y = frame.PH / 2;
-    return {{-x, -y}, {x, -y}, {x, y}, {-x, y}};
+    const int left = -frame.PW / 2;
+    const int top = -frame.PH / 2;
+    const int right = SecondHalf(frame.PW);
+    const int bottom = SecondHalf(frame.PH);
+    return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
 }
 
 }  // namespace
@@ -262,7 +279,7 @@ QRegion BowTie(const TransitionFrame& frame, Axis axis) {
 }
 
 QRegion DiagonalCross(const TransitionFrame& frame, Flow flow) {
-    if (flow == Flow::ToCenter) return FourWedges(frame, frame.PW / 2, frame.PH / 2);
+    if (flow == Flow::ToCenter) return FourWedgesGrowing(frame);
     return Outside(frame, FourWedges(frame, (frame.W - frame.PW) / 2, (frame.H - frame.PH) / 2));
 }
 
@@ -274,21 +291,30 @@ QRegion Diamond(const TransitionFrame& frame, Flow flow) {
 
 QRegion DiagonalBox(const TransitionFrame& frame) {
     const QPoint center = frame.Center();
-    return DiamondAround(center, center.x() + frame.PW / 2, center.y() + frame.PH / 2) -
-           DiamondAround(center, center.x() - frame.PW / 2, center.y() - frame.PH / 2);
+    const int left = frame.PW / 2;
+    const int top = frame.PH / 2;
+    const int right = SecondHalf(frame.PW);
+    const int bottom = SecondHalf(frame.PH);
+    const auto diamond = [&](int x1, int y1, int x2, int y2) {
+        return IETransitionPolygonRegion({{x1, center.y()}, {center.x(), y1}, {x2, center.y()}, {center.x(), y2}});
+    };
+    return diamond(-left, -top, frame.W + right, frame.H + bottom) -
+           diamond(left, top, frame.W - right, frame.H - bottom);
 }
 
 QRegion Zigzag(const TransitionFrame& frame, Axis axis) {
     constexpr int kTeeth = 12;
     const Lane lane(frame, axis == Qt::Horizontal);
     const int tooth = lane.Across / 10;
-    const int open = MulDiv(tooth, frame.Percent, 100) + lane.PartAcross / 2;
+    const int shift = MulDiv(tooth, frame.Percent, 100);
+    const int before = shift + lane.PartAcross / 2;
+    const int after = shift + SecondHalf(lane.PartAcross);
     QPolygon outline;
     for (int k = 0; k < kTeeth; ++k) {
         const int along = k * (lane.Full / 10);
         const int middle = lane.Across / 2 + (k % 2 == 0 ? tooth : -tooth);
-        outline.append(lane.Point(along, middle - open));
-        outline.prepend(lane.Point(along, middle + open));
+        outline.append(lane.Point(along, middle - before));
+        outline.prepend(lane.Point(along, middle + after));
     }
     return IETransitionPolygonRegion(outline);
 }

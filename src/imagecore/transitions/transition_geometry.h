@@ -19,6 +19,11 @@ struct TransitionProgress {
 
 TransitionProgress IETransitionProgressSize(const TRect& rect, int percent);
 
+// The second half of a length; with the first, `length` / 2, it makes up the whole even when that is odd.
+constexpr int SecondHalf(int length) {
+    return length - length / 2;
+}
+
 // A painter draws over the previous frame, which began as a copy of Prev.
 struct TransitionFrame : TransitionProgress {
     TCanvas& Canvas;

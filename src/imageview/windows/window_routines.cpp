@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "imagecore/library/settings.h"
+#include "platform/desktop/desktop.h"
 
 namespace qm {
 namespace {
@@ -35,7 +36,8 @@ QWindow* IEFindOwnerWindowHandle(const QObject* component) {
 }
 
 bool IEIsPrimaryButtonDown() {
-    // The window system swaps the buttons before Qt sees them.
+    if (Desktop* desktop = Desktop::Get()) return desktop->IsPrimaryButtonDown();
+    // Without a desktop to ask, the last event that Qt processed is all there is.
     return QApplication::mouseButtons().testFlag(Qt::LeftButton);
 }
 

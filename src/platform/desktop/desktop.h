@@ -115,6 +115,9 @@ public:
     virtual std::unique_ptr<ScrollingControl> OpenScrollingControl(QPoint point) = 0;
 
     virtual QPoint GetPointerPosition() = 0;
+    // Whether the button that clicks is held now, whichever physical button that is; events still queued do not
+    // count.
+    virtual bool IsPrimaryButtonDown() = 0;
     virtual CursorImage GetCursor() = 0;
     // Null while another program holds the mouse.
     virtual std::unique_ptr<PointerGrab> GrabPointer() = 0;

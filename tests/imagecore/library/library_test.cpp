@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -53,10 +54,15 @@ TEST(LibrarySettings, BlendTableRisesFromNothingToAHalf) {
     EXPECT_TRUE(std::ranges::is_sorted(IEBlendCosTable));
 }
 
-TEST(DebugLog, AppendsToAFileThatExists) {
+TEST(DebugLog, AppendsToAFileThatExistsAndNeverRaises) {
     const QTemporaryDir folder;
     const ScopedValue name(IEDebugLogFileName, folder.filePath("log"));
-    EXPECT_THROW(WriteDebugLog("lost"), EInOutError);
+    EXPECT_NO_THROW(WriteDebugLog("lost"));
+    EXPECT_FALSE(QFile::exists(IEDebugLogFileName));
+    {
+        const ScopedValue unwritable(IEDebugLogFileName, folder.path());  // a folder
+        EXPECT_NO_THROW(WriteDebugLog("lost"));
+    }
     TFileStream(IEDebugLogFileName, FileMode::Create).Close();
     WriteDebugLog("one");
     WriteDebugLog("two");

@@ -1,3 +1,6 @@
+#include <QProcess>
+#include <optional>
+
 #include "imagecore/processing/lumivex_proc.h"
 #include "imageview/vector/vect_fixture.h"
 
@@ -178,17 +181,27 @@ TEST_F(VectGestures, AnObjectFollowsADragThatScrollsTheView) {
     EXPECT_NEAR(view.GetObjLeft(0), last - 50, 1);
 }
 
+// The drag timer asks the window system whether the button is still held, so this drag is made with the pointer.
 TEST_F(VectGestures, ShadowsReturnWhenTheButtonIsReleased) {
     auto& box = AddObject(objects, iokBox, {100, 100, 200, 150});
     box.BrushStyle = bsSolid;
     box.SoftShadow = {.Enabled = true, .OffsetX = 20};
     view.SetMouseInteractVt({mivEditObjects});
-    Press({150, 120});
-    MoveTo({250, 120});
+    const auto pointer = [&](QStringList action, std::optional<QPoint> at = {}) {
+        if (at) {
+            const QPoint screen = view.mapToGlobal(InWindow(*at));
+            action << QString::number(screen.x()) << QString::number(screen.y());
+        }
+        return QProcess::execute("xdotool", action) == 0;
+    };
+    ASSERT_TRUE(pointer({"mousemove", "--sync"}, QPoint(150, 120)));
+    ASSERT_TRUE(pointer({"mousedown", "1"}));
+    ASSERT_TRUE(pointer({"mousemove", "--sync"}, QPoint(250, 120)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.GetObjLeft(0) == 200; }, 30'000));
     EXPECT_EQ(ScreenAt({310, 110}), clWhite);
     EXPECT_EQ(ScreenAt({100, 110}), clWhite);
-    Release({250, 120});
-    EXPECT_NE(ScreenAt({310, 110}), clWhite);
+    ASSERT_TRUE(pointer({"mouseup", "1"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ScreenAt({310, 110}) != clWhite; }, 30'000));
 }
 
 TEST_F(VectGestures, BuildsPolylinesAndAnglesPressByPress) {

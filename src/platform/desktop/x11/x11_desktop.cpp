@@ -160,6 +160,12 @@ QPoint X11Desktop::GetPointerPosition() {
     return pointer ? QPoint(pointer->root_x, pointer->root_y) : QPoint();
 }
 
+// The server reports the logical buttons, which already follow a left-handed mapping.
+bool X11Desktop::IsPrimaryButtonDown() {
+    const auto pointer = x_->Ask<xcb_query_pointer, xcb_query_pointer_reply>(x_->Root());
+    return pointer && (pointer->mask & XCB_BUTTON_MASK_1) != 0;
+}
+
 CursorImage X11Desktop::GetCursor() {
     return ReadCursor(*x_);
 }

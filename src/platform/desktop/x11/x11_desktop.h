@@ -20,6 +20,7 @@ public:
     std::unique_ptr<ScrollingControl> OpenScrollingControl(QPoint point) override;
 
     QPoint GetPointerPosition() override;
+    bool IsPrimaryButtonDown() override;
     CursorImage GetCursor() override;
     std::unique_ptr<PointerGrab> GrabPointer() override;
 
