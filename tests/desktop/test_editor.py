@@ -8,6 +8,7 @@ import numpy as np
 import pytest
 from PIL import Image
 
+import objects_format as iev
 from editor_user import EDITOR, MOVE_TOOL, SCRIPTS, EditorUser
 from programs import ROOT, run
 from virtual_desktop import PATIENCE, VirtualDesktop, wait_for
@@ -170,3 +171,55 @@ def test_the_tour_leaves_an_annotated_picture(tmp_path):
     path = run(sys.executable, SCRIPTS / "tour.py", tmp_path / "tour.png").decode().strip()
     picture = pixels(path)
     assert count(picture, (0, 0, *picture.shape[1::-1]), (214, 48, 49)) > 1000
+
+
+TEXT_BOX = (50, 50, 350, 90)
+
+
+def inside(desktop, user, box):
+    """The inside of a box of the canvas on the screen, clear of its frame and its grips."""
+    left, top = user.on_screen(box[:2])
+    right, bottom = user.on_screen(box[2:])
+    return np.array(desktop.screenshot().crop((left + 6, top + 6, right - 6, bottom - 6)).convert("RGB"))
+
+
+def assert_edited_as_shown(desktop, user, box, tmp_path, name):
+    """Ends the editing, and compares the text before and after; only the caret, one column, may differ."""
+    edited = inside(desktop, user, box)
+    user.click(MOVE_TOOL)
+    # The grip on the top edge gives way to the frame.
+    grip = user.on_screen(((box[0] + box[2]) // 2, box[1]))
+    wait_for(lambda: sum(desktop.screenshot().getpixel(grip)[:3]) < 200, "the end of the editing")
+    shown = inside(desktop, user, box)
+    Image.fromarray(np.hstack([edited, shown])).save(tmp_path / f"{name}.png")
+    changed = (edited != shown).any(axis=2)
+    assert changed.sum() <= edited.shape[0], f"the text moved as the editing ended; see {tmp_path / name}.png"
+    assert changed.any(axis=0).sum() <= 1
+
+
+def saved_texts(user, tmp_path):
+    project = tmp_path / "texts.qmk"
+    user.choose_file("ctrl+s", "^Save Project$", project.with_suffix(""))
+    wait_for(project.exists, "the project")
+    return [bytes(record["text"]).decode() for record in iev.parse_project(project.read_bytes())[2]
+            if "text" in record]
+
+
+@pytest.mark.parametrize("tool, box", [("Annotation", TEXT_BOX), ("Balloon Text Box", (50, 20, 350, 120))])
+def test_a_text_is_edited_where_it_is_shown(desktop, tmp_path, tool, box):
+    user = EditorUser(desktop, (400, 140)).start()
+    user.draw(tool, box[:2], box[2:])
+    user.type("hello world")
+    assert_edited_as_shown(desktop, user, box, tmp_path, "typed")
+    assert saved_texts(user, tmp_path) == ["hello world"]
+
+
+def test_ctrl_end_ends_the_selection_of_a_text_and_goes_to_its_end(desktop, tmp_path):
+    user = EditorUser(desktop, (400, 140)).start()
+    user.draw("Annotation", TEXT_BOX[:2], TEXT_BOX[2:])
+    user.write("hello world")
+    user.click_at((200, 70), times=2)
+    desktop.xdotool("key", "ctrl+End")
+    user.type("X")
+    assert_edited_as_shown(desktop, user, TEXT_BOX, tmp_path, "appended")
+    assert saved_texts(user, tmp_path) == ["hello worldX"]

@@ -59,8 +59,9 @@ int MemoEditor::NextWord() const {
     return index;
 }
 
+// A caret key without Shift ends the selection also where the caret stays, as in every text field.
 void MemoEditor::MoveCaret(int index, bool extend) {
-    if (index == caret_) return;
+    if (index == caret_ && (extend || selection_.IsEmpty())) return;
     const int anchor = selection_.IsEmpty() ? caret_ : caret_ == selection_.Start ? selection_.End : selection_.Start;
     Select(extend ? anchor : index, index);
 }

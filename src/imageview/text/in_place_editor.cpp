@@ -9,6 +9,18 @@
 #include "platform/arithmetic.h"
 
 namespace qm {
+namespace {
+
+// The painter centres every text that is neither left nor right aligned.
+Qt::Alignment HorizontalAlignmentOf(TIEAlignment align) {
+    switch (align) {
+        case iejLeft: return Qt::AlignLeft;
+        case iejRight: return Qt::AlignRight;
+        default: return Qt::AlignHCenter;
+    }
+}
+
+}  // namespace
 
 InPlaceEditor::InPlaceEditor(TLumivexVect& view)
     : view_(view),
@@ -107,14 +119,16 @@ void InPlaceEditor::PlaceText(const TIEVObjRecord& text, const TRect& corners) {
     palette.setColor(QPalette::Text, ToQColor(text.PenColor));
     palette.setColor(QPalette::Base, ToQColor(text.BrushStyle == bsSolid ? text.BrushColor : view_.GetBackground()));
     textEditor_->setPalette(palette);
+    const double ratio = view_.devicePixelRatioF();
+    textEditor_->AlignAsDrawn(HorizontalAlignmentOf(text.TextAlign),
+                              Round(TextIndentOf(text, view_.ScreenMapping().ZoomX()) / ratio));
 }
 
 // The painter starts the text behind the frame, so the box needs that much more to show all of it.
 void InPlaceEditor::FitWidth(TIEVObjRecord& text, const QString& content) const {
     const ObjectMapping mapping = view_.ScreenMapping();
     const QFont font = ZoomedFontOf(text, mapping.ZoomY(), mapping.Corners(text).Height()).ToQFont();
-    const int indent = text.PenStyle == psClear ? 0 : text.PenWidth + 1;
-    text.x2 = text.x1 + Trunc(QFontMetrics(font).horizontalAdvance(content) / mapping.ZoomX()) + indent;
+    text.x2 = text.x1 + Trunc(QFontMetrics(font).horizontalAdvance(content) / mapping.ZoomX()) + TextIndentOf(text, 1);
 }
 
 void InPlaceEditor::HandleEditChange() {

@@ -147,6 +147,8 @@ TIETextControl::Action TIETextControl::ActionFor(const QKeyEvent& event) {
             editor_.MoveCaret(*target, extend);
         };
     }
+    // The page keys are kept from the window, but move nothing in a memo.
+    if (event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown) return [] {};
     if (IsTyping(event)) return [this, text = event.text()] { editor_.Type(text); };
     if (Action action = EditingAction(event)) return action;
     return ModifiersOf(event) == Qt::ControlModifier ? ShortcutAction(event.key()) : nullptr;
@@ -163,8 +165,6 @@ std::optional<int> TIETextControl::NavigationTarget(const QKeyEvent& event) cons
         case Qt::Key_Right: return ctrl ? editor_.NextWord() : editor_.NextChar();
         case Qt::Key_Up: return layout_->IndexInOtherLine(caret, -1);
         case Qt::Key_Down: return layout_->IndexInOtherLine(caret, 1);
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown: return caret;
         default: return std::nullopt;
     }
 }

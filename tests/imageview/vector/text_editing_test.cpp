@@ -75,6 +75,153 @@ TEST_F(TextEditing, AMemoTakesKeysMouseAndInputMethodBeforeTheWindowsShortcuts) 
     EXPECT_GT(memo.y2, 122);
 }
 
+// The editor shows the text where the object draws it, so that ending the edit moves nothing.
+TEST_F(TextEditing, ATextIsEditedWhereAndAsItIsDrawn) {
+    auto& text = AddObject(objects, iokText, {100, 100, 401, 141});
+    text.Text = FormattedText("hello world");
+    text.BrushStyle = bsSolid;
+    text.BrushColor = clYellow;
+    text.LogFont = TLogFont{.lfHeight = -16};
+    for (const TIEAlignment align : {iejLeft, iejCenter, iejRight, iejJustify}) {
+        for (const auto& [style, width] : {std::pair(psSolid, 1), std::pair(psSolid, 3), std::pair(psClear, 1)}) {
+            for (const int height : {40, 41}) {
+                SCOPED_TRACE(testing::Message()
+                             << "alignment " << align << ", pen " << style << " " << width << ", height " << height);
+                text.TextAlign = align;
+                text.PenStyle = style;
+                text.PenWidth = width;
+                text.y2 = text.y1 + height;
+                const QRect inside(view.GetViewport().BitmapToScreen({104, 104}), QSize(293, text.y2 - text.y1 - 7));
+                view.ActivateTextEdit(0);
+                ASSERT_TRUE(view.IsEditingText());
+                Key(Qt::Key_End);
+                QApplication::focusWidget()->clearFocus();  // the caret is drawn only with the focus
+                const QImage edited = Screen().copy(inside);
+                view.DeactivateTextEdit();
+                ASSERT_FALSE(view.IsEditingText());
+                EXPECT_EQ(Screen().copy(inside), edited);
+            }
+        }
+    }
+}
+
+struct Strokes {
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> Pressed;
+    std::string Typed;
+};
+
+// Each caret key, from all of the text selected as a double click leaves it, then "X" typed where the caret went.
+TEST_F(TextEditing, TheCaretKeysOfATextEndItsSelectionAsInEveryTextField) {
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, none = {};
+    const struct {
+        Strokes Keys;
+        QString Expected;
+    } cases[] = {
+        {{{{Qt::Key_End, ctrl}}, "X"}, "hello worldX"},
+        {{{{Qt::Key_Home, ctrl}}, "X"}, "Xhello world"},
+        {{{{Qt::Key_End, none}}, "X"}, "hello worldX"},
+        {{{{Qt::Key_Home, none}}, "X"}, "Xhello world"},
+        {{{{Qt::Key_End, none}, {Qt::Key_Home, ctrl | shift}}, "X"}, "X"},
+        {{{{Qt::Key_Home, none}, {Qt::Key_End, ctrl | shift}}, "X"}, "X"},
+        {{{{Qt::Key_End, none}, {Qt::Key_Up, none}}, "X"}, "hello worlXd"},
+        {{{{Qt::Key_Home, none}, {Qt::Key_Down, none}}, "X"}, "hXello world"},
+        {{{{Qt::Key_End, none}, {Qt::Key_Up, shift}}, "X"}, "hello worlX"},
+    };
+    auto& text = AddObject(objects, iokText, {100, 100, 400, 130});
+    view.SetMouseInteractVt({mivEditObjects});
+    for (const auto& [keys, expected] : cases) {
+        SCOPED_TRACE(expected.toStdString());
+        text.Text = FormattedText("hello world");
+        DoubleClick({250, 115});
+        ASSERT_TRUE(view.IsEditingText());
+        for (const auto& [key, modifiers] : keys.Pressed) Key(key, modifiers);
+        Type(keys.Typed);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(view.GetObjText(0), expected);
+    }
+}
+
+// Every key of a memo's table, each from the caret at the start of "one two", with "three" on a line below.
+TEST_F(TextEditing, EveryKeyOfAMemoDoesWhatItsTableSays) {
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier, none = {};
+    using Check = std::function<void(const FormattedText&)>;
+    const auto is = [](QString expected) {
+        return Check([=](const FormattedText& t) { EXPECT_EQ(t.Text(), expected); });
+    };
+    const auto first = [](std::function<void(const TIEVCharFormat&)> check) {
+        return Check([=](const FormattedText& t) { check(t.GetCharFormat(0)); });
+    };
+    const auto aligned = [&](TIEAlignment align) {
+        return first([=](const TIEVCharFormat& f) { EXPECT_EQ(f.Align, align); });
+    };
+    const auto styled = [&](TFontStyle style) {
+        return first([=](const TIEVCharFormat& f) { EXPECT_TRUE(f.FontStyle.Has(style)); });
+    };
+    const auto sized = [&](int height) {
+        return first([=](const TIEVCharFormat& f) { EXPECT_EQ(f.FontHeight, height); });
+    };
+    const struct {
+        const char* Name;
+        Strokes Keys;
+        Check Expected;
+    } cases[] = {
+        {"End", {{{Qt::Key_End, none}}, "X"}, is("one twoX\nthree")},
+        {"Ctrl+End", {{{Qt::Key_End, ctrl}}, "X"}, is("one two\nthreeX")},
+        {"Home", {{{Qt::Key_End, ctrl}, {Qt::Key_Home, none}}, "X"}, is("one two\nXthree")},
+        {"Ctrl+Home", {{{Qt::Key_End, ctrl}, {Qt::Key_Home, ctrl}}, "X"}, is("Xone two\nthree")},
+        {"Left", {{{Qt::Key_End, none}, {Qt::Key_Left, none}}, "X"}, is("one twXo\nthree")},
+        {"Ctrl+Left", {{{Qt::Key_End, none}, {Qt::Key_Left, ctrl}}, "X"}, is("one Xtwo\nthree")},
+        {"Right", {{{Qt::Key_Right, none}}, "X"}, is("oXne two\nthree")},
+        {"Ctrl+Right", {{{Qt::Key_Right, ctrl}}, "X"}, is("oneX two\nthree")},
+        {"Down", {{{Qt::Key_Down, none}}, "X"}, is("one two\nXthree")},
+        {"Up", {{{Qt::Key_Down, none}, {Qt::Key_Up, none}}, "X"}, is("Xone two\nthree")},
+        {"Shift+End", {{{Qt::Key_End, shift}}, "X"}, is("X\nthree")},
+        {"Ctrl+Shift+End", {{{Qt::Key_End, ctrl | shift}}, "X"}, is("X")},
+        {"End keeping the caret", {{{Qt::Key_End, shift}, {Qt::Key_End, none}}, "X"}, is("one twoX\nthree")},
+        {"Home keeping the caret",
+         {{{Qt::Key_Right, shift}, {Qt::Key_Left, shift}, {Qt::Key_Home, none}}, "X"},
+         is("Xone two\nthree")},
+        {"Page Down", {{{Qt::Key_End, shift}, {Qt::Key_PageDown, none}}, "X"}, is("X\nthree")},
+        {"Backspace at the start", {{{Qt::Key_Backspace, none}}, ""}, is("one two\nthree")},
+        {"Backspace", {{{Qt::Key_End, none}, {Qt::Key_Backspace, none}}, ""}, is("one tw\nthree")},
+        {"Backspace over a selection", {{{Qt::Key_End, shift}, {Qt::Key_Backspace, none}}, ""}, is("\nthree")},
+        {"Delete", {{{Qt::Key_Delete, none}}, ""}, is("ne two\nthree")},
+        {"Delete at the end", {{{Qt::Key_End, ctrl}, {Qt::Key_Delete, none}}, ""}, is("one two\nthree")},
+        {"Enter", {{{Qt::Key_Return, none}}, ""}, is("\none two\nthree")},
+        {"Insert", {{{Qt::Key_Insert, none}}, "X"}, is("Xne two\nthree")},
+        {"Shift+F1", {{{Qt::Key_End, shift}, {Qt::Key_F1, shift}}, ""}, sized(-15)},
+        {"Shift+F2", {{{Qt::Key_End, shift}, {Qt::Key_F2, shift}}, ""}, sized(-17)},
+        {"Ctrl+L", {{{Qt::Key_R, ctrl}, {Qt::Key_L, ctrl}}, ""}, aligned(iejLeft)},
+        {"Ctrl+R", {{{Qt::Key_R, ctrl}}, ""}, aligned(iejRight)},
+        {"Ctrl+E", {{{Qt::Key_E, ctrl}}, ""}, aligned(iejCenter)},
+        {"Ctrl+J", {{{Qt::Key_J, ctrl}}, ""}, aligned(iejJustify)},
+        {"Ctrl+Shift+L is not Ctrl+L", {{{Qt::Key_R, ctrl}, {Qt::Key_L, ctrl | shift}}, ""}, aligned(iejRight)},
+        {"Ctrl+B", {{{Qt::Key_End, shift}, {Qt::Key_B, ctrl}}, ""}, styled(fsBold)},
+        {"Ctrl+I", {{{Qt::Key_End, shift}, {Qt::Key_I, ctrl}}, ""}, styled(fsItalic)},
+        {"Ctrl+U", {{{Qt::Key_End, shift}, {Qt::Key_U, ctrl}}, ""}, styled(fsUnderline)},
+        {"Ctrl+C and Ctrl+V",
+         {{{Qt::Key_End, shift}, {Qt::Key_C, ctrl}, {Qt::Key_End, ctrl}, {Qt::Key_V, ctrl}}, ""},
+         is("one two\nthreeone two")},
+        {"Ctrl+X",
+         {{{Qt::Key_End, shift}, {Qt::Key_X, ctrl}, {Qt::Key_End, ctrl}, {Qt::Key_V, ctrl}}, ""},
+         is("\nthreeone two")},
+    };
+    auto& memo = AddObject(objects, iokMemo, {100, 100, 400, 200});
+    memo.MemoFixedFormat = false;
+    for (const auto& [name, keys, expected] : cases) {
+        SCOPED_TRACE(name);
+        memo.Text = FormattedText("one two\nthree");
+        memo.LogFont = TLogFont{.lfHeight = -16};
+        view.ActivateTextEdit(0);
+        ASSERT_TRUE(view.IsEditingText());
+        for (const auto& [key, modifiers] : keys.Pressed) Key(key, modifiers);
+        Type(keys.Typed);
+        Key(Qt::Key_Escape);
+        ASSERT_FALSE(view.IsEditingText());
+        expected(memo.Text);
+    }
+}
+
 // Fills in and accepts the next modal dialog, once it is up.
 template <typename Dialog>
 void AnswerDialog(QTimer& timer, std::function<void(Dialog&)> fillIn) {

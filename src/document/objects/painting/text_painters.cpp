@@ -114,6 +114,10 @@ void DrawLabelBox(PaintJob& job, const TRect& label) {
 
 }  // namespace
 
+int TextIndentOf(const TIEVObjRecord& text, double zoom) {
+    return text.PenStyle == psClear ? 0 : LimitCoordinate(Round(zoom * (text.PenWidth + 1)));
+}
+
 TFont ZoomedFontOf(const TIEVObjRecord& text, double zoom, int boxHeight) {
     TFont font = text.Font();
     font.Height = font.Height == 0 ? boxHeight : ScaledFontHeight(font.Height, zoom);
@@ -138,8 +142,7 @@ void DrawTextObject(PaintJob& job) {
     job.Canvas.GetFont() = ZoomedFontOf(object, job.ZoomY(), job.Corners.Height());
     if (!object.TextPath.empty()) return DrawTextOnPath(job);
     job.Canvas.Rectangle(job.Box());
-    const int indent = object.PenStyle == psClear ? 0 : LimitCoordinate(Round(job.ZoomX() * (object.PenWidth + 1)));
-    DrawTextIn(job, job.Corners, indent);
+    DrawTextIn(job, job.Corners, TextIndentOf(object, job.ZoomX()));
 }
 
 void DrawMemoObject(PaintJob& job, bool drawingAlpha) {

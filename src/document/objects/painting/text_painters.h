@@ -12,6 +12,8 @@ void DrawMemoObject(PaintJob& job, bool drawingAlpha);
 // Answers the label's box in the target.
 TRect DrawLineLabel(PaintJob& job);
 
+// How far a text object's framed text stands from the side it is aligned to, at this zoom.
+int TextIndentOf(const TIEVObjRecord& text, double zoom);
 // The font of a text object whose box is that high in the target.
 TFont ZoomedFontOf(const TIEVObjRecord& text, double zoom, int boxHeight);
 MemoStyle MemoStyleOf(const TIEVObjRecord& memo, double scale);
