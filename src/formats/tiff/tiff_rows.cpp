@@ -101,15 +101,16 @@ void RowConverter::ChooseKernel() {
 }
 
 void RowConverter::ChooseRgbKernel() {
-    if (page_.Holds(3, 16) || page_.Holds(4, 16)) kernel_ = &RowConverter::StoreRgb48;
-    if (page_.Holds(1, 16)) kernel_ = &RowConverter::StoreRgb15;
-    if (page_.BitsPerSample != 8 || samples_ < 3 || (samples_ > 4 && page_.ExtraSamples.empty())) return;
-    kernel_ = &RowConverter::StoreRgb;
-    // Files abound whose only extra sample is called premultiplied and is not.
-    if (samples_ == 4) {
-        alphaSample_ = 3;
+    const int bits = page_.BitsPerSample;
+    if (page_.Holds(1, 16)) {
+        kernel_ = &RowConverter::StoreRgb15;
         return;
     }
+    if (bits == 16 && (samples_ == 3 || samples_ == 4)) kernel_ = &RowConverter::StoreRgb48;
+    if (bits == 8 && samples_ >= 3 && (samples_ <= 4 || !page_.ExtraSamples.empty())) kernel_ = &RowConverter::StoreRgb;
+    if (!kernel_) return;
+    // A fourth sample is alpha even where ExtraSamples is missing.
+    if (samples_ == 4) alphaSample_ = 3;
     for (std::size_t i = 0; i < std::min(page_.ExtraSamples.size(), samples_ - 3); ++i) {
         if (!IsAlphaKind(page_.ExtraSamples[i])) continue;
         alphaSample_ = 3 + i;
@@ -155,9 +156,15 @@ void RowConverter::TiffStoreRow(const std::uint8_t* samples, TIEBitmap& bitmap, 
 
 void RowConverter::StoreAlpha(const std::uint8_t* samples, const Target& target, std::uint8_t* alpha) const {
     const int inversion = isAlphaInverted_ ? 0xFF : 0;
-    for (int x = 0; x < target.Count; ++x) alpha[x] = samples[x * samples_ + alphaSample_] ^ inversion;
-    if (!isPremultiplied_) return;
+    for (int x = 0; x < target.Count; ++x) alpha[x] = ByteOfSample(samples, x * samples_ + alphaSample_) ^ inversion;
+    // Deep colours are restored before they lose their low bits.
+    if (!isPremultiplied_ || page_.BitsPerSample != 8) return;
     for (int x = 0; x < target.Count; ++x) target.Colors()[x] = Unpremultiply(target.Colors()[x], alpha[x]);
+}
+
+// The most significant byte of a sample of 8 or 16 bits.
+std::uint8_t RowConverter::ByteOfSample(const std::uint8_t* samples, std::size_t index) const {
+    return page_.BitsPerSample == 16 ? WordAt(samples, index) >> 8 : samples[index];
 }
 
 // One byte for each sample.
@@ -192,8 +199,20 @@ void RowConverter::StoreRgb(const std::uint8_t* samples, const Target& target) {
 
 void RowConverter::StoreRgb48(const std::uint8_t* samples, const Target& target) {
     const std::uint8_t* words = Gather(samples, sizeof(TRGB48), target.Count);
+    if (takesAlpha_ && isPremultiplied_) UnpremultiplyWords(samples, target.Count);
     if (target.Format != ieRGB48) return Convert(words, iecmsRGB48, target);
     std::copy_n(words, target.Count * sizeof(TRGB48), target.Pixels);
+}
+
+// Gather has copied the colours of a pixel with alpha into the scratch row.
+void RowConverter::UnpremultiplyWords(const std::uint8_t* samples, int count) {
+    for (int x = 0; x < count; ++x) {
+        const std::uint32_t alpha = std::max<std::uint32_t>(WordAt(samples, x * samples_ + alphaSample_), 1);
+        for (int channel = 0; channel < 3; ++channel) {
+            std::uint8_t* word = &scratch_[(3 * x + channel) * 2];
+            Store<std::uint16_t>(word, std::min<std::uint32_t>(Load<std::uint16_t>(word) * 0xFFFFU / alpha, 0xFFFF));
+        }
+    }
 }
 
 void RowConverter::StoreRgb15(const std::uint8_t* samples, const Target& target) {
