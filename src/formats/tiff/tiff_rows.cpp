@@ -44,6 +44,11 @@ int GrayScaleOf(int bits) {
     return bits == 8 ? 1 : bits == 7 ? 2 : bits == 4 ? 17 : bits == 2 ? 85 : 0;
 }
 
+// A sample of 16 bits that was multiplied by its alpha.
+std::uint16_t UnpremultiplyWord(std::uint32_t value, std::uint32_t alpha) {
+    return std::min<std::uint32_t>(value * 0xFFFF / std::max<std::uint32_t>(alpha, 1), 0xFFFF);
+}
+
 TRGB Unpremultiply(TRGB color, int alpha) {
     const auto restore = [&](int value) { return ClampByte(value * 255 / std::max(alpha, 1)); };
     return IEMakeRGB(restore(color.R), restore(color.G), restore(color.B));
@@ -123,11 +128,13 @@ void RowConverter::ChooseGrayKernel() {
     const int inversion = page_.Interpretation == Photometric::WhiteIsZero ? 0xFF : 0;
     for (int i = 0; i < kPaletteEntries; ++i) palette_[i] = GrayRGB(ClampByte(i * scale) ^ inversion);
     if (samples_ == 1 && scale != 0) kernel_ = &RowConverter::StoreIndexes;
-    if (page_.Holds(1, 16)) kernel_ = &RowConverter::StoreGray16;
+    if (page_.BitsPerSample == 16) kernel_ = &RowConverter::StoreGray16;
     if (samples_ > 1 && page_.BitsPerSample == 8) {
         kernel_ = inversion ? &RowConverter::StoreIndexes : &RowConverter::StoreGrayWithExtras;
-        alphaSample_ = 1;
     }
+    if (samples_ == 1 || !kernel_) return;
+    alphaSample_ = 1;
+    isPremultiplied_ = page_.FirstExtraSample() == kPremultipliedAlpha;
 }
 
 void RowConverter::ChoosePaletteKernel() {
@@ -207,10 +214,10 @@ void RowConverter::StoreRgb48(const std::uint8_t* samples, const Target& target)
 // Gather has copied the colours of a pixel with alpha into the scratch row.
 void RowConverter::UnpremultiplyWords(const std::uint8_t* samples, int count) {
     for (int x = 0; x < count; ++x) {
-        const std::uint32_t alpha = std::max<std::uint32_t>(WordAt(samples, x * samples_ + alphaSample_), 1);
+        const std::uint16_t alpha = WordAt(samples, x * samples_ + alphaSample_);
         for (int channel = 0; channel < 3; ++channel) {
             std::uint8_t* word = &scratch_[(3 * x + channel) * 2];
-            Store<std::uint16_t>(word, std::min<std::uint32_t>(Load<std::uint16_t>(word) * 0xFFFFU / alpha, 0xFFFF));
+            Store<std::uint16_t>(word, UnpremultiplyWord(Load<std::uint16_t>(word), alpha));
         }
     }
 }
@@ -241,7 +248,8 @@ void RowConverter::StoreGray16(const std::uint8_t* samples, const Target& target
     const int inversion = page_.Interpretation == Photometric::WhiteIsZero ? 0xFFFF : 0;
     const int shift = page_.Software.startsWith(u"Look@Molli v1.1") ? 4 : 8;  // that program uses 12 bits of the 16
     for (int x = 0; x < target.Count; ++x) {
-        const std::uint16_t level = WordAt(samples, x) ^ inversion;
+        std::uint16_t level = WordAt(samples, x * samples_) ^ inversion;
+        if (takesAlpha_ && isPremultiplied_) level = UnpremultiplyWord(level, WordAt(samples, x * samples_ + 1));
         if (target.Format == ie16g) {
             Store<std::uint16_t>(target.Pixels + 2 * x, level);
         } else {
