@@ -191,7 +191,7 @@ CASES = {name: Case(*value) for name, value in {
     "pgm 16": (imagemagick(photo()[..., :1].repeat(3, 2), "pgm", "-depth", 16, "-evaluate", "add", "123"),
                netpbm_judge, NATIVE),
     "ppm": (imagemagick(photo(), "ppm"), netpbm_judge),
-    "ppm 16": (imagemagick(photo(**ODD), "ppm", "-depth", 16, "-evaluate", "add", "123"), netpbm_judge, NATIVE, 1),
+    "ppm 16": (imagemagick(photo(**ODD), "ppm", "-depth", 16, "-evaluate", "add", "123"), netpbm_judge, NATIVE),
     "ppm few colours": (imagemagick(poster(7), "ppm"), netpbm_judge),
     # PSD
     "psd gray": (imagemagick(gray(), "psd", "-type", "Grayscale"), psd_judge),
