@@ -1,6 +1,7 @@
 // Every built-in format against empty, truncated and corrupt files, a full stream, and every pixel format.
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <random>
 
 #include "imageio/encoded_pictures.h"
@@ -9,8 +10,9 @@
 namespace qm {
 namespace {
 
-bool Loads(ByteView file, TIEFileFormatId id, TIEBitmap& bitmap) {
+bool Loads(ByteView file, TIEFileFormatId id, TIEBitmap& bitmap, bool native = false) {
     TLumivexIO io(bitmap);
+    io.Params.NativePixelFormat = native;
     TMemoryStream stream(ToBytes(file));
     try {
         io.LoadFromStreamFormat(stream, id);
@@ -61,6 +63,88 @@ TEST(HostileInput, ATruncatedFileFailsUnlessItsFormatShowsWhatThereIs) {
         TIEBitmap bitmap;
         EXPECT_FALSE(Loads(ByteView(file).first(20), id, bitmap)) << id;
         EXPECT_EQ(Loads(ByteView(file).first(file.size() - 40), id, bitmap), loads) << id;
+    }
+}
+
+// Grey words whose two bytes differ, so that a reader that takes the wrong one shows another picture.
+TIEBitmap DeepGrayPicture(int width, int height) {
+    TIEBitmap picture(width, height, ie16g);
+    for (int y = 0; y < height; ++y) {
+        auto* words = reinterpret_cast<std::uint16_t*>(picture.GetScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int high = 255 - 20 * x - 9 * y;
+            words[x] = static_cast<std::uint16_t>(high << 8 | (high ^ 0xA5));
+        }
+    }
+    return picture;
+}
+
+// Empty when the format cannot be written.
+Bytes EncodedAs(TIEFileFormatId id, const TIEBitmap& picture, int bitsPerSample, int samplesPerPixel) {
+    TIEBitmap copy = picture;
+    TLumivexIO io(copy);
+    io.Params.BitsPerSample = bitsPerSample;
+    io.Params.SamplesPerPixel = samplesPerPixel;
+    TMemoryStream stream;
+    io.SaveToStream(stream, id);
+    return io.Aborting ? Bytes() : stream.Take();
+}
+
+bool AreSameRows(const TIEBitmap& a, int rowOfA, const TIEBitmap& b, int rowOfB) {
+    for (int x = 0; x < a.GetWidth(); ++x) {
+        if (a.GetPixelRGB(x, rowOfA) != b.GetPixelRGB(x, rowOfB)) return false;
+    }
+    return true;
+}
+
+// A file cut short must fail, and leave the picture that was there or the rows that it reached; or it shows the rows
+// that it holds. GIF rows that were not reached keep one colour; JPEG is not compared, as a cut through a block
+// leaves blocks of their neighbours' colour.
+void ExpectEveryCutFailsOrShowsWhatItHolds(TIEFileFormatId id, ByteView file, bool native) {
+    const TIEBitmap old = SamplePicture(5, 3);
+    TIEBitmap whole;
+    ASSERT_TRUE(Loads(file, id, whole, native)) << id;
+    for (std::size_t size = 0; size < file.size(); ++size) {
+        SCOPED_TRACE(size);
+        TIEBitmap bitmap = old;
+        const bool loads = Loads(file.first(size), id, bitmap, native);
+        if (!loads && LargestDifference(bitmap, old) == 0) continue;
+        ASSERT_EQ(bitmap.GetSize(), whole.GetSize()) << id;
+        if (!loads || id == kFormatJpeg) continue;
+        int y = 0;
+        while (y < whole.GetHeight() && AreSameRows(bitmap, y, whole, y)) ++y;
+        if (id != kFormatGif) {
+            EXPECT_EQ(y, whole.GetHeight()) << id;
+            continue;
+        }
+        for (int x = 1; y < whole.GetHeight() - 1 && x < whole.GetWidth(); ++x) {
+            EXPECT_EQ(bitmap.GetPixelRGB(x, y + 1), bitmap.GetPixelRGB(0, whole.GetHeight() - 1)) << id;
+        }
+    }
+}
+
+TEST(HostileInput, AFileCutAtAnyByteFailsOrShowsOnlyWhatItHolds) {
+    const TIEBitmap picture = SamplePicture(9, 7);
+    for (const BuiltInFormat& format : BuiltInFormats()) {
+        // colours, then a palette or grey, then two colours
+        for (const auto& [bits, samples] : {std::pair{8, 3}, {8, 1}, {1, 1}}) {
+            const Bytes file = EncodedAs(format.Id, picture, bits, samples);
+            if (file.empty() || !format.Read) continue;
+            SCOPED_TRACE(testing::Message() << format.FullName << ' ' << bits << 'x' << samples);
+            ExpectEveryCutFailsOrShowsWhatItHolds(format.Id, file, false);
+        }
+    }
+    const TIEBitmap deep = DeepGrayPicture(9, 7);
+    for (const TIEFileFormatId id : {kFormatPng, kFormatTiff}) {
+        const Bytes file = EncodedAs(id, deep, 16, 1);
+        ASSERT_FALSE(file.empty()) << id;
+        TIEBitmap whole;
+        ASSERT_TRUE(Loads(file, id, whole, true)) << id;
+        ASSERT_EQ(whole.GetPixelFormat(), ie16g) << id;
+        for (int y = 0; y < deep.GetHeight(); ++y) {
+            EXPECT_EQ(std::memcmp(whole.GetScanLine(y), deep.GetScanLine(y), 2 * deep.GetWidth()), 0) << id;
+        }
+        ExpectEveryCutFailsOrShowsWhatItHolds(id, file, true);
     }
 }
 

@@ -37,10 +37,21 @@ def fields(path):
     (with_alpha(photo()), "", "BMP", (124, 32, 3), 0),
 ])
 def test_reads_what_imagemagick_writes(tmp_path, pixels, options, version, expected, tolerance, native):
+    """Alpha that the header's mask names needs no setting."""
     source = tmp_path / "in.bmp"
     run("convert", save(pixels, tmp_path / "in.png"), *options.split(), f"{version}:{source}")
     assert fields(source) == expected
-    assert_same(ours(source, NativePixelFormat=native, BMPAlphaChannel=True), magick(source), tolerance)
+    assert_same(ours(source, NativePixelFormat=native), magick(source), tolerance)
+
+
+@pytest.mark.parametrize("subtype, levels", [("ARGB4444", 16), ("ARGB1555", 2)])
+def test_reads_alpha_of_16_bits(tmp_path, subtype, levels):
+    """ImageMagick reads the alpha of these masks without scaling it, so that opaque becomes 240 or 128."""
+    pixels, source = with_alpha(photo(), levels), tmp_path / "in.bmp"
+    run("convert", save(pixels, tmp_path / "in.png"), "-define", f"bmp:subtype={subtype}", f"BMP:{source}")
+    assert fields(source) == (124, 16, 3)
+    assert (ours(source)[..., 3] == pixels[..., 3]).all()
+    assert_same(ours(source)[..., :3], magick(source)[..., :3], tolerance=8)
 
 
 def test_reads_rle4_with_a_delta(tmp_path):
@@ -56,6 +67,10 @@ def test_reads_masks_top_down_rows_and_the_fourth_byte(tmp_path):
     pixels, source = with_alpha(photo()), tmp_path / "in.bmp"
     masks = struct.pack("<4I", 0xFF000000, 0xFF0000, 0xFF00, 0xFF)
     make_bmp(source, 32, pixels[..., ::-1].tobytes(), compression=3, extra=masks, header_size=56, height=-HEIGHT)
+    assert_same(ours(source), pixels)
+
+    # Where no mask names it, the fourth byte is alpha only on request.
+    make_bmp(source, 32, pixels[::-1, :, [2, 1, 0, 3]].tobytes())
     assert_same(ours(source, BMPAlphaChannel=True), pixels)
     assert_same(ours(source), photo())
 
@@ -70,6 +85,15 @@ def test_reads_a_white_and_black_palette_as_one_bit(tmp_path):
     source = make_bmp(tmp_path / "in.bmp", 1, b"\x80\0\0\0", extra=b"\xff\xff\xff\0\0\0\0\0", width=2, height=1)
     assert convert(source, tmp_path / "out.png", get=["PixelFormat"]) == {"PixelFormat": 1}
     assert_same(magick(tmp_path / "out.png"), np.array([[[0] * 3, [255] * 3]]))
+
+
+def test_a_palette_of_one_colour_is_followed_by_black(tmp_path):
+    source = make_bmp(tmp_path / "in.bmp", 1, b"\x50\0\0\0", extra=b"\xc8\x64\x32\0", width=4, height=1)
+    data = bytearray(source.read_bytes())
+    data[46] = 1  # colours used
+    source.write_bytes(data)
+    assert_same(ours(source), pillow(source), tolerance=1)  # which takes black for (1, 1, 1)
+    assert ours(source)[0, 0].tolist() == [50, 100, 200, 255]
 
 
 @pytest.mark.parametrize("bits, compression", [(2, 0), (1, 1), (8, 2), (24, 4)])

@@ -38,11 +38,33 @@ def test_reads_what_netpbm_writes(tmp_path, pixels, options, expected):
     assert_same(ours(source), pixels)
 
 
-def test_one_bit_ignores_its_palette(tmp_path):
+def test_one_bit_with_an_empty_colour_map_is_black_and_white(tmp_path):
     source = make_pcx(tmp_path / "in.pcx", 3, 2, 1, 1, bytes([0x80, 0, 0x60, 0]), line=2)
     assert ours(source)[..., 0].tolist() == [[255, 0, 0], [0, 255, 255]]
     found = convert(source, tmp_path / "out.png", get=["PixelFormat", "ColorMapCount", "DpiX"])
     assert found == {"PixelFormat": 1, "ColorMapCount": 2, "DpiX": 300}
+
+
+@pytest.mark.parametrize("pixels", [poster(2), 255 - gray(2)])
+def test_one_bit_takes_the_two_colours_of_its_map(tmp_path, pixels):
+    source = netpbm_pcx(tmp_path, pixels)
+    assert layout(source) == (1, 1)
+    (tmp_path / "judged.ppm").write_bytes(run("pcxtoppm", source))
+    assert_same(ours(source), pillow(tmp_path / "judged.ppm"))
+    assert_same(ours(source), pixels)
+
+
+def test_the_palette_of_256_colours_lies_behind_the_rows(tmp_path):
+    source = tmp_path / "in.pcx"
+    run("convert", save(poster(200), tmp_path / "in.png"), "-type", "Palette", source)
+    data = source.read_bytes()
+    assert layout(source) == (8, 1) and data[-769] == 12
+    source.write_bytes(data[:-769] + bytes(5) + data[-769:])  # bytes between the rows and the palette
+    assert_same(ours(source), poster(200))
+    assert_same(pillow(source), poster(200))
+    source.write_bytes(data[:-1])
+    convert(source, tmp_path / "out.png", status=1)
+    run("convert", source, tmp_path / "out.png", status=1)
 
 
 def test_runs_cross_planes_and_rows(tmp_path):
@@ -72,9 +94,9 @@ def test_others_read_what_we_write(tmp_path, pixels, bits, samples, expected, co
     if compression:  # the only coding that netpbm knows
         (tmp_path / "out.ppm").write_bytes(run("pcxtoppm", target))
         assert_same(pillow(tmp_path / "out.ppm"), pixels)
-    if bits > 1:
+    if bits > 1:  # ImageMagick takes every bilevel picture for black and white
         assert_same(magick(target), pixels)
-        assert_same(ours(target), pixels)
+    assert_same(ours(target), pixels)
 
 
 def test_runs_end_at_63_and_high_bytes_are_escaped(tmp_path):

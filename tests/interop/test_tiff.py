@@ -70,11 +70,13 @@ KINDS = {
     "rgb": (photo, "-type TrueColor -depth 8"),
     "rgb16": (photo, "-type TrueColor -depth 16"),
     "rgba": (lambda: with_alpha(photo()), "-type TrueColorAlpha -depth 8"),
+    "rgba16": (lambda: with_alpha(photo()), "-type TrueColorAlpha -depth 16"),
     "gray": (gray, "-type Grayscale -depth 8"),
     "gray16": (gray, "-type Grayscale -depth 16"),
     "gray4": (lambda: gray(16), "-type Grayscale -depth 4"),
     "gray2": (lambda: gray(4), "-type Grayscale -depth 2"),
     "gray-alpha": (lambda: with_alpha(gray()), "-type GrayscaleAlpha -depth 8"),
+    "gray-alpha16": (lambda: with_alpha(gray()), "-type GrayscaleAlpha -depth 16"),
     "palette": (lambda: poster(200), "-type Palette"),
     "palette4": (lambda: poster(16) // 17 * 17, "-type Palette -depth 4"),
     "bilevel": (lambda: gray(2), "-type Bilevel -depth 1"),
@@ -111,6 +113,16 @@ def test_undoes_the_predictor_for_four_samples_of_16_bits(tmp_path, options, sto
     source = tmp_path / "in.tif"
     run("convert", save(photo(), tmp_path / "in.png"), *options.split(), "-depth", "16", source)
     assert_same(ours(tiffcp(source, storage), **ARITHMETIC_INKS), photo(), tolerance=2)
+
+
+@pytest.mark.parametrize("depth", [8, 16])
+@pytest.mark.parametrize("kind", ["TrueColorAlpha", "GrayscaleAlpha"])
+def test_undoes_associated_alpha(tmp_path, kind, depth):
+    source = tmp_path / "in.tif"
+    run("convert", save(with_alpha(photo()), tmp_path / "in.png"), "-type", kind, "-depth", depth,
+        "-define", "tiff:alpha=associated", "-compress", "lzw", source)
+    assert tags(source)[338] == (1,)
+    assert_same(ours(source), magick(source), tolerance=1)
 
 
 @pytest.mark.parametrize("storage", ["-c none", "-p separate -c lzw:2 -r 4", "-c packbits -t -w 16 -l 16"])

@@ -8,11 +8,12 @@ namespace qm {
 struct BmpReadOptions {
     bool ParamsOnly = false;
     bool NoFileHeader = false;  // the data begins with the info header; IsResource says the same
-    bool IgnoreAlpha = false;   // the fourth byte of 32-bit pixels means nothing
+    bool IgnoreAlpha = false;   // the fourth byte of 32-bit pixels means nothing, unless a mask calls it alpha
     std::int64_t DataSize = 0;  // the bytes that belong to the bitmap, if they are known
 };
 
-// Takes the fourth byte of 32-bit pixels as alpha when BMPAlphaChannel is set.
+// Takes the fourth byte of 32-bit pixels as alpha when BMPAlphaChannel is set, and the alpha that a header's mask names
+// always; BMPAlphaChannel is then set, so that a save keeps it.
 void BmpReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
                   TIEProgressState& progress);
 void BmpReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const BmpReadOptions& options,

@@ -65,6 +65,7 @@ ChannelMasks ReadMasks(ByteReader& in, bool withAlphaMask) {
     const std::uint32_t unused = ~(masks.Red | masks.Green | masks.Blue);
     if (withAlphaMask) {
         masks.Alpha = in.U32();
+        masks.IsAlphaNamed = masks.Alpha != 0;
     } else if (std::popcount(unused) == 8) {
         masks.Alpha = unused;
     }

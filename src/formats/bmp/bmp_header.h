@@ -17,6 +17,7 @@ struct ChannelMasks {
     std::uint32_t Green = 0;
     std::uint32_t Blue = 0;
     std::uint32_t Alpha = 0;
+    bool IsAlphaNamed = false;  // by a header that has room for that mask, not guessed from the bits left over
 };
 
 struct Header {

@@ -95,7 +95,8 @@ private:
 void PixelReader::ReadBilevel() {
     const auto hasColors = [&](TRGB first, TRGB second) { return header_.Palette == std::vector{first, second}; };
     const bool isInverted = hasColors(kWhite, kBlack);
-    if (header_.Palette.size() == 2 && !isInverted && !hasColors(kBlack, kWhite)) return ReadIndexed(false);
+    // A palette of one colour is followed by black.
+    if (!isInverted && !hasColors(kBlack, kWhite)) return ReadIndexed(false);
 
     AllocateImage(bitmap_, header_.Size, ie1g);
     ForEachRow([&](int y, ByteView bits) {
@@ -177,13 +178,17 @@ void ReadBitmap(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const
         const std::int64_t end = options.DataSize > 0 ? options.DataSize : header.FileSize;
         return pixels.ReadRunLengths(end > 0 ? end - in.Position() : header.ImageSize, params.NativePixelFormat);
     }
+    // Alpha that a mask names is taken whatever the settings say.
+    const bool isAlphaNamed = header.Masks.IsAlphaNamed;
     switch (header.BitCount) {
         case 1: return pixels.ReadBilevel();
-        case 16: return pixels.ReadBitFields<std::uint16_t>(false);
+        case 16: pixels.ReadBitFields<std::uint16_t>(isAlphaNamed); break;
         case 24: return pixels.ReadTrueColor();
-        case 32: return pixels.ReadBitFields<std::uint32_t>(!options.IgnoreAlpha);
+        case 32: pixels.ReadBitFields<std::uint32_t>(isAlphaNamed || !options.IgnoreAlpha); break;
         default: return pixels.ReadIndexed(params.NativePixelFormat);
     }
+    // so that a save with these settings keeps it
+    if (isAlphaNamed && bitmap.HasAlphaChannel()) params.BMPAlphaChannel = true;
 }
 
 }  // namespace

@@ -59,6 +59,14 @@ public:
 
     ByteSpan Plane(int plane) { return ByteSpan(row_).subspan(plane * header_.BytesPerLine, header_.BytesPerLine); }
 
+    // Decodes every row and says where they end.
+    std::int64_t EndOfRows() {
+        for (int y = 0; y < header_.Size.height(); ++y) {
+            for (int plane = 0; plane < header_.Planes; ++plane) PcxDecodePlaneRow(Plane(plane));
+        }
+        return in_.Position();
+    }
+
 private:
     void PcxDecodePlaneRow(ByteSpan line) {
         if (!header_.IsCompressed) return in_.Read(line);
@@ -81,6 +89,29 @@ private:
     int runLength_ = 0;
     std::uint8_t runValue_ = 0;
 };
+
+// The palette of 256 colours follows the rows behind the byte 12, or, for writers that leave bytes between them, ends
+// the file. A file that has none, such as one cut short, cannot be shown.
+std::vector<TRGB> ReadTrailingPalette(ByteView data, const Header& header) {
+    constexpr std::uint8_t kPaletteMarker = 12;
+    constexpr std::int64_t kMarkedSize = 1 + kTrailingPaletteSize;
+    const std::int64_t rowsEnd = RowDecoder(data, header).EndOfRows();
+    const std::int64_t size = std::ssize(data);
+    for (const std::int64_t marker : {rowsEnd, std::max(size - kMarkedSize, rowsEnd)}) {
+        if (size - marker < kMarkedSize || data[marker] != kPaletteMarker) continue;
+        ByteReader palette(data.subspan(marker + 1, kTrailingPaletteSize));
+        return ReadPalette(palette, kPaletteEntries);
+    }
+    throw CorruptInput("No palette behind the rows");
+}
+
+// Most writers leave the colour map of a bilevel picture empty, some fill it with black and white; the others mean
+// their two colours.
+bool HasBilevelColors(const Header& header) {
+    const TRGB first = header.Palette[0];
+    const TRGB second = header.Palette[1];
+    return first == second || (first == TRGB{0, 0, 0} && second == TRGB{255, 255, 255});
+}
 
 void ReadBilevel(RowDecoder& rows, QSize size, TIEBitmap& bitmap, TIEProgressState& progress) {
     AllocateImage(bitmap, size, ie1g);
@@ -119,12 +150,9 @@ void ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const 
     ByteReader in(stream);
     Header header = ReadHeader(in);
     const std::int64_t end = std::min(options.Size, in.Size());
-    const std::int64_t rowsEnd = header.HasTrailingPalette() ? end - kTrailingPaletteSize : end;
-    if (rowsEnd < kHeaderSize) throw TruncatedInput();
-    if (header.HasTrailingPalette()) {
-        in.Seek(rowsEnd);
-        header.Palette = ReadPalette(in, kPaletteEntries);
-    }
+    if (end < kHeaderSize) throw TruncatedInput();
+    const ByteView data = in.View(end - kHeaderSize);
+    if (header.HasTrailingPalette()) header.Palette = ReadTrailingPalette(data, header);
     Describe(header, params);
     if (options.ParamsOnly) return;
 
@@ -133,12 +161,13 @@ void ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const 
     if (header.BytesPerLine < IERowLength(header.Size.width(), header.BitsPerPlane, 8)) {
         throw CorruptInput("Lines too short for the width");
     }
-    RequirePlausibleSize(header.Size, rowsEnd, kLongestRun / 2.0 * 8 / (header.BitsPerPlane * header.Planes));
+    RequirePlausibleSize(header.Size, end, kLongestRun / 2.0 * 8 / (header.BitsPerPlane * header.Planes));
 
-    in.Seek(kHeaderSize);
-    RowDecoder rows(in.View(end - kHeaderSize).first(rowsEnd - kHeaderSize), header);
+    RowDecoder rows(data, header);
     switch (layout) {
-        case Layout::Bilevel: return ReadBilevel(rows, header.Size, bitmap, progress);
+        case Layout::Bilevel:
+            if (!HasBilevelColors(header)) return ReadIndexed(rows, header, bitmap, progress);
+            return ReadBilevel(rows, header.Size, bitmap, progress);
         case Layout::ColorPlanes: return ReadColorPlanes(rows, header.Size, bitmap, progress);
         default: return ReadIndexed(rows, header, bitmap, progress);
     }

@@ -121,7 +121,7 @@ bool TTIFFVars::IsOldJpeg() const {
 bool TTIFFVars::HasAlpha() const {
     if (SamplesPerPixel >= 4 && !ExtraSamples.empty()) return true;
     if (SamplesPerPixel >= 2 && FirstExtraSample() == kPremultipliedAlpha) return true;
-    return Holds(2, 8) || (SamplesPerPixel == 4 && Interpretation == Photometric::Rgb);
+    return Holds(2, 8) || (Holds(2, 16) && IsGray()) || (SamplesPerPixel == 4 && Interpretation == Photometric::Rgb);
 }
 
 void DescribePage(const TTIFFVars& page, const TTiffDirectory& directory, TIOParamsVals& params) {

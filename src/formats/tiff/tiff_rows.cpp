@@ -44,6 +44,11 @@ int GrayScaleOf(int bits) {
     return bits == 8 ? 1 : bits == 7 ? 2 : bits == 4 ? 17 : bits == 2 ? 85 : 0;
 }
 
+// A sample of 16 bits that was multiplied by its alpha.
+std::uint16_t UnpremultiplyWord(std::uint32_t value, std::uint32_t alpha) {
+    return std::min<std::uint32_t>(value * 0xFFFF / std::max<std::uint32_t>(alpha, 1), 0xFFFF);
+}
+
 TRGB Unpremultiply(TRGB color, int alpha) {
     const auto restore = [&](int value) { return ClampByte(value * 255 / std::max(alpha, 1)); };
     return IEMakeRGB(restore(color.R), restore(color.G), restore(color.B));
@@ -101,15 +106,16 @@ void RowConverter::ChooseKernel() {
 }
 
 void RowConverter::ChooseRgbKernel() {
-    if (page_.Holds(3, 16) || page_.Holds(4, 16)) kernel_ = &RowConverter::StoreRgb48;
-    if (page_.Holds(1, 16)) kernel_ = &RowConverter::StoreRgb15;
-    if (page_.BitsPerSample != 8 || samples_ < 3 || (samples_ > 4 && page_.ExtraSamples.empty())) return;
-    kernel_ = &RowConverter::StoreRgb;
-    // Files abound whose only extra sample is called premultiplied and is not.
-    if (samples_ == 4) {
-        alphaSample_ = 3;
+    const int bits = page_.BitsPerSample;
+    if (page_.Holds(1, 16)) {
+        kernel_ = &RowConverter::StoreRgb15;
         return;
     }
+    if (bits == 16 && (samples_ == 3 || samples_ == 4)) kernel_ = &RowConverter::StoreRgb48;
+    if (bits == 8 && samples_ >= 3 && (samples_ <= 4 || !page_.ExtraSamples.empty())) kernel_ = &RowConverter::StoreRgb;
+    if (!kernel_) return;
+    // A fourth sample is alpha even where ExtraSamples is missing.
+    if (samples_ == 4) alphaSample_ = 3;
     for (std::size_t i = 0; i < std::min(page_.ExtraSamples.size(), samples_ - 3); ++i) {
         if (!IsAlphaKind(page_.ExtraSamples[i])) continue;
         alphaSample_ = 3 + i;
@@ -122,11 +128,13 @@ void RowConverter::ChooseGrayKernel() {
     const int inversion = page_.Interpretation == Photometric::WhiteIsZero ? 0xFF : 0;
     for (int i = 0; i < kPaletteEntries; ++i) palette_[i] = GrayRGB(ClampByte(i * scale) ^ inversion);
     if (samples_ == 1 && scale != 0) kernel_ = &RowConverter::StoreIndexes;
-    if (page_.Holds(1, 16)) kernel_ = &RowConverter::StoreGray16;
+    if (page_.BitsPerSample == 16) kernel_ = &RowConverter::StoreGray16;
     if (samples_ > 1 && page_.BitsPerSample == 8) {
         kernel_ = inversion ? &RowConverter::StoreIndexes : &RowConverter::StoreGrayWithExtras;
-        alphaSample_ = 1;
     }
+    if (samples_ == 1 || !kernel_) return;
+    alphaSample_ = 1;
+    isPremultiplied_ = page_.FirstExtraSample() == kPremultipliedAlpha;
 }
 
 void RowConverter::ChoosePaletteKernel() {
@@ -155,9 +163,15 @@ void RowConverter::TiffStoreRow(const std::uint8_t* samples, TIEBitmap& bitmap, 
 
 void RowConverter::StoreAlpha(const std::uint8_t* samples, const Target& target, std::uint8_t* alpha) const {
     const int inversion = isAlphaInverted_ ? 0xFF : 0;
-    for (int x = 0; x < target.Count; ++x) alpha[x] = samples[x * samples_ + alphaSample_] ^ inversion;
-    if (!isPremultiplied_) return;
+    for (int x = 0; x < target.Count; ++x) alpha[x] = ByteOfSample(samples, x * samples_ + alphaSample_) ^ inversion;
+    // Deep colours are restored before they lose their low bits.
+    if (!isPremultiplied_ || page_.BitsPerSample != 8) return;
     for (int x = 0; x < target.Count; ++x) target.Colors()[x] = Unpremultiply(target.Colors()[x], alpha[x]);
+}
+
+// The most significant byte of a sample of 8 or 16 bits.
+std::uint8_t RowConverter::ByteOfSample(const std::uint8_t* samples, std::size_t index) const {
+    return page_.BitsPerSample == 16 ? WordAt(samples, index) >> 8 : samples[index];
 }
 
 // One byte for each sample.
@@ -192,8 +206,20 @@ void RowConverter::StoreRgb(const std::uint8_t* samples, const Target& target) {
 
 void RowConverter::StoreRgb48(const std::uint8_t* samples, const Target& target) {
     const std::uint8_t* words = Gather(samples, sizeof(TRGB48), target.Count);
+    if (takesAlpha_ && isPremultiplied_) UnpremultiplyWords(samples, target.Count);
     if (target.Format != ieRGB48) return Convert(words, iecmsRGB48, target);
     std::copy_n(words, target.Count * sizeof(TRGB48), target.Pixels);
+}
+
+// Gather has copied the colours of a pixel with alpha into the scratch row.
+void RowConverter::UnpremultiplyWords(const std::uint8_t* samples, int count) {
+    for (int x = 0; x < count; ++x) {
+        const std::uint16_t alpha = WordAt(samples, x * samples_ + alphaSample_);
+        for (int channel = 0; channel < 3; ++channel) {
+            std::uint8_t* word = &scratch_[(3 * x + channel) * 2];
+            Store<std::uint16_t>(word, UnpremultiplyWord(Load<std::uint16_t>(word), alpha));
+        }
+    }
 }
 
 void RowConverter::StoreRgb15(const std::uint8_t* samples, const Target& target) {
@@ -222,7 +248,8 @@ void RowConverter::StoreGray16(const std::uint8_t* samples, const Target& target
     const int inversion = page_.Interpretation == Photometric::WhiteIsZero ? 0xFFFF : 0;
     const int shift = page_.Software.startsWith(u"Look@Molli v1.1") ? 4 : 8;  // that program uses 12 bits of the 16
     for (int x = 0; x < target.Count; ++x) {
-        const std::uint16_t level = WordAt(samples, x) ^ inversion;
+        std::uint16_t level = WordAt(samples, x * samples_) ^ inversion;
+        if (takesAlpha_ && isPremultiplied_) level = UnpremultiplyWord(level, WordAt(samples, x * samples_ + 1));
         if (target.Format == ie16g) {
             Store<std::uint16_t>(target.Pixels + 2 * x, level);
         } else {

@@ -52,6 +52,8 @@ private:
     void StoreLab(const std::uint8_t* samples, const Target& target);
     void StoreYCbCr(const std::uint8_t* samples, const Target& target);
     void StoreAlpha(const std::uint8_t* samples, const Target& target, std::uint8_t* alpha) const;
+    void UnpremultiplyWords(const std::uint8_t* samples, int count);
+    std::uint8_t ByteOfSample(const std::uint8_t* samples, std::size_t index) const;
 
     const std::uint8_t* Unpack(const std::uint8_t* samples, int count);
     const std::uint8_t* Gather(const std::uint8_t* samples, std::size_t bytesKept, int count);
