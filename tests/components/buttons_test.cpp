@@ -54,6 +54,19 @@ TEST(ToolButtonPainter, ChoosesTheGlyphCellAndFaceOfEachState) {
     }
 }
 
+// The stacked block counts the gap below or above the glyph also when there is no caption to leave it for.
+TEST(ToolButtonPainter, StacksAGlyphWithoutACaptionAsIfTheGapWereThere) {
+    for (const TToolSpeedButtonLayout layout : {blGlyphTop, blGlyphBottom}) {
+        SCOPED_TRACE(layout);
+        const QImage image = Drawn({.Glyph = Strip({Qt::red}), .NumGlyphs = 1, .Layout = layout});
+        const int top = (image.height() - 16 - 4) / 2;
+        EXPECT_NE(image.pixelColor(8, top - 1), Qt::red);
+        EXPECT_EQ(image.pixelColor(8, top), Qt::red);
+        EXPECT_EQ(image.pixelColor(8, top + 14), Qt::red);
+        EXPECT_NE(image.pixelColor(8, top + 15), Qt::red);
+    }
+}
+
 TEST(ToolButtonPainter, GreysTheOnlyCellOfADisabledButton) {
     EXPECT_EQ(Drawn({.Glyph = Strip({Qt::red}), .NumGlyphs = 1, .Enabled = false}).pixelColor(8, 8),
               QColor(138, 138, 138));

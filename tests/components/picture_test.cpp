@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <QTemporaryDir>
+
+#include "components/picture/picture_label.h"
 #include "components/picture/png_bitmap.h"
 #include "platform/io/memory_stream.h"
 
@@ -86,6 +89,25 @@ TEST(PngBitmap, LoadsAStoredPictureAndSurvivesABrokenOne) {
     stored.SetPosition(0);
     EXPECT_THROW(loaded.LoadStoredPicture(stored), EReadError);
     EXPECT_EQ(loaded.GetImage(), picture.GetImage());
+}
+
+// Of 100 over black at alpha 200, the picture's own rule keeps (201 x 100 + 127) / 256 = 79 where a painter's
+// premultiplied blending gives 78.
+TEST(PictureLabel, BlendsByThePicturesOwnRuleOverItsParentsBackground) {
+    QTemporaryDir folder;
+    QImage translucent(3, 2, QImage::Format_ARGB32);
+    translucent.fill(qRgba(100, 50, 20, 200));
+    ASSERT_TRUE(translucent.save(folder.filePath("translucent.png")));
+
+    QWidget parent;
+    parent.setAutoFillBackground(true);
+    QPalette black = parent.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    parent.setPalette(black);
+    auto* label = new PictureLabel(folder.filePath("translucent.png"), &parent);
+    EXPECT_EQ(label->size(), QSize(3, 2));
+    const QImage shown = label->grab().toImage();
+    EXPECT_EQ(shown.pixel(2, 1), qRgb(79, 39, 16));
 }
 
 }  // namespace

@@ -56,7 +56,9 @@ Content LayOutBeside(const ToolButtonLook& look, const QFontMetrics& metrics, QS
 Content LayOutStacked(const ToolButtonLook& look, const QFontMetrics& metrics, QSize size, QSize glyph) {
     const int boxWidth = std::max(0, size.width() - 2 * kMargin);
     const int textHeight = TextHeight(metrics, look.Caption, boxWidth);
-    const int gap = glyph.height() > 0 && textHeight > 0 ? kMargin : 0;
+    // The block is centred as if a gap lay between glyph and caption, also when there is no caption, while the two
+    // are drawn touching.
+    const int gap = glyph.height() > 0 ? kMargin : 0;
     const int top = (size.height() - textHeight - glyph.height() - gap) / 2;
     const bool glyphFirst = look.Layout == blGlyphTop;
     int glyphLeft = kMargin;

@@ -14,13 +14,25 @@ PictureLabel::PictureLabel(const QString& path, QWidget* parent) : QWidget(paren
     resize(PictureLabel::sizeHint());
 }
 
+// The picture blends by its own arithmetic, which has to read the pixels below it. A widget's painter cannot give
+// them back, so the picture is drawn over a copy of the background first.
+QImage PictureLabel::Composed() const {
+    const qreal ratio = devicePixelRatioF();
+    QImage background(size() * ratio, QImage::Format_RGB32);
+    background.setDevicePixelRatio(ratio);
+    background.fill(palette().color(backgroundRole()));
+    if (parentWidget()) {
+        parentWidget()->render(&background, {}, QRegion(geometry()), QWidget::DrawWindowBackground);
+    }
+    background.setDevicePixelRatio(1);
+
+    TBitmap composed(background);
+    Picture.Draw(composed.GetCanvas(), composed.GetImage().rect());
+    return composed.GetImage();
+}
+
 void PictureLabel::paintEvent(QPaintEvent*) {
-    const TDIB32 picture(Picture.GetImage());
-    const QSize pixels = size() * devicePixelRatio();
-    TDIB32 scaled;
-    scaled.SetSize(pixels.width(), pixels.height());
-    picture.StretchTo(scaled, scaled.GetBounds(), {.Bilinear = true}, picture.GetBounds());
-    QPainter(this).drawImage(rect(), scaled.GetImage());
+    QPainter(this).drawImage(rect(), Composed());
 }
 
 }  // namespace qm

@@ -7,8 +7,7 @@
 
 namespace qm {
 
-// The picture fills the widget, whose size is the picture's unless it is given another. Store a picture at twice
-// the widget's size, and it is sharp on a scaled screen too.
+// The widget's size is the picture's unless it is given another; on a scaled screen the picture is drawn enlarged.
 class PictureLabel : public QWidget {
 public:
     explicit PictureLabel(const QString& path, QWidget* parent = nullptr);
@@ -16,6 +15,9 @@ public:
     TPNGBitmap Picture;
 
     QSize sizeHint() const override { return {Picture.GetWidth(), Picture.GetHeight()}; }
+
+    // What the widget shows, in device pixels: the parent's background with the picture blended over it.
+    QImage Composed() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -122,7 +122,9 @@ void CellPainter::PaintText(TIEMTextPos position) {
         infoStripHeight_ = extent.height() + 3;
     }
     if (text.BackgroundStyle == bsSolid && (look_.Style == iemsFlat || position == iemtpInfo)) canvas_.FillRect(strip);
-    canvas_.TextOut(cell.Left + (cell.Width() - extent.width()) / 2, strip.Top, caption);
+    // The info strip keeps a pixel free on either side, so its text is centred in the rest.
+    const int spare = cell.Width() - extent.width() - (position == iemtpInfo ? 2 : 0);
+    canvas_.TextOut(cell.Left + spare / 2 + (position == iemtpInfo ? 1 : 0), strip.Top, caption);
 }
 
 void CellPainter::PaintFrames() {

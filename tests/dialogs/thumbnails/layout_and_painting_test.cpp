@@ -109,6 +109,36 @@ TEST_F(ThumbnailPainting, DrawsTextStripsFramesAndTheSelection) {
     EXPECT_EQ(Shown(20, 100), ColorToRGB(clHighlight));
 }
 
+// The info strip keeps a pixel free on either side, so a text one pixel narrower than its cell starts where one two
+// pixels narrower does.
+TEST_F(ThumbnailPainting, CentresTheInfoTextBetweenTheStripsSpareColumns) {
+    view.Style = iemsFlat;
+    view.SetBackground(clYellow);
+    view.ThumbnailsBackground = clYellow;
+    AddPicture(Plain(clYellow, {8, 8}));
+    *view.GetImageText(0, iemtpInfo) = {.Caption = "WWW", .Background = clYellow};
+    TBitmap surface(1, 1);
+    TCanvas& canvas = surface.GetCanvas();
+    canvas.Font = view.GetImageText(0, iemtpInfo)->Font;
+    const QSize text = canvas.TextExtent("WWW");
+    Show({200, 200});
+    std::vector<int> firstInk;
+    for (const int spare : {1, 2}) {
+        view.SetThumbWidth(text.width() + spare);
+        const TRect cell = view.LayoutImages().CellRect(0);
+        const QImage shown = view.viewport()->grab().toImage();
+        int first = cell.Right;
+        for (int y = cell.Bottom - text.height() - 1; y < cell.Bottom; ++y) {
+            for (int x = cell.Left; x < first; ++x) {
+                if (ToColor(shown.pixelColor(x, y)) != clYellow) first = x;
+            }
+        }
+        firstInk.push_back(first - cell.Left);
+    }
+    EXPECT_LT(firstInk[0], text.width());
+    EXPECT_EQ(firstInk[0], firstInk[1]);
+}
+
 TEST_F(ThumbnailPainting, CutsNoMoreOfACaptionThanItMust) {
     TBitmap surface(1, 1);
     const TCanvas& canvas = surface.GetCanvas();

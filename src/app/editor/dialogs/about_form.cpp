@@ -12,10 +12,8 @@
 namespace qm {
 namespace {
 
-QWidget* MakePicture(const char* path, QSize size) {
-    auto* picture = new PictureLabel(path);
-    picture->setFixedSize(size);
-    return picture;
+QWidget* MakePicture(const char* path) {
+    return new PictureLabel(path);
 }
 
 QLabel* MakeLabel(const QString& text) {
@@ -59,8 +57,8 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     bevel->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 
     auto* grid = new QGridLayout(panel);
-    grid->addWidget(MakePicture(":/app/about/logo.png", {100, 100}), 0, 0, 4, 1);
-    grid->addWidget(MakePicture(":/app/about/title.png", {320, 25}), 0, 1);
+    grid->addWidget(MakePicture(":/app/about/logo.png"), 0, 0, 4, 1);
+    grid->addWidget(MakePicture(":/app/about/title.png"), 0, 1);
     grid->addWidget(MakeLabel("Capture the screen, mark what matters\nand pass it on."), 1, 1);
     grid->addWidget(MakeLink(), 2, 1);
     grid->addWidget(MakeLabel("Version: 2.5.0.0"), 3, 1);
