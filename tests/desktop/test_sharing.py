@@ -16,7 +16,7 @@ from programs import ROOT
 from quillomark import CANVAS_COLOR, Quillomark
 from virtual_desktop import wait_for
 
-PASSWORD = "fish&chips*\u00e4"  # what the standard escapes, and a letter from beyond ASCII
+PASSWORD = "fish&chips*ä"  # what the standard escapes, and a letter from beyond ASCII
 CANVAS = (64, 48)
 PROGRESS = "Uploading..."
 

@@ -1,4 +1,5 @@
 """The photo client against a service whose signatures oauthlib checks."""
+import io
 import json
 import random
 from urllib.parse import unquote
@@ -16,7 +17,7 @@ DONE, FAILED, UPLOADED = [True, "", ""], [False, "", ""], [True, "", PICTURE_URL
 PRINTABLE = "".join(map(chr, range(0x20, 0x7F)))
 # Each character of ASCII alone and all of them together, and text from beyond it, as names and as passwords.
 TABLE = {f"u{char}": char for char in PRINTABLE} | {
-    PRINTABLE: PRINTABLE, "J\u00fcrgen": "p\u00e4ssw\u00f6rd", "\u65e5\u672c\u8a9e": "\u65e5\u672c\u8a9e",
+    PRINTABLE: PRINTABLE, "Jürgen": "pässwörd", "日本語": "日本語",
     "ann lee": "two words", "%41": "%25", "a+b": "+ &=~", "\"Ann's\"": "'\"'"}
 NESTED_ENTITIES = ("<!DOCTYPE r [<!ENTITY e0 ''>" + "".join(f"<!ENTITY e{n + 1} '{f'&e{n};' * 10}'>" for n in range(12))
                    + "]><r><status>OK&e12;</status></r>")
@@ -65,6 +66,15 @@ def test_every_account_signs_in_makes_its_album_and_uploads(tmp_path):
     assert service.albums == list(TABLE.items())
     assert [(upload["album"], upload["title"], upload["description"]) for upload in service.uploads] == [
         (f"{user}/{password}", password, user) for user, password in TABLE.items()]
+
+
+def test_the_service_refuses_a_request_that_was_changed_after_signing(service):
+    def tamper(request):
+        request.rfile = io.BytesIO(read_body(request).replace(b"password=secret", b"password=secreT"))
+        service.serve(request)
+
+    service.answers["login"] = tamper
+    assert client(service.api.host, LOGIN) == [[False, "Bad signature", ""]]
 
 
 def test_it_signs_in_again_for_another_account_or_after_a_lost_connection(service):

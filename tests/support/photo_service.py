@@ -8,7 +8,7 @@ from oauthlib.oauth1 import RequestValidator, ResourceEndpoint, SignatureOnlyEnd
 from loopback import WebServer
 
 CONSUMER_KEY, CONSUMER_SECRET = "631704928", "c07d93a1e85b4f26d0e2a7b9f4c1836e"
-# Both go into the signing key, so they hold what the standard escapes.
+# The token is signed and the secret keys the signature, so both hold what the standard escapes.
 TOKEN, TOKEN_SECRET = "53.1_20+/=", "5e/0d+17 ~%*"
 PICTURE_URL = "https://pictures.example/shot.png"
 
