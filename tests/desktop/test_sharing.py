@@ -6,7 +6,7 @@ import stat
 import subprocess
 import sys
 from pathlib import Path
-from urllib.parse import parse_qs, urlsplit
+from urllib.parse import parse_qs, unquote, urlsplit
 
 import pytest
 from PIL import Image
@@ -16,7 +16,7 @@ from programs import ROOT
 from quillomark import CANVAS_COLOR, Quillomark
 from virtual_desktop import wait_for
 
-PASSWORD = "fish&chips"
+PASSWORD = "fish&chips*ä"  # what the standard escapes, and a letter from beyond ASCII
 CANVAS = (64, 48)
 PROGRESS = "Uploading..."
 
@@ -109,9 +109,10 @@ def test_the_address_reaches_the_clipboard_and_the_balloon_opens_only_web_addres
 
     assert app.addresses(1) == [PICTURE_URL]
     assert service.steps == ["login", "album", "upload", "album", "upload"]
-    assert service.upload["album"] == "ann/Brelvana-Quillomark"
-    assert Path(service.file.get_filename()).name == "Screenshot.png"
-    picture = Image.open(io.BytesIO(service.file.get_content()))
+    upload = service.uploads[-1]
+    assert upload["album"] == "ann/Brelvana-Quillomark"
+    assert Path(unquote(upload["uploadfile"].get_filename())).name == "Screenshot.png"
+    picture = Image.open(io.BytesIO(upload["uploadfile"].get_content()))
     assert (picture.format, picture.size, picture.getpixel((5, 5))) == ("PNG", CANVAS, CANVAS_COLOR)
     assert app.files() == [] and not desktop.find_windows(PROGRESS)
 

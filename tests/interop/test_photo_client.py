@@ -1,17 +1,24 @@
-"""The photo client against a service that checks its requests with code of its own."""
+"""The photo client against a service whose signatures oauthlib checks."""
+import io
 import json
 import random
+from urllib.parse import unquote
 
 import pytest
 
 from loopback import WebServer, make_certificate
-from photo_service import PICTURE_URL, PhotoService, refusal, reply, stall
+from photo_service import PICTURE_URL, PhotoService, read_body, refusal, reply, stall
 from programs import BIN, run
 
 AWKWARD = "a&b=?#%25+\"' \r\n/z"
 ACCOUNTS = {"ann": "secret", "bob": "hidden", AWKWARD: AWKWARD}
 LOGIN = ("login", "ann", "secret")
-DONE, FAILED = [True, "", ""], [False, "", ""]
+DONE, FAILED, UPLOADED = [True, "", ""], [False, "", ""], [True, "", PICTURE_URL]
+PRINTABLE = "".join(map(chr, range(0x20, 0x7F)))
+# Each character of ASCII alone and all of them together, and text from beyond it, as names and as passwords.
+TABLE = {f"u{char}": char for char in PRINTABLE} | {
+    PRINTABLE: PRINTABLE, "Jürgen": "pässwörd", "日本語": "日本語",
+    "ann lee": "two words", "%41": "%25", "a+b": "+ &=~", "\"Ann's\"": "'\"'"}
 NESTED_ENTITIES = ("<!DOCTYPE r [<!ENTITY e0 ''>" + "".join(f"<!ENTITY e{n + 1} '{f'&e{n};' * 10}'>" for n in range(12))
                    + "]><r><status>OK&e12;</status></r>")
 
@@ -38,13 +45,36 @@ def test_whatever_the_user_types_arrives_as_typed(service, tmp_path):
     file.write_bytes(random.randbytes(300_000))
     answers = client(service.api.host, ("login", AWKWARD, AWKWARD), ("album", "My Shots"),
                      ("upload", file, "Shots", AWKWARD, "text"))
-    assert answers == [DONE, DONE, [True, "", PICTURE_URL]]
-    assert service.album == (AWKWARD, "My Shots")
-    assert [service.upload[name] for name in ("type", "title", "description")] == ["image", AWKWARD, "text"]
-    assert service.file.get_filename() == f"{tmp_path}/a%20%23%22%0D%0AX:%20y.png"
-    assert service.file.get_content_type() == "image/x-png"
-    assert service.file.get_content() == file.read_bytes()
+    assert answers == [DONE, DONE, UPLOADED]
+    assert service.albums == [(AWKWARD, "My Shots")]
+    [upload] = service.uploads
+    assert [upload[name] for name in ("type", "title", "description")] == ["image", AWKWARD, "text"]
+    assert unquote(upload["uploadfile"].get_filename()) == str(file)
+    assert upload["uploadfile"].get_content_type() == "image/x-png"
+    assert upload["uploadfile"].get_content() == file.read_bytes()
     assert {request.request_version for request in service.user_host.requests} == {"HTTP/1.0"}
+
+
+def test_every_account_signs_in_makes_its_album_and_uploads(tmp_path):
+    (tmp_path / "a.png").write_bytes(b"picture")
+    steps = [step for user, password in TABLE.items() for step in (
+        ("login", user, password), ("album", password), ("upload", tmp_path / "a.png", password, password, user))]
+    with PhotoService(TABLE) as service:
+        answers = client(service.api.host, *steps)
+    results = dict(zip(TABLE, zip(*[iter(answers)] * 3)))
+    assert [user for user, result in results.items() if result != (DONE, DONE, UPLOADED)] == []
+    assert service.albums == list(TABLE.items())
+    assert [(upload["album"], upload["title"], upload["description"]) for upload in service.uploads] == [
+        (f"{user}/{password}", password, user) for user, password in TABLE.items()]
+
+
+def test_the_service_refuses_a_request_that_was_changed_after_signing(service):
+    def tamper(request):
+        request.rfile = io.BytesIO(read_body(request).replace(b"password=secret", b"password=secreT"))
+        service.serve(request)
+
+    service.answers["login"] = tamper
+    assert client(service.api.host, LOGIN) == [[False, "Bad signature", ""]]
 
 
 def test_it_signs_in_again_for_another_account_or_after_a_lost_connection(service):
@@ -90,17 +120,50 @@ def test_a_stalled_server_is_given_up(service):
     assert client(service.api.host, LOGIN, patience=1) == [FAILED]
 
 
-def test_only_the_upload_follows_a_redirect(service, upload):
-    def redirect(request):
-        request.rfile.read(int(request.headers["Content-Length"]))
-        request.reply(status=302, headers={"Location": elsewhere.url})
+def redirect(status, location):
+    def answer(request):
+        read_body(request)
+        request.reply(status=status, headers={"Location": location})
 
+    return answer
+
+
+@pytest.mark.parametrize("status", [301, 302, 307, 308])
+def test_a_login_redirected_to_another_host_sends_it_nothing_before_or_after_an_upload(service, upload, status):
+    eve = ("login", "eve", "her password")
+    with WebServer(lambda request: request.reply(service.session())) as elsewhere:
+        def login(request):
+            if request.path.startswith("/login/direct/eve"):
+                return redirect(status, elsewhere.url + request.path)(request)
+            service.serve(request)
+
+        service.answers["login"] = login
+        assert client(service.api.host, eve, LOGIN, upload, eve) == [FAILED, DONE, UPLOADED, FAILED]
+        assert elsewhere.requests == []
+
+
+@pytest.mark.parametrize("status", [301, 302, 307, 308])
+def test_after_an_upload_a_login_redirected_on_its_own_host_is_followed_with_its_password(service, upload, status):
+    def login(request):
+        if request.path.startswith("/login/direct/bob") and service.steps.count("login") == 2:
+            return redirect(status, service.api.url + request.path)(request)
+        service.serve(request)
+
+    service.answers["login"] = login
+    assert client(service.api.host, LOGIN, upload, ("login", "bob", "hidden")) == [DONE, UPLOADED, DONE]
+    assert service.steps == ["login", "upload", "login", "login"]
+
+
+@pytest.mark.parametrize("status, answer, methods", [(302, [True, "", "GET"], ["GET"]), (307, FAILED, [])])
+def test_only_the_upload_follows_a_redirect_and_it_sends_its_body_to_no_other_host(service, upload, status, answer,
+                                                                                   methods):
     def accept(request):
-        request.reply(reply(url=b"picture" in request.rfile.read(int(request.headers["Content-Length"]))))
+        request.reply(reply(url=request.command + read_body(request).decode()))
 
     with WebServer(accept) as elsewhere:
-        service.answers = {"album": redirect, "upload": redirect}
-        assert client(service.api.host, LOGIN, ("album", "A"), upload) == [DONE, FAILED, [True, "", "True"]]
+        service.answers = {"album": redirect(302, elsewhere.url), "upload": redirect(status, elsewhere.url)}
+        assert client(service.api.host, LOGIN, ("album", "A"), upload) == [DONE, FAILED, answer]
+        assert [request.command for request in elsewhere.requests] == methods
 
 
 def test_https_is_verified_and_used_for_every_request(upload, tmp_path):
@@ -109,4 +172,4 @@ def test_https_is_verified_and_used_for_every_request(upload, tmp_path):
         assert client(service.api.url, LOGIN) == [FAILED]
         assert service.steps == []
         answers = client(service.api.url, LOGIN, ("album", "A"), upload, env={"SSL_CERT_FILE": str(certificate)})
-        assert answers == [DONE, DONE, [True, "", PICTURE_URL]]
+        assert answers == [DONE, DONE, UPLOADED]

@@ -1,16 +1,15 @@
 """A stand-in for the photo-hosting service: an API host and a user's host, which check every signature."""
 import email.parser
 import email.policy
-import time
-from urllib.parse import quote_plus, unquote
+from urllib.parse import parse_qsl, unquote, urlsplit
 
-from oauthlib.oauth1 import Client
-from oauthlib.oauth1.rfc5849.signature import sign_hmac_sha1_with_client
+from oauthlib.oauth1 import RequestValidator, ResourceEndpoint, SignatureOnlyEndpoint
 
 from loopback import WebServer
 
 CONSUMER_KEY, CONSUMER_SECRET = "631704928", "c07d93a1e85b4f26d0e2a7b9f4c1836e"
-TOKEN, TOKEN_SECRET = "53.1_20", "5e0d17"
+# The token is signed and the secret keys the signature, so both hold what the standard escapes.
+TOKEN, TOKEN_SECRET = "53.1_20+/=", "5e/0d+17 ~%*"
 PICTURE_URL = "https://pictures.example/shot.png"
 
 
@@ -28,8 +27,52 @@ def stall(request):
     request.server.closing.wait()
 
 
-def form_encode(text):
-    return quote_plus(text, safe="*@$!'()").replace("~", "%7E")
+def step_of(request):
+    path = request.path.partition("?")[0]
+    return "login" if path.startswith("/login/") else "upload" if path.endswith("/upload") else "album"
+
+
+def read_body(request):
+    return request.rfile.read(int(request.headers.get("Content-Length", 0)))
+
+
+class Validator(RequestValidator):
+    """What oauthlib asks of a service. Keys and nonces are shorter than it expects by default."""
+    enforce_ssl = False
+    allowed_signature_methods = ["HMAC-SHA1"]
+    dummy_client = "dummy"
+    dummy_access_token = "dummy"
+
+    def check_client_key(self, client_key):
+        return True
+
+    def check_access_token(self, token):
+        return True
+
+    def check_nonce(self, nonce):
+        return nonce.isdigit()
+
+    def validate_client_key(self, client_key, request):
+        return client_key == CONSUMER_KEY
+
+    def get_client_secret(self, client_key, request):
+        return CONSUMER_SECRET
+
+    def validate_access_token(self, client_key, token, request):
+        return token == TOKEN
+
+    def get_access_token_secret(self, client_key, token, request):
+        return TOKEN_SECRET
+
+    def validate_timestamp_and_nonce(self, client_key, timestamp, nonce, request, request_token=None,
+                                     access_token=None):
+        return 123400 <= int(nonce) < 9999999
+
+    def validate_realms(self, client_key, token, request, uri=None, realms=None):
+        return True
+
+
+SIGNED_IN, SIGNED = SignatureOnlyEndpoint(Validator()), ResourceEndpoint(Validator())
 
 
 class PhotoService:
@@ -39,6 +82,7 @@ class PhotoService:
         self.accounts = accounts
         self.answers = {}
         self.steps = []
+        self.albums, self.uploads = [], []
         self.api = WebServer(self._respond, certificate)
         self.user_host = WebServer(self._respond, certificate)
 
@@ -55,47 +99,58 @@ class PhotoService:
         return reply(**content | changes)
 
     def _respond(self, request):
-        step = "login" if request.path.startswith("/login/") else "upload" if "/upload?" in request.path else "album"
+        step = step_of(request)
         self.steps.append(step)
         answer = self.answers.get(step)
         if callable(answer):
             return answer(request)
-        fields = self._read_fields(request)
+        self.serve(request, answer)
+
+    def serve(self, request, answer=None):
+        """Answers as the service does, or with `answer` once the request has passed the checks."""
+        step = step_of(request)
+        fields = self._read_fields(request, step)
         right_host = request.server is (self.api if step == "login" else self.user_host)
-        if not (right_host and self._is_signed(request, fields, step)):
+        if not (right_host and fields is not None):
             return request.reply(refusal(7, "Bad signature"), 401)
-        answer = answer or getattr(self, f"_{step}")(request.path.partition("?")[0].split("/"), fields)
+        path = [unquote(word) for word in request.path.partition("?")[0].split("/")]
+        answer = answer or getattr(self, f"_{step}")(path, fields)
         request.reply(answer, 400 if b">Exception<" in answer else 200)
 
-    def _read_fields(self, request):
-        body = request.rfile.read(int(request.headers["Content-Length"]))
-        content_type = request.headers["Content-Type"]
+    def _read_fields(self, request, step):
+        """The decoded fields when oauthlib finds the request signed, else None.
+
+        Every signature covers the address on the API host, wherever the request was sent."""
+        body, content_type = read_body(request), request.headers["Content-Type"]
+        uri = self.api.url + request.path
+        endpoint = SIGNED_IN if step == "login" else SIGNED
+        validate = endpoint.validate_request if step == "login" else endpoint.validate_protected_resource_request
         if content_type == "application/x-www-form-urlencoded":
-            return dict(pair.split("=", 1) for pair in body.decode().split("&"))
+            body = body.decode("ascii", "replace")
+            valid, _ = validate(uri, "POST", body, {"Content-Type": content_type})
+            return dict(parse_qsl(body, keep_blank_values=True)) if valid else None
+
+        # A multipart body is no place of the standard's for the protocol's parameters: they are handed on as the
+        # header would carry them, as they arrived. The other fields repeat the query, which the signature covers.
         parser = email.parser.BytesParser(policy=email.policy.HTTP)
         form = parser.parsebytes(f"Content-Type: {content_type}\r\n\r\n".encode() + body)
         parts = {part.get_param("name", header="Content-Disposition"): part for part in form.iter_parts()}
-        self.file = parts.pop("uploadfile")
-        return {name: part.get_content() for name, part in parts.items()}
-
-    def _is_signed(self, request, fields, step):
-        signature = unquote(fields.pop("oauth_signature"))
-        parameters = "&".join(f"{name}={value}" for name, value in sorted(fields.items()))
-        base = f"POST&{form_encode(self.api.url + request.path.partition('?')[0])}&{form_encode(parameters)}"
-        token, secret = (None, "") if step == "login" else (TOKEN, TOKEN_SECRET)
-        return (signature == sign_hmac_sha1_with_client(base, Client(CONSUMER_KEY, CONSUMER_SECRET, token, secret))
-                and (fields["oauth_consumer_key"], fields.get("oauth_token")) == (CONSUMER_KEY, token)
-                and abs(int(fields["oauth_timestamp"]) - time.time()) < 300
-                and 123400 <= int(fields["oauth_nonce"]) < 9999999)
+        file = parts.pop("uploadfile")
+        sent = {name: part.get_content() for name, part in parts.items()}
+        protocol = ", ".join(f'{name}="{value}"' for name, value in sent.items() if name.startswith("oauth_"))
+        valid, _ = validate(uri, "POST", None, {"Authorization": "OAuth " + protocol})
+        signed = dict(parse_qsl(urlsplit(request.path).query, keep_blank_values=True))
+        others = {name: unquote(value) for name, value in sent.items() if not name.startswith("oauth_")}
+        return signed | {"uploadfile": file} if valid and others == signed else None
 
     def _login(self, path, fields):
-        is_known = self.accounts.get(unquote(path[3])) == unquote(fields["password"])
+        is_known = self.accounts.get(path[3]) == fields["password"]
         return self.session() if is_known else refusal(8, "Wrong password")
 
     def _album(self, path, fields):
-        self.album = unquote(path[2]), unquote(fields["name"])
+        self.albums.append((path[2], fields["name"]))
         return reply()
 
     def _upload(self, path, fields):
-        self.upload = {"album": unquote(path[2])} | {name: unquote(value) for name, value in fields.items()}
+        self.uploads.append({"album": path[2]} | fields)
         return reply(url=PICTURE_URL)

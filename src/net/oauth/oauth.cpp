@@ -21,12 +21,34 @@ std::vector<int> CollationKey(const QByteArray& line) {
     return key;
 }
 
+// RFC 5849 3.4.1.2: the scheme and the host in lower case, without the port that the scheme implies.
+QByteArray BaseStringUri(const QByteArray& url) {
+    const qsizetype hostAt = url.indexOf("://") + 3;
+    if (hostAt < 3) return url;
+    qsizetype pathAt = url.indexOf('/', hostAt);
+    if (pathAt < 0) pathAt = url.size();
+    const QByteArray scheme = url.first(hostAt).toLower();
+    QByteArray host = url.sliced(hostAt, pathAt - hostAt).toLower();
+    const QByteArray impliedPort = scheme == "http://" ? ":80" : scheme == "https://" ? ":443" : "";
+    if (!impliedPort.isEmpty() && host.endsWith(impliedPort)) host.chop(impliedPort.size());
+    const QByteArray path = url.sliced(pathAt);
+    return scheme + host + (path.isEmpty() ? QByteArray("/") : path);
+}
+
+// A query may write a name or a value in any form of the encoding; the parameter string has the standard's one.
+QByteArray NormalizedPair(const QByteArray& item) {
+    const qsizetype equals = item.indexOf('=');
+    const QByteArray name = equals < 0 ? item : item.first(equals);
+    const QByteArray value = equals < 0 ? QByteArray() : item.sliced(equals + 1);
+    return OAuthPercentEncode(FormDecode(name)) + '=' + OAuthPercentEncode(FormDecode(value));
+}
+
 }  // namespace
 
 SignedRequest TOauth::SignRequest(const OAuthRequest& request) {
     const SignatureBase base = BuildSignatureBase(request);
     const QByteArray key =
-        OAuthPercentEncode(request.ConsumerSigningKey) + '&' + HttpFormEncode(request.TokenSigningKey);
+        OAuthPercentEncode(request.ConsumerSigningKey) + '&' + OAuthPercentEncode(request.TokenSigningKey);
     THashAlgUnified hash;
     hash.SetActiveHash(hashSHA1);
     TMACValue code;
@@ -37,7 +59,7 @@ SignedRequest TOauth::SignRequest(const OAuthRequest& request) {
 SignatureBase TOauth::BuildSignatureBase(const OAuthRequest& request) {
     ParameterList list;
     const auto set = [&](const char* name, const QByteArray& value) {
-        if (!value.isEmpty()) list += name + ('=' + value);
+        if (!value.isEmpty()) list += name + ('=' + OAuthPercentEncode(value));
     };
     set("oauth_version", "1.0");
     set("oauth_nonce", request.Nonce);
@@ -49,13 +71,15 @@ SignatureBase TOauth::BuildSignatureBase(const OAuthRequest& request) {
     SignatureBase base;
     base.NormalizedUrl = request.Url;
     if (request.Url.contains('?')) {
-        ParseQuery(request.Url, list);
+        ParameterList query;
+        ParseQuery(request.Url, query);
+        for (const QByteArray& item : query) list += NormalizedPair(item);
         base.NormalizedUrl.truncate(request.Url.lastIndexOf('?'));
     }
     OAuthSortParameters(list);
     base.Parameters = OAuthJoinParameters(list);
-    base.Text =
-        request.Method.toUpper() + '&' + HttpFormEncode(base.NormalizedUrl) + '&' + HttpFormEncode(base.Parameters);
+    base.Text = request.Method.toUpper() + '&' + OAuthPercentEncode(BaseStringUri(base.NormalizedUrl)) + '&' +
+                OAuthPercentEncode(base.Parameters);
     return base;
 }
 

@@ -9,9 +9,10 @@ namespace qm {
 // Lines of the form name=value.
 using ParameterList = QByteArrayList;
 
-// Nothing in here is encoded or decoded on its way into the parameter string; an empty value is left out of it.
+// The values are plain UTF-8 text; an empty one is left out of the parameter string.
 struct OAuthRequest {
-    QByteArray Url;
+    QByteArray Url;  // its query encoded as a form is
+
     QByteArray ConsumerKey;
     QByteArray ConsumerSigningKey;
     QByteArray Token;
@@ -24,7 +25,7 @@ struct OAuthRequest {
 
 struct SignatureBase {
     QByteArray NormalizedUrl;  // without its query
-    QByteArray Parameters;     // the protocol's and the query's, sorted and joined
+    QByteArray Parameters;     // the protocol's and the query's, encoded, sorted and joined: a form body as it is sent
     QByteArray Text;           // what is signed
 };
 

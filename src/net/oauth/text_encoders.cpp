@@ -16,33 +16,35 @@ bool IsOneOf(std::uint8_t byte, std::string_view set) {
     return set.find(static_cast<char>(byte)) != std::string_view::npos;
 }
 
+// Writes each byte but letters, digits and `marks` as "%" and two upper-case hexadecimal digits.
+QByteArray PercentEscape(const QByteArray& text, std::string_view marks) {
+    QByteArray escaped;
+    for (const char byte : text) {
+        if (IsOneOf(byte, kLettersAndDigits) || IsOneOf(byte, marks)) {
+            escaped += byte;
+        } else {
+            escaped += '%' + QByteArray(1, byte).toHex().toUpper();
+        }
+    }
+    return escaped;
+}
+
 std::size_t Base64Length(std::size_t size) {
     return (size + 2) / 3 * 4;
 }
 
 }  // namespace
 
-QByteArray PercentEscape(const QByteArray& text, bool (*needsEscape)(std::uint8_t)) {
-    QByteArray escaped;
-    for (const char byte : text) {
-        if (needsEscape(byte)) {
-            escaped += '%' + QByteArray(1, byte).toHex().toUpper();
-        } else {
-            escaped += byte;
-        }
-    }
-    return escaped;
+QByteArray OAuthPercentEncode(const QByteArray& text) {
+    return PercentEscape(text, "-._~");
+}
+
+QByteArray FormDecode(QByteArray text) {
+    return QByteArray::fromPercentEncoding(text.replace('+', ' '));
 }
 
 QByteArray HttpFormEncode(const QByteArray& text) {
-    const auto needsEscape = [](std::uint8_t byte) {
-        return !IsOneOf(byte, kLettersAndDigits) && !IsOneOf(byte, "*@._-$!'() ");
-    };
-    return PercentEscape(ToByteArray(UpToZero(AsBytes(text))), needsEscape).replace(' ', '+');
-}
-
-QByteArray OAuthPercentEncode(const QByteArray& text) {
-    return PercentEscape(text, [](std::uint8_t byte) { return byte >= 0x80 || IsOneOf(byte, " *#%<>"); });
+    return PercentEscape(ToByteArray(UpToZero(AsBytes(text))), "*@._-$!'() ").replace(' ', '+');
 }
 
 std::size_t Base64EncodeBuffer(ByteView data, std::span<char> output) {

@@ -18,50 +18,33 @@ constexpr char kUploadFailed[] = "107";
 constexpr int kBufferSize = 1024;
 constexpr int kMaxUploadRedirects = 5;
 
-// What the user typed must stay one value of the address, whatever it holds.
-QByteArray EscapeValue(const QString& value) {
-    return PercentEscape(value.toUtf8(), [](std::uint8_t byte) {
-        return byte <= ' ' || byte == 0x7F || QByteArrayView("&?#%+\"'").contains(static_cast<char>(byte));
-    });
-}
-
-QByteArray EscapeUserName(const QString& userName) {
-    return EscapeValue(userName).replace('/', "%2F");
+QByteArray Encoded(const QString& value) {
+    return OAuthPercentEncode(value.toUtf8());
 }
 
 QByteArray OptionalPair(const QByteArray& name, const QString& value) {
-    return value.isEmpty() ? QByteArray() : '&' + name + '=' + EscapeValue(value);
+    return value.isEmpty() ? QByteArray() : '&' + name + '=' + Encoded(value);
 }
 
 QByteArray NameOf(const QByteArray& pair) {
     return pair.contains('=') ? pair.first(pair.indexOf('=')) : pair;
 }
 
-// The parameters as a body carries them. The escapes that EscapeValue made are not escaped again.
-ParameterList BodyParameters(const SignedRequest& request) {
-    ParameterList pairs;
-    TOauth::ParseQuery(OAuthPercentEncode(request.Parameters), pairs);
-    for (QByteArray& pair : pairs) {
-        const QByteArray name = NameOf(pair);
-        if (name == "password" || name == "title" || name == "description") pair.replace("%25", "%");
-    }
-    OAuthSortParameters(pairs);
-    return pairs;
-}
-
-QByteArray FormBody(const QByteArray& parameters, const QByteArray& signature) {
-    return parameters + "&oauth_signature=" + HttpFormEncode(signature);
+// The signer gives the parameters in the form in which they are sent.
+QByteArray FormBody(const SignedRequest& request) {
+    return request.Parameters + "&oauth_signature=" + OAuthPercentEncode(request.Signature);
 }
 
 MultipartForm UploadBody(const SignedRequest& request, const QString& filePath) {
     MultipartForm form;
-    const ParameterList pairs = BodyParameters(request);
+    ParameterList pairs;
+    TOauth::ParseQuery(request.Parameters, pairs);
     for (const QByteArray& pair : pairs) {
         const QByteArray name = NameOf(pair);
         form.AddField(name, std::ranges::find(pairs, name, NameOf)->mid(name.size() + 1));
     }
     form.AddField("oauth_signature", OAuthPercentEncode(request.Signature));
-    form.AddFile("uploadfile", filePath, OAuthPercentEncode(filePath.toUtf8()), ContentTypeOfFile(filePath));
+    form.AddFile("uploadfile", filePath, Encoded(filePath), ContentTypeOfFile(filePath));
     return form;
 }
 
@@ -91,10 +74,11 @@ bool TPhotoBucket::Login(const QString& userName, const QString& password, QStri
     if (session_.LoggedIn && userName == session_.UserName && password == session_.Password) return true;
     session_ = {};
 
-    const QByteArray target = "/login/direct/" + EscapeUserName(userName) + "?password=" + EscapeValue(password);
-    const SignedRequest request = Sign(target);
-    const QByteArray body = FormBody(OAuthJoinParameters(BodyParameters(request)), request.Signature);
-    const ServiceReply reply = Post(service_.ApiHost(), target, body, kFormContentType);
+    // The password travels in the body alone: a parameter that the address repeated would be signed twice.
+    const QByteArray path = "/login/direct/" + Encoded(userName);
+    const SignedRequest request = Sign(path + "?password=" + Encoded(password));
+    const ServiceReply reply =
+        Post(service_.ApiHost(), path, FormBody(request), kFormContentType, RedirectScope::SameOrigin);
     if (reply.IsException()) errorText = reply.Message;
     if (!reply.IsOk()) return false;
     for (const QString& value : {reply.Token, reply.TokenSigningKey, reply.HomeUrl, reply.Subdomain}) {
@@ -105,10 +89,10 @@ bool TPhotoBucket::Login(const QString& userName, const QString& password, QStri
 }
 
 bool TPhotoBucket::EnsureAlbum(const QString& albumName, QString& errorText) {
-    const QByteArray path = "/album/" + EscapeUserName(session_.UserName);
-    const SignedRequest request = Sign(path + "?name=" + OAuthPercentEncode(albumName.toUtf8()));
-    const QByteArray body = FormBody(request.Parameters, request.Signature);
-    const ServiceReply reply = Post(session_.Subdomain, path, body, kFormContentType);
+    const QByteArray path = "/album/" + Encoded(session_.UserName);
+    const SignedRequest request = Sign(path + "?name=" + Encoded(albumName));
+    const ServiceReply reply =
+        Post(session_.Subdomain, path, FormBody(request), kFormContentType, RedirectScope::AnyOrigin);
     if (!reply.IsException()) return reply.IsOk();
     if (reply.Code == kAlbumExists) return true;
     errorText = reply.Message;
@@ -120,11 +104,11 @@ bool TPhotoBucket::UploadImage(const QString& filePath, const QString& albumName
     Http.SendBufferSize = kBufferSize;
     Http.MaxRedirects = kMaxUploadRedirects;
 
-    const QByteArray target = "/album/" + HttpFormEncode((session_.UserName + '/' + albumName).toUtf8()) +
-                              "/upload?type=image" + OptionalPair("title", title) +
-                              OptionalPair("description", description);
+    const QByteArray target = "/album/" + Encoded(session_.UserName + '/' + albumName) + "/upload?type=image" +
+                              OptionalPair("title", title) + OptionalPair("description", description);
     const MultipartForm form = UploadBody(Sign(target), filePath);
-    const ServiceReply reply = Post(session_.Subdomain, target, form.Body(), form.ContentType());
+    const ServiceReply reply =
+        Post(session_.Subdomain, target, form.Body(), form.ContentType(), RedirectScope::AnyOrigin);
     if (reply.IsException()) errorText = reply.Message;
     // The service also reports, as exceptions, complaints about a picture that it has kept.
     const bool isKept = reply.IsOk() || (reply.IsException() && reply.Code != kUploadFailed && !reply.Url.isEmpty());
@@ -153,11 +137,11 @@ SignedRequest TPhotoBucket::Sign(const QByteArray& target) const {
 }
 
 ServiceReply TPhotoBucket::Post(const QString& host, const QByteArray& target, const QByteArray& body,
-                                const QByteArray& contentType) {
+                                const QByteArray& contentType, RedirectScope scope) {
     // Without a host, the first word of the path would be taken for one.
     if (host.isEmpty()) return {};
     try {
-        return ServiceReply::Parse(Http.Post(UrlOn(host, target), body, contentType));
+        return ServiceReply::Parse(Http.Post(UrlOn(host, target), body, contentType, scope));
     } catch (const EHttpProtocolError& error) {
         return ServiceReply::Parse(error.Body);
     } catch (const EHttpNotConnected&) {

@@ -57,7 +57,7 @@ private:
     // The signature covers the API host wherever the request is then sent.
     SignedRequest Sign(const QByteArray& target) const;
     ServiceReply Post(const QString& host, const QByteArray& target, const QByteArray& body,
-                      const QByteArray& contentType);
+                      const QByteArray& contentType, RedirectScope scope);
 
     PhotoService service_;
     Session session_;

@@ -4,25 +4,43 @@
 
 namespace qm {
 
-QByteArray HttpClient::Post(const QByteArray& url, const QByteArray& body, const QByteArray& contentType) {
-    http::CurlTransfer transfer(url, "http,https", Timeouts);
+QByteArray HttpClient::Post(const QByteArray& url, const QByteArray& body, const QByteArray& contentType,
+                            RedirectScope scope) {
+    isConnected_ = true;
+    HttpHop request{url};
+    for (int redirects = 0;; ++redirects) {
+        Answer answer = Send(request, body, contentType);
+        const std::optional<HttpHop> next =
+            MaxRedirects > 0 ? FollowRedirect(request, answer.Status, answer.Location, scope) : std::nullopt;
+        if (!next) {
+            if (answer.Status / 100 != 2) throw EHttpProtocolError(answer.Status, std::move(answer.Body));
+            return answer.Body;
+        }
+        if (redirects == MaxRedirects) throw ETransferError("Too many redirects");
+        request = *next;
+    }
+}
+
+// Every request is a transfer of its own, which follows no redirect by itself.
+HttpClient::Answer HttpClient::Send(const HttpHop& request, const QByteArray& body, const QByteArray& contentType) {
+    http::CurlTransfer transfer(request.Url, "http,https", Timeouts);
     transfer.Set(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_0});
     transfer.Set(CURLOPT_USERAGENT, "Quillomark");
     transfer.Set(CURLOPT_BUFFERSIZE, long{ReceiveBufferSize});
     transfer.Set(CURLOPT_UPLOAD_BUFFERSIZE, long{SendBufferSize});
-    transfer.Set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{body.size()});
-    transfer.Set(CURLOPT_POSTFIELDS, body.constData());
-    transfer.Set(CURLOPT_POSTREDIR, long{CURL_REDIR_POST_301 | CURL_REDIR_POST_302});
-    transfer.AddHeader("Content-Type: " + contentType);
-    transfer.FollowRedirects(MaxRedirects);
+    const qsizetype size = request.SendsBody ? body.size() : 0;
+    if (request.SendsBody) {
+        transfer.Set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t{size});
+        transfer.Set(CURLOPT_POSTFIELDS, body.constData());
+        transfer.AddHeader("Content-Type: " + contentType);
+    }
 
-    isConnected_ = true;
-    if (OnWorkBegin) OnWorkBegin(body.size());
-    QByteArray reply;
+    if (OnWorkBegin && request.SendsBody) OnWorkBegin(size);
+    Answer answer;
     curl_off_t reported = 0;
     const CURLcode result = transfer.Run([&](const QByteArray& received) {
-        reply += received;
-        if (reply.size() > MaxReplySize) throw ETransferError("The reply is too long");
+        answer.Body += received;
+        if (answer.Body.size() > MaxReplySize) throw ETransferError("The reply is too long");
         const auto sent = transfer.Get<curl_off_t>(CURLINFO_SIZE_UPLOAD_T);
         if (std::exchange(reported, sent) != sent && OnWork) OnWork(sent);
         if (OnWait) OnWait();
@@ -31,9 +49,9 @@ QByteArray HttpClient::Post(const QByteArray& url, const QByteArray& body, const
 
     if (!isConnected_ || result == CURLE_GOT_NOTHING) throw EHttpNotConnected();
     http::CurlTransfer::Check(result);
-    const auto status = transfer.Get<long>(CURLINFO_RESPONSE_CODE);
-    if (status / 100 != 2) throw EHttpProtocolError(status, reply);
-    return reply;
+    answer.Status = transfer.Get<long>(CURLINFO_RESPONSE_CODE);
+    if (const char* location = transfer.Get<const char*>(CURLINFO_REDIRECT_URL)) answer.Location = location;
+    return answer;
 }
 
 }  // namespace qm

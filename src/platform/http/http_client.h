@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/http/redirects.h"
 #include "platform/http/transfer_options.h"
 
 namespace qm {
@@ -27,7 +28,7 @@ class HttpClient {
 public:
     int ReceiveBufferSize = 32 * 1024;
     int SendBufferSize = 32 * 1024;  // libcurl goes no lower than 16 KiB
-    int MaxRedirects = 0;
+    int MaxRedirects = 0;            // each one followed as FollowRedirect says
     qsizetype MaxReplySize = 16 * 1024 * 1024;
     TransferTimeouts Timeouts;
 
@@ -37,13 +38,21 @@ public:
     // Every few milliseconds of a request, also while nothing moves.
     std::function<void()> OnWait;
 
-    // Answers the reply's body, or throws ETransferError.
-    QByteArray Post(const QByteArray& url, const QByteArray& body, const QByteArray& contentType);
+    // Answers the reply's body, or throws ETransferError. A redirect that is not followed is the reply.
+    QByteArray Post(const QByteArray& url, const QByteArray& body, const QByteArray& contentType, RedirectScope scope);
 
     // From one of the events: makes the running request throw EHttpNotConnected. Between requests it has no effect.
     void Disconnect() { isConnected_ = false; }
 
 private:
+    struct Answer {
+        long Status = 0;
+        QByteArray Body;
+        QByteArray Location;  // absolute
+    };
+
+    Answer Send(const HttpHop& request, const QByteArray& body, const QByteArray& contentType);
+
     bool isConnected_ = false;
 };
 
