@@ -1,11 +1,11 @@
-// The AVI reader of our own: the header of the first video stream, and uncompressed frames with their palette changes.
+// The AVI reader of our own: the header of the first video stream, and the frames that it decodes itself.
 // Both read a file by name, so the input is written to a file that lives in memory.
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include "imagecore/bitmap/bitmap.h"
-#include "imageio/video/avi_dib_frames.h"
+#include "imageio/video/avi_frames.h"
 #include "imageio/video/avi_header.h"
 
 namespace {
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto name = WriteToMemoryFile(file, data, size);
     if (!name) return 0;
     qm::ReadAviStreamInfo(*name);
-    if (const auto frames = qm::AviDibFrames::Open(*name)) {
+    if (const auto frames = qm::AviFrames::Open(*name)) {
         qm::TIEBitmap bitmap;
         const int last = frames->Stream.Length - 1;
         for (const int index : {0, 1, last / 2, last, last + 1}) frames->Read(index, bitmap);

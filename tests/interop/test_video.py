@@ -84,6 +84,55 @@ def test_an_avi_file_loads_like_a_picture(tmp_path):
         assert (failed.returncode, failed.stderr) == (1, f"Cannot load {path}\n".encode())
 
 
+def ramps(path, width, height, options):
+    """60 frames of smooth ramps that move from frame to frame, with none of the edges that subsampling blurs."""
+    n, y, x = np.mgrid[:60, :height, :width]
+    red, green, blue = x * 200 // (width - 1) + n, y * 255 // (height - 1), (x + y) * 150 // (width + height - 2) + 2 * n
+    frames = np.stack([red, green, blue], axis=-1).astype(np.uint8)
+    run("ffmpeg", "-v", "error", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", f"{width}x{height}", "-r", "25",
+        "-i", "-", *options.split(), path, input=frames.tobytes())
+    return path
+
+
+def ffmpeg_frame(path, index):
+    raw = run("ffmpeg", "-v", "error", "-i", path, "-vf", f"select=eq(n\\,{index})", "-frames:v", "1", "-f", "rawvideo",
+              "-pix_fmt", "rgb24", "-")
+    return np.frombuffer(raw, np.uint8)
+
+
+# A lossy codec's decoders may differ by a few levels, and subsampled chroma is filled in differently at an odd edge;
+# so each band of eight rows is judged by its mean difference.
+@pytest.mark.parametrize("size, options, tolerance", [
+    ((33, 17), "-c:v rawvideo -pix_fmt gray", 0),
+    ((130, 48), "-c:v rawvideo -pix_fmt gray", 0),
+    ((65, 33), "-c:v rawvideo -pix_fmt gray -vf vflip", 0),
+    ((64, 48), "-c:v mjpeg -pix_fmt yuvj444p", 1),
+    ((33, 17), "-c:v mjpeg -pix_fmt yuvj444p", 1),
+    ((33, 17), "-c:v mjpeg -pix_fmt yuvj422p", 3),
+    ((65, 33), "-c:v mjpeg -pix_fmt yuvj422p", 3),
+    ((65, 33), "-c:v mjpeg -pix_fmt yuvj420p", 4),
+    ((40, 18), "-c:v rawvideo -pix_fmt yuv420p", 3),
+    ((33, 17), "-c:v rawvideo -pix_fmt yuyv422", 5),
+    ((33, 17), "-c:v rawvideo -pix_fmt bgr24", 0),
+    ((33, 17), "-c:v rawvideo -pix_fmt bgra", 0),
+    ((33, 17), "-c:v rawvideo -pix_fmt pal8", 0),
+    ((33, 17), "-c:v rawvideo -pix_fmt rgb555le", 7),  # five bits widened by a shift, not by repeating them
+])
+def test_a_frame_is_shown_as_ffmpeg_decodes_it(tmp_path, size, options, tolerance):
+    path = ramps(tmp_path / "film.avi", *size, options)
+    theirs = ffmpeg_frame(path, 42).reshape(size[1], size[0], 3)
+    difference = np.abs(ours(path, index=42)[..., :3].astype(int) - theirs)
+    assert max(band.mean() for band in np.array_split(difference, range(8, size[1], 8))) <= tolerance
+
+
+# GStreamer takes such rows to be padded, and no frame of theirs can be shown right.
+@pytest.mark.parametrize("size", [(33, 17), (36, 18), (40, 17)])
+def test_planes_of_odd_rows_are_refused(tmp_path, size):
+    path = ramps(tmp_path / "film.avi", *size, "-c:v rawvideo -pix_fmt yuv420p")
+    convert(path, tmp_path / "out.png", index=42, status=1)
+    run(BIN / "video_file", "media", path, tmp_path, 42, status=1)
+
+
 @pytest.mark.parametrize("way", ["avi", "media"])
 def test_files_without_readable_video_are_refused(tmp_path, way):
     whole = film(tmp_path / "whole.avi", "-c:v mpeg4").read_bytes()

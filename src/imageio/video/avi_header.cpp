@@ -1,6 +1,7 @@
 #include "imageio/video/avi_header.h"
 
 #include "imagecore/dib/dib_header.h"
+#include "imagecore/dib/video_frame.h"
 #include "platform/arithmetic.h"
 #include "platform/io/byte_reader.h"
 #include "platform/io/file_stream.h"
@@ -21,12 +22,30 @@ std::optional<std::int64_t> EnterChunk(ByteReader& in, std::int64_t end, std::st
     return std::nullopt;
 }
 
-// Compressed frames are decoded to 24 bits.
-int ReadBitCount(ByteReader& in) {
+AviFrameCoding FrameCodingOf(std::uint32_t compression) {
+    switch (compression) {
+        case dib::kUncompressed:
+        case dib::kBitFields: return AviFrameCoding::Dib;
+        case FourCC("Y800"):
+        case FourCC("Y8  "):
+        case FourCC("GREY"): return AviFrameCoding::Grey;
+        case FourCC("MJPG"):
+        case FourCC("mjpg"): return AviFrameCoding::Jpeg;
+        case FourCC("I420"):
+        case FourCC("IYUV"):
+        case FourCC("YV12"): return AviFrameCoding::Planes420;
+        default: return AviFrameCoding::Other;
+    }
+}
+
+// Compressed frames are decoded to 24 bits, and grey ones to 8.
+int ReadBitCount(ByteReader& in, AviFrameCoding& coding) {
     constexpr std::uint32_t kSixBitGreen = 0x07E0;
     in.Skip(14);
     const int bitCount = in.U16();
     const std::uint32_t compression = in.U32();
+    coding = FrameCodingOf(compression);
+    if (coding == AviFrameCoding::Grey) return 8;
     if (compression > dib::kBitFields) return 24;
     if (bitCount != 16) return bitCount;
     if (compression != dib::kBitFields) return 15;
@@ -47,7 +66,7 @@ std::optional<AviStreamInfo> ReadVideoStream(ByteReader& in, std::int64_t end) {
     const auto formatEnd = EnterChunk(in, end, "strf");
     if (info.Scale == 0 || info.Rate == 0 || info.Length < 0 || !formatEnd) return std::nullopt;
     info.Format = ToBytes(in.Peek(*formatEnd - in.Position()));
-    info.BitCount = ReadBitCount(in);
+    info.BitCount = ReadBitCount(in, info.Coding);
     return info;
 }
 

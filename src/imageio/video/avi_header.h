@@ -12,13 +12,17 @@ namespace qm {
 
 class ByteReader;
 
+// How a stream's frames are stored, as far as we read them ourselves.
+enum class AviFrameCoding { Dib, Grey, Jpeg, Planes420, Other };
+
 struct AviStreamInfo {
     std::uint32_t Scale = 0;  // Rate / Scale frames a second; neither is 0
     std::uint32_t Rate = 0;
     int Length = 0;     // in frames
     int BitCount = 24;  // of a decoded frame; 15 for five bits a channel
-    int Number = 0;     // among all streams of the file
-    Bytes Format;       // a DIB's header and colour table
+    AviFrameCoding Coding = AviFrameCoding::Other;
+    int Number = 0;  // among all streams of the file
+    Bytes Format;    // a DIB's header and colour table
 
     // In whole milliseconds.
     int FrameDelay() const;

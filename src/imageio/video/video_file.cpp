@@ -1,13 +1,29 @@
 #include "imageio/video/video_file.h"
 
+#include "imagecore/dib/dib_header.h"
 #include "platform/arithmetic.h"
 #include "platform/io/byte_reader.h"
 #include "platform/io/file_stream.h"
 
 namespace qm {
+namespace {
 
-VideoFile::VideoFile(const QString& fileName) : dibFrames_(AviDibFrames::Open(fileName)) {
-    if (dibFrames_) return;
+// GStreamer takes each row of a 4:2:0 plane to be padded to four bytes, where a file has them packed. The two agree
+// only when the chroma rows are whole words.
+bool GraphMisplacesRows(const QString& fileName) try {
+    const auto stream = ReadAviStreamInfo(fileName);
+    if (!stream || stream->Coding != AviFrameCoding::Planes420) return false;
+    const QSize size = dib::ReadHeader(stream->Format).Size;
+    return size.width() % 8 != 0 || size.height() % 2 != 0;
+} catch (const EStreamError&) {
+    return true;
+}
+
+}  // namespace
+
+VideoFile::VideoFile(const QString& fileName) : ownFrames_(AviFrames::Open(fileName)) {
+    // Such a file is refused: no graph gives it a length or a size.
+    if (ownFrames_ || GraphMisplacesRows(fileName)) return;
     Graph.InputFileName = fileName;
     Graph.UseSampleGrabber = true;
     Graph.OpenGraph();
@@ -16,9 +32,9 @@ VideoFile::VideoFile(const QString& fileName) : dibFrames_(AviDibFrames::Open(fi
 }
 
 void VideoFile::Measure() {
-    if (dibFrames_) {
-        FrameCount = dibFrames_->Stream.Length;
-        FrameDuration = 1000.0 * dibFrames_->Stream.Scale / dibFrames_->Stream.Rate;
+    if (ownFrames_) {
+        FrameCount = ownFrames_->Stream.Length;
+        FrameDuration = 1000.0 * ownFrames_->Stream.Scale / ownFrames_->Stream.Rate;
         return;
     }
     Graph.SetTimeFormat(TimeFormat::MediaTime);
@@ -31,7 +47,7 @@ void VideoFile::Measure() {
 }
 
 QSize VideoFile::GetFrameSize() const {
-    if (dibFrames_) return dibFrames_->FrameSize;
+    if (ownFrames_) return ownFrames_->FrameSize;
     QSize size(0, 0);
     QString subtype;
     Graph.GetVideoSize(size.rwidth(), size.rheight(), subtype);
@@ -39,7 +55,7 @@ QSize VideoFile::GetFrameSize() const {
 }
 
 bool VideoFile::ReadFrame(int index, TIEBitmap& bitmap) {
-    if (dibFrames_) return dibFrames_->Read(index, bitmap);
+    if (ownFrames_) return ownFrames_->Read(index, bitmap);
     return Graph.SeekTo(index * frameStep_ + frameStep_ / 2) && Graph.GetFrame(bitmap, true);
 }
 

@@ -1,7 +1,7 @@
 // A video file that is open for reading frames by number.
 #pragma once
 
-#include "imageio/video/avi_dib_frames.h"
+#include "imageio/video/avi_frames.h"
 #include "imageio/video/direct_show.h"
 
 namespace qm {
@@ -22,8 +22,8 @@ public:
     bool ReadFrame(int index, TIEBitmap& bitmap);
 
 private:
-    std::unique_ptr<AviDibFrames> dibFrames_;  // in place of a graph
-    std::int64_t frameStep_ = 1;               // in the graph's time format
+    std::unique_ptr<AviFrames> ownFrames_;  // in place of a graph
+    std::int64_t frameStep_ = 1;            // in the graph's time format
 };
 
 // An AVI file tells its length and its rate itself.

@@ -1,4 +1,6 @@
-// The frames of an uncompressed AVI file of 16 bits or fewer, which GStreamer refuses or shows without their palette.
+// The frames of those AVI files that GStreamer gets wrong: uncompressed ones of 16 bits or fewer, which it refuses or
+// shows without their palette; grey ones, whose rows it takes to be padded; and motion JPEG, which it shows wrong for
+// most samplings but 4:2:0 and for sizes that are not whole blocks.
 #pragma once
 
 #include <QSize>
@@ -12,12 +14,12 @@ namespace qm {
 class ByteReader;
 class TIEBitmap;
 
-class AviDibFrames {
+class AviFrames {
 public:
     // Null for a file of any other kind, and for one without a frame.
-    static std::unique_ptr<AviDibFrames> Open(const QString& fileName);
+    static std::unique_ptr<AviFrames> Open(const QString& fileName);
     // Throws EFOpenError or EReadError.
-    AviDibFrames(const QString& fileName, AviStreamInfo stream);
+    AviFrames(const QString& fileName, AviStreamInfo stream);
 
     const AviStreamInfo Stream;
     const QSize FrameSize;
