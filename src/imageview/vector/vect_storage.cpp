@@ -76,8 +76,10 @@ void TLumivexVect::CopySelObjectsToClipboard() const {
 void TLumivexVect::PasteObjectsFromClipboard(int dx, int dy) {
     auto block = GetClipboardData(kObjectsClipboardFormat);
     if (!block) return;
+    // One undo step for the whole paste, which the removals take no part in.
     SaveObjUndoIfAuto();
-    while (GetSelObjectsCount() > 0) RemoveObject(GetSelObject(0));
+    if (GetSelObjectsCount() > 0) CancelInteraction();
+    while (GetSelObjectsCount() > 0) DropObject(GetSelObject(0));
     RepaintObjects();
     UnpackObjects(Objects(), std::move(*block), {dx, dy});
 }
@@ -132,8 +134,8 @@ void TLumivexVect::DropTentativeUndo() {
     }
 }
 
-std::optional<HostSnapshot> TLumivexVect::TakeSnapshot(TIEUndoSource source) {
-    if (source != ieusObjects && source != ieusProject) return TLumivexView::TakeSnapshot(source);
+std::optional<HostSnapshot> TLumivexVect::TakeSnapshot(TIEUndoSource source, const HostSnapshot* restoring) {
+    if (source != ieusObjects && source != ieusProject) return TLumivexView::TakeSnapshot(source, restoring);
     TMemoryStream stream;
     if (source == ieusObjects) {
         SaveObjectsToStream(stream);
