@@ -1,88 +1,11 @@
-// The vector view's streams, files, clipboard and undo.
-#include "document/project_stream.h"
+// The vector view's object undo, in its own list or on the processing component's stack.
 #include "imagecore/processing/lumivex_proc.h"
 #include "imageview/vector/lumivex_vect.h"
 #include "platform/arithmetic.h"
-#include "platform/clipboard.h"
-#include "platform/io/file_stream.h"
 #include "platform/io/memory_stream.h"
 #include "platform/scoped.h"
 
 namespace qm {
-
-void TLumivexVect::SaveObjectsToStream(TStream& stream) {
-    DeactivateTextEdit();
-    qm::SaveObjectsToStream(Objects(), stream);
-}
-
-bool TLumivexVect::LoadObjectsFromStream(TStream& stream) {
-    if (!IETestIEVStream(stream)) return false;
-    CancelInteraction();
-    RepaintObjects();  // also when the stream turns out to be damaged
-    qm::LoadObjectsFromStream(Objects(), stream);
-    ObjectsReplaced();
-    return true;
-}
-
-void TLumivexVect::ReplaceObjects(ObjectStore&& objects) {
-    CancelInteraction();
-    Objects() = std::move(objects);
-    ObjectsReplaced();
-}
-
-bool TLumivexVect::LoadObjectsFromFile(const QString& fileName) {
-    if (fileName.isEmpty()) return false;
-    TFileStream file(fileName);
-    return LoadObjectsFromStream(file);
-}
-
-void TLumivexVect::SaveProjectToStream(TStream& stream, int pictureFormat) {
-    DeactivateTextEdit();
-    qm::SaveProjectToStream(GetDocument(), stream, pictureFormat, GetPictureCodec());
-}
-
-void TLumivexVect::SaveProjectToFile(const QString& fileName, int pictureFormat) {
-    DeactivateTextEdit();
-    qm::SaveProjectToFile(GetDocument(), fileName, pictureFormat, GetPictureCodec());
-}
-
-bool TLumivexVect::LoadProject(const std::function<bool(Document&)>& load) {
-    CancelInteraction();
-    bool loaded = false;
-    ChangeDocument([&] { loaded = load(GetDocument()); });
-    if (!loaded) return false;
-    HandSizeToIO();
-    ObjectsReplaced();
-    return true;
-}
-
-bool TLumivexVect::LoadProjectFromStream(TStream& stream) {
-    return LoadProject(
-        [&](Document& document) { return qm::LoadProjectFromStream(document, stream, GetPictureCodec()); });
-}
-
-bool TLumivexVect::LoadProjectFromFile(const QString& fileName) {
-    return LoadProject(
-        [&](Document& document) { return qm::LoadProjectFromFile(document, fileName, GetPictureCodec()); });
-}
-
-void TLumivexVect::CopySelObjectsToClipboard() const {
-    if (!IEOpenClipboard()) return;
-    ClipboardContent content;
-    content.AddData(kObjectsClipboardFormat, PackSelectedObjects(Objects()));
-    content.Publish();
-}
-
-void TLumivexVect::PasteObjectsFromClipboard(int dx, int dy) {
-    auto block = GetClipboardData(kObjectsClipboardFormat);
-    if (!block) return;
-    // One undo step for the whole paste, which the removals take no part in.
-    SaveObjUndoIfAuto();
-    if (GetSelObjectsCount() > 0) CancelInteraction();
-    while (GetSelObjectsCount() > 0) DropObject(GetSelObject(0));
-    RepaintObjects();
-    UnpackObjects(Objects(), std::move(*block), {dx, dy});
-}
 
 void TLumivexVect::SaveObjUndo() {
     if (ObjUndoLimit <= 0) return;
