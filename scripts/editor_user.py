@@ -23,12 +23,14 @@ def ini(sections):
 class EditorUser:
     """Points on the canvas are its pixels; it must be shown whole, at 100 %."""
 
-    def __init__(self, desktop, canvas=(800, 600), colors=None, font_size=16):
-        """`colors` are the canvas's, the foreground and the background, each as (red, green, blue)."""
+    def __init__(self, desktop, canvas=(800, 600), colors=None, font_size=16, general=None):
+        """`colors` are the canvas's, the foreground and the background, each as (red, green, blue); `general` holds
+        further values of the settings' General section."""
         self.desktop, self.canvas, self.xdotool = desktop, canvas, desktop.xdotool
         color, foreground, background = (f"integer:{int.from_bytes(rgb, 'little')}"
                                          for rgb in colors or ((255, 255, 255), (0, 0, 0), (166, 202, 240)))
-        self._store("settings.dat", {"CaptureSettings": {"CaptureMouseCursor": 0, "ShutterSound": 0}})
+        self._store("settings.dat", {"CaptureSettings": {"CaptureMouseCursor": 0, "ShutterSound": 0},
+                                     "General": general or {}})
         key = r"Software\Brelvana\Quillomark\GUI Settings"
         self._store("registry.ini", {
             key + r"\NewScreenshot": {"Width": f"string:{canvas[0]}", "Height": f"string:{canvas[1]}",

@@ -97,7 +97,7 @@ void Document::Clear() {
     GetImage().Fill(ColorToRGB(Background));
 }
 
-std::optional<HostSnapshot> Document::TakeSnapshot(TIEUndoSource source) {
+std::optional<HostSnapshot> Document::TakeSnapshot(TIEUndoSource source, const HostSnapshot* restoring) {
     TMemoryStream stream;
     HostSnapshot snapshot;
     switch (source) {
@@ -107,8 +107,10 @@ std::optional<HostSnapshot> Document::TakeSnapshot(TIEUndoSource source) {
             break;
         case ieusLayers:
         case ieusLayersAndImage:
+            if (source == ieusLayersAndImage)
+                snapshot.PictureLayer = restoring ? restoring->PictureLayer : Layers.Current().GUID;
             for (const TIELayer& layer : Layers.All()) {
-                layer.SaveToStream(stream, source == ieusLayersAndImage && &layer == &Layers.Current());
+                layer.SaveToStream(stream, source == ieusLayersAndImage && layer.GUID == snapshot.PictureLayer);
             }
             break;
         case ieusProject:

@@ -43,8 +43,8 @@ public:
     // Fills the current image with the background and drops its alpha.
     void Clear();
 
-    // For the sources from ieusSelection on, the objects aside.
-    std::optional<HostSnapshot> TakeSnapshot(TIEUndoSource source);
+    // For the sources from ieusSelection on, the objects aside. With `restoring`, what restoring it would overwrite.
+    std::optional<HostSnapshot> TakeSnapshot(TIEUndoSource source, const HostSnapshot* restoring = nullptr);
     void RestoreSnapshot(TIEUndoSource source, const HostSnapshot& snapshot);
 
     // The identities, which the layers stream does not hold, bottom first.

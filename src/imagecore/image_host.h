@@ -34,6 +34,8 @@ struct HostSnapshot {
     Bytes Stream;
     // For `ieusProject`. The layers stream holds no identities, yet older entries find their layers by them.
     std::vector<QUuid> LayerGuids;
+    // For `ieusLayersAndImage`: the layer whose picture it holds.
+    QUuid PictureLayer;
 };
 
 struct HostSelection {
@@ -85,8 +87,12 @@ public:
     // The picture of layer `index`, or of the last layer when fewer are left; null in a view without layers.
     virtual TIEBitmap* GetUndoLayerBitmap(int /*index*/) { return nullptr; }
 
-    // For the sources from `ieusSelection` on; nothing when the view does not hold that kind of state.
-    virtual std::optional<HostSnapshot> TakeSnapshot(TIEUndoSource /*source*/) { return std::nullopt; }
+    // For the sources from `ieusSelection` on; nothing when the view does not hold that kind of state. When `restoring`
+    // is given, the snapshot holds what restoring that one would overwrite, which is what a redo entry needs: for
+    // `ieusLayersAndImage` the picture of the layer that it names rather than that of the current layer.
+    virtual std::optional<HostSnapshot> TakeSnapshot(TIEUndoSource /*source*/, const HostSnapshot* /*restoring*/) {
+        return std::nullopt;
+    }
     virtual void RestoreSnapshot(TIEUndoSource /*source*/, const HostSnapshot& /*snapshot*/) {}
 
     BitmapChangeEntry AddBitmapChangeEvent(TIEBitmapChangeEvent event);

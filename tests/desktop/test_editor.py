@@ -31,6 +31,12 @@ def clipboard(desktop, target):
                        stderr=subprocess.DEVNULL)
 
 
+def shown_canvas(user):
+    """The canvas as the screen shows it."""
+    left, top = user.on_screen((0, 0))
+    return user.desktop.screenshot().convert("RGB").crop((left, top, left + user.canvas[0], top + user.canvas[1]))
+
+
 def show_noise(desktop, folder, size):
     """Opens a window full of noise; returns its pixels and its place."""
     noise = np.random.default_rng(7).integers(0, 256, (size[1], size[0], 3), dtype=np.uint8)
@@ -140,6 +146,32 @@ def test_the_clipboard_keys_go_to_a_text_while_it_is_edited(desktop):
     wait_for(lambda: clipboard(desktop, "UTF8_STRING") == b"Type your message here")
     desktop.xdotool("key", "Escape", "ctrl+x")
     wait_for(lambda: b"LUMIVEX VECT" in clipboard(desktop, "TARGETS"))
+
+
+def test_undoing_a_paste_over_two_objects_brings_back_the_picture_before_it(desktop, tmp_path):
+    user = EditorUser(desktop, (400, 300), COLORS, general={"FitBeforeSave": 0}).start()
+    for left in (30, 150, 270):
+        user.draw("Rectangle", (left, 30), (left + 80, 110))
+    user.click(MOVE_TOOL)
+    user.save_picture(tmp_path / "before.png")
+
+    user.wait_for_focus(EDITOR)
+    user.click_at((70, 30))
+    desktop.xdotool("key", "ctrl+c")
+    wait_for(lambda: b"LUMIVEX VECT" in clipboard(desktop, "TARGETS"))
+    user.click_at((190, 30))
+    desktop.xdotool("keydown", "shift")
+    user.click_at((310, 30))
+    desktop.xdotool("keyup", "shift", "key", "ctrl+v")
+    # The copy comes 20 pixels lower and further right.
+    pasted = wait_for(lambda: (shown := shown_canvas(user)).getpixel((130, 70)) == RED and shown, "the paste")
+    pasted.save(tmp_path / "pasted.png")
+
+    desktop.xdotool("key", "ctrl+z")
+    undone = wait_for(lambda: (shown := shown_canvas(user)) != pasted and shown, "the undo")
+    undone.save(tmp_path / "undone.png")
+    user.save_picture(tmp_path / "after.png")
+    assert np.array_equal(pixels(tmp_path / "after.png"), pixels(tmp_path / "before.png"))
 
 
 def test_the_keypad_zooms_and_the_zoom_never_reaches_the_picture(desktop):

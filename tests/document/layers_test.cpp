@@ -43,8 +43,21 @@ TEST(LayerStack, RemovesALayerWithItsMask) {
 
 TEST(LayerStack, MovesALayerWithItsMask) {
     const std::tuple<QString, int, int, std::string> cases[] = {
-        {"abcd", 1, 3, "acdb:b"},   {"abcd", 3, 0, "dabc:b"}, {"abBcd", 1, 2, "acbBd:b"}, {"abBcd", 1, 3, "acbBd:b"},
-        {"abBcd", 1, 4, "acdbB:b"}, {"abcC", 2, 3, "abcC:b"}, {"abcCd", 2, 1, "acCbd:b"}, {"abc", 1, 3, "abc:b"},
+        {"abcd", 1, 3, "acdb:b"},
+        {"abcd", 3, 0, "dabc:b"},
+        {"abBcd", 1, 2, "acbBd:b"},
+        {"abBcd", 1, 3, "acbBd:b"},
+        {"abBcd", 1, 4, "acdbB:b"},
+        {"abcC", 2, 3, "abcC:b"},
+        {"abcCd", 2, 1, "acCbd:b"},
+        {"abc", 1, 3, "abc:b"},
+        // No layer lands between another and its mask.
+        {"abcC", 1, 2, "acCb:b"},
+        {"abBc", 3, 2, "acbB:b"},
+        {"abBcCd", 1, 3, "acCbBd:b"},
+        {"abBcC", 3, 2, "acCbB:b"},
+        {"abBc", 2, 3, "acbB:b"},
+        {"abcC", 3, 1, "cCab:b"},
     };
     for (const auto& [names, from, to, expected] : cases) {
         LayerStack layers = StackOf(names, 1);

@@ -223,6 +223,31 @@ TEST_F(ImageView, EverySourceOfUndoRestores) {
     EXPECT_EQ(proc.GetBitmap(), view.GetIEBitmap());
 }
 
+TEST_F(ImageView, RedoBringsBackWhatTheUndoTookWhicheverLayerIsCurrent) {
+    TLumivexProc& proc = view.GetProc();
+    proc.UndoLimit = 10;
+    AddLayer({10, 10, 40, 40});
+    TIELayer& layer = view.GetLayer(1);
+    for (const TIEUndoSource source : {ieusImage, ieusLayersAndImage}) {
+        view.SetCurrentLayer(1);
+        const TIEBitmap before = layer.GetBitmap();
+        proc.SaveUndo(source);
+        view.Clear();
+        layer.PosX = 20;
+        const TIEBitmap cleared = layer.GetBitmap();
+        view.SetCurrentLayer(0);
+
+        proc.Undo(true);
+        proc.ClearLastUndo();
+        EXPECT_TRUE(IEBitmapsEqual(layer.GetBitmap(), before)) << int{source};
+        proc.Redo();
+        proc.ClearLastRedo();
+        EXPECT_TRUE(IEBitmapsEqual(layer.GetBitmap(), cleared)) << int{source};
+        EXPECT_EQ(layer.PosX, 20);
+        EXPECT_FALSE(IEBitmapsEqual(view.GetLayer(0).GetBitmap(), cleared));
+    }
+}
+
 TEST_F(ImageView, TheDelayedFilterComesBack) {
     window.show();
     view.GetIEBitmap()->Fill(clBlack);

@@ -46,6 +46,7 @@ public:
     int Add(std::unique_ptr<TIELayer> layer);
     // A layer takes its mask along. Nothing is removed when no layer would remain.
     void Remove(int index);
+    // A layer takes its mask along, and a mask its layer.
     void Move(int from, int to);
     void KeepOnlyCanvas();
 

@@ -178,9 +178,11 @@ private:
     void SaveAutoUndo(const QString& caption);
     bool HasUndoablePicture();
     void PushUndo(TIEUndoSource source, const QString& caption);
-    bool Push(UndoStack& stack, TIEUndoSource source, const QString& caption);
-    std::optional<UndoEntry> Capture(TIEUndoSource source);
+    // With `restoring`, the entry holds what restoring that one overwrites.
+    bool Push(UndoStack& stack, TIEUndoSource source, const QString& caption, const UndoEntry* restoring = nullptr);
+    std::optional<UndoEntry> Capture(TIEUndoSource source, const UndoEntry* restoring);
     void Restore(const UndoEntry& entry);
+    TIEBitmap& ImageOfLayer(int layer);
 
     BitmapAttachment attachment_;
     TColor ownBackground_{};

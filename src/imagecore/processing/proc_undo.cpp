@@ -54,7 +54,7 @@ void TLumivexProc::SaveRedoWithCaption(const QString& caption, TIEUndoSource sou
 void TLumivexProc::UndoAt(int position, bool saveRedo) {
     if (!EnsurePixelFormat() || !undo_.At(position)) return;
     const UndoEntry entry = *undo_.At(position);
-    if (saveRedo) SaveRedo(entry.Source);
+    if (saveRedo) Push(redo_, entry.Source, {}, &entry);
     Restore(entry);
 }
 
@@ -77,23 +77,25 @@ void TLumivexProc::PushUndo(TIEUndoSource source, const QString& caption) {
 }
 
 // False when the request is turned down. It counts as met also when there is nothing of that source to keep.
-bool TLumivexProc::Push(UndoStack& stack, TIEUndoSource source, const QString& caption) {
+bool TLumivexProc::Push(UndoStack& stack, TIEUndoSource source, const QString& caption, const UndoEntry* restoring) {
     if (UndoLimit <= 0 || (source == ieusImage && !EnsurePixelFormat())) return false;
-    if (auto entry = Capture(source)) {
+    if (auto entry = Capture(source, restoring)) {
         entry->Caption = caption;
         stack.Push(std::move(*entry), UndoLimit);
     }
     return true;
 }
 
-std::optional<UndoEntry> TLumivexProc::Capture(TIEUndoSource source) {
+// A redo entry is made of what restoring the undo entry overwrites, which need not be the current layer's.
+std::optional<UndoEntry> TLumivexProc::Capture(TIEUndoSource source, const UndoEntry* restoring) {
     ImageHost* view = GetAttachedLumivex();
     if (source == ieusImage) {
         if (!HasUndoablePicture()) return std::nullopt;
-        return UndoEntry{.Source = source, .Image = CopyForUndo(*GetBitmap(), view ? view->GetUndoLayerIndex() : -1)};
+        const int layer = restoring ? restoring->Image->UndoLayerIndex : view ? view->GetUndoLayerIndex() : -1;
+        return UndoEntry{.Source = source, .Image = CopyForUndo(ImageOfLayer(layer), layer)};
     }
     if (!view || source < ieusSelection || source > ieusProject) return std::nullopt;
-    auto snapshot = view->TakeSnapshot(source);
+    auto snapshot = view->TakeSnapshot(source, restoring ? restoring->HostState.get() : nullptr);
     if (!snapshot) return std::nullopt;
     return UndoEntry{.Source = source, .HostState = std::make_shared<HostSnapshot>(std::move(*snapshot))};
 }
@@ -104,10 +106,15 @@ void TLumivexProc::Restore(const UndoEntry& entry) {
         if (view) view->RestoreSnapshot(entry.Source, *entry.HostState);
         return;
     }
-    const int layer = entry.Image->UndoLayerIndex;
-    TIEBitmap* layerBitmap = view && layer >= 0 ? view->GetUndoLayerBitmap(layer) : nullptr;
-    (layerBitmap ? layerBitmap : GetBitmap())->Assign(*entry.Image);
+    ImageOfLayer(entry.Image->UndoLayerIndex).Assign(*entry.Image);
     Update();
+}
+
+// The picture that an image entry of that layer index belongs to.
+TIEBitmap& TLumivexProc::ImageOfLayer(int layer) {
+    ImageHost* view = GetAttachedLumivex();
+    TIEBitmap* layerBitmap = view && layer >= 0 ? view->GetUndoLayerBitmap(layer) : nullptr;
+    return layerBitmap ? *layerBitmap : *GetBitmap();
 }
 
 }  // namespace qm

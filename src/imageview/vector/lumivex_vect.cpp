@@ -25,6 +25,10 @@ void TLumivexVect::RemoveObject(int hobj) {
     hobj = Objects().Resolve(hobj);
     CancelInteraction();
     SaveObjUndoIfAuto();
+    DropObject(hobj);
+}
+
+void TLumivexVect::DropObject(int hobj) {
     UnSelObject(hobj);
     Objects().RemoveObject(hobj);
     VectorialChanged();

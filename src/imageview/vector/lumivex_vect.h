@@ -84,7 +84,7 @@ public:
     void ClearObjUndo() { objUndo_.clear(); }
     // Complete object streams, the oldest first.
     const std::deque<Bytes>& GetObjUndoList() const { return objUndo_; }
-    std::optional<HostSnapshot> TakeSnapshot(TIEUndoSource source) override;
+    std::optional<HostSnapshot> TakeSnapshot(TIEUndoSource source, const HostSnapshot* restoring) override;
     void RestoreSnapshot(TIEUndoSource source, const HostSnapshot& snapshot) override;
 
     // Streams and files, as in object_stream.h and project_stream.h. Each first ends the editing of a text.
@@ -101,7 +101,7 @@ public:
     // Drawing
     void Update() override;
     void RepaintObjects() override;
-    // With the objects, and the grips of the selected ones.
+    // With the objects, but never their grips.
     void DrawLayersTo(TIEBitmap& dest) override;
     // At 100 %.
     void DrawObjectsToImage(TIEBitmap& image, bool antialias = true, int hobj = iehAll);
@@ -194,6 +194,8 @@ private:
     friend class ObjectGestures;
 
     void SaveObjUndoIfAuto();
+    // RemoveObject after its undo step.
+    void DropObject(int hobj);
     // A press saves before it knows whether anything will change, so its snapshot lies beyond the limit, and pushes no
     // older one out, until the release keeps or drops it. True when a snapshot was taken.
     bool SaveTentativeUndo();

@@ -1,4 +1,5 @@
 // The vector view's units and measures.
+#include "document/layers/layer_geometry.h"
 #include "imageview/vector/lumivex_vect.h"
 #include "imageview/vector/measure_hint.h"
 #include "imageview/vector/object_gestures.h"
@@ -47,7 +48,8 @@ void TLumivexVect::MeasuresChanged() {
 
 double TLumivexVect::GetSelectionPerimeter() const {
     std::optional<QPoint> rubber;
-    if (MeasureRubberSegment) rubber = GetViewport().ScreenToBitmap(Pointer().Rubber);
+    // In the current layer's pixels, as the points are.
+    if (MeasureRubberSegment) rubber = ClientToLayer(GetViewport(), GetDocument().Layers.Current(), Pointer().Rubber);
     return PolygonsPerimeter(GetSelectionPoints(), ComputeMeasureFactors(mUnit_),
                              GetDocument().Selection.IsDrawingPolygon(), rubber);
 }

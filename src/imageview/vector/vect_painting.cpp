@@ -106,6 +106,8 @@ void TLumivexVect::PaintObjectsLayer(TBitmap& dest, const Viewport& viewport, Dr
         objectLayer_.DrawObjectsToBitmap(Objects(), iehAll, dest, options);
     }
 
+    // The grips and marks are for the user to take hold of, never part of a picture.
+    if (target != DrawTarget::Screen) return;
     TCanvas canvas(dest);
     DrawSelectionGrips(canvas, Objects(), options.Mapping);
     if (mouseInteractVt_.Has(mivEditPolylinePoints)) DrawPolylinePointMarks(canvas, Objects(), options.Mapping);

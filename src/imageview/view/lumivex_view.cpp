@@ -210,8 +210,8 @@ TIEBitmap* TLumivexView::GetUndoLayerBitmap(int index) {
     return &GetLayer(std::clamp(index, 0, GetLayerCount() - 1)).GetBitmap();
 }
 
-std::optional<HostSnapshot> TLumivexView::TakeSnapshot(TIEUndoSource source) {
-    return document_.TakeSnapshot(source);
+std::optional<HostSnapshot> TLumivexView::TakeSnapshot(TIEUndoSource source, const HostSnapshot* restoring) {
+    return document_.TakeSnapshot(source, restoring);
 }
 
 void TLumivexView::RestoreSnapshot(TIEUndoSource source, const HostSnapshot& snapshot) {

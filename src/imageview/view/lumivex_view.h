@@ -113,7 +113,7 @@ public:
     HostSelection GetHostSelection() override;
     int GetUndoLayerIndex() const override { return GetCurrentLayerIndex(); }
     TIEBitmap* GetUndoLayerBitmap(int index) override;
-    std::optional<HostSnapshot> TakeSnapshot(TIEUndoSource source) override;
+    std::optional<HostSnapshot> TakeSnapshot(TIEUndoSource source, const HostSnapshot* restoring) override;
     void RestoreSnapshot(TIEUndoSource source, const HostSnapshot& snapshot) override;
 
     // Layers
@@ -127,6 +127,7 @@ public:
     void RemoveLayer(int index);
     void MoveLayer(int from, int to);
     void ClearLayers();
+    // Merges the layers into the canvas; a vector view's objects stay as they are, over it.
     void FlattenLayers();
     bool GetLayersSync() const { return document_.Layers.LayersSync; }
     void SetLayersSync(bool sync);

@@ -28,9 +28,10 @@ void TLumivexView::ClearLayers() {
     ChangeDocument([&] { document_.ClearLayers(); });
 }
 
+// The layers alone: a vector view's objects stay objects over the merged picture.
 void TLumivexView::FlattenLayers() {
     TIEBitmap flat;
-    DrawLayersTo(flat);
+    ComposeLayers(document_, PrepareFlatPicture(document_, flat), flat, OptionsFor(DrawTarget::FlatPicture));
     ChangeDocument([&] { ReplaceLayersBy(document_, flat); });
 }
 

@@ -129,6 +129,19 @@ TEST_F(ProcOnView, UndoRestoresTheLayerThatWasChanged) {
     EXPECT_THAT(ColorsOf(view.Layers[0]), Each(kBlack));
 }
 
+TEST_F(ProcOnView, RedoWritesBackTheLayerThatTheUndoRestored) {
+    view.MakeCurrent(2);
+    proc.Fill(kRed);
+    view.MakeCurrent(0);
+    proc.Undo(true);
+    proc.ClearLastUndo();
+    EXPECT_TRUE(IEBitmapsEqual(view.Layers[2], view.Layers[1]));
+
+    proc.Redo();
+    EXPECT_THAT(ColorsOf(view.Layers[2]), Each(kRed));
+    EXPECT_TRUE(IEBitmapsEqual(view.Layers[0], view.Layers[1]));
+}
+
 TEST_F(ProcOnView, SelectionLimitsTheWork) {
     const TIEBitmap before = Picture();
     view.Mask.FillPolygons(1, std::vector<QPoint>{{10, 10}, {50, 12}, {20, 40}});

@@ -67,7 +67,7 @@ public:
     int GetUndoLayerIndex() const override { return current_; }
     TIEBitmap* GetUndoLayerBitmap(int index) override { return &Layers[std::min<int>(index, Layers.size() - 1)]; }
 
-    std::optional<HostSnapshot> TakeSnapshot(TIEUndoSource source) override {
+    std::optional<HostSnapshot> TakeSnapshot(TIEUndoSource source, const HostSnapshot*) override {
         return source == ieusObjects ? std::optional(HostSnapshot{Objects}) : std::nullopt;
     }
     void RestoreSnapshot(TIEUndoSource, const HostSnapshot& snapshot) override { Objects = snapshot.Stream; }

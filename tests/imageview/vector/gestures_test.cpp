@@ -261,5 +261,20 @@ TEST_F(VectGestures, MeasuresTheSameInEveryDirection) {
     EXPECT_EQ(ScreenAt({204, 156}), MakeColor(255, 255, 96));
 }
 
+// The points of a polygon selection lie in the current layer's pixels, and so must the line to the pointer.
+TEST_F(VectGestures, ThePerimeterMeasuresTheRubberLineInTheLayer) {
+    view.AddLayer();
+    view.GetIEBitmap()->Assign(PlainPicture(100, 200, clRed));
+    TIELayer& layer = view.GetCurrentLayer();
+    layer.PosX = 100;
+    layer.Width = 200;
+    view.Update();
+    view.SetMouseInteract({miSelectPolygon});
+    view.SetMouseInteractVt({mivMeasurePerimeter});
+    Click({120, 50});
+    MoveTo({260, 50});
+    EXPECT_DOUBLE_EQ(view.GetSelectionPerimeter(), 70);
+}
+
 }  // namespace
 }  // namespace qm

@@ -4,7 +4,9 @@
 #include <QTemporaryDir>
 #include <csignal>
 
+#include "document/painting/compositor.h"
 #include "document/project_stream.h"
+#include "imagecore/bitmap/bitmap_rows.h"
 #include "imagecore/processing/lumivex_proc.h"
 #include "imageview/vector/vect_fixture.h"
 #include "platform/io/atomic_file.h"
@@ -108,6 +110,61 @@ TEST_F(VectStorage, PastingMovesTheCopiesAndBringsTheirPicturesAndUserData) {
     EXPECT_EQ(objects[16].Rect(), objects[4].Rect().Translated(10, 20));
     EXPECT_EQ(objects[17].AnglePoints[1], vertex + QPoint(10, 20));
     EXPECT_THAT(objects[18].UserData, ElementsAre(1, 2, 3, 4));
+}
+
+// The pasted objects take the place of the selected ones in one step, which one undo takes back.
+TEST_F(VectStorage, APasteOverSelectedObjectsIsOneUndoStep) {
+    TLumivexProc& proc = view.GetProc();
+    proc.UndoLimit = 10;
+    view.ObjUndoLimit = 10;
+    view.ObjAutoUndo = true;
+    for (const int x : {50, 200, 350}) AddObject(objects, iokBox, {x, 50, x + 80, 130});
+    view.AddSelObject(0);
+    view.CopySelObjectsToClipboard();
+    view.UnSelAllObjects();
+
+    for (const TIEVUndoMode mode : {ieumSeparated, ieumShared}) {
+        view.ObjUndoMode = mode;
+        view.AddSelObject(1);
+        view.AddSelObject(2);
+        const QImage before = Flat();
+        const int count = view.GetObjectsCount();
+        const std::size_t snapshots = view.GetObjUndoList().size();
+        const int entries = proc.UndoCount();
+        view.PasteObjectsFromClipboard(0, 200);
+        ASSERT_EQ(view.GetObjectsCount(), count - 1);
+
+        if (mode == ieumSeparated) {
+            ASSERT_EQ(view.GetObjUndoList().size(), snapshots + 1);
+            TMemoryStream snapshot(view.GetObjUndoList().back());
+            view.LoadObjectsFromStream(snapshot);
+        } else {
+            ASSERT_EQ(proc.UndoCount(), entries + 1);
+            proc.Undo();
+            proc.ClearLastUndo();
+        }
+        EXPECT_EQ(view.GetObjectsCount(), count) << int{mode};
+        EXPECT_TRUE(Flat() == before) << int{mode};
+    }
+}
+
+TEST_F(VectStorage, FlatteningMergesTheLayersAndNoPictureShowsGrips) {
+    AddObject(objects, iokBox, {50, 50, 130, 130});
+    view.AddLayer();
+    view.GetIEBitmap()->Assign(PlainPicture(100, 80, clRed));
+    view.GetCurrentLayer().PosX = 300;
+    view.Update();
+    const QImage unselected = Flat();
+    view.SelAllObjects();
+    EXPECT_TRUE(Flat() == unselected);
+
+    TIEBitmap layers;
+    DrawLayersTo(view.GetDocument(), layers);
+    view.FlattenLayers();
+    EXPECT_EQ(view.GetLayerCount(), 1);
+    EXPECT_EQ(view.GetObjectsCount(), 1);
+    EXPECT_TRUE(IEBitmapsEqual(*view.GetIEBitmap(), layers));
+    EXPECT_TRUE(Flat() == unselected);
 }
 
 TEST_F(VectStorage, UndoKeepsObjectsAloneOrTheWholeProject) {

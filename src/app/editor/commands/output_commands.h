@@ -20,7 +20,6 @@ public:
     TSaveLumivexDialog SaveLumivexDialog;
 
     // Draws the layers and objects at 100 % into `target`: of the canvas's size, opaque, at the screen's resolution.
-    // Selected objects come with their grips.
     void ComposeOutputImage(TLumivexVect& target);
 
     // Deselects, composes, and saves in the format of the name's extension. False when that has failed and the user has
