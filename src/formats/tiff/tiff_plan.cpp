@@ -99,7 +99,11 @@ PagePlan::PagePlan(const TIEBitmap& bitmap, TIOParamsVals& params)
     : EncodeLzw(params.TIFFLzwEncoder ? params.TIFFLzwEncoder : IETiffLzwEncoder), original_(bitmap) {
     NormaliseSamples(bitmap, params);
     ChooseCoding(params);
-    if (WantsBilevel(params)) bilevel_.emplace(bitmap);
+    if (WantsBilevel(params)) {
+        bilevel_.emplace(bitmap);
+        // A fax page can only be black and white, and a JPEG page grey.
+        if (!bilevel_->IsBlackAndWhite() && !FaxCoding && !IsJpeg()) params.TIFFPhotometric = Kind::Palette;
+    }
     if (IsJpeg()) {
         PlanJpeg(bilevel_ ? TIEJpegColorSpace::Gray : params.TIFFJPEGColorSpace);
     } else if (bilevel_) {
@@ -174,7 +178,7 @@ void PagePlan::PlanColor(Kind wanted) {
         BitsPerSample = 16;
     } else {
         const TIEBitmap* alpha = original_.GetMatchingAlphaChannel();
-        HasAlpha = alpha && !alpha->Full && Coding != Compression::Deflate;
+        HasAlpha = alpha && !alpha->Full;
         SamplesPerPixel = HasAlpha ? 4 : 3;
         UsesPredictor = Coding == Compression::Lzw && !alpha;
     }

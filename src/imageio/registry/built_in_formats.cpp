@@ -177,7 +177,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Recognise = IsPxmStream,
         .Read = PxmReadImage,
         .Write = PxmWriteImage,
-        .Traits = {Saves24Bits, NoViewDpi},
+        .Traits = {NoViewDpi},
     },
     {
         .Id = kFormatWbmp,
