@@ -24,4 +24,9 @@ Bytes PhotoshopResolution(int dpiX, int dpiY);
 // Overwrites the resolution resource, if the segment has one.
 void SetPhotoshopResolution(ByteSpan segment, int dpiX, int dpiY);
 
+// The segment with `data` in the place of its first resource `id`, or behind the others, and without any other
+// resource `id`; the others stay as they are. Empty `data` removes the resource. A segment that holds no resources
+// gives way to one of this resource alone. Empty when no resource is left.
+Bytes ReplacePhotoshopResource(ByteView segment, std::uint16_t id, ByteView data);
+
 }  // namespace qm
