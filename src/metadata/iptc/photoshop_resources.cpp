@@ -34,6 +34,15 @@ std::optional<PhotoshopResourceData> FindPhotoshopResource(ByteView segment, std
     }
 }
 
+void WritePhotoshopResource(ByteWriter& out, std::uint16_t id, ByteView data) {
+    out.Text(kBlockSignature);
+    out.U16(id);
+    out.U16(0);  // an empty name, padded
+    out.U32(data.size());
+    out.Write(data);
+    out.Align(2);
+}
+
 Bytes PhotoshopResolution(int dpiX, int dpiY) {
     ByteWriter data(ByteOrder::Big);
     for (const int dpi : {dpiX, dpiY}) {
@@ -56,12 +65,7 @@ Bytes ReplacePhotoshopResource(ByteView segment, std::uint16_t id, ByteView data
     bool isPlaced = data.empty();
     int count = 0;
     const auto writeOwn = [&] {
-        out.Text(kBlockSignature);
-        out.U16(id);
-        out.U16(0);  // an empty name, padded
-        out.U32(data.size());
-        out.Write(data);
-        out.Align(2);
+        WritePhotoshopResource(out, id, data);
         isPlaced = true;
         ++count;
     };

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/bytes.h"
+#include "platform/io/byte_writer.h"
 
 namespace qm {
 
@@ -17,6 +18,9 @@ struct PhotoshopResourceData {
 };
 
 std::optional<PhotoshopResourceData> FindPhotoshopResource(ByteView segment, std::uint16_t id);
+
+// One resource with an empty name, padded to an even size, for a big-endian writer.
+void WritePhotoshopResource(ByteWriter& out, std::uint16_t id, ByteView data);
 
 // The data of a resolution resource.
 Bytes PhotoshopResolution(int dpiX, int dpiY);

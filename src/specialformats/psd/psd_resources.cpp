@@ -50,13 +50,7 @@ Bytes TransparentIndexOf(const TIEBitmap& merged) {
 }
 
 void PsdWriteResource(ByteWriter& out, std::uint16_t id, ByteView data) {
-    if (data.empty()) return;
-    out.Text(kBlockSignature);
-    out.U16(id);
-    out.Zeros(2);  // an empty name, padded
-    out.U32(data.size());
-    out.Write(data);
-    out.Align(2);
+    if (!data.empty()) WritePhotoshopResource(out, id, data);
 }
 
 }  // namespace
