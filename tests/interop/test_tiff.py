@@ -392,6 +392,14 @@ def test_a_copy_keeps_colours_and_alpha(tmp_path, copy):
     assert_same(libtiff(target), pixels)
 
 
+@pytest.mark.parametrize("pixels", [with_alpha(poster(5), 2), with_alpha(gray(), 2), with_alpha(gray(2), 2)])
+def test_a_palette_with_transparency_from_another_format_keeps_it(tmp_path, pixels):
+    run("convert", save(pixels, tmp_path / "in.png"), tmp_path / "in.gif")
+    convert(tmp_path / "in.gif", tmp_path / "out.tif")
+    assert (tags(tmp_path / "out.tif")[262], tags(tmp_path / "out.tif")[338]) == (2, (2,))
+    assert_same(libtiff(tmp_path / "out.tif"), magick(tmp_path / "in.gif"))
+
+
 def test_two_colours_from_another_format_make_a_palette_page(tmp_path):
     image = Image.fromarray((np.indices((HEIGHT, WIDTH)).sum(axis=0) % 3 == 0).astype(np.uint8), "P")
     image.putpalette([200, 30, 40, 20, 60, 220])
