@@ -142,3 +142,15 @@ def test_writes_the_alpha_channel_on_request(tmp_path, save_alpha):
 def test_the_core_header_refuses_a_size_that_would_wrap(tmp_path):
     convert(save(photo(65536, 1), tmp_path / "in.png"), tmp_path / "out.bmp", BMPVersion=2, status=1)
     assert not (tmp_path / "out.bmp").exists()
+
+
+@pytest.mark.parametrize("native", [False, True])
+@pytest.mark.parametrize("pixels", [poster(2), np.full((HEIGHT, WIDTH, 3), (200, 30, 40), np.uint8)])
+def test_a_copy_keeps_one_or_two_colours(tmp_path, pixels, native):
+    source, target = tmp_path / "in.bmp", tmp_path / "out.bmp"
+    run("convert", save(pixels, tmp_path / "in.png"), "-type", "Palette", f"BMP3:{source}")
+    assert fields(source) == (40, 1, 0)
+    convert(source, target, NativePixelFormat=native)
+    assert fields(target) == (40, 1, 0)
+    (tmp_path / "out.ppm").write_bytes(run("bmptopnm", target))
+    assert_same(magick(tmp_path / "out.ppm"), pixels)

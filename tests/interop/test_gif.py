@@ -95,3 +95,18 @@ def test_writes_position_timing_and_comments(tmp_path):
     assert run("identify", "-format", "%g %T %D", target) == f"{WIDTH + 5}x{HEIGHT + 7}+5+7 30 Previous".encode()
     assert run("exiftool", "-b", "-Comment", target) == b"a" + b"b" * 300
     convert(source, tmp_path / "far.gif", GIFXPos=65535 - WIDTH + 1, status=1)
+
+
+RED = np.full((HEIGHT, WIDTH, 3), (200, 30, 40), np.uint8)
+
+
+@pytest.mark.parametrize("native", [False, True])
+@pytest.mark.parametrize("pixels, bits", [(poster(2), 1), (RED, 1), (with_alpha(RED, 2), 2), (gray(2), 1)])
+def test_a_copy_keeps_one_or_two_colours(tmp_path, pixels, bits, native):
+    source, target = tmp_path / "in.gif", tmp_path / "out.gif"
+    run("convert", save(pixels, tmp_path / "in.png"), source)
+    assert source.read_bytes()[10] & 7 == 0
+    convert(source, target, NativePixelFormat=native)
+    assert target.read_bytes()[10] & 7 == bits - 1
+    assert_same(magick(target), pixels)
+    assert_same(pillow(target), pixels)

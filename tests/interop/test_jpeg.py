@@ -1,6 +1,7 @@
 """JPEG, read and written, against libjpeg-turbo's tools, Pillow and exiftool."""
 import io
 import json
+import struct
 
 import pytest
 from PIL import Image, ImageCms, ImageOps
@@ -135,3 +136,45 @@ def test_an_embedded_profile_is_applied_and_dropped(tmp_path):
     assert_same(ours(source, IEColorManagement=True), djpeg(source)[..., 2::-1], 2)
     convert(source, tmp_path / "out.jpg", IEColorManagement=True)
     assert "icc_profile" not in Image.open(tmp_path / "out.jpg").info
+
+
+@pytest.mark.parametrize("options, settings", [
+    (["-rgb"], dict()), ([], dict(JPEGColorSpace=4)), ([], dict(JPEGColorSpace=3)), ([], dict()), (["-grayscale"], dict())])
+def test_the_resolution_is_written_in_every_colour_space(tmp_path, options, settings):
+    target = tmp_path / "out.jpg"
+    convert(cjpeg(tmp_path, "-quality", "95", *options), target, DpiX=150, DpiY=120, IECmykProfileConversion=False,
+            **settings)
+    assert Image.open(target).info["dpi"][0] == 150  # which Pillow takes for both from EXIF
+    assert run("identify", "-format", "%x %y", target) == b"150 120"
+    assert_same(pillow(target), pillow(tmp_path / "in.jpg"), 12)
+
+
+def with_resources(path, *resources):
+    """Appends Photoshop image resources to the file's APP13 segment."""
+    data = path.read_bytes()
+    start = data.index(b"\xff\xed")
+    end = start + 2 + struct.unpack_from(">H", data, start + 2)[0]
+    segment = data[start + 4:end]
+    for number, name, value in resources:
+        field = bytes([len(name)]) + name + b"\0" * (1 - len(name) % 2)
+        segment += b"8BIM" + struct.pack(">H", number) + field + struct.pack(">I", len(value)) + value
+        segment += b"\0" * (len(value) % 2)
+    path.write_bytes(data[:start] + b"\xff\xed" + struct.pack(">H", len(segment) + 2) + segment + data[end:])
+
+
+def test_a_change_of_iptc_keeps_the_other_photoshop_resources(tmp_path):
+    source, target = save(photo(), tmp_path / "in.jpg", dpi=(120, 120)), tmp_path / "out.jpg"
+    run("exiftool", "-overwrite_original", "-IPTC:Headline=Harbour", "-Photoshop:URL=https://example.test/", source)
+    path = struct.pack(">H", 6) + bytes(24)  # the record of the path's fill rule
+    with_resources(source, (1005, b"", struct.pack(">IHHIHH", 120 << 16, 1, 1, 120 << 16, 1, 1)),
+                   (2000, b"Path 1", path), (2999, b"", b"\6Path 1\0\1"))
+    convert(source, target, IPTCChanged=True, DpiX=150, DpiY=150)
+
+    def resources(file):
+        return json.loads(run("exiftool", "-json", "-G1", "-u", "-Photoshop:All", "-IPTC:Headline", file))[0]
+
+    expected = resources(source) | {"SourceFile": str(target), "Photoshop:XResolution": 150,
+                                    "Photoshop:YResolution": 150}
+    assert resources(target) == expected
+    assert (expected["IPTC:Headline"], expected["Photoshop:ClippingPathName"]) == ("Harbour", "Path 1")
+    assert b"8BIM\7\xd0\6Path 1\0" + struct.pack(">I", len(path)) + path in target.read_bytes()

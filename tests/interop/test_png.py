@@ -109,3 +109,33 @@ def test_texts_resolution_and_background(tmp_path):
     assert chunk(b"bKGD", struct.pack(">HHH", 0x10, 0x20, 0x30)) in target.read_bytes()
     assert convert(target, source, get=["PNGBackground"]) == {"PNGBackground": 102030}
     assert_same(pillow(source), photo())
+
+
+def palette_png(path, indexes, colors, alpha=None):
+    """A palette file of the least depth that holds the colours, packed by Pillow."""
+    image = Image.fromarray(indexes.astype(np.uint8), "P")
+    image.putpalette(bytes(np.array(colors, np.uint8).flat))
+    options = {"bits": 1} if len(colors) <= 2 else {}
+    image.save(path, **options, **({} if alpha is None else {"transparency": bytes(alpha)}))
+    return path
+
+
+CHECKED = np.indices((HEIGHT, WIDTH)).sum(axis=0) % 3 == 0
+COPIES = {
+    # the indexes, the palette, the palette's alpha, and the depth and colour type of the copy
+    "two colours": (CHECKED, [(200, 30, 40), (20, 60, 220)], None, (1, PALETTE)),
+    "one colour": (CHECKED * 0, [(200, 30, 40), (20, 60, 220)], None, (1, PALETTE)),
+    "black and white": (CHECKED, [(0, 0, 0), (255, 255, 255)], None, (1, GRAY)),
+    "levels of alpha": (np.indices((HEIGHT, WIDTH)).sum(axis=0) % 4, [(200, 30, 40), (20, 60, 220), (5, 5, 5),
+                                                                      (90, 200, 10)], [0, 85, 170, 255], (8, PALETTE)),
+}
+
+
+@pytest.mark.parametrize("native", [False, True])
+@pytest.mark.parametrize("copy", COPIES)
+def test_a_copy_keeps_the_colours_and_alpha_of_a_palette(tmp_path, copy, native):
+    indexes, colors, alpha, expected = COPIES[copy]
+    source, target = palette_png(tmp_path / "in.png", indexes, colors, alpha), tmp_path / "out.png"
+    convert(source, target, NativePixelFormat=native)
+    assert header(target)[:2] == expected
+    assert_same(pillow(target), pillow(source))

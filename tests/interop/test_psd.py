@@ -146,3 +146,20 @@ def test_colour_management_applies_the_embedded_profile(tmp_path):
 @pytest.mark.parametrize("pixels, mode, depth", [(raw(1, 2), 1, 8), (b"\0\2abcd", 1, 8), (raw(*range(8)), 7, 16)])
 def test_refusals(tmp_path, pixels, mode, depth):
     convert(packed(tmp_path / "in.psd", pixels, mode, depth), tmp_path / "out.png", status=1)
+
+
+@pytest.mark.parametrize("native", [False, True])
+@pytest.mark.parametrize("pixels, options", [
+    (with_alpha(photo()), "-type TrueColorAlpha"), (with_alpha(photo()), "-type TrueColorAlpha -depth 16"),
+    (with_alpha(gray()), "-type GrayscaleAlpha")])
+def test_a_copy_keeps_the_alpha_channel(tmp_path, pixels, options, native):
+    theirs, again = tmp_path / "theirs.psd", tmp_path / "again.psd"
+    run("convert", save(pixels, tmp_path / "in.png"), *options.split(), theirs)
+    convert(theirs, again, NativePixelFormat=native)
+    (layer,) = PSDImage.open(again)
+    assert_same(np.asarray(layer.topil().convert("RGBA")), pixels, tolerance=1)
+    assert_same(magick(f"{again}[1]"), pixels, tolerance=1)
+    # The merged picture carries the alpha too. psd-tools takes its colours for mixed with white, and ImageMagick
+    # does not read the alpha of a grey one back as it writes it.
+    assert np.array_equal(np.asarray(PSDImage.open(again).topil().convert("RGBA"))[..., 3], pixels[..., 3])
+    assert_same(ours(again), pixels, tolerance=1)

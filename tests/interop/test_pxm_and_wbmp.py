@@ -1,6 +1,7 @@
 """Portable anymaps and wireless bitmaps, read and written, against netpbm and ImageMagick."""
 import numpy as np
 import pytest
+from PIL import Image
 
 from pictures import HEIGHT, WIDTH, assert_same, convert, gray, magick, ours, photo, pillow, save
 from programs import run
@@ -70,3 +71,43 @@ def test_a_large_wbmp_is_scaled_down_whole(tmp_path, size, expected):
     result = magick(tmp_path / "out.wbmp")[..., 0]
     assert result.shape == expected
     assert result[:, -3:].min() == 255 and result[:, :expected[1] * 8 // 10].max() == 0
+
+
+
+def deep_graymap(folder):
+    """By netpbm, of words whose two bytes differ."""
+    words = np.random.default_rng(3).integers(65536, size=(HEIGHT, WIDTH), dtype=np.uint16).astype(">u2")
+    (folder / "in.pgm").write_bytes(run("rawtopgm", "-bpp", 2, "-maxval", 65535, WIDTH, HEIGHT, input=words.tobytes()))
+    return folder / "in.pgm"
+
+
+def palette(*colors):
+    """A palette PNG by Pillow: of one bit for two colours, else of eight."""
+    def make(folder):
+        image = Image.fromarray((np.indices((HEIGHT, WIDTH)).sum(axis=0) % len(colors)).astype(np.uint8), "P")
+        entries = bytes(np.array(colors, np.uint8).flat)
+        if len(colors) == 2:
+            image.putpalette(entries)
+            image.save(folder / "in.png", bits=1)
+        else:
+            image.putpalette(entries.ljust(768, b"\0"))
+            image.save(folder / "in.png")
+        return folder / "in.png"
+    return make
+
+
+@pytest.mark.parametrize("native", [False, True])
+@pytest.mark.parametrize("make, extension, header", [
+    (deep_graymap, "pgm", "P5 {} {} 65535\n"),
+    (palette((200, 30, 40), (20, 60, 220), (9, 9, 9), (90, 200, 10), (1, 2, 3)), "ppm", "P6 {} {} 255\n"),
+    (palette(*[(level,) * 3 for level in (0, 60, 120, 180, 240)]), "ppm", "P5 {} {} 255\n"),
+    (palette((200, 30, 40), (20, 60, 220)), "ppm", "P6 {} {} 255\n"),
+    (palette((0, 0, 0), (255, 255, 255)), "ppm", "P4 {} {}\n"),
+])
+def test_a_copy_keeps_depth_and_colours(tmp_path, make, extension, header, native):
+    source, target = make(tmp_path), tmp_path / f"out.{extension}"
+    convert(source, target, NativePixelFormat=native)
+    assert target.read_bytes().startswith(header.format(WIDTH, HEIGHT).encode())
+    assert_same(magick(f"pnm:{target}"), magick(source))
+    if native and "65535" in header:
+        assert run("pnmtoplainpnm", target).split()[4:] == run("pnmtoplainpnm", source).split()[4:]

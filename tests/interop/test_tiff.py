@@ -199,7 +199,7 @@ def test_writes_every_layout_in_every_lossless_coding(tmp_path, layout):
         assert_same(ours(target, **ARITHMETIC_INKS), make(), tolerance)
 
 
-@pytest.mark.parametrize("option", [NONE, LZW, PACKBITS])
+@pytest.mark.parametrize("option", [NONE, LZW, PACKBITS, ZIP, DEFLATE])
 def test_writes_straight_alpha(tmp_path, option):
     target = written(tmp_path, with_alpha(photo()), TIFFCompression=option)
     assert (tags(target)[258], tags(target)[338]) == ((8, 8, 8, 8), (2,))
@@ -383,3 +383,39 @@ REFUSED = {
 @pytest.mark.parametrize("fault", REFUSED)
 def test_refuses(tmp_path, fault):
     convert(pack.page(tmp_path / "in.tif", 2, 2, b"\xFF" * 32, REFUSED[fault]), tmp_path / "out.png", status=1)
+
+
+COPIES = {
+    # the picture, how ImageMagick stores it, and PhotometricInterpretation with BitsPerSample of the copy
+    "one colour": (np.full((HEIGHT, WIDTH, 3), (200, 30, 40), np.uint8), "-type Palette", (3, (1,))),
+    "two colours": (poster(2), "-type Palette", (3, (1,))),
+    "rgba in deflate": (with_alpha(photo()), "-type TrueColorAlpha -compress zip", (2, (8, 8, 8, 8))),
+    "grey and alpha in deflate": (with_alpha(gray()), "-type GrayscaleAlpha -compress zip", (2, (8, 8, 8, 8))),
+}
+
+
+@pytest.mark.parametrize("copy", COPIES)
+def test_a_copy_keeps_colours_and_alpha(tmp_path, copy):
+    pixels, options, expected = COPIES[copy]
+    source, target = tmp_path / "in.tif", tmp_path / "out.tif"
+    run("convert", save(pixels, tmp_path / "in.png"), *options.split(), source)
+    convert(source, target)
+    assert (tags(target)[262], tags(target)[258]) == expected
+    assert_same(libtiff(target), pixels)
+
+
+@pytest.mark.parametrize("pixels", [with_alpha(poster(5), 2), with_alpha(gray(), 2), with_alpha(gray(2), 2)])
+def test_a_palette_with_transparency_from_another_format_keeps_it(tmp_path, pixels):
+    run("convert", save(pixels, tmp_path / "in.png"), tmp_path / "in.gif")
+    convert(tmp_path / "in.gif", tmp_path / "out.tif")
+    assert (tags(tmp_path / "out.tif")[262], tags(tmp_path / "out.tif")[338]) == (2, (2,))
+    assert_same(libtiff(tmp_path / "out.tif"), magick(tmp_path / "in.gif"))
+
+
+def test_two_colours_from_another_format_make_a_palette_page(tmp_path):
+    image = Image.fromarray((np.indices((HEIGHT, WIDTH)).sum(axis=0) % 3 == 0).astype(np.uint8), "P")
+    image.putpalette([200, 30, 40, 20, 60, 220])
+    image.save(tmp_path / "in.png", bits=1)
+    convert(tmp_path / "in.png", tmp_path / "out.tif")
+    assert (tags(tmp_path / "out.tif")[262], tags(tmp_path / "out.tif")[258]) == (3, (1,))
+    assert_same(libtiff(tmp_path / "out.tif"), pillow(tmp_path / "in.png"))

@@ -5,7 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "metadata/params/raster_params.h"
+#include "metadata/params/bmp_params.h"
+#include "platform/graphics/color.h"
 #include "platform/io/byte_reader.h"
 
 namespace qm::bmp {

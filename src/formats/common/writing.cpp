@@ -40,9 +40,12 @@ BilevelImage::BilevelImage(const TIEBitmap& bitmap) : original_(bitmap) {
     copy_ = IETwoColorsTo1Bit(bitmap, dark, light);
     if (copy_) {
         Palette = {dark, light};
-    } else {
-        copy_ = std::make_unique<TIEBitmap>(ConvertedCopy(bitmap, ie1g));
+        return;
     }
+    copy_ = std::make_unique<TIEBitmap>(ConvertedCopy(bitmap, ie1g));
+    // Whichever side of the threshold the one colour falls on, it stays that colour.
+    const std::vector<TRGB> colors = IEFirstColors(bitmap, 2);
+    if (colors.size() == 1 && std::ranges::count(kBlackAndWhite, colors.front()) == 0) Palette.fill(colors.front());
 }
 
 IndexedImage::IndexedImage(const TIEBitmap& bitmap, int colorCount)
@@ -70,6 +73,13 @@ void IndexedImage::ReadRow(int y, ByteSpan indexes) const {
         const bool repeats = x > 0 && colors[x] == colors[x - 1];
         indexes[x] = repeats ? indexes[x - 1] : IndexOf(colors[x]);
     }
+}
+
+bool HasOnlyGrays(const TIEBitmap& bitmap) {
+    const TIEPixelFormat format = bitmap.GetPixelFormat();
+    // IsGrayscale does not look at the pixels of these two.
+    if (format == ieCMYK || format == ieCIELab) return ConvertedImage(bitmap, {ie24RGB})->IsGrayscale();
+    return bitmap.IsGrayscale();
 }
 
 ByteView RowBytes(const TIEBitmap& bitmap, int y) {

@@ -25,14 +25,17 @@ private:
     std::optional<TIEBitmap> copy_;
 };
 
-// One bit per pixel. A picture of exactly two colours keeps them, the darker one first; others become black and white.
+// One bit per pixel. A picture of exactly two colours keeps them, the darker one first, and a picture of one colour
+// has it in both entries; others become black and white.
 class BilevelImage {
 public:
     explicit BilevelImage(const TIEBitmap& bitmap);
 
     const TIEBitmap& Bitmap() const { return copy_ ? *copy_ : original_; }
+    bool IsBlackAndWhite() const { return Palette == kBlackAndWhite; }
 
-    std::array<TRGB, 2> Palette{TRGB{0, 0, 0}, TRGB{255, 255, 255}};
+    static constexpr std::array<TRGB, 2> kBlackAndWhite{TRGB{0, 0, 0}, TRGB{255, 255, 255}};
+    std::array<TRGB, 2> Palette = kBlackAndWhite;
 
 private:
     const TIEBitmap& original_;
@@ -58,6 +61,9 @@ private:
     std::optional<TIEQuantizer> quantizer_;
     bool isGray_;
 };
+
+// Whether every pixel of a bitmap of any pixel format is grey.
+bool HasOnlyGrays(const TIEBitmap& bitmap);
 
 // The bytes of a row without its padding.
 ByteView RowBytes(const TIEBitmap& bitmap, int y);

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "metadata/params/raster_params.h"
+#include "metadata/params/gif_params.h"
 #include "platform/io/byte_reader.h"
 #include "platform/io/byte_writer.h"
 

@@ -24,13 +24,13 @@ struct IndexedFrame {
     ByteSpan Row(int y) { return ByteSpan(Indexes).subspan(CheckedSize(y, Size.width()), Size.width()); }
 };
 
-void ReduceToBlackAndWhite(const TIEBitmap& bitmap, const TIOParamsVals& params, IndexedFrame& frame) {
+void ReduceToTwoColors(const TIEBitmap& bitmap, const TIOParamsVals& params, IndexedFrame& frame) {
     const BilevelImage image(bitmap);
     for (int y = 0; y < frame.Size.height(); ++y) {
         const std::uint8_t* bits = image.Bitmap().GetScanLine(y);
         for (int x = 0; std::uint8_t & index : frame.Row(y)) index = IETestRowBit(bits, x++);
     }
-    frame.Colors = {{0, 0, 0}, {255, 255, 255}};
+    frame.Colors.assign(image.Palette.begin(), image.Palette.end());
     frame.BackgroundIndex = IENearestPaletteIndex(frame.Colors, params.GIFBackground);
     frame.TransparentIndex = IENearestPaletteIndex(frame.Colors, params.GIFTranspColor);
 }
@@ -62,7 +62,7 @@ IndexedFrame MakeFrame(const TIEBitmap& bitmap, TIOParamsVals& params) {
     const TIEBitmap* alpha = bitmap.GetAlphaChannel();
     IndexedFrame frame{.Size = bitmap.GetSize(), .Indexes = Bytes(CheckedSize(bitmap.GetWidth(), bitmap.GetHeight()))};
     if (params.BitsPerSample == 1) {
-        ReduceToBlackAndWhite(bitmap, params, frame);
+        ReduceToTwoColors(bitmap, params, frame);
     } else {
         ReduceToPalette(bitmap, (1 << params.BitsPerSample) - (alpha ? 1 : 0), params, frame);
     }

@@ -52,11 +52,13 @@ void UpdateResolution(TIOParamsVals& params) {
     params.JPEGMarkers.ReplaceMarker(index, kJpegApp13, resources);
 }
 
+// The segment's other resources, a clipping path or the resolution, stay.
 void UpdateIptc(TIOParamsVals& params) {
     TIEMarkerList& markers = params.JPEGMarkers;
     if (!params.IPTCInfo.Changed && markers.GetCount() > 0) return;
-    const Bytes block = params.IPTCInfo.SaveToBuffer(true);
     const int index = markers.IndexOfMarker(kJpegApp13);
+    const Bytes block = ReplacePhotoshopResource(index >= 0 ? markers.GetMarkerData(index) : ByteView(), kIptcResource,
+                                                 params.IPTCInfo.SaveRecords());
     if (block.empty()) {
         markers.DeleteFirstMarker(kJpegApp13);
     } else if (index >= 0) {

@@ -2,6 +2,7 @@
 
 #include "formats/common/writing.h"
 #include "formats/jpeg/jpeg_codec.h"
+#include "formats/tiff/exif_block.h"
 #include "imagecore/bitmap/pixel_runs.h"
 #include "imagecore/color/pixel_run.h"
 #include "imagecore/library/settings.h"
@@ -44,17 +45,33 @@ void Configure(jpeg_compress_struct& info, const TIEBitmap& image, const TIOPara
         info.comp_info[0].h_samp_factor = params.JPEGSubsampling == TIEJpegSubsampling::None ? 1 : 2;
         info.comp_info[0].v_samp_factor = params.JPEGSubsampling == TIEJpegSubsampling::High ? 2 : 1;
     }
-    if (space == JCS_CMYK) info.write_JFIF_header = TRUE;
+    // Readers take three components behind a JFIF header for YCbCr, but four by the Adobe marker alone.
+    if (hasInks) info.write_JFIF_header = TRUE;
     if (params.JPEGProgressive) jpeg_simple_progression(&info);
 }
 
+// Where there is no JFIF header to hold the density, an EXIF block does, unless the markers bring their own.
+Bytes ResolutionExif(const jpeg_compress_struct& info, const TIEMarkerList& markers) {
+    if (info.write_JFIF_header || markers.IndexOfMarker(kJpegApp1, IEIsExifBlock) >= 0) return {};
+    TIOParamsVals resolution;
+    resolution.SetDpiX(info.X_density);
+    resolution.SetDpiY(info.Y_density);
+    return IESaveExifToBuffer(resolution, true);
+}
+
 void WriteMarkers(JpegCompressor& codec, TIEMarkerList& markers) {
+    const auto write = [&](std::uint8_t type, ByteView data) {
+        codec.Call([&] { jpeg_write_marker(&codec.Info, type, data.data(), data.size()); });
+    };
+    Bytes exif = ResolutionExif(codec.Info, markers);
     markers.SortMarkers();
     for (const TIEMarkerList::Marker& marker : markers) {
+        if (!exif.empty() && marker.Type >= kJpegApp1) write(kJpegApp1, std::exchange(exif, {}));
         // An APP14 marker from another file would name the wrong colour transform.
         if (marker.Type == kJpegApp14 || marker.Data.size() > kJpegMaxPayloadSize) continue;
-        codec.Call([&] { jpeg_write_marker(&codec.Info, marker.Type, marker.Data.data(), marker.Data.size()); });
+        write(marker.Type, marker.Data);
     }
+    if (!exif.empty()) write(kJpegApp1, exif);
 }
 
 void WriteRows(JpegCompressor& codec, const TIEBitmap& image, const JpegWriteOptions& options,

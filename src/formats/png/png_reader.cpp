@@ -122,7 +122,9 @@ void PngReader::ReadPalette() {
 TIEPixelFormat PngReader::ChoosePixelFormat() const {
     const bool isGray = colorType_ == PNG_COLOR_TYPE_GRAY;
     if (isGray && bitDepth_ == 1) return ie1g;
-    if (!params_.NativePixelFormat || bitDepth_ < 8) return ie24RGB;
+    // The native formats have no alpha, and tRNS can be taken to alpha only by widening the samples.
+    const bool hasTransparency = png_get_valid(png_, info_, PNG_INFO_tRNS);
+    if (!params_.NativePixelFormat || bitDepth_ < 8 || hasTransparency) return ie24RGB;
     if (isGray) return bitDepth_ == 16 ? ie16g : ie8g;
     return colorType_ == PNG_COLOR_TYPE_PALETTE ? ie8p : ie24RGB;
 }

@@ -3,18 +3,25 @@
 #include <png.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "formats/common/writing.h"
 #include "imagecore/bitmap/bitmap_rows.h"
+#include "imagecore/bitmap/color_words.h"
+#include "imagecore/color/color_operations.h"
 
 namespace qm::png {
 namespace {
 
+// Black and white stay grey; two other colours become a palette of two entries.
 class BilevelRows final : public RowSource {
 public:
-    explicit BilevelRows(const TIEBitmap& bitmap) : image_(bitmap) {
-        ColorType = PNG_COLOR_TYPE_GRAY;
+    BilevelRows(const TIEBitmap& bitmap, TRGB background) : image_(bitmap) {
         BitDepth = 1;
+        ColorType = image_.IsBlackAndWhite() ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE;
+        if (image_.IsBlackAndWhite()) return;
+        Palette.assign(image_.Palette.begin(), image_.Palette.end());
+        BackgroundIndex = IENearestPaletteIndex(Palette, background);
     }
 
     const std::uint8_t* Row(int y) override { return image_.Bitmap().GetScanLine(y); }
@@ -45,6 +52,57 @@ private:
     std::vector<Sample> samples_;
 };
 
+// Each entry has an opacity of its own, so a picture of no more pairs of colour and opacity than a palette holds keeps
+// them all. The pixels that are not opaque come first, so that the opaque ones need no opacity in the file.
+class TranslucentPaletteRows final : public RowSource {
+public:
+    TranslucentPaletteRows(const TIEBitmap& bitmap, const TIEBitmap& alpha, TRGB background)
+        : image_(bitmap, {ie24RGB}), alpha_(alpha), indexes_(bitmap.GetWidth()) {
+        ColorType = PNG_COLOR_TYPE_PALETTE;
+        std::vector<std::uint32_t> pairs;
+        for (int y = 0; y < bitmap.GetHeight(); ++y) {
+            for (int x = 0; x < bitmap.GetWidth(); ++x) {
+                const std::uint32_t pair = PairAt(x, y);
+                if (!entries_.emplace(pair, 0).second) continue;
+                if (std::ssize(pairs) == kPaletteEntries) return;
+                pairs.push_back(pair);
+            }
+        }
+        std::ranges::stable_partition(pairs, [](std::uint32_t pair) { return OpacityOf(pair) < 255; });
+        for (const std::uint32_t pair : pairs) {
+            entries_[pair] = Palette.size();
+            if (pair == kTransparent) BackgroundIndex = Palette.size();
+            Palette.push_back(pair == kTransparent ? background : ColorOf(pair));
+            if (OpacityOf(pair) < 255) Opacity.push_back(OpacityOf(pair));
+        }
+        if (!entries_.contains(kTransparent)) BackgroundIndex = IENearestPaletteIndex(Palette, background);
+    }
+
+    bool Fits() const { return !Palette.empty(); }
+
+    const std::uint8_t* Row(int y) override {
+        for (int x = 0; std::uint8_t & index : indexes_) index = entries_.at(PairAt(x++, y));
+        return indexes_.data();
+    }
+
+private:
+    static constexpr std::uint32_t kTransparent = 0;  // under which the colour does not count
+
+    static std::uint8_t OpacityOf(std::uint32_t pair) { return pair >> 24; }
+    static TRGB ColorOf(std::uint32_t pair) { return IEMakeRGB(pair & 0xFF, pair >> 8 & 0xFF, pair >> 16 & 0xFF); }
+
+    std::uint32_t PairAt(int x, int y) const {
+        const std::uint8_t opacity = alpha_.GetScanLine(y)[x];
+        const TRGB color = image_->Row<TRGB>(y)[x];
+        return opacity == 0 ? kTransparent : color.R | color.G << 8 | color.B << 16 | std::uint32_t{opacity} << 24;
+    }
+
+    ConvertedImage image_;
+    const TIEBitmap& alpha_;
+    std::unordered_map<std::uint32_t, std::uint8_t> entries_;
+    Bytes indexes_;
+};
+
 // With an alpha channel entry 0 stands for every pixel that is not opaque, and the colours move up by one.
 class PaletteRows final : public RowSource {
 public:
@@ -52,9 +110,9 @@ public:
         : image_(bitmap, kPaletteEntries - (alpha ? 1 : 0)), alpha_(alpha), indexes_(bitmap.GetWidth()) {
         ColorType = PNG_COLOR_TYPE_PALETTE;
         Palette.assign(image_.Palette().begin(), image_.Palette().end());
-        FirstEntryIsTransparent = alpha != nullptr;
         if (alpha) {
             Palette.insert(Palette.begin(), background);
+            Opacity = {0};
         } else {
             BackgroundIndex = image_.IndexOf(background);
         }
@@ -79,7 +137,7 @@ class ColorRows final : public RowSource {
 public:
     ColorRows(const TIEBitmap& bitmap, const TIEBitmap* alpha, bool reduceToTwoLevels)
         : bilevel_(reduceToTwoLevels ? std::make_optional<BilevelImage>(bitmap) : std::nullopt),
-          image_(bilevel_ ? bilevel_->Bitmap() : bitmap, {ie24RGB}),
+          image_(bilevel_ && bilevel_->IsBlackAndWhite() ? bilevel_->Bitmap() : bitmap, {ie24RGB}),
           alpha_(alpha),
           pixels_(alpha ? bitmap.GetWidth() : 0) {
         ColorType = alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
@@ -103,25 +161,22 @@ private:
     std::vector<TRGB32> pixels_;
 };
 
-bool HasOnlyGrays(const TIEBitmap& bitmap) {
-    const TIEPixelFormat format = bitmap.GetPixelFormat();
-    // IsGrayscale does not look at the pixels of these two.
-    if (format == ieCMYK || format == ieCIELab) return ConvertedImage(bitmap, {ie24RGB})->IsGrayscale();
-    return bitmap.IsGrayscale();
-}
-
 }  // namespace
 
 std::unique_ptr<RowSource> ChooseRowSource(const TIEBitmap& bitmap, TIOParamsVals& params) {
     const TIEBitmap* alpha = bitmap.GetAlphaChannel();
     if (alpha && alpha->Full) alpha = nullptr;
     if (params.SamplesPerPixel != 1) return std::make_unique<ColorRows>(bitmap, alpha, params.BitsPerSample == 1);
-    if (params.BitsPerSample == 1) return std::make_unique<BilevelRows>(bitmap);
+    if (params.BitsPerSample == 1 && !alpha) return std::make_unique<BilevelRows>(bitmap, params.PNGBackground);
 
     const bool isGray = !alpha && HasOnlyGrays(bitmap);
     if (isGray && params.BitsPerSample == 16) return std::make_unique<GrayRows<std::uint16_t>>(bitmap);
     params.BitsPerSample = 8;
     if (isGray) return std::make_unique<GrayRows<std::uint8_t>>(bitmap);
+    if (alpha) {
+        auto exact = std::make_unique<TranslucentPaletteRows>(bitmap, *alpha, params.PNGBackground);
+        if (exact->Fits()) return exact;
+    }
     return std::make_unique<PaletteRows>(bitmap, alpha, params.PNGBackground);
 }
 

@@ -18,7 +18,7 @@ public:
     int ColorType = 0;  // one of libpng's PNG_COLOR_TYPE values
     int BitDepth = 8;
     std::vector<TRGB> Palette;
-    bool FirstEntryIsTransparent = false;
+    Bytes Opacity;  // of the first entries of the palette; those that follow are opaque
     std::uint8_t BackgroundIndex = 0;
 };
 

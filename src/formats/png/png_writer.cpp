@@ -99,8 +99,9 @@ void PngWriter::SetPalette() {
         return png_color{color.R, color.G, color.B};
     });
     png_set_PLTE(png_, info_, colors.data(), static_cast<int>(rows_.Palette.size()));
-    const png_byte transparent = 0;
-    if (rows_.FirstEntryIsTransparent) png_set_tRNS(png_, info_, &transparent, 1, nullptr);
+    if (!rows_.Opacity.empty()) {
+        png_set_tRNS(png_, info_, rows_.Opacity.data(), static_cast<int>(rows_.Opacity.size()), nullptr);
+    }
 }
 
 void PngWriter::SetBackground() {

@@ -33,11 +33,20 @@ void PutRedFirst(Bytes& row, TIOParamsVals&) {
 }
 
 // A byte twice over is 257 times its value.
-void WidenToWords(Bytes& row, TIOParamsVals& params) {
-    PutRedFirst(row, params);
+void DoubleEachByte(Bytes& row) {
     Bytes words(2 * row.size());
     for (std::size_t i = 0; i < words.size(); ++i) words[i] = row[i / 2];
     row = std::move(words);
+}
+
+void WidenToWords(Bytes& row, TIOParamsVals& params) {
+    PutRedFirst(row, params);
+    DoubleEachByte(row);
+}
+
+void MakeWideGray(Bytes& row, TIOParamsVals& params) {
+    MakeGray(row, params);
+    DoubleEachByte(row);
 }
 
 void MakeBigEndian(Bytes& row, TIOParamsVals&) {
@@ -46,6 +55,8 @@ void MakeBigEndian(Bytes& row, TIOParamsVals&) {
 
 constexpr Form kBitmap{"P4 ", "", InvertBits};
 constexpr Form kGraymap{"P5 ", " 255", MakeGray};
+constexpr Form kWidenedGraymap{"P5 ", " 65535", MakeWideGray};
+constexpr Form kDeepGraymap{"P5 ", " 65535", MakeBigEndian};
 constexpr Form kPixmap{"P6 ", " 255", PutRedFirst};
 constexpr Form kWidenedPixmap{"P6 ", " 65535", WidenToWords};
 constexpr Form kDeepPixmap{"P6 ", " 65535", MakeBigEndian};
@@ -78,15 +89,22 @@ void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params,
             progress.Advance();
         }
     };
-    const auto asks = [&](int bits, int samples) {
-        return params.BitsPerSample == bits && params.SamplesPerPixel == samples;
-    };
+    const TIEPixelFormat format = bitmap.GetPixelFormat();
+    const bool isWide = params.BitsPerSample == 16;
 
     if (bitmap.IsEmpty()) return progress.Abort();
-    if (asks(1, 1) || bitmap.GetPixelFormat() == ie1g) return write(kBitmap, BilevelImage(bitmap).Bitmap());
-    if (asks(8, 1)) return write(kGraymap, *ConvertedImage(bitmap, {ie24RGB}));
-    if (bitmap.GetPixelFormat() == ieRGB48) return write(kDeepPixmap, bitmap);
-    write(asks(16, 3) ? kWidenedPixmap : kPixmap, *ConvertedImage(bitmap, {ie24RGB}));
+    if (format == ie1g) return write(kBitmap, bitmap);
+    // One sample per pixel never makes a picture lose its colours.
+    if (params.SamplesPerPixel == 1 && params.BitsPerSample == 1) {
+        const BilevelImage image(bitmap);
+        if (image.IsBlackAndWhite()) return write(kBitmap, image.Bitmap());
+    }
+    if (params.SamplesPerPixel == 1 && HasOnlyGrays(bitmap)) {
+        if (isWide && format == ie16g) return write(kDeepGraymap, bitmap);
+        return write(isWide ? kWidenedGraymap : kGraymap, *ConvertedImage(bitmap, {ie24RGB}));
+    }
+    if (format == ieRGB48) return write(kDeepPixmap, bitmap);
+    write(isWide ? kWidenedPixmap : kPixmap, *ConvertedImage(bitmap, {ie24RGB}));
 }
 
 }  // namespace

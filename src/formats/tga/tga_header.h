@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <QSize>
 
-#include "metadata/params/raster_params.h"
+#include "metadata/params/tga_params.h"
 #include "platform/io/byte_reader.h"
 #include "platform/io/byte_writer.h"
 

@@ -58,9 +58,18 @@ Compression CodingOf(Option option) {
 }
 
 // Leaves `params` with one of these: bilevel, grey or palette, RGB of 8 or 16 bits, CMYK, L*a*b*, or YCbCr for JPEG.
+bool HasTransparency(const TIEBitmap& bitmap) {
+    const TIEBitmap* alpha = bitmap.GetMatchingAlphaChannel();
+    return alpha && !alpha->Full;
+}
+
 void NormaliseSamples(const TIEBitmap& bitmap, TIOParamsVals& params) {
     Option& option = params.TIFFCompression;
     const Kind kind = params.TIFFPhotometric;
+    // Only RGB pages carry alpha, and a fax page cannot.
+    if (params.SamplesPerPixel == 1 && HasTransparency(bitmap) && !FaxCodingOf(option)) {
+        SetSamples(params, 3, 8, Kind::RGB);
+    }
     if (WantsBilevel(params)) {
         if (kind != Kind::WhiteIsZero && kind != Kind::Palette) params.TIFFPhotometric = Kind::BlackIsZero;
         return;
@@ -99,7 +108,11 @@ PagePlan::PagePlan(const TIEBitmap& bitmap, TIOParamsVals& params)
     : EncodeLzw(params.TIFFLzwEncoder ? params.TIFFLzwEncoder : IETiffLzwEncoder), original_(bitmap) {
     NormaliseSamples(bitmap, params);
     ChooseCoding(params);
-    if (WantsBilevel(params)) bilevel_.emplace(bitmap);
+    if (WantsBilevel(params)) {
+        bilevel_.emplace(bitmap);
+        // A fax page can only be black and white, and a JPEG page grey.
+        if (!bilevel_->IsBlackAndWhite() && !FaxCoding && !IsJpeg()) params.TIFFPhotometric = Kind::Palette;
+    }
     if (IsJpeg()) {
         PlanJpeg(bilevel_ ? TIEJpegColorSpace::Gray : params.TIFFJPEGColorSpace);
     } else if (bilevel_) {
@@ -173,10 +186,9 @@ void PagePlan::PlanColor(Kind wanted) {
     } else if (Image().GetPixelFormat() == ieRGB48) {
         BitsPerSample = 16;
     } else {
-        const TIEBitmap* alpha = original_.GetMatchingAlphaChannel();
-        HasAlpha = alpha && !alpha->Full && Coding != Compression::Deflate;
+        HasAlpha = HasTransparency(original_);
         SamplesPerPixel = HasAlpha ? 4 : 3;
-        UsesPredictor = Coding == Compression::Lzw && !alpha;
+        UsesPredictor = Coding == Compression::Lzw && !original_.GetMatchingAlphaChannel();
     }
 }
 

@@ -71,25 +71,24 @@ int ResolveThreshold(const TIEBitmap& bitmap, int threshold) {
     return byEntropy ? *byEntropy : MeanGrayThreshold(bitmap);
 }
 
-// In the order they are met. The search ends with the third.
-std::vector<TRGB> FirstThreeColors(const TIEBitmap& bitmap) {
+int RoundedGray(TRGB color) {
+    return Round((color.R * IEGrayWeightRed + color.G * IEGrayWeightGreen + color.B * IEGrayWeightBlue) / 100.0);
+}
+
+}  // namespace
+
+std::vector<TRGB> IEFirstColors(const TIEBitmap& bitmap, int limit) {
     std::vector<TRGB> found;
     std::vector<TRGB> row(bitmap.GetWidth());
     for (int y = 0; y < bitmap.GetHeight(); ++y) {
         ReadRowRGB(bitmap, y, row);
         for (const TRGB color : row) {
             if (std::ranges::find(found, color) == found.end()) found.push_back(color);
-            if (found.size() == 3) return found;
+            if (std::ssize(found) == limit) return found;
         }
     }
     return found;
 }
-
-int RoundedGray(TRGB color) {
-    return Round((color.R * IEGrayWeightRed + color.G * IEGrayWeightGreen + color.B * IEGrayWeightBlue) / 100.0);
-}
-
-}  // namespace
 
 void IEConvertToBW(const TIEBitmap& source, TIEBitmap& dest, int threshold, const TIEProgressEvent& progress) {
     if (source.IsEmpty()) return;
@@ -115,7 +114,7 @@ void IEOrderedDitherTo1Bit(TIEBitmap& bitmap, const TIEProgressEvent& progress) 
 }
 
 std::unique_ptr<TIEBitmap> IETwoColorsTo1Bit(const TIEBitmap& bitmap, TRGB& color0, TRGB& color1) {
-    const std::vector<TRGB> colors = FirstThreeColors(bitmap);
+    const std::vector<TRGB> colors = IEFirstColors(bitmap, 3);
     if (colors.size() != 2) return nullptr;
     color0 = colors[0];
     color1 = colors[1];

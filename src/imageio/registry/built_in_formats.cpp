@@ -21,8 +21,10 @@
 #include "formats/tiff/tiff_format.h"
 #include "formats/wbmp/wbmp_format.h"
 #include "imageio/metafile/metafile_loading.h"
-#include "imageio/operations/common_formats.h"
+#include "imageio/operations/gif_operations.h"
+#include "imageio/operations/jpeg_operations.h"
 #include "imageio/operations/pcx_streams.h"
+#include "imageio/operations/png_operations.h"
 #include "imageio/operations/psd_layers.h"
 #include "imageio/operations/tiff_operations.h"
 #include "imageio/operations/view_formats.h"
@@ -177,7 +179,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Recognise = IsPxmStream,
         .Read = PxmReadImage,
         .Write = PxmWriteImage,
-        .Traits = {Saves24Bits, NoViewDpi},
+        .Traits = {NoViewDpi},
     },
     {
         .Id = kFormatWbmp,

@@ -57,26 +57,21 @@ void TIEIPTCInfoList::Assign(const TIEIPTCInfoList& source) {
 
 Bytes TIEIPTCInfoList::SaveToBuffer(bool withWrapper) const {
     if (entries_.empty()) return {};
+    if (withWrapper) return ReplacePhotoshopResource({}, kIptcResource, SaveRecords());
+    ByteWriter out(ByteOrder::Big);
+    out.Text(kRecordVersion);
+    out.Write(SaveRecords());
+    out.Align(2);
+    return out.Take();
+}
+
+Bytes TIEIPTCInfoList::SaveRecords() const {
     ByteWriter records(ByteOrder::Big);
     for (const auto& [record, dataSet, data] : entries_) {
         const bool isVersion = record == 2 && dataSet == 0;
         if (!isVersion && !data.empty()) WriteRecord(records, record, dataSet, data);
     }
-
-    ByteWriter out(ByteOrder::Big);
-    if (withWrapper) {
-        out.Text(kWrapperSignature);
-        out.U8(0);
-        out.Text("8BIM");
-        out.U16(kIptcResource);
-        out.U16(0);  // an empty name
-        out.U32(records.Size());
-    } else {
-        out.Text(kRecordVersion);
-    }
-    out.Write(records.Data());
-    out.Align(2);
-    return out.Take();
+    return records.Take();
 }
 
 bool TIEIPTCInfoList::LoadFromBuffer(ByteView block) {

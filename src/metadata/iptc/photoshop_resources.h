@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/bytes.h"
+#include "platform/io/byte_writer.h"
 
 namespace qm {
 
@@ -18,10 +19,18 @@ struct PhotoshopResourceData {
 
 std::optional<PhotoshopResourceData> FindPhotoshopResource(ByteView segment, std::uint16_t id);
 
+// One resource with an empty name, padded to an even size, for a big-endian writer.
+void WritePhotoshopResource(ByteWriter& out, std::uint16_t id, ByteView data);
+
 // The data of a resolution resource.
 Bytes PhotoshopResolution(int dpiX, int dpiY);
 
 // Overwrites the resolution resource, if the segment has one.
 void SetPhotoshopResolution(ByteSpan segment, int dpiX, int dpiY);
+
+// The segment with `data` in the place of its first resource `id`, or behind the others, and without any other
+// resource `id`; the others stay as they are. Empty `data` removes the resource. A segment that holds no resources
+// gives way to one of this resource alone. Empty when no resource is left.
+Bytes ReplacePhotoshopResource(ByteView segment, std::uint16_t id, ByteView data);
 
 }  // namespace qm

@@ -1,12 +1,10 @@
 #include "specialformats/psd/psd_resources.h"
 
 #include "formats/common/writing.h"
-#include "formats/jpeg/jpeg_format.h"
 #include "imagecore/bitmap/color_words.h"
-#include "imagecore/streams/simple_streams.h"
 #include "metadata/iptc/photoshop_resources.h"
-#include "platform/io/memory_stream.h"
 #include "platform/text_encoding.h"
+#include "specialformats/psd/psd_thumbnail.h"
 
 namespace qm::psd {
 namespace {
@@ -16,19 +14,7 @@ constexpr std::uint16_t kProfileResource = 1039;
 constexpr std::uint16_t kTransparentIndexResource = 1047;
 constexpr std::uint16_t kXmpResource = 1060;
 
-constexpr std::size_t kThumbnailHeaderSize = 28;
 constexpr std::uint8_t kWrittenTransparentIndex = 255;
-
-bool ReadThumbnail(ByteView resource, TIOParamsVals& params) {
-    TIEMemStream stream(resource.subspan(std::min(kThumbnailHeaderSize, resource.size())));
-    auto thumbnail = std::make_unique<TIEBitmap>();
-    TIOParamsVals scratch;
-    TIEProgressState progress;
-    JpegReadImage(stream, *thumbnail, scratch, false, progress);
-    if (progress.Aborted()) return false;
-    params.ExifThumbnail = std::move(thumbnail);
-    return true;
-}
 
 void PsdApplyImageResource(std::uint16_t id, ByteView data, TIOParamsVals& params, Resources& resources) {
     const auto wordAt = [&](std::size_t offset) { return Load<std::uint16_t>(&data[offset], ByteOrder::Big); };
@@ -39,7 +25,7 @@ void PsdApplyImageResource(std::uint16_t id, ByteView data, TIOParamsVals& param
             params.SetDpiY(wordAt(8));
             break;
         case kIptcResource: params.IPTCInfo.LoadFromBuffer(data); break;
-        case kThumbnailResource: resources.HasThumbnail |= ReadThumbnail(data, params); break;
+        case kThumbnailResource: resources.HasThumbnail |= PsdReadThumbnail(data, params); break;
         case kProfileResource:
             params.GetInputICCProfile().LoadFromBuffer(data);
             resources.HasProfile = true;
@@ -50,29 +36,6 @@ void PsdApplyImageResource(std::uint16_t id, ByteView data, TIOParamsVals& param
         case kXmpResource: params.XMPPacket = DecodeText(data); break;
         default: break;
     }
-}
-
-Bytes PsdBuildThumbnail(const TIEBitmap* thumbnail) {
-    constexpr int kJpegFormat = 1;
-    if (!thumbnail || thumbnail->IsEmpty()) return {};
-    TMemoryStream jpeg;
-    TIOParamsVals scratch;
-    TIEProgressState progress;
-    JpegWriteImage(jpeg, *thumbnail, scratch, progress);
-    if (progress.Aborted()) return {};
-
-    const std::uint32_t rowSize = thumbnail->GetWidth() * 3;
-    ByteWriter out(ByteOrder::Big);
-    out.U32(kJpegFormat);
-    out.U32(thumbnail->GetWidth());
-    out.U32(thumbnail->GetHeight());
-    out.U32(rowSize);
-    out.U32(rowSize * thumbnail->GetHeight());
-    out.U32(jpeg.Data().size());
-    out.U16(24);  // bits per pixel
-    out.U16(1);   // planes
-    out.Write(jpeg.Data());
-    return out.Take();
 }
 
 // Empty unless the index stands for transparent pixels alone.
@@ -87,13 +50,7 @@ Bytes TransparentIndexOf(const TIEBitmap& merged) {
 }
 
 void PsdWriteResource(ByteWriter& out, std::uint16_t id, ByteView data) {
-    if (data.empty()) return;
-    out.Text(kBlockSignature);
-    out.U16(id);
-    out.Zeros(2);  // an empty name, padded
-    out.U32(data.size());
-    out.Write(data);
-    out.Align(2);
+    if (!data.empty()) WritePhotoshopResource(out, id, data);
 }
 
 }  // namespace

@@ -38,6 +38,14 @@ struct PreparedLayer {
     }
 };
 
+// In the bitmap and indexed modes a file can have neither layers nor a merged alpha channel; a palette keeps its
+// transparent index instead.
+const TIEBitmap* TransparencyOf(const TIEBitmap& picture) {
+    const TIEBitmap* alpha = picture.GetMatchingAlphaChannel();
+    const bool allowsAlpha = picture.GetPixelFormat() != ie1g && picture.GetPixelFormat() != ie8p;
+    return alpha && !alpha->Full && allowsAlpha ? alpha : nullptr;
+}
+
 template <std::integral Field>
 Field Fitted(std::size_t value) {
     if (std::cmp_greater(value, std::numeric_limits<Field>::max())) throw EWriteError("Too large for a PSD file");
@@ -118,7 +126,12 @@ Bytes NameField(QString name) {
 class Writer {
 public:
     Writer(const TIEBitmap& merged, TIEProgressState& progress)
-        : merged_(merged), header_(HeaderFor(merged.GetSize(), merged.GetPixelFormat())), progress_(progress) {}
+        : merged_(merged),
+          mergedAlpha_(TransparencyOf(merged)),
+          header_(HeaderFor(merged.GetSize(), merged.GetPixelFormat())),
+          progress_(progress) {
+        if (mergedAlpha_) ++header_.ChannelCount;
+    }
 
     Bytes Write(std::span<const TIELayer* const> layers, const TIOParamsVals& params);
 
@@ -132,6 +145,7 @@ private:
     void PsdWriteChannels(std::span<const Channel> channels);
 
     const TIEBitmap& merged_;
+    const TIEBitmap* mergedAlpha_;  // the channel behind the colours
     Header header_;
     TIEProgressState& progress_;
     ByteWriter out_{ByteOrder::Big};
@@ -185,7 +199,8 @@ void Writer::WriteExtraData(const PreparedLayer& prepared) {
 }
 
 void Writer::PsdWriteLayerInfo(std::span<PreparedLayer> layers) {
-    out_.I16(Fitted<std::int16_t>(layers.size()));
+    const auto count = Fitted<std::int16_t>(layers.size());
+    out_.I16(mergedAlpha_ ? -count : count);  // negative when the merged picture has an alpha channel
     for (PreparedLayer& layer : layers) WriteRecord(layer);
     for (const PreparedLayer& layer : layers) {
         auto lengthField = layer.LengthFields.begin();
@@ -231,10 +246,11 @@ Bytes Writer::Write(std::span<const TIELayer* const> layers, const TIOParamsVals
     WriteWithLength([&] { out_.Write(PsdWriteImageResources(merged_, params)); });
     WriteWithLength([&] { PsdWriteLayerSection(prepared); });
 
-    std::vector<Channel> colors;
-    colors.reserve(header_.ChannelCount);
-    for (int id = 0; id < header_.ChannelCount; ++id) colors.push_back({id, merged_});
-    PsdWriteChannels(colors);
+    std::vector<Channel> channels;
+    channels.reserve(header_.ChannelCount);
+    for (int id = 0; id < merged_.GetChannelCount(); ++id) channels.push_back({id, merged_});
+    if (mergedAlpha_) channels.push_back({kAlphaChannel, *mergedAlpha_});
+    PsdWriteChannels(channels);
     progress_.Advance();
     return out_.Take();
 }
@@ -245,7 +261,11 @@ Bytes Writer::Write(std::span<const TIELayer* const> layers, const TIOParamsVals
 namespace qm {
 
 void PsdWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
-    PsdWriteLayeredImage(stream, bitmap, {}, params, progress);
+    // Readers that take the transparency from the layers find it in a layer of the whole picture.
+    if (!psd::TransparencyOf(bitmap)) return PsdWriteLayeredImage(stream, bitmap, {}, params, progress);
+    const TIELayer layer(std::make_unique<TIEBitmap>(bitmap));
+    const std::array<const TIELayer*, 1> layers{&layer};
+    PsdWriteLayeredImage(stream, bitmap, layers, params, progress);
 }
 
 void PsdWriteLayeredImage(TStream& stream, const TIEBitmap& merged, std::span<const TIELayer* const> layers,

@@ -117,6 +117,8 @@ std::map<QString, Property> PropertiesOf(TLumivexIO& io) {
         {"HasAlphaChannel", {[&] { return Show(io.GetIEBitmap()->HasAlphaChannel()); }}},
         {"Description", {[&] { return DescribeFormat(params); }}},
         {"ColorMapCount", {[&] { return Show(params.ColorMapCount()); }}},
+        // As the editor leaves it when it hands the parameters of the picture to a save.
+        {"IPTCChanged", Variable(params.IPTCInfo.Changed)},
         {"DpiX", WithSetter(params, &P::GetDpiX, &P::SetDpiX)},
         {"DpiY", WithSetter(params, &P::GetDpiY, &P::SetDpiY)},
         {"AutoRotate", WithSetter(params, &P::AutoRotate, &P::SetAutoRotate)},

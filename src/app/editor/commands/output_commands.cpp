@@ -28,12 +28,14 @@ QString WithoutExtension(const QString& fileName) {
     return extension.isEmpty() ? fileName : fileName.chopped(extension.size() + 1);
 }
 
-// One writer serves the three portable formats, and goes by the depth.
-void SetDepthByExtension(TIOParamsVals& params, const QString& fileName) {
+// One writer serves the three portable formats, and goes by the depth and by the colours that the picture has, so a
+// bitmap or a greymap is made of it here.
+void FitToExtension(TLumivexIO& io, const QString& fileName) {
     const QString extension = QFileInfo(fileName).suffix().toLower();
     if (extension != "pbm" && extension != "pgm" && extension != "ppm") return;
-    params.BitsPerSample = extension == "pbm" ? 1 : 8;
-    params.SamplesPerPixel = extension == "ppm" ? 3 : 1;
+    io.Params.BitsPerSample = extension == "pbm" ? 1 : 8;
+    io.Params.SamplesPerPixel = extension == "ppm" ? 3 : 1;
+    if (extension != "ppm") io.GetIEBitmap()->SetPixelFormat(extension == "pbm" ? ie1g : ie8g);
 }
 
 void SetLayersCropped(TLumivexView& view, bool cropped) {
@@ -84,7 +86,7 @@ bool OutputCommands::SaveComposedPicture(const QString& fileName) {
 bool OutputCommands::Save(TLumivexIO& io, const QString& fileName) {
     io.Params.Assign(view_.GetIO().Params);
     SetScreenResolution(io.Params);
-    SetDepthByExtension(io.Params, fileName);
+    FitToExtension(io, fileName);
     {
         const WaitCursor busy;
         io.SaveToFile(fileName);

@@ -1,16 +1,13 @@
-// What the I/O component does around the readers and writers of PNG, GIF and JPEG.
+// What the I/O component does around the reader and the writer of JPEG.
 #pragma once
 
 #include "imageio/registry/built_in_formats.h"
 
 namespace qm {
 
-// Both give the component the picture's background colour.
-void LoadPng(const FormatJob& job);
-void LoadGif(const FormatJob& job);
-
 // A stream header is accepted whether or not the component expects one.
 void LoadJpeg(const FormatJob& job);
+// Brings the metadata markers up to date first.
 void SaveJpeg(const FormatJob& job);
 
 }  // namespace qm

@@ -1,0 +1,16 @@
+// The PCX and DCX members of the parameter set.
+#pragma once
+
+#include <cstdint>
+
+namespace qm {
+
+enum class TIEPcxCompression : std::uint8_t { Uncompressed, RLE };
+
+struct PcxParams {
+    int PCXVersion = 5;
+    TIEPcxCompression PCXCompression = TIEPcxCompression::RLE;
+    int DCXImageIndex = 0;
+};
+
+}  // namespace qm
