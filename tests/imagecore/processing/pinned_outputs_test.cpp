@@ -1,6 +1,7 @@
 // The blur, the sampling rotation and the kernel resampler against digests of their results, taken from the plain
-// row-by-row loops that the vectorised and tiled ones replaced. Every case runs on one worker, on a few, and on as
-// many as the machine has, so that neither a vector path nor a cut into tiles may change a byte.
+// row-by-row loops that the vectorised and tiled ones replaced. Every case runs with each instruction set that the
+// processor has, on one worker, on a few and on as many as the machine has, so that neither a vector path nor a cut
+// into tiles may change a byte.
 #include <gmock/gmock.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "imagecore/filter/blur.h"
+#include "imagecore/library/instruction_set.h"
 #include "imagecore/library/settings.h"
 #include "imagecore/processing/processing_fixtures.h"
 #include "imagecore/resample/resample.h"
@@ -113,17 +115,26 @@ std::vector<PinnedCase> Cases() {
     };
 }
 
-TEST(PinnedOutputs, NoWorkerCountChangesAByte) {
+TEST(PinnedOutputs, NoInstructionSetOrWorkerCountChangesAByte) {
     const int processors = IEProcessorCountCache.exchange(1);
-    const ScopeExit restore([=] { IEProcessorCountCache = processors; });
-    for (const int workers : {1, 7, std::max(PhysicalCoreCount(), 16)}) {
-        IEProcessorCountCache = workers;
-        for (const PinnedCase& pinned : Cases()) {
-            char found[32];
-            std::snprintf(found, sizeof found, "0x%016llx", static_cast<unsigned long long>(Digest(pinned.Result())));
-            char expected[32];
-            std::snprintf(expected, sizeof expected, "0x%016llx", static_cast<unsigned long long>(pinned.Digest));
-            EXPECT_STREQ(found, expected) << pinned.Name << " on " << workers << " workers";
+    const InstructionSet limit = IEInstructionSetLimit.load();
+    const ScopeExit restore([=] {
+        IEProcessorCountCache = processors;
+        IEInstructionSetLimit = limit;
+    });
+    for (const InstructionSet instructions : {InstructionSet::Plain, InstructionSet::Avx2, InstructionSet::Avx512}) {
+        IEInstructionSetLimit = instructions;
+        for (const int workers : {1, 7, std::max(PhysicalCoreCount(), 16)}) {
+            IEProcessorCountCache = workers;
+            for (const PinnedCase& pinned : Cases()) {
+                char found[32];
+                std::snprintf(found, sizeof found, "0x%016llx",
+                              static_cast<unsigned long long>(Digest(pinned.Result())));
+                char expected[32];
+                std::snprintf(expected, sizeof expected, "0x%016llx", static_cast<unsigned long long>(pinned.Digest));
+                EXPECT_STREQ(found, expected) << pinned.Name << " on " << workers << " workers, instruction set "
+                                              << static_cast<int>(instructions);
+            }
         }
     }
 }
