@@ -2,6 +2,7 @@
 import re
 import subprocess
 import time
+from statistics import median
 from pathlib import Path
 
 from Xlib import XK, X, display
@@ -17,7 +18,7 @@ POINTER = (300, 200)
 RED = (255, 0, 0)
 IDLE_SECONDS = 5
 STARTS = 9
-CAPTURES, WARM_UP_CAPTURES = 200, 20
+CAPTURES, WARM_UP_CAPTURES, MEMORY_SAMPLES = 200, 20, 9
 
 
 class Watcher:
@@ -115,10 +116,10 @@ def time_to_cover(watcher, show, hide):
 
 
 def memory_over_captures(app):
-    """Megabytes once warmed up, and at the end."""
-    for capture in range(CAPTURES):
-        if capture == WARM_UP_CAPTURES:
-            warm = megabytes(app.process)
+    """Megabytes once warmed up, and at the end. Each is the median of the figures after several captures in a row:
+    one figure alone may fall just before or after the program gives memory back."""
+    found = []
+    for _ in range(CAPTURES):
         app.desktop.xdotool("key", "ctrl+F11")
         app.drag_on_overlay((10, 10), (1900, 1000))
         app.answer("^Confirm$")
@@ -127,7 +128,8 @@ def memory_over_captures(app):
         app.answer("^Warning$")
         app.answer("^New")
         app.wait_until_active()
-    return warm, megabytes(app.process)
+        found.append(megabytes(app.process))
+    return median(found[WARM_UP_CAPTURES - MEMORY_SAMPLES:WARM_UP_CAPTURES]), median(found[-MEMORY_SAMPLES:])
 
 
 def ratios():

@@ -2,12 +2,20 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
+#include <type_traits>
+#include <vector>
 
 #include "imagecore/bitmap/staging.h"
+#include "imagecore/library/instruction_set.h"
 #include "imagecore/resample/resample_kernels.h"
 #include "imagecore/rotate/rotate.h"
 #include "imagecore/rotate/turn.h"
 #include "imagecore/threads/row_pass.h"
+
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
 
 namespace qm {
 namespace {
@@ -57,11 +65,39 @@ struct IERotateBicubicPixel {
     }
 };
 
+// The terms of every column of the result, one array for each, so that a vector loads four columns at once.
+struct ColumnTerms {
+    ColumnTerms(const InverseMapping& mapping, int first, int count) : TimesCos(count), TimesSin(count) {
+        for (int x = 0; x < count; ++x) {
+            const InverseMapping::Terms terms = mapping.Across(first + x);
+            TimesCos[x] = terms.TimesCos;
+            TimesSin[x] = terms.TimesSin;
+        }
+    }
+
+    std::vector<double> TimesCos;
+    std::vector<double> TimesSin;
+};
+
 template <class Sampler, std::size_t Channels>
 class FramedSource {
 public:
     FramedSource(const TIEBitmap& bitmap, Pixel<Channels> background)
         : rows_(bitmap), width_(bitmap.GetWidth()), height_(bitmap.GetHeight()), background_(background) {}
+
+    // Samples columns first .. end - 1 of one row of the result, whose own terms are `down`.
+    void SampleRow(const InverseMapping& mapping, const ColumnTerms& columns, int first, int end,
+                   InverseMapping::Terms down, std::uint8_t* row) const {
+        int x = first;
+#ifdef __x86_64__
+        if constexpr (std::is_same_v<Sampler, IERotateBilinearPixel>) {
+            if (UsableInstructionSet() >= InstructionSet::Avx2) {
+                x = SampleBilinearQuads(mapping, columns, first, end, down, row);
+            }
+        }
+#endif
+        for (; x < end; ++x) SampleColumn(mapping, columns, x, down, row);
+    }
 
     // `position` counts from the frame's corner.
     void Sample(QPointF position, std::uint8_t* dest) const {
@@ -85,6 +121,109 @@ public:
 
 private:
     static constexpr int kTaps = Sampler::kTaps;
+
+    void SampleColumn(const InverseMapping& mapping, const ColumnTerms& columns, int x, InverseMapping::Terms down,
+                      std::uint8_t* row) const {
+        Sample(mapping.Combined({columns.TimesCos[x], columns.TimesSin[x]}, down), row + x * Channels);
+    }
+
+#ifdef __x86_64__
+    // The bilinear sampler four pixels at a time, with its very operations in doubles, where all four lie inside the
+    // picture with room for a read of eight bytes at each; others go one by one. Returns the columns done.
+    [[gnu::target("avx2")]] int SampleBilinearQuads(const InverseMapping& mapping, const ColumnTerms& columns,
+                                                    int first, int end, InverseMapping::Terms down,
+                                                    std::uint8_t* row) const {
+        constexpr int kReadBytes = sizeof(std::uint64_t);
+        const QPointF center = mapping.SourceCenter();
+        const __m256d rowSin = _mm256_set1_pd(down.TimesSin);
+        const __m256d rowCos = _mm256_set1_pd(down.TimesCos);
+        const __m256d centerX = _mm256_set1_pd(center.x());
+        const __m256d centerY = _mm256_set1_pd(center.y());
+        const __m128i frame = _mm_set1_epi32(kFrame);
+        const __m128i lastLeft = _mm_set1_epi32(width_ - (kReadBytes + Channels - 1) / int{Channels});
+        const __m128i lastTop = _mm_set1_epi32(height_ - 2);
+        const __m128i none = _mm_set1_epi32(-1);
+
+        int x = first;
+        for (; x + 4 <= end; x += 4) {
+            std::uint8_t* to = row + x * Channels;
+            const __m256d u = _mm256_add_pd(_mm256_sub_pd(_mm256_loadu_pd(&columns.TimesCos[x]), rowSin), centerX);
+            const __m256d v = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(&columns.TimesSin[x]), rowCos), centerY);
+            const __m128i wholeU = _mm256_cvttpd_epi32(u);
+            const __m128i wholeV = _mm256_cvttpd_epi32(v);
+            __m128i left = _mm_sub_epi32(wholeU, frame);
+            __m128i top = _mm_sub_epi32(wholeV, frame);
+            const __m128i inside =
+                _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(left, none), _mm_cmpgt_epi32(top, none)),
+                              _mm_and_si128(_mm_cmpgt_epi32(_mm_add_epi32(lastLeft, _mm_set1_epi32(1)), left),
+                                            _mm_cmpgt_epi32(_mm_add_epi32(lastTop, _mm_set1_epi32(1)), top)));
+            if (_mm_movemask_epi8(inside) != 0xFFFF) {
+                for (int i = 0; i < 4; ++i) SampleColumn(mapping, columns, x + i, down, row);
+                continue;
+            }
+            const __m256d fx = _mm256_sub_pd(u, _mm256_cvtepi32_pd(wholeU));
+            const __m256d fy = _mm256_sub_pd(v, _mm256_cvtepi32_pd(wholeV));
+            // Plain loads into registers: the processor's gathers are slower, and so is a vector load of values
+            // just stored one by one.
+            std::int64_t runs[2][4];  // the eight bytes from the left pixel on, in the upper and lower row
+            for (int i = 0; i < 4; ++i) {
+                const int column = _mm_cvtsi128_si32(left) * int{Channels};
+                const int line = _mm_cvtsi128_si32(top);
+                for (int j = 0; j < 2; ++j) std::memcpy(&runs[j][i], rows_[line + j] + column, sizeof runs[j][i]);
+                top = _mm_srli_si128(top, 4);
+                left = _mm_srli_si128(left, 4);
+            }
+            const __m256i pixels[2] = {_mm256_setr_epi64x(runs[0][0], runs[0][1], runs[0][2], runs[0][3]),
+                                       _mm256_setr_epi64x(runs[1][0], runs[1][1], runs[1][2], runs[1][3])};
+            __m128i values[Channels];
+            for (std::size_t c = 0; c < Channels; ++c) {
+                __m256d mixed[2];
+                for (int j = 0; j < 2; ++j) {
+                    const NearAndFar channel = Channel(pixels[j], c);
+                    mixed[j] = _mm256_add_pd(channel.Near, _mm256_mul_pd(_mm256_sub_pd(channel.Far, channel.Near), fx));
+                }
+                values[c] =
+                    _mm256_cvttpd_epi32(_mm256_add_pd(mixed[0], _mm256_mul_pd(_mm256_sub_pd(mixed[1], mixed[0]), fy)));
+            }
+            StorePixels(values, to);
+        }
+        return x;
+    }
+
+    // Channel `c` of the left and of the right pixel in each of four runs of eight bytes, as doubles.
+    struct NearAndFar {
+        __m256d Near;
+        __m256d Far;
+    };
+    [[gnu::target("avx2")]] static NearAndFar Channel(__m256i runs, std::size_t c) {
+        const char near = static_cast<char>(c);
+        const char far = static_cast<char>(c + Channels);
+        constexpr char z = -128;  // a shuffle index that gives 0
+        const __m128i lane = _mm_setr_epi8(near, z, z, z, near + 8, z, z, z, far, z, z, z, far + 8, z, z, z);
+        const __m256i bytes = _mm256_shuffle_epi8(runs, _mm256_broadcastsi128_si256(lane));
+        const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
+        return {_mm256_cvtepi32_pd(_mm256_castsi256_si128(ordered)),
+                _mm256_cvtepi32_pd(_mm256_extracti128_si256(ordered, 1))};
+    }
+
+    // Four pixels from their channels' values, each 0 .. 255.
+    [[gnu::target("avx2")]] static void StorePixels(const __m128i (&values)[Channels], std::uint8_t* to) {
+        if constexpr (Channels == 1) {
+            const __m128i words = _mm_packs_epi32(values[0], values[0]);
+            const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+            std::memcpy(to, &bytes, 4);
+        } else {
+            static_assert(Channels == 3);
+            const __m128i words = _mm_packs_epi32(values[0], values[1]);
+            const __m128i bytes = _mm_packus_epi16(words, _mm_packs_epi32(values[2], values[2]));
+            const __m128i pixels =
+                _mm_shuffle_epi8(bytes, _mm_setr_epi8(0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, 0, 0, 0, 0));
+            std::array<std::uint8_t, 16> all;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(all.data()), pixels);
+            std::memcpy(to, all.data(), 12);
+        }
+    }
+#endif
 
     [[gnu::cold]] void SampleAtEdge(int left, int top, double fx, double fy, std::uint8_t* dest) const {
         std::uint8_t window[kTaps][kTaps * Channels];
@@ -120,15 +259,26 @@ TIEBitmap Rotated(const TIEBitmap& bitmap, double angle, Pixel<Channels> backgro
 
     TIEBitmap result = NewBitmapLike(bitmap, size);
     const FramedSource<Sampler, Channels> source(bitmap, background);
-    const auto sampleRow = [&](int y) {
-        const InverseMapping sourceOf(turn, framedSource, framedResult);
-        std::uint8_t* to = result.GetScanLine(y);
-        for (int x = 0, width = size.width(); x < width; ++x, to += Channels) {
-            source.Sample(sourceOf(x + kFrame, y + kFrame), to);
+    const InverseMapping sourceOf(turn, framedSource, framedResult);
+    const ColumnTerms columns(sourceOf, kFrame, size.width());
+    // Tiles of a few rows and some dozens of columns read a patch of the source that stays in the first-level cache.
+    constexpr int kTileRows = 16;
+    constexpr int kTileColumns = 64;
+    const int width = size.width();
+    const int height = size.height();
+    const auto sampleBand = [&](int band) {
+        const int top = band * kTileRows;
+        const int bottom = std::min(top + kTileRows, height);
+        for (int left = 0; left < width; left += kTileColumns) {
+            const int right = std::min(left + kTileColumns, width);
+            for (int y = top; y < bottom; ++y) {
+                source.SampleRow(sourceOf, columns, left, right, sourceOf.Down(y + kFrame), result.GetScanLine(y));
+            }
         }
     };
-    RunRowPass(size.height(), WorkersFor(result), sampleRow, progress,
-               [&](int y) { return (y + kFrame) * 100.0 / framedResult.height(); });
+    RunRowPass(CeilDiv(height, kTileRows), WorkersFor(result), sampleBand, progress, [&](int band) {
+        return (std::min((band + 1) * kTileRows, height) - 1 + kFrame) * 100.0 / framedResult.height();
+    });
     return result;
 }
 

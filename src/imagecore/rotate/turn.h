@@ -41,11 +41,26 @@ class InverseMapping {
 public:
     InverseMapping(Turn turn, QSize source, QSize dest) : turn_(turn), source_(Center(source)), dest_(Center(dest)) {}
 
-    QPointF operator()(int x, int y) const {
+    QPointF operator()(int x, int y) const { return Combined(Across(x), Down(y)); }
+
+    // The mapping in two halves, so that a row can work out those of its columns once: the terms of column x, those
+    // of row y, and the position that they make together, to the last bit as above.
+    struct Terms {
+        double TimesCos;
+        double TimesSin;
+    };
+    Terms Across(int x) const {
         const double dx = x - dest_.x();
-        const double dy = y - dest_.y();
-        return {dx * turn_.Cos - dy * turn_.Sin + source_.x(), dx * turn_.Sin + dy * turn_.Cos + source_.y()};
+        return {dx * turn_.Cos, dx * turn_.Sin};
     }
+    Terms Down(int y) const {
+        const double dy = y - dest_.y();
+        return {dy * turn_.Cos, dy * turn_.Sin};
+    }
+    QPointF Combined(Terms across, Terms down) const {
+        return {across.TimesCos - down.TimesSin + source_.x(), across.TimesSin + down.TimesCos + source_.y()};
+    }
+    QPointF SourceCenter() const { return source_; }
 
 private:
     static QPointF Center(QSize size) { return {(size.width() - 1) / 2.0, (size.height() - 1) / 2.0}; }

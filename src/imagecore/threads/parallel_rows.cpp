@@ -1,24 +1,38 @@
 #include "imagecore/threads/parallel_rows.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "imagecore/threads/thread_pool.h"
 
 namespace qm {
 
-void ParallelRows(int rowCount, int workers, const RowSliceWork& work) {
+void ParallelChunks(int rowCount, int workers, const RowChunkWork& work) {
     if (rowCount < 1) {
         return;
     }
-    const int slices = std::clamp(workers, 1, rowCount);
-    const auto sliceStart = [=](int slice) { return static_cast<int>(std::int64_t{rowCount} * slice / slices); };
+    const int threads = std::clamp(workers, 1, rowCount);
+    // Enough chunks that the last ones to be taken are small beside the whole.
+    constexpr int kChunksPerWorker = 8;
+    const int chunks = threads == 1 ? 1 : std::min(rowCount, threads * kChunksPerWorker);
+    const auto chunkStart = [=](int chunk) { return static_cast<int>(std::int64_t{rowCount} * chunk / chunks); };
 
+    std::atomic<int> nextChunk = 0;
+    const auto takeChunks = [&](int worker) {
+        for (int chunk; (chunk = nextChunk.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+            work(worker, chunkStart(chunk), chunkStart(chunk + 1));
+        }
+    };
     TIEThreadPool pool;
-    for (int slice = 1; slice < slices; ++slice) {
-        pool.AddAndStart([&work, first = sliceStart(slice), end = sliceStart(slice + 1)] { work(first, end); });
+    for (int worker = 1; worker < threads; ++worker) {
+        pool.AddAndStart([&takeChunks, worker] { takeChunks(worker); });
     }
-    work(0, sliceStart(1));
+    takeChunks(0);
     pool.WaitAll();
+}
+
+void ParallelRows(int rowCount, int workers, const RowSliceWork& work) {
+    ParallelChunks(rowCount, workers, [&](int, int first, int end) { work(first, end); });
 }
 
 int WorkersForPixels(std::int64_t pixels) {

@@ -1,7 +1,10 @@
 #include "imagecore/threads/row_pass.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "imagecore/bitmap/bitmap.h"
 #include "imagecore/threads/parallel_rows.h"
@@ -17,19 +20,23 @@ std::int64_t PixelCount(const TIEBitmap& bitmap) {
 
 void RunRowPass(int rowCount, int workers, const RowWork& work, const TIEProgressEvent& progress,
                 const RowPercent& percent) {
-    ParallelRows(rowCount, workers, [&](int first, int end) {
-        const RowWork ownWork = work;
-        const bool reports = progress && first == 0;
-        int reported = 0;
+    std::vector<std::optional<RowWork>> ownWork(std::clamp(workers, 1, std::max(rowCount, 1)));
+    std::atomic<int> rowsDone = 0;
+    int reported = 0;
+    const auto reportUpTo = [&](int done) {
+        for (; reported < done; ++reported) ReportProgress(progress, percent(reported));
+    };
+    ParallelChunks(rowCount, workers, [&](int worker, int first, int end) {
+        std::optional<RowWork>& own = ownWork[worker];
+        if (!own) own.emplace(work);  // made on the worker's own thread
         for (int row = first; row < end; ++row) {
-            ownWork(row);
-            if (!reports) continue;
-            // The other slices are taken to keep pace with this one.
-            for (const auto done = std::int64_t{row + 1} * rowCount / end; reported < done; ++reported) {
-                ReportProgress(progress, percent(reported));
-            }
+            (*own)(row);
+            const int done = rowsDone.fetch_add(1, std::memory_order_relaxed) + 1;
+            // The calling thread reports for all, as far as they have come.
+            if (progress && worker == 0) reportUpTo(done);
         }
     });
+    if (progress) reportUpTo(rowCount);
 }
 
 int WorkersFor(const TIEBitmap& bitmap) {

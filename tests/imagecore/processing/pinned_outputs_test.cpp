@@ -1,0 +1,143 @@
+// The blur, the sampling rotation and the kernel resampler against digests of their results, taken from the plain
+// row-by-row loops that the vectorised and tiled ones replaced. Every case runs with each instruction set that the
+// processor has, on one worker, on a few and on as many as the machine has, so that neither a vector path nor a cut
+// into tiles may change a byte.
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "imagecore/filter/blur.h"
+#include "imagecore/library/instruction_set.h"
+#include "imagecore/library/settings.h"
+#include "imagecore/processing/processing_fixtures.h"
+#include "imagecore/resample/resample.h"
+#include "imagecore/rotate/rotate.h"
+#include "platform/scoped.h"
+#include "platform/system_info.h"
+
+namespace qm::processing_test {
+namespace {
+
+// FNV-1a over the size and the pixel bytes of every row, without the rows' padding.
+std::uint64_t Digest(const TIEBitmap& bitmap) {
+    std::uint64_t digest = 0xcbf29ce484222325;
+    const auto add = [&](std::uint8_t byte) { digest = (digest ^ byte) * 0x100000001b3; };
+    for (const int number : {bitmap.GetWidth(), bitmap.GetHeight(), bitmap.GetBitCount()}) {
+        for (int shift = 0; shift < 32; shift += 8) add(static_cast<std::uint8_t>(number >> shift));
+    }
+    const int rowBytes = (bitmap.GetWidth() * bitmap.GetBitCount() + 7) / 8;
+    for (int y = 0; y < bitmap.GetHeight(); ++y) {
+        const std::uint8_t* row = bitmap.GetScanLine(y);
+        for (int i = 0; i < rowBytes; ++i) add(row[i]);
+    }
+    return digest;
+}
+
+struct PinnedCase {
+    std::string Name;
+    std::function<TIEBitmap()> Result;
+    std::uint64_t Digest;
+};
+
+// Large enough for every worker of a 16-core machine, and of sizes that no vector width divides.
+constexpr int kWidth = 1283;
+constexpr int kHeight = 811;
+
+TIEBitmap Blurred(int width, int height, TIEPixelFormat format, double radius) {
+    TIEBitmap bitmap = Noise(width, height, format);
+    IEGaussBlur(bitmap, radius);
+    return bitmap;
+}
+
+TIEBitmap BlurredRect(int x1, int y1, int x2, int y2, double radius) {
+    TIEBitmap bitmap = Noise(kWidth, kHeight, ie8g);
+    IEBlurGrayRect(bitmap, x1, y1, x2, y2, radius);
+    return bitmap;
+}
+
+TIEBitmap Rotated(int width, int height, TIEPixelFormat format, double angle, TIEAntialiasMode mode) {
+    TIEBitmap bitmap = Noise(width, height, format);
+    if (format == ie24RGB) {
+        IERotateAntialias24(bitmap, angle, mode, 0x102030);
+    } else {
+        IERotateAntialias8(bitmap, angle, mode, 0x40);
+    }
+    return bitmap;
+}
+
+TIEBitmap Resampled(int width, int height, TIEPixelFormat format, TResampleFilter filter) {
+    const TIEBitmap source = Noise(kWidth, kHeight, format);
+    TIEBitmap dest(width, height, format);
+    ResampleBitmap(source, dest, filter);
+    return dest;
+}
+
+std::vector<PinnedCase> Cases() {
+    return {
+        {"blur gray 0.4", [] { return Blurred(kWidth, kHeight, ie8g, 0.4); }, 0x7859e9db8472e2cb},
+        {"blur gray 1", [] { return Blurred(kWidth, kHeight, ie8g, 1); }, 0x2596078507b9a00e},
+        {"blur gray 5", [] { return Blurred(kWidth, kHeight, ie8g, 5); }, 0x655e4d31e915b682},
+        {"blur gray 20", [] { return Blurred(kWidth, kHeight, ie8g, 20); }, 0xd4d195848c0e5a64},
+        {"blur rgb 0.4", [] { return Blurred(kWidth, kHeight, ie24RGB, 0.4); }, 0xcc9de47d12348960},
+        {"blur rgb 1", [] { return Blurred(kWidth, kHeight, ie24RGB, 1); }, 0x364936b401d22cf8},
+        {"blur rgb 5", [] { return Blurred(kWidth, kHeight, ie24RGB, 5); }, 0xbb1bdc2e4252c785},
+        {"blur rgb 20", [] { return Blurred(kWidth, kHeight, ie24RGB, 20); }, 0xc59bc78f04dfd535},
+        {"blur rgb 2.5 narrow", [] { return Blurred(3, 50, ie24RGB, 2.5); }, 0x420878c9f98775de},
+        {"blur gray 5 flat", [] { return Blurred(45, 7, ie8g, 5); }, 0xca5bc25fff51bb12},
+        {"blur gray rect", [] { return BlurredRect(100, 37, 1100, 700, 5); }, 0x35240e238a7f0d6e},
+        {"blur gray rect at the edge", [] { return BlurredRect(-20, 500, 2000, 900, 2.5); }, 0x63af09aae952519d},
+        {"bilinear rgb 30", [] { return Rotated(kWidth, kHeight, ie24RGB, 30, ierBilinear); }, 0xade9b891775479b6},
+        {"bilinear rgb -21.5", [] { return Rotated(kWidth, kHeight, ie24RGB, -21.5, ierBilinear); },
+         0x22d90c8f37e4ac97},
+        {"bilinear rgb 200", [] { return Rotated(kWidth, kHeight, ie24RGB, 200, ierBilinear); }, 0x4d395a148de2baeb},
+        {"bilinear gray 30", [] { return Rotated(kWidth, kHeight, ie8g, 30, ierBilinear); }, 0x352edda002d3cb0c},
+        {"bilinear gray -305", [] { return Rotated(kWidth, kHeight, ie8g, -305, ierBilinear); }, 0xc5d82d0d6b808f30},
+        {"bilinear rgb small", [] { return Rotated(31, 22, ie24RGB, 33.5, ierBilinear); }, 0xb369cfe7eefc02df},
+        {"bicubic rgb 30", [] { return Rotated(kWidth, kHeight, ie24RGB, 30, ierBicubic); }, 0x298a75441bd1c947},
+        {"bicubic gray 10", [] { return Rotated(kWidth, kHeight, ie8g, 10, ierBicubic); }, 0xe9050f9848939edb},
+        {"lanczos rgb to half", [] { return Resampled(641, 405, ie24RGB, rfLanczos3); }, 0x1ecbb93d9dc152f7},
+        {"lanczos gray to half", [] { return Resampled(641, 405, ie8g, rfLanczos3); }, 0x3b556f1f7e088b6d},
+        {"lanczos rgb larger", [] { return Resampled(1700, 1001, ie24RGB, rfLanczos3); }, 0x7c3b6be6074e876c},
+        {"lanczos gray larger", [] { return Resampled(1700, 1001, ie8g, rfLanczos3); }, 0x5a83dd3002c69466},
+        {"lanczos rgb odd", [] { return Resampled(500, 1200, ie24RGB, rfLanczos3); }, 0x1da1f38135538b48},
+        {"lanczos black and white", [] { return Resampled(501, 333, ie1g, rfLanczos3); }, 0xbd83645521993786},
+        {"triangle rgb", [] { return Resampled(900, 600, ie24RGB, rfTriangle); }, 0xddf09160ac20a60b},
+        {"hermite gray", [] { return Resampled(900, 600, ie8g, rfHermite); }, 0x7ef1cb7ae8ec563c},
+        {"bell rgb", [] { return Resampled(700, 900, ie24RGB, rfBell); }, 0xee95ec92b3df30ba},
+        {"b-spline gray", [] { return Resampled(1500, 300, ie8g, rfBSpline); }, 0xf0f1d9e011dc51e8},
+        {"mitchell rgb", [] { return Resampled(333, 222, ie24RGB, rfMitchell); }, 0xfad7bd6c1b1cad17},
+        {"box gray", [] { return Resampled(2000, 900, ie8g, rfNearest); }, 0x70bb17da63f771c1},
+        {"linear rgb", [] { return Resampled(400, 1000, ie24RGB, rfLinear); }, 0xa2c655b1b00c941d},
+        {"fast linear rgb", [] { return Resampled(400, 300, ie24RGB, rfFastLinear); }, 0x408da58c248444c2},
+        {"fast linear gray", [] { return Resampled(2000, 1000, ie8g, rfFastLinear); }, 0x50967ae8e4a6b7fd},
+    };
+}
+
+TEST(PinnedOutputs, NoInstructionSetOrWorkerCountChangesAByte) {
+    const int processors = IEProcessorCountCache.exchange(1);
+    const InstructionSet limit = IEInstructionSetLimit.load();
+    const ScopeExit restore([=] {
+        IEProcessorCountCache = processors;
+        IEInstructionSetLimit = limit;
+    });
+    for (const InstructionSet instructions : {InstructionSet::Plain, InstructionSet::Avx2, InstructionSet::Avx512}) {
+        IEInstructionSetLimit = instructions;
+        for (const int workers : {1, 7, std::max(PhysicalCoreCount(), 16)}) {
+            IEProcessorCountCache = workers;
+            for (const PinnedCase& pinned : Cases()) {
+                char found[32];
+                std::snprintf(found, sizeof found, "0x%016llx",
+                              static_cast<unsigned long long>(Digest(pinned.Result())));
+                char expected[32];
+                std::snprintf(expected, sizeof expected, "0x%016llx", static_cast<unsigned long long>(pinned.Digest));
+                EXPECT_STREQ(found, expected) << pinned.Name << " on " << workers << " workers, instruction set "
+                                              << static_cast<int>(instructions);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qm::processing_test
