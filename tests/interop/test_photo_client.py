@@ -166,6 +166,23 @@ def test_only_the_upload_follows_a_redirect_and_it_sends_its_body_to_no_other_ho
         assert [request.command for request in elsewhere.requests] == methods
 
 
+@pytest.mark.parametrize("status", [301, 303, 307])
+@pytest.mark.parametrize("hops, answer", [(5, UPLOADED), (6, FAILED), (1000, FAILED)])
+def test_an_upload_follows_five_redirects_and_a_longer_chain_or_a_loop_fails(service, upload, status, hops, answer):
+    def accept(request):
+        read_body(request)
+        request.reply(reply(url=PICTURE_URL))
+
+    def moved(request):
+        if len(service.user_host.requests) > hops:
+            return accept(request)
+        redirect(status, "/album/ann%2FShots/upload?type=image")(request)
+
+    service.answers["upload"] = moved
+    assert client(service.api.host, LOGIN, upload)[1] == answer
+    assert len(service.user_host.requests) == min(hops + 1, 6)
+
+
 def test_https_is_verified_and_used_for_every_request(upload, tmp_path):
     certificate = make_certificate(tmp_path)
     with PhotoService(ACCOUNTS, certificate) as service:
