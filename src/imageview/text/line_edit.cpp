@@ -34,11 +34,14 @@ TIEEdit::TIEEdit(QWidget* parent) : QLineEdit(parent) {
     setAttribute(Qt::WA_NoMousePropagation);
 }
 
-// A painter halves the spare width and height rounding down. The line edit centres its text with the caret's room
-// and rounds the spare height up, so a pixel more on the left, or less at the bottom, brings the two together.
+// A painter halves the spare width and height rounding toward zero. The line edit centres its text with the caret's
+// room and halves the spare height plus one, so a pixel more on the left, or less at the bottom, brings the two
+// together; the bottom pixel goes where the spare height is odd, or is even and below zero for a font taller than
+// the box.
 void TIEEdit::AlignAsDrawn(Qt::Alignment horizontal, int indent) {
     const int spareHeight = height() - fontMetrics().height();
-    QMargins margins(0, 0, 0, spareHeight > 0 && spareHeight % 2 != 0 ? 1 : 0);
+    const bool odd = spareHeight % 2 != 0;
+    QMargins margins(0, 0, 0, (spareHeight > 0 && odd) || (spareHeight < 0 && !odd) ? 1 : 0);
     if (horizontal & Qt::AlignLeft) {
         margins.setLeft(indent - kSideRoom);
     } else if (horizontal & Qt::AlignRight) {

@@ -81,12 +81,14 @@ TEST_F(TextEditing, ATextIsEditedWhereAndAsItIsDrawn) {
     text.Text = FormattedText("hello world");
     text.BrushStyle = bsSolid;
     text.BrushColor = clYellow;
-    text.LogFont = TLogFont{.lfHeight = -16};
     for (const TIEAlignment align : {iejLeft, iejCenter, iejRight, iejJustify}) {
         for (const auto& [style, width] : {std::pair(psSolid, 1), std::pair(psSolid, 3), std::pair(psClear, 1)}) {
-            for (const int height : {40, 41}) {
-                SCOPED_TRACE(testing::Message()
-                             << "alignment " << align << ", pen " << style << " " << width << ", height " << height);
+            // A font of 60 pixels is taller than either box.
+            for (const auto& [height, fontHeight] :
+                 {std::pair(40, -16), std::pair(41, -16), std::pair(40, -60), std::pair(41, -60)}) {
+                SCOPED_TRACE(testing::Message() << "alignment " << align << ", pen " << style << " " << width
+                                                << ", height " << height << ", font " << fontHeight);
+                text.LogFont = TLogFont{.lfHeight = fontHeight};
                 text.TextAlign = align;
                 text.PenStyle = style;
                 text.PenWidth = width;
