@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "imagecore/bitmap/pinned_rows.h"
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/resample/resample_kernels.h"
 #include "imagecore/rotate/rotate.h"

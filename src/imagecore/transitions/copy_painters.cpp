@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "imagecore/transitions/picture_copies.h"
 #include "platform/arithmetic.h"
 
 namespace qm::transitions {
