@@ -34,9 +34,6 @@ struct TransitionFrame : TransitionProgress {
 
 using TransitionPainter = void(const TransitionFrame& frame);
 
-// Where along one axis a part of the frame lies.
-enum class Anchor : std::uint8_t { Whole, Near, Far, Middle };
-
 enum class Edge : std::uint8_t { Left, Right, Top, Bottom };
 
 constexpr bool IsSideways(Edge edge) {
