@@ -3,7 +3,7 @@
 #include "document/layers/layer_baking.h"
 #include "document/layers/layer_geometry.h"
 #include "document/layers/layers_stream.h"
-#include "imagecore/bitmap/bitmap_rows.h"
+#include "imagecore/bitmap/bitmap_equality.h"
 #include "platform/io/memory_stream.h"
 #include "support/layered_pictures.h"
 

@@ -1,5 +1,5 @@
 // A view's layers on their way to a PSD file and back.
-#include "imagecore/bitmap/bitmap_rows.h"
+#include "imagecore/bitmap/bitmap_equality.h"
 #include "imageio/encoded_pictures.h"
 #include "imageio/recording_view.h"
 #include "support/layered_pictures.h"

@@ -7,7 +7,7 @@
 #include "formats/ico/icon_images.h"
 #include "formats/pcx/dcx_format.h"
 #include "formats/pxm/pxm_format.h"
-#include "imagecore/bitmap/bitmap_rows.h"
+#include "imagecore/bitmap/bitmap_equality.h"
 #include "imageio/encoded_pictures.h"
 #include "imageio/registry/format_detection.h"
 

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "imagecore/bitmap/bitmap_rows.h"
+#include "imagecore/bitmap/bitmap_equality.h"
 #include "imagecore/processing/lumivex_proc.h"
 #include "imageview/shown_view.h"
 

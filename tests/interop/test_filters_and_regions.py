@@ -237,3 +237,106 @@ def test_median_cut_reduces_a_picture_as_its_definition_says(colors):
     palette, indexes = median_cut(pixels, colors)
     assert len(palette) == colors
     assert_array_equal(process(pixels, "colors", colors), palette[indexes])
+
+
+def truncated(numerator, denominator):
+    """Integer division that rounds toward zero, as the network's arithmetic does."""
+    quotient = np.abs(numerator) // denominator
+    return np.where(numerator < 0, -quotient, quotient)
+
+
+def neural_quant(pixels, colors, quality):
+    """The palette and the index of every pixel: a chain of neurons is drawn toward sampled pixels, each sample won
+    by the neuron nearest after its head start; the lookup searches outward from the colour's green."""
+    height, width = pixels.shape[:2]
+    count = width * height
+    network = np.repeat((np.arange(colors) * 4096 // colors)[:, None], 3, axis=1).astype(np.int64)  # blue first
+    freq = np.full(colors, 65536 // colors, np.int64)
+    bias = np.zeros(colors, np.int64)
+
+    if quality != -1:
+        factor = math.trunc((100 - quality) / 100 * 29) + 1
+    elif count < 2000:
+        factor = 1
+    else:
+        factor = min(max(round((count - 2000) * 13 / 148000 + 2), 1), 30)
+    alpha_dec = 30 + (factor - 1) // 3
+    samples = count * 3 // (3 * factor)
+    delta = max(samples // 100, 1)
+    alpha, radius = 1024, colors // 8 * 64
+
+    def powers():
+        rad = radius >> 6 if radius >= 128 else 0
+        return rad, [alpha * ((rad * rad - i * i) * 256 // (rad * rad)) for i in range(rad)]
+
+    rad, rad_power = powers()
+    step = next((prime for prime in (499, 491, 487) if count * 3 % prime != 0), 503)
+    flat = pixels.reshape(-1, 3).astype(np.int64) * 16
+    position = 0
+    for taken in range(1, samples + 1):
+        sample = flat[position]
+        dist = np.abs(network - sample).sum(axis=1)
+        best, winner = int(np.argmin(dist)), int(np.argmin(dist - (bias >> 12)))
+        bias += freq >> 10 << 10
+        freq -= freq >> 10
+        freq[best] += 64
+        bias[best] -= 65536
+        network[winner] -= truncated((network[winner] - sample) * alpha, 1024)
+        for m in range(1, rad):
+            for k in (winner + m, winner - m):
+                if 0 <= k < colors:
+                    network[k] -= truncated((network[k] - sample) * rad_power[m], 1 << 18)
+        position += step
+        if position >= count:
+            position -= count
+        if taken % delta == 0:
+            alpha -= alpha // alpha_dec
+            radius -= radius // 30
+            rad, rad_power = powers()
+
+    palette = np.where((network >= -8) & (network <= 4087), (network + 8) >> 4, 255).astype(np.uint8)
+
+    order = list(range(colors))  # the selection sort by green
+    for i in range(colors):
+        smallest = min(range(i, colors), key=lambda k: (int(palette[order[k], 1]), k))
+        order[i], order[smallest] = order[smallest], order[i]
+    greens = [int(palette[k, 1]) for k in order]
+    net_index = [colors - 1] * 256
+    previous, start = 0, 0
+    for i, green in enumerate(greens):
+        if green != previous:
+            net_index[previous] = (start + i) >> 1
+            for v in range(previous + 1, green):
+                net_index[v] = i
+            previous, start = green, i
+    net_index[previous] = (start + colors - 1) >> 1
+
+    def index_of(color):
+        b, g, r = (int(c) for c in color)
+        best, best_distance = -1, 1000
+        up, down = net_index[g], net_index[g] - 1
+        while up < colors or down >= 0:
+            for side in (0, 1):
+                k = up if side == 0 else down
+                if not 0 <= k < colors:
+                    continue
+                entry = palette[order[k]]
+                distance = abs(int(entry[1]) - g)
+                if distance >= best_distance:
+                    up, down = (colors, down) if side == 0 else (up, -1)
+                    continue
+                up, down = (up + 1, down) if side == 0 else (up, down - 1)
+                distance += abs(int(entry[0]) - b) + abs(int(entry[2]) - r)
+                if distance < best_distance:
+                    best_distance, best = distance, order[k]
+        return best
+
+    indexes = np.array([index_of(color) for color in pixels.reshape(-1, 3)]).reshape(height, width)
+    return palette, indexes
+
+
+@pytest.mark.parametrize("colors, quality", [(8, -1), (32, 100), (64, -1), (256, 40)])
+def test_neural_quant_reduces_a_picture_as_its_definition_says(colors, quality):
+    pixels = photograph_like(61, 47)
+    palette, indexes = neural_quant(pixels, colors, quality)
+    assert_array_equal(process(pixels, "neural", colors, quality), palette[indexes])

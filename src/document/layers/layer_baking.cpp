@@ -2,7 +2,7 @@
 
 #include "document/layers/layer_geometry.h"
 #include "imagecore/processing/lumivex_proc.h"
-#include "imagecore/region/areas.h"
+#include "imagecore/region/cropping.h"
 #include "imagecore/rotate/rotate.h"
 #include "platform/arithmetic.h"
 

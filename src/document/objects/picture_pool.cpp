@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "imagecore/bitmap/bitmap.h"
-#include "imagecore/bitmap/bitmap_rows.h"
+#include "imagecore/bitmap/bitmap_equality.h"
 
 namespace qm {
 

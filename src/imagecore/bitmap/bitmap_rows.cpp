@@ -5,30 +5,10 @@
 
 #include "imagecore/bitmap/pixel_runs.h"
 #include "imagecore/bitmap/pixel_traits.h"
+#include "imagecore/color/cmyk.h"
 #include "platform/scoped.h"
 
 namespace qm {
-namespace {
-
-bool SameBits(const std::uint8_t* a, const std::uint8_t* b, int count) {
-    const int whole = count / 8;
-    if (std::memcmp(a, b, whole) != 0) return false;
-    return count % 8 == 0 || (a[whole] ^ b[whole]) >> (8 - count % 8) == 0;
-}
-
-bool SamePicture(const TIEBitmap& a, const TIEBitmap& b) {
-    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
-    if (a.IsEmpty() || b.IsEmpty()) return a.IsEmpty() == b.IsEmpty();
-    if (a.GetPixelFormat() != b.GetPixelFormat()) return false;
-    if (a.GetPixelFormat() == ie8p && !std::ranges::equal(a.GetPalette(), b.GetPalette())) return false;
-    const int rowBits = a.GetWidth() * a.GetBitCount();
-    for (int y = 0; y < a.GetHeight(); ++y) {
-        if (!SameBits(a.GetScanLine(y), b.GetScanLine(y), rowBits)) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 void ReadRowRGB(const TIEBaseBitmap& bitmap, int row, std::span<TRGB> colors, int firstColumn) {
     if (bitmap.GetRowLen() == 0) {
@@ -56,12 +36,6 @@ void CopyRows(const TIEBaseBitmap& source, TIEBaseBitmap& dest) {
 void IEInvertBitmapRows(TIEBaseBitmap& bitmap) {
     const int rowLen = bitmap.GetRowLen();
     for (int y = 0; y < bitmap.GetHeight(); ++y) IEInvertBytes(bitmap.GetScanLine(y), rowLen);
-}
-
-bool IEBitmapsEqual(const TIEBitmap& a, const TIEBitmap& b) {
-    if (&a == &b) return true;
-    if (a.HasAlphaChannel() != b.HasAlphaChannel() || !SamePicture(a, b)) return false;
-    return !a.HasAlphaChannel() || SamePicture(*a.GetAlphaChannel(), *b.GetAlphaChannel());
 }
 
 }  // namespace qm

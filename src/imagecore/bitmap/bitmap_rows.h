@@ -36,7 +36,4 @@ void CopyRows(const TIEBaseBitmap& source, TIEBaseBitmap& dest);
 // Inverts every byte, which makes the negative of a 1-bit picture.
 void IEInvertBitmapRows(TIEBaseBitmap& bitmap);
 
-// The same size, format, pixels and colours, and the same alpha channel or none. Row padding does not count.
-bool IEBitmapsEqual(const TIEBitmap& a, const TIEBitmap& b);
-
 }  // namespace qm

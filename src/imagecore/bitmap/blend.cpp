@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "imagecore/bitmap/color_words.h"
 #include "imagecore/color/hue_models.h"
@@ -127,6 +128,16 @@ TRGB Blended(TRGB s, TRGB d, TIEBlendOperation operation, int row) {
 }
 
 }  // namespace
+
+std::array<int, 256> BlendCosTable() {
+    std::array<int, 256> table{};
+    for (int i = 0; i < 256; ++i) {
+        table[i] = Round(64 - 64 * std::cos(i * std::numbers::pi / 255));
+    }
+    return table;
+}
+
+std::array<int, 256> IEBlendCosTable = BlendCosTable();
 
 void IEBlendPixel(TRGB source, TRGB& dest, TIEBlendOperation operation, int row) {
     dest = Blended(source, dest, operation, row);

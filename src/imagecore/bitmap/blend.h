@@ -1,6 +1,7 @@
 // The ways in which a source colour is combined with the colour that is already there.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/graphics/color.h"
@@ -53,6 +54,11 @@ enum TIEBlendOperation : std::uint8_t {
     ieboEvenRows,
     ieboOddRows,
 };
+
+// Entry i is 64 - 64 cos(i pi / 255), 0..128: one half of the interpolation blend. The start-up of the library
+// fills the table again from `BlendCosTable`.
+std::array<int, 256> BlendCosTable();
+extern std::array<int, 256> IEBlendCosTable;
 
 // An unknown operation leaves `dest` alone. Only ieboEvenRows and ieboOddRows look at `row`.
 void IEBlendPixel(TRGB source, TRGB& dest, TIEBlendOperation operation, int row);

@@ -10,6 +10,7 @@
 #include "imagecore/bitmap/pixel_traits.h"
 #include "imagecore/bitmap/platform_bitmaps.h"
 #include "imagecore/color/black_white.h"
+#include "imagecore/color/cmyk.h"
 #include "imagecore/quantize/quantizer.h"
 #include "platform/scoped.h"
 

@@ -1,5 +1,6 @@
 #include "imagecore/bitmap/filtered_area.h"
 
+#include "imagecore/bitmap/bitmap_bounds.h"
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/resample/bilevel_resample.h"
 #include "imagecore/resample/resample.h"

@@ -17,6 +17,7 @@
 
 #include "imagecore/bitmap/color_words.h"
 #include "imagecore/bitmap/pixel_format.h"
+#include "imagecore/color/cmyk.h"
 #include "imagecore/color/color_spaces.h"
 #include "imagecore/encoding/bits.h"
 

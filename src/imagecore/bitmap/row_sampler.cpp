@@ -6,6 +6,7 @@
 
 #include "imagecore/bitmap/display_range.h"
 #include "imagecore/bitmap/pixel_traits.h"
+#include "imagecore/color/cmyk.h"
 #include "platform/arithmetic.h"
 
 namespace qm {

@@ -1,5 +1,6 @@
 #include "imagecore/bitmap/staging.h"
 
+#include "imagecore/bitmap/bitmap_bounds.h"
 #include "platform/errors.h"
 
 namespace qm {
@@ -58,21 +59,6 @@ TIEBitmap TransformedWithAlpha(const TIEBitmap& source, const std::function<TIEB
         result.AttachAlphaChannel(std::move(transformed));
     }
     return result;
-}
-
-PinnedRows::PinnedRows(const TIEBitmap& bitmap) : bitmap_(bitmap) {
-    const int height = bitmap.GetHeight();
-    rows_.reserve(height);
-    try {
-        for (int row = 0; row < height; ++row) rows_.push_back(bitmap.GetScanLineLocked(row));
-    } catch (...) {
-        Release();
-        throw;
-    }
-}
-
-void PinnedRows::Release() noexcept {
-    for (; !rows_.empty(); rows_.pop_back()) bitmap_.UnlockScanLine(static_cast<int>(rows_.size()) - 1);
 }
 
 }  // namespace qm

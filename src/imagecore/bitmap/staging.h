@@ -2,26 +2,14 @@
 #pragma once
 
 #include <QSize>
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "imagecore/bitmap/bitmap.h"
 #include "imagecore/bitmap/work_bitmap.h"
-#include "platform/arithmetic.h"
 #include "platform/rect.h"
 
 namespace qm {
-
-inline TRect BoundsOf(const TIEBaseBitmap& bitmap) {
-    return {0, 0, bitmap.GetWidth(), bitmap.GetHeight()};
-}
-
-// The same rectangle with its right and bottom made exclusive.
-constexpr TRect FromInclusive(const TRect& box) {
-    return {box.Left, box.Top, ClampInt(std::int64_t{box.Right} + 1), ClampInt(std::int64_t{box.Bottom} + 1)};
-}
 
 // These three give zeroed rows, or throw EOutOfMemory.
 TIEBitmap NewBitmap(QSize size, TIEPixelFormat format);
@@ -43,22 +31,5 @@ void ReplacePicture(TIEBitmap& bitmap, TIEBitmap&& result);
 
 // What `transform` makes of the pixels, with what it makes of the alpha channel as its alpha channel.
 TIEBitmap TransformedWithAlpha(const TIEBitmap& source, const std::function<TIEBitmap(const TIEBitmap&)>& transform);
-
-// Keeps all rows of a bitmap readable at once and from any thread, also when it lies on a temporary file.
-class PinnedRows {
-public:
-    explicit PinnedRows(const TIEBitmap& bitmap);
-    PinnedRows(const PinnedRows&) = delete;
-    PinnedRows& operator=(const PinnedRows&) = delete;
-    ~PinnedRows() { Release(); }
-
-    const std::uint8_t* operator[](int row) const { return rows_[row]; }
-
-private:
-    void Release() noexcept;
-
-    const TIEBitmap& bitmap_;
-    std::vector<const std::uint8_t*> rows_;
-};
 
 }  // namespace qm

@@ -1,11 +1,10 @@
-// CMYK to and from sRGB, and the default profiles that this goes through.
+#include "imagecore/color/cmyk.h"
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 
 #include "imagecore/bitmap/color_words.h"
-#include "imagecore/color/color_spaces.h"
 #include "imagecore/color/icc_profile.h"
 #include "imagecore/library/settings.h"
 #include "platform/io/file_stream.h"

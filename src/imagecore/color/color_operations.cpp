@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "imagecore/bitmap/bitmap.h"
+#include "imagecore/bitmap/bitmap_bounds.h"
 #include "imagecore/bitmap/bitmap_rows.h"
 #include "imagecore/bitmap/color_words.h"
-#include "imagecore/bitmap/staging.h"
 #include "imagecore/quantize/quantizer.h"
 #include "imagecore/threads/row_pass.h"
 #include "platform/arithmetic.h"

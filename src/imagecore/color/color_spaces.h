@@ -1,7 +1,5 @@
-// Conversions between sRGB and the other colour spaces that pictures come in. Any thread may use them.
+// Conversions between sRGB and the colour spaces that pictures come in, other than CMYK. Any thread may use them.
 #pragma once
-
-#include <span>
 
 #include "imagecore/bitmap/pixel_format.h"
 #include "platform/graphics/color.h"
@@ -14,21 +12,5 @@ TRGB IECIELabToRGB(TCIELab lab);
 
 // The full-range form of JPEG files.
 TRGB IEYCbCrToRGB(int y, int cb, int cr);
-
-// Through the default CMYK profile when IECmykProfileConversion is on and the profile is installed, else by
-// arithmetic. A run is much cheaper than its pixels one by one; the target is at least as long as the source.
-TRGB CmykToRgb(TCMYK inks);
-TCMYK RgbToCmyk(TRGB color);
-void CmykToRgb(std::span<const TCMYK> inks, std::span<TRGB> colors);
-void RgbToCmyk(std::span<const TRGB> colors, std::span<TCMYK> inks);
-
-// A profile for coated offset printing, which the system's libgs-common package provides.
-inline constexpr const char* kDefaultCmykProfilePath = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
-
-// The first call reads the profile and prepares both directions. False when it is missing or damaged.
-bool LoadDefaultCmykProfile();
-
-// For shut-down: no conversion may be running.
-void FreeDefaultColorProfiles();
 
 }  // namespace qm

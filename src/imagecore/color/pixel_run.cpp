@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imagecore/bitmap/color_words.h"
+#include "imagecore/color/cmyk.h"
 #include "imagecore/color/color_spaces.h"
 #include "imagecore/library/settings.h"
 

@@ -10,6 +10,7 @@
 #include "imagecore/dib/packed_dib.h"
 #include "imagecore/dib/video_frame.h"
 #include "imagecore/quantize/quantizer.h"
+#include "platform/arithmetic.h"
 #include "platform/errors.h"
 #include "platform/io/byte_reader.h"
 

@@ -1,14 +1,13 @@
 #include <algorithm>
 #include <array>
 
+#include "imagecore/bitmap/bitmap_bounds.h"
 #include "imagecore/bitmap/pixel_runs.h"
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/color/color_operations.h"
-#include "imagecore/color/gamma.h"
 #include "imagecore/dib/dib_header.h"
 #include "imagecore/dib/packed_dib.h"
 #include "imagecore/mask/mask.h"
-#include "platform/errors.h"
 #include "platform/io/byte_writer.h"
 
 namespace qm {
@@ -80,24 +79,6 @@ Bytes IEMaskedRectToDIB(const TIEBitmap& bitmap, const TIEMask& mask, TColor bac
     bitmap.CopySelectionToFilled(selected, mask, fill);
     bitmap.CopyPaletteTo(selected);
     return _CopyBitmaptoDIBEx(selected, 0, 0, 0, 0, dpiX, dpiY);
-}
-
-void IEApplyGammaToDIB(std::span<std::uint8_t> dib, double gamma) {
-    dib::Header header;
-    try {
-        header = dib::ReadHeader(dib);
-    } catch (const EReadError&) {
-        return;
-    }
-    if (header.BitCount != 24 || header.Compression != dib::kUncompressed) return;
-
-    const auto table = GammaTable(gamma);
-
-    ByteSpan rows = dib.subspan(header.PixelOffset);
-    for (int y = 0; y < header.Size.height() && std::ssize(rows) >= header.RowLength(); ++y) {
-        for (std::uint8_t& sample : rows.first(std::size_t{3} * header.Size.width())) sample = table[sample];
-        rows = rows.subspan(header.RowLength());
-    }
 }
 
 Bytes DibToBmpFile(ByteView dib) {

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "imagecore/bitmap/staging.h"
+#include "platform/arithmetic.h"
 #include "platform/errors.h"
 
 namespace qm {

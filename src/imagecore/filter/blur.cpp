@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "imagecore/bitmap/bitmap_bounds.h"
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/filter/weighted_sum.h"
 #include "imagecore/threads/parallel_rows.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "imagecore/bitmap/bitmap_bounds.h"
+#include "imagecore/bitmap/pinned_rows.h"
 #include "imagecore/bitmap/staging.h"
 
 namespace qm {

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <vector>
 
+#include "imagecore/bitmap/bitmap_bounds.h"
 #include "imagecore/bitmap/bitmap_rows.h"
 #include "imagecore/bitmap/color_words.h"
 #include "imagecore/bitmap/staging.h"

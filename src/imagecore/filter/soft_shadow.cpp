@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "imagecore/bitmap/bitmap_bounds.h"
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/encoding/bits.h"
 #include "imagecore/filter/blur.h"

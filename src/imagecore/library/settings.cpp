@@ -1,24 +1,8 @@
 #include "imagecore/library/settings.h"
 
-#include <cmath>
-#include <numbers>
-
-#include "platform/arithmetic.h"
+#include "imagecore/bitmap/blend.h"
 
 namespace qm {
-namespace {
-
-std::array<int, 256> MakeBlendCosTable() {
-    std::array<int, 256> table{};
-    for (int i = 0; i < 256; ++i) {
-        table[i] = Round(64 - 64 * std::cos(i * std::numbers::pi / 255));
-    }
-    return table;
-}
-
-}  // namespace
-
-std::array<int, 256> IEBlendCosTable = MakeBlendCosTable();
 
 void IEGdiplusInitDefaults() {
     IEGdiplusAllowed = true;
@@ -39,7 +23,7 @@ void IEUtilsInit() {
     IEMemoryThresholdOverride = -1;
     IEFallbackToTempFile = true;
     IEFallbackToBlocks = true;
-    IEBlendCosTable = MakeBlendCosTable();
+    IEBlendCosTable = BlendCosTable();
 }
 
 }  // namespace qm

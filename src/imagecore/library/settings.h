@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -20,9 +19,6 @@ inline constexpr int kDefaultGrayWeightBlue = 8;
 inline int IEGrayWeightRed = kDefaultGrayWeightRed;
 inline int IEGrayWeightGreen = kDefaultGrayWeightGreen;
 inline int IEGrayWeightBlue = kDefaultGrayWeightBlue;
-
-// Entry i is 64 - 64 cos(i pi / 255), 0..128: one half of the interpolation blend.
-extern std::array<int, 256> IEBlendCosTable;
 
 // Bitmap storage.
 inline std::int64_t IEMemoryThresholdOverride = -1;  // -1: derived from the physical memory

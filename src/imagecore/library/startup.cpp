@@ -4,7 +4,7 @@
 #include <ranges>
 #include <utility>
 
-#include "imagecore/color/color_spaces.h"
+#include "imagecore/color/cmyk.h"
 #include "imagecore/filter/convolve3x3.h"
 #include "imagecore/library/settings.h"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "imagecore/bitmap/bitmap_bounds.h"
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/image_control.h"
 #include "imagecore/library/settings.h"

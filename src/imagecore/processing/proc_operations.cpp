@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "imagecore/bitmap/bitmap_bounds.h"
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/color/black_white.h"
 #include "imagecore/color/color_operations.h"
@@ -10,7 +11,8 @@
 #include "imagecore/filter/rank_filter.h"
 #include "imagecore/filter/soft_shadow.h"
 #include "imagecore/processing/lumivex_proc.h"
-#include "imagecore/region/areas.h"
+#include "imagecore/region/area_fill.h"
+#include "imagecore/region/cropping.h"
 #include "imagecore/resample/resample.h"
 #include "platform/scoped.h"
 

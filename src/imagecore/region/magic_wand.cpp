@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
+#include "imagecore/bitmap/bitmap.h"
+#include "imagecore/bitmap/bitmap_bounds.h"
 #include "imagecore/bitmap/bitmap_rows.h"
-#include "imagecore/bitmap/staging.h"
 #include "imagecore/mask/mask.h"
 #include "imagecore/region/outline.h"
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "imagecore/bitmap/pinned_rows.h"
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/resample/resample_kernels.h"
 #include "imagecore/threads/row_pass.h"

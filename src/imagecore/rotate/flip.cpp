@@ -1,5 +1,6 @@
 #include "imagecore/rotate/flip.h"
 
+#include "imagecore/bitmap/staging.h"
 #include "imagecore/rotate/gather_pixels.h"
 
 namespace qm {

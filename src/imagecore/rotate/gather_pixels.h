@@ -3,8 +3,10 @@
 
 #include <QPoint>
 
+#include "imagecore/bitmap/bitmap.h"
+#include "imagecore/bitmap/bitmap_bounds.h"
+#include "imagecore/bitmap/pinned_rows.h"
 #include "imagecore/bitmap/pixel_traits.h"
-#include "imagecore/bitmap/staging.h"
 #include "imagecore/threads/row_pass.h"
 #include "platform/rect.h"
 

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "imagecore/bitmap/pinned_rows.h"
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/library/instruction_set.h"
 #include "imagecore/resample/resample_kernels.h"

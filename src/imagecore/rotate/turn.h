@@ -70,6 +70,11 @@ private:
     QPointF dest_;
 };
 
+// The quarter turns in a right angle, counter-clockwise.
+inline int QuartersIn(double rightAngle) {
+    return Trunc(std::fmod(rightAngle, 360)) / 90;
+}
+
 // Turns `bitmap` exactly if `angle` is a right angle; otherwise it becomes what `engine` returns.
 void TurnInPlace(TIEBitmap& bitmap, double angle, const std::function<TIEBitmap()>& engine);
 

@@ -1,29 +1,34 @@
-// The transitions that copy and stretch rectangles of the end picture.
+// The steps of the transitions that copy and stretch rectangles of the end picture, and of the frame itself.
+// Rectangles are (x, y, width, height) unless said otherwise; the rows of the effect table put the steps together.
 #pragma once
 
 #include "imagecore/transitions/transition_geometry.h"
 
 namespace qm::transitions {
 
-// The anchors place a rectangle that grows with the progress. It shows its own part of the end picture, or all of it.
-void Wipe(const TransitionFrame& frame, Anchor x, Anchor y);
-void Expand(const TransitionFrame& frame, Anchor x, Anchor y);
-// That part of the end picture is magnified over the frame, and shrinks to its true size.
-void Shrink(const TransitionFrame& frame, Anchor x, Anchor y);
+constexpr TRect Box(int x, int y, int width, int height) {
+    return TRect::Sized(x, y, width, height);
+}
 
-// The frame is cut into halves or quarters, each of which grows from its outer edges.
-enum class Split : std::uint8_t { Sides, TopAndBottom, Quarters };
-void WipeInward(const TransitionFrame& frame, Split split);
-void ExpandInward(const TransitionFrame& frame, Split split);
-void SlideQuarters(const TransitionFrame& frame);
+// The whole end picture stretched into `dest`.
+void Expand(const TransitionFrame& frame, const TRect& dest);
+// A part of the end picture stretched into `dest`.
+void Stretch(const TransitionFrame& frame, const TRect& part, const TRect& dest);
+// A part of the end picture copied to the same place.
+void Uncover(const TransitionFrame& frame, const TRect& part);
+// A part of the end picture copied unscaled with its top-left corner at `corner`.
+void Place(const TransitionFrame& frame, const TRect& part, QPoint corner);
 
-void SlideIn(const TransitionFrame& frame, Edge from);
-void BuildUp(const TransitionFrame& frame, Edge from);
-void Unroll(const TransitionFrame& frame, Edge from);
+// The unrolling roll, in pixels, when `part` of `full` is unrolled.
+int RollWidth(int part, int full);
+// A part of the end picture mirrored across the axis of the roll into `dest`; both rectangles are (left, top, right,
+// bottom), and the mirrored stretch grows by a pixel at both ends.
+void Roll(const TransitionFrame& frame, const TRect& part, const TRect& dest, Qt::Orientation axis);
 
-// These move what the frame shows already, so the old picture moves again with every frame.
-void PushOut(const TransitionFrame& frame, Edge toward);
-void Squeeze(const TransitionFrame& frame, Edge toward);
+// What the frame shows already, moved unscaled to `corner` or squeezed into `dest`. The old picture thus moves
+// again with every frame.
+void MoveFrame(const TransitionFrame& frame, const TRect& part, QPoint corner);
+void SqueezeFrame(const TransitionFrame& frame, const TRect& dest);
 
 enum class PageEdge : std::uint8_t { Plain, Lined };
 void FlipPage(const TransitionFrame& frame, PageEdge edge);

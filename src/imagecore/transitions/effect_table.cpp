@@ -9,24 +9,23 @@ namespace qm {
 namespace {
 
 using namespace transitions;
-using enum Anchor;
 using enum Corner;
 using enum Edge;
 using enum Flow;
 using enum Spin;
-using enum Split;
 
-template <auto Paint, auto... Options>
-void Painted(const TransitionFrame& frame) {
-    Paint(frame, Options...);
-}
+using F = const TransitionFrame&;
 
 template <auto Shape, auto... Options>
 void Revealed(const TransitionFrame& frame) {
     Reveal(frame, Shape(frame, Options...));
 }
 
+// W x H is the frame and PW x PH the frame scaled by the percentage with its aspect kept; rectangles are
+// (x, y, width, height) where not said otherwise. The rows that paint themselves follow their definitions group by
+// group; the others are in the order of their kinds.
 constexpr TEffect kEffects[] = {
+    // Painted by the frame composer itself.
     {iettCrossDissolve, "Cross Fade"},
     {iettFadeOut, "Fade Out"},
     {iettFadeIn, "Fade In"},
@@ -57,52 +56,224 @@ constexpr TEffect kEffects[] = {
     {iettCenter2, "Wipe In to Center"},
     {iettCenterZoom1, "Expand Out from Center"},
     {iettCenterZoom2, "Expand In to Center"},
-    {iettExpandFromLeft, "Expand from Left", Painted<Expand, Near, Whole>},
-    {iettExpandFromRight, "Expand from Right", Painted<Expand, Far, Whole>},
-    {iettExpandFromTop, "Expand from Top", Painted<Expand, Whole, Near>},
-    {iettExpandFromBottom, "Expand from Bottom", Painted<Expand, Whole, Far>},
-    {iettExpandFromTopLeft, "Expand from Top Left", Painted<Expand, Near, Near>},
-    {iettExpandFromTopRight, "Expand from Top Right", Painted<Expand, Far, Near>},
-    {iettExpandFromBottomLeft, "Expand from Bottom Left", Painted<Expand, Near, Far>},
-    {iettExpandFromBottomRight, "Expand from Bottom Right", Painted<Expand, Far, Far>},
-    {iettExpandInFromLeft, "Expand in from Left", Painted<Shrink, Far, Whole>},
-    {iettExpandInFromRight, "Expand in from Right", Painted<Shrink, Near, Whole>},
-    {iettExpandInFromTop, "Expand in from Top", Painted<Shrink, Whole, Far>},
-    {iettExpandInFromBottom, "Expand in from Bottom", Painted<Shrink, Whole, Near>},
-    {iettExpandInToVerticalCenter, "Expand in to Vertical Center", Painted<Shrink, Middle, Whole>},
-    {iettExpandInToHorizon, "Expand in to Horizon", Painted<Shrink, Whole, Middle>},
-    {iettExpandInFromSides, "Expand in from Sides", Painted<ExpandInward, Sides>},
-    {iettExpandInFromTopAndBottom, "Expand in from Top and Bottom", Painted<ExpandInward, TopAndBottom>},
-    {iettExpandOutFromHorizon, "Expand out from Horizon", Painted<Expand, Whole, Middle>},
-    {iettExpandOutFromVerticalCenter, "Expand out from Vertical Center", Painted<Expand, Middle, Whole>},
-    {iettWipeFromTopLeft, "Wipe from Top Left", Painted<Wipe, Near, Near>},
-    {iettWipeFromTopRight, "Wipe from Top Right", Painted<Wipe, Far, Near>},
-    {iettWipeFromBottomLeft, "Wipe from Bottom Left", Painted<Wipe, Near, Far>},
-    {iettWipeFromBottomRight, "Wipe from Bottom Right", Painted<Wipe, Far, Far>},
-    {iettWipeInFromTopAndBottom, "Wipe in from Top and Bottom", Painted<WipeInward, TopAndBottom>},
-    {iettWipeFromHorizon, "Wipe from Horizon", Painted<Wipe, Whole, Middle>},
-    {iettWipeInFromSides, "Wipe in from Sides", Painted<WipeInward, Sides>},
-    {iettWipeOutFromVerticalCenter, "Wipe out from Vertical Center", Painted<Wipe, Middle, Whole>},
-    {iettBuildUpFromLeft, "Build up from Left", Painted<BuildUp, Left>},
-    {iettBuildUpFromRight, "Build up from Right", Painted<BuildUp, Right>},
-    {iettBuildUpFromTop, "Build up from Top", Painted<BuildUp, Top>},
-    {iettBuildUpFromBottom, "Build up from Bottom", Painted<BuildUp, Bottom>},
-    {iettUnrollFromLeft, "Unroll from Left", Painted<Unroll, Left>},
-    {iettUnrollFromRight, "Unroll from Right", Painted<Unroll, Right>},
-    {iettUnrollFromTop, "Unroll from Top", Painted<Unroll, Top>},
-    {iettUnrollFromBottom, "Unroll from Bottom", Painted<Unroll, Bottom>},
-    {iettSlideInFromLeft, "Slide in from Left", Painted<SlideIn, Left>},
-    {iettSlideInFromRight, "Slide in from Right", Painted<SlideIn, Right>},
-    {iettSlideInFromTop, "Slide in from Top", Painted<SlideIn, Top>},
-    {iettSlideInFromBottom, "Slide in from Bottom", Painted<SlideIn, Bottom>},
-    {iettShrinkToTopLeft, "Shrink to Top Left", Painted<Shrink, Near, Near>},
-    {iettShrinkToTopRight, "Shrink to Top Right", Painted<Shrink, Far, Near>},
-    {iettShrinkToBottomLeft, "Shrink to Bottom Left", Painted<Shrink, Near, Far>},
-    {iettShrinkToBottomRight, "Shrink to Bottom Right", Painted<Shrink, Far, Far>},
-    {iettShrinkToCenter, "Shrink to Center", Painted<Shrink, Middle, Middle>},
-    {iettQuartersWipeInToCenter, "Quarters Wipe in to Center", Painted<WipeInward, Quarters>},
-    {iettQuartersExpandToCenter, "Quarters Expand to Center", Painted<ExpandInward, Quarters>},
-    {iettQuartersSlideInToCenter, "Quarters Slide in to Center", Painted<SlideQuarters>},
+
+    // Expand: the whole end picture stretched into a growing rectangle.
+    {iettExpandFromLeft, "Expand from Left", [](F f) { Expand(f, Box(0, 0, f.PW, f.H)); }},
+    {iettExpandFromRight, "Expand from Right", [](F f) { Expand(f, Box(f.W - f.PW, 0, f.PW, f.H)); }},
+    {iettExpandFromTop, "Expand from Top", [](F f) { Expand(f, Box(0, 0, f.W, f.PH)); }},
+    {iettExpandFromBottom, "Expand from Bottom", [](F f) { Expand(f, Box(0, f.H - f.PH, f.W, f.PH)); }},
+    {iettExpandFromTopLeft, "Expand from Top Left", [](F f) { Expand(f, Box(0, 0, f.PW, f.PH)); }},
+    {iettExpandFromTopRight, "Expand from Top Right", [](F f) { Expand(f, Box(f.W - f.PW, 0, f.PW, f.PH)); }},
+    {iettExpandFromBottomLeft, "Expand from Bottom Left", [](F f) { Expand(f, Box(0, f.H - f.PH, f.PW, f.PH)); }},
+    {iettExpandFromBottomRight, "Expand from Bottom Right",
+     [](F f) { Expand(f, Box(f.W - f.PW, f.H - f.PH, f.PW, f.PH)); }},
+    {iettExpandOutFromHorizon, "Expand out from Horizon", [](F f) { Expand(f, Box(0, (f.H - f.PH) / 2, f.W, f.PH)); }},
+    {iettExpandOutFromVerticalCenter, "Expand out from Vertical Center",
+     [](F f) { Expand(f, Box((f.W - f.PW) / 2, 0, f.PW, f.H)); }},
+
+    // Expand in and shrink: a part of the end picture, magnified, shrinks to its true size.
+    {iettExpandInFromLeft, "Expand in from Left",
+     [](F f) { Stretch(f, Box(f.W - f.PW, 0, f.PW, f.H), Box(f.PW - f.W, 0, 2 * f.W - f.PW, f.H)); }},
+    {iettExpandInFromRight, "Expand in from Right",
+     [](F f) { Stretch(f, Box(0, 0, f.PW, f.H), Box(0, 0, 2 * f.W - f.PW, f.H)); }},
+    {iettExpandInFromTop, "Expand in from Top",
+     [](F f) { Stretch(f, Box(0, f.H - f.PH, f.W, f.PH), Box(0, f.PH - f.H, f.W, 2 * f.H - f.PH)); }},
+    {iettExpandInFromBottom, "Expand in from Bottom",
+     [](F f) { Stretch(f, Box(0, 0, f.W, f.PH), Box(0, 0, f.W, 2 * f.H - f.PH)); }},
+    {iettExpandInToVerticalCenter, "Expand in to Vertical Center",
+     [](F f) { Stretch(f, Box((f.W - f.PW) / 2, 0, f.PW, f.H), Box(f.PW - f.W, 0, 3 * f.W - 2 * f.PW, f.H)); }},
+    {iettExpandInToHorizon, "Expand in to Horizon",
+     [](F f) { Stretch(f, Box(0, (f.H - f.PH) / 2, f.W, f.PH), Box(0, f.PH - f.H, f.W, 3 * f.H - 2 * f.PH)); }},
+    {iettShrinkToTopLeft, "Shrink to Top Left",
+     [](F f) { Stretch(f, Box(0, 0, f.PW, f.PH), Box(0, 0, 2 * f.W - f.PW, 2 * f.H - f.PH)); }},
+    {iettShrinkToTopRight, "Shrink to Top Right",
+     [](F f) { Stretch(f, Box(f.W - f.PW, 0, f.PW, f.PH), Box(f.PW - f.W, 0, 2 * f.W - f.PW, 2 * f.H - f.PH)); }},
+    {iettShrinkToBottomLeft, "Shrink to Bottom Left",
+     [](F f) { Stretch(f, Box(0, f.H - f.PH, f.PW, f.PH), Box(0, f.PH - f.H, 2 * f.W - f.PW, 2 * f.H - f.PH)); }},
+    {iettShrinkToBottomRight, "Shrink to Bottom Right",
+     [](F f) {
+         Stretch(f, Box(f.W - f.PW, f.H - f.PH, f.PW, f.PH),
+                 Box(f.PW - f.W, f.PH - f.H, 2 * f.W - f.PW, 2 * f.H - f.PH));
+     }},
+    {iettShrinkToCenter, "Shrink to Center",
+     [](F f) {
+         Stretch(f, Box((f.W - f.PW) / 2, (f.H - f.PH) / 2, f.PW, f.PH),
+                 Box(f.PW - f.W, f.PH - f.H, 3 * f.W - 2 * f.PW, 3 * f.H - 2 * f.PH));
+     }},
+
+    // Slide in: the whole end picture, unscaled, with its top-left corner at a point.
+    {iettSlideInFromLeft, "Slide in from Left",
+     [](F f) {
+         Place(f, f.Frame(), {f.PW - f.W, 0});
+     }},
+    {iettSlideInFromRight, "Slide in from Right",
+     [](F f) {
+         Place(f, f.Frame(), {f.W - f.PW, 0});
+     }},
+    {iettSlideInFromTop, "Slide in from Top",
+     [](F f) {
+         Place(f, f.Frame(), {0, f.PH - f.H});
+     }},
+    {iettSlideInFromBottom, "Slide in from Bottom",
+     [](F f) {
+         Place(f, f.Frame(), {0, f.H - f.PH});
+     }},
+
+    // Wipe: rectangles of the end picture copied in place. A second half, SecondHalf(PW) beside PW / 2, makes the
+    // halves meet when PW is odd.
+    {iettWipeFromTopLeft, "Wipe from Top Left", [](F f) { Uncover(f, Box(0, 0, f.PW, f.PH)); }},
+    {iettWipeFromTopRight, "Wipe from Top Right", [](F f) { Uncover(f, Box(f.W - f.PW, 0, f.PW, f.PH)); }},
+    {iettWipeFromBottomLeft, "Wipe from Bottom Left", [](F f) { Uncover(f, Box(0, f.H - f.PH, f.PW, f.PH)); }},
+    {iettWipeFromBottomRight, "Wipe from Bottom Right",
+     [](F f) { Uncover(f, Box(f.W - f.PW, f.H - f.PH, f.PW, f.PH)); }},
+    {iettWipeInFromTopAndBottom, "Wipe in from Top and Bottom",
+     [](F f) {
+         Uncover(f, Box(0, 0, f.W, f.PH / 2));
+         Uncover(f, Box(0, f.H - SecondHalf(f.PH), f.W, SecondHalf(f.PH)));
+     }},
+    {iettWipeFromHorizon, "Wipe from Horizon", [](F f) { Uncover(f, Box(0, (f.H - f.PH) / 2, f.W, f.PH)); }},
+    {iettWipeInFromSides, "Wipe in from Sides",
+     [](F f) {
+         Uncover(f, Box(0, 0, f.PW / 2, f.H));
+         Uncover(f, Box(f.W - SecondHalf(f.PW), 0, SecondHalf(f.PW), f.H));
+     }},
+    {iettWipeOutFromVerticalCenter, "Wipe out from Vertical Center",
+     [](F f) { Uncover(f, Box((f.W - f.PW) / 2, 0, f.PW, f.H)); }},
+    {iettQuartersWipeInToCenter, "Quarters Wipe in to Center",
+     [](F f) {
+         const int pw = f.PW / 2, pw2 = SecondHalf(f.PW), ph = f.PH / 2, ph2 = SecondHalf(f.PH);
+         Uncover(f, Box(0, 0, pw, ph));
+         Uncover(f, Box(0, f.H - ph2, pw, ph2));
+         Uncover(f, Box(f.W - pw2, f.H - ph2, pw2, ph2));
+         Uncover(f, Box(f.W - pw2, 0, pw2, ph));
+     }},
+
+    // Halves and quarters of the end picture, stretched or moved into the frame from its edges.
+    {iettExpandInFromSides, "Expand in from Sides",
+     [](F f) {
+         Stretch(f, Box(0, 0, f.W / 2, f.H), Box(0, 0, f.PW / 2, f.H));
+         Stretch(f, Box(f.W / 2, 0, SecondHalf(f.W), f.H), Box(f.W - SecondHalf(f.PW), 0, SecondHalf(f.PW), f.H));
+     }},
+    {iettExpandInFromTopAndBottom, "Expand in from Top and Bottom",
+     [](F f) {
+         Stretch(f, Box(0, 0, f.W, f.H / 2), Box(0, 0, f.W, f.PH / 2));
+         Stretch(f, Box(0, f.H / 2, f.W, SecondHalf(f.H)), Box(0, f.H - SecondHalf(f.PH), f.W, SecondHalf(f.PH)));
+     }},
+    {iettQuartersExpandToCenter, "Quarters Expand to Center",
+     [](F f) {
+         const int hw = f.W / 2, hw2 = SecondHalf(f.W), hh = f.H / 2, hh2 = SecondHalf(f.H);
+         const int pw = f.PW / 2, pw2 = SecondHalf(f.PW), ph = f.PH / 2, ph2 = SecondHalf(f.PH);
+         Stretch(f, Box(0, 0, hw, hh), Box(0, 0, pw, ph));
+         Stretch(f, Box(0, hh, hw, hh2), Box(0, f.H - ph2, pw, ph2));
+         Stretch(f, Box(hw, hh, hw2, hh2), Box(f.W - pw2, f.H - ph2, pw2, ph2));
+         Stretch(f, Box(hw, 0, hw2, hh), Box(f.W - pw2, 0, pw2, ph));
+     }},
+    {iettQuartersSlideInToCenter, "Quarters Slide in to Center",
+     [](F f) {
+         const int hw = f.W / 2, hw2 = SecondHalf(f.W), hh = f.H / 2, hh2 = SecondHalf(f.H);
+         Place(f, Box(0, 0, hw, hh), {f.PW / 2 - hw, 0});
+         Place(f, Box(hw, 0, hw2, hh), {hw, f.PH / 2 - hh});
+         Place(f, Box(hw, hh, hw2, hh2), {f.W - SecondHalf(f.PW), hh});
+         Place(f, Box(0, hh, hw, hh2), {0, f.H - SecondHalf(f.PH)});
+     }},
+
+    // Build up: the settled part copied in place, and a narrow strip beside it stretched over the rest.
+    {iettBuildUpFromLeft, "Build up from Left",
+     [](F f) {
+         const int s = std::max(f.W - f.PW - f.W / 10, 0);
+         Uncover(f, Box(f.W - f.PW, 0, f.PW, f.H));
+         Stretch(f, Box(s, 0, f.W - f.PW - s, f.H), Box(0, 0, f.W - f.PW, f.H));
+     }},
+    {iettBuildUpFromRight, "Build up from Right",
+     [](F f) {
+         Uncover(f, Box(0, 0, f.PW, f.H));
+         Stretch(f, Box(f.PW, 0, std::min(f.W - f.PW, f.W / 10), f.H), Box(f.PW, 0, f.W - f.PW, f.H));
+     }},
+    {iettBuildUpFromTop, "Build up from Top",
+     [](F f) {
+         const int s = std::max(f.H - f.PH - f.H / 10, 0);
+         Uncover(f, Box(0, f.H - f.PH, f.W, f.PH));
+         Stretch(f, Box(0, s, f.W, f.H - f.PH - s), Box(0, 0, f.W, f.H - f.PH));
+     }},
+    {iettBuildUpFromBottom, "Build up from Bottom",
+     [](F f) {
+         Uncover(f, Box(0, 0, f.W, f.PH));
+         Stretch(f, Box(0, f.PH, f.W, std::min(f.H - f.PH, f.H / 10)), Box(0, f.PH, f.W, f.H - f.PH));
+     }},
+
+    // Unroll: a mirrored roll just beyond the unrolled part, then that part. Rectangles (left, top, right, bottom).
+    {iettUnrollFromLeft, "Unroll from Left",
+     [](F f) {
+         const int L = f.PW, R = L + RollWidth(f.PW, f.W);
+         Roll(f, {R, 0, 2 * R - L, f.H}, {L, 0, R, f.H}, Qt::Horizontal);
+         Uncover(f, {0, 0, L, f.H});
+     }},
+    {iettUnrollFromRight, "Unroll from Right",
+     [](F f) {
+         const int R = f.W - f.PW, L = R - RollWidth(f.PW, f.W);
+         Roll(f, {2 * L - R, 0, L, f.H}, {L, 0, R, f.H}, Qt::Horizontal);
+         Uncover(f, {R, 0, f.W, f.H});
+     }},
+    {iettUnrollFromTop, "Unroll from Top",
+     [](F f) {
+         const int T = f.PH, B = T + RollWidth(f.PH, f.H);
+         Roll(f, {0, B, f.W, 2 * B - T}, {0, T, f.W, B}, Qt::Vertical);
+         Uncover(f, {0, 0, f.W, T});
+     }},
+    {iettUnrollFromBottom, "Unroll from Bottom",
+     [](F f) {
+         const int B = f.H - f.PH, T = B - RollWidth(f.PH, f.H);
+         Roll(f, {0, 2 * T - B, f.W, T}, {0, T, f.W, B}, Qt::Vertical);
+         Uncover(f, {0, B, f.W, f.H});
+     }},
+
+    // Push and squeeze: what the frame shows moves on, and a part of the end picture enters behind it.
+    {iettPushLeftAndSlideOut, "Push Left and Slide out",
+     [](F f) {
+         MoveFrame(f, Box(f.PW, 0, f.W - f.PW, f.H), {0, 0});
+         Place(f, Box(0, 0, f.PW, f.H), {f.W - f.PW, 0});
+     }},
+    {iettPushRightAndSlideOut, "Push Right and Slide out",
+     [](F f) {
+         MoveFrame(f, Box(0, 0, f.W - f.PW, f.H), {f.PW, 0});
+         Place(f, Box(f.W - f.PW, 0, f.PW, f.H), {0, 0});
+     }},
+    {iettPushUpAndSlideOut, "Push up and Slide out",
+     [](F f) {
+         MoveFrame(f, Box(0, f.PH, f.W, f.H - f.PH), {0, 0});
+         Place(f, Box(0, 0, f.W, f.PH), {0, f.H - f.PH});
+     }},
+    {iettPushDownAndSlideOut, "Push down and Slide out",
+     [](F f) {
+         MoveFrame(f, Box(0, 0, f.W, f.H - f.PH), {0, f.PH});
+         Place(f, Box(0, f.H - f.PH, f.W, f.PH), {0, 0});
+     }},
+    {iettPushAndSqueezeLeft, "Push and Squeeze Left",
+     [](F f) {
+         SqueezeFrame(f, Box(0, 0, f.W - f.PW, f.H));
+         Place(f, Box(0, 0, f.PW, f.H), {f.W - f.PW, 0});
+     }},
+    {iettPushAndSqueezeRight, "Push and Squeeze Right",
+     [](F f) {
+         SqueezeFrame(f, Box(f.PW, 0, f.W - f.PW, f.H));
+         Place(f, Box(f.W - f.PW, 0, f.PW, f.H), {0, 0});
+     }},
+    {iettPushAndSqueezeUp, "Push and Squeeze up",
+     [](F f) {
+         SqueezeFrame(f, Box(0, 0, f.W, f.H - f.PH));
+         Place(f, Box(0, 0, f.W, f.PH), {0, f.H - f.PH});
+     }},
+    {iettPushAndSqueezeDown, "Push and Squeeze down",
+     [](F f) {
+         SqueezeFrame(f, Box(0, f.PH, f.W, f.H - f.PH));
+         Place(f, Box(0, f.H - f.PH, f.W, f.PH), {0, 0});
+     }},
+
+    // Page flip: the right page turns over onto the left, with or without a line along its edge.
+    {iettPageFlipEffect, "Page Flip", [](F f) { FlipPage(f, PageEdge::Plain); }},
+    {iettPageFlipEffect2, "Page Flip 2", [](F f) { FlipPage(f, PageEdge::Lined); }},
+
+    // The kinds that show the end picture through a growing region.
     {iettCurvedWipeFromLeft, "Curved Wipe from Left", Revealed<CurveFromEdge, Left>},
     {iettCurvedWipeFromRight, "Curved Wipe from Right", Revealed<CurveFromEdge, Right>},
     {iettCurvedWipeFromTop, "Curved Wipe from Top", Revealed<CurveFromEdge, Top>},
@@ -194,14 +365,6 @@ constexpr TEffect kEffects[] = {
     {iettSpeckledWipeFromRight, "Speckled Wipe from Right", Revealed<Speckled, Right>},
     {iettSpeckledWipeFromTop, "Speckled Wipe from Top", Revealed<Speckled, Top>},
     {iettSpeckledWipeFromBottom, "Speckled Wipe from Bottom", Revealed<Speckled, Bottom>},
-    {iettPushLeftAndSlideOut, "Push Left and Slide out", Painted<PushOut, Left>},
-    {iettPushRightAndSlideOut, "Push Right and Slide out", Painted<PushOut, Right>},
-    {iettPushUpAndSlideOut, "Push up and Slide out", Painted<PushOut, Top>},
-    {iettPushDownAndSlideOut, "Push down and Slide out", Painted<PushOut, Bottom>},
-    {iettPushAndSqueezeLeft, "Push and Squeeze Left", Painted<Squeeze, Left>},
-    {iettPushAndSqueezeRight, "Push and Squeeze Right", Painted<Squeeze, Right>},
-    {iettPushAndSqueezeUp, "Push and Squeeze up", Painted<Squeeze, Top>},
-    {iettPushAndSqueezeDown, "Push and Squeeze down", Painted<Squeeze, Bottom>},
     {iettHorizontalBlinds, "Horizontal Blinds", Revealed<Blinds, Qt::Horizontal>},
     {iettVerticalBlinds, "Vertical Blinds", Revealed<Blinds, Qt::Vertical>},
     {iettUnevenBlindsFromLeft, "Uneven Blinds from Left", Revealed<UnevenBlinds, Left>},
@@ -230,9 +393,15 @@ constexpr TEffect kEffects[] = {
     {iettDiagonalBoxWipe, "Diagonal Box Wipe", Revealed<DiagonalBox>},
     {iettTriangularWipeEffect, "Triangular Wipe", Revealed<CornerTriangles>},
     {iettRandomBigBoxesEffect, "Random Big Boxes", Revealed<RandomSquares>},
-    {iettPageFlipEffect, "Page Flip", Painted<FlipPage, PageEdge::Plain>},
-    {iettPageFlipEffect2, "Page Flip 2", Painted<FlipPage, PageEdge::Lined>},
 };
+
+// Every kind from the first to the last has one row.
+static_assert([] {
+    for (int kind = iettNone + 1; kind < iettPanZoom; ++kind) {
+        if (std::ranges::count(kEffects, TIETransitionType(kind), &TEffect::Kind) != 1) return false;
+    }
+    return std::size(kEffects) == iettPanZoom - 1;
+}());
 
 }  // namespace
 

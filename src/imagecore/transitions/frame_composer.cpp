@@ -4,6 +4,8 @@
 
 #include "imagecore/bitmap/bitmap.h"
 #include "imagecore/transitions/effect_table.h"
+#include "imagecore/transitions/picture_copies.h"
+#include "imagecore/transitions/transition_random.h"
 #include "platform/arithmetic.h"
 
 namespace qm {

@@ -1,7 +1,5 @@
 #include "imagecore/transitions/transition_geometry.h"
 
-#include <QRandomGenerator>
-
 #include "platform/arithmetic.h"
 
 namespace qm {
@@ -24,28 +22,5 @@ Lane::Lane(const TransitionProgress& progress, bool sideways)
       Part(sideways ? progress.PW : progress.PH),
       Across(sideways ? progress.H : progress.W),
       PartAcross(sideways ? progress.PH : progress.PW) {}
-
-void CopyInPlace(TCanvas& canvas, const TBitmap& picture, const TRect& area) {
-    canvas.Blit(area, picture.GetImage(), area);
-}
-
-void IETransitionStretchRect(TCanvas& canvas, const TRect& dest, const TBitmap& picture, const TRect& source,
-                             bool mirrorHorizontally, bool mirrorVertically) {
-    const TRect inside = source.Intersected({0, 0, picture.GetWidth(), picture.GetHeight()});
-    const TRect target = dest.Inflated(mirrorHorizontally, mirrorVertically);
-    if (inside.IsEmpty() || target.IsEmpty()) return;
-
-    QImage part = picture.GetImage().copy(inside.ToQRect()).mirrored(mirrorHorizontally, mirrorVertically);
-    // The painter only interpolates, which is enough to enlarge; reducing needs an average.
-    part = part.scaled(part.size().boundedTo(target.Size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    canvas.Paint(target, [&](QPainter& painter) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target.ToQRect(), part);
-    });
-}
-
-int RandomBelow(int limit) {
-    return limit > 0 ? QRandomGenerator::global()->bounded(limit) : 0;
-}
 
 }  // namespace qm

@@ -1,4 +1,4 @@
-// What the painters of transitions share: their arguments, the measure of their progress, and smooth stretching.
+// What the painters of transitions share: their arguments, and the measure of their progress along the frame.
 #pragma once
 
 #include "platform/graphics/canvas.h"
@@ -34,9 +34,6 @@ struct TransitionFrame : TransitionProgress {
 
 using TransitionPainter = void(const TransitionFrame& frame);
 
-// Where along one axis a part of the frame lies.
-enum class Anchor : std::uint8_t { Whole, Near, Far, Middle };
-
 enum class Edge : std::uint8_t { Left, Right, Top, Bottom };
 
 constexpr bool IsSideways(Edge edge) {
@@ -63,15 +60,5 @@ struct Lane {
     int Across;  // and the other two
     int PartAcross;
 };
-
-// Copies `area` of the picture to the same place.
-void CopyInPlace(TCanvas& canvas, const TBitmap& picture, const TRect& area);
-
-// Stretches smoothly; the picture may be the canvas's own. A mirrored `dest` grows by a pixel at both ends.
-void IETransitionStretchRect(TCanvas& canvas, const TRect& dest, const TBitmap& picture, const TRect& source,
-                             bool mirrorHorizontally = false, bool mirrorVertically = false);
-
-// Uniform from 0 to `limit` - 1, and 0 for a limit of 0.
-int RandomBelow(int limit);
 
 }  // namespace qm

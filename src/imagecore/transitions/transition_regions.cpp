@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 
+#include "imagecore/transitions/transition_random.h"
 #include "platform/arithmetic.h"
 
 namespace qm {

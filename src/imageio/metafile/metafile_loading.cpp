@@ -7,6 +7,7 @@
 #include "imageio/io_startup.h"
 #include "imageio/lumivex_io.h"
 #include "imageio/metafile/metafile.h"
+#include "platform/arithmetic.h"
 #include "platform/io/file_stream.h"
 
 namespace qm {

@@ -7,6 +7,7 @@
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/color/color_operations.h"
 #include "imagecore/resample/resample.h"
+#include "platform/arithmetic.h"
 #include "platform/text_encoding.h"
 #include "specialformats/psd/psd_format.h"
 #include "specialformats/psd/psd_resources.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "imagecore/bitmap/bitmap.h"
-#include "imagecore/bitmap/bitmap_rows.h"
+#include "imagecore/bitmap/bitmap_equality.h"
 #include "imagecore/bitmap/color_words.h"
 
 namespace qm::samples {

@@ -4,6 +4,7 @@
 
 #include "imagecore/bitmap/bitmap.h"
 #include "imagecore/bitmap/color_words.h"
+#include "imagecore/color/cmyk.h"
 #include "imagecore/color/color_spaces.h"
 #include "imagecore/color/color_tables.h"
 #include "imagecore/color/pixel_run.h"

@@ -68,6 +68,12 @@ void Apply(TIEBitmap& picture, const std::string& operation, const std::vector<d
         {"shadow", [&] { proc.AddSoftShadow(numbers.at(0), n(1), n(2), true, n(3), n(4)); }},
         {"minimum", [&] { proc.Minimum(n(0)); }},
         {"colors", [&] { proc.ConvertTo(n(0)); }},
+        {"neural",
+         [&] {
+             IEQuantizerEngine = 0;
+             IENeuralQuantQuality = n(1);
+             proc.ConvertTo(n(0));
+         }},
         {"wand", wand},
     };
     operations.at(operation)();

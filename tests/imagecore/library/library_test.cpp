@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "imagecore/bitmap/blend.h"
 #include "imagecore/library/debug_log.h"
 #include "imagecore/library/settings.h"
 #include "imagecore/library/startup.h"

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <array>
 
+#include "imagecore/bitmap/staging.h"
 #include "imagecore/color/black_white.h"
 #include "imagecore/color/color_operations.h"
 #include "imagecore/color/hue_models.h"

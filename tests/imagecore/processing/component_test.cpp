@@ -3,6 +3,7 @@
 #include <QObject>
 #include <thread>
 
+#include "imagecore/bitmap/bitmap_equality.h"
 #include "imagecore/image_control.h"
 #include "imagecore/library/settings.h"
 #include "imagecore/processing/lumivex_proc.h"

@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
+#include "imagecore/bitmap/bitmap.h"
 #include "imagecore/bitmap/bitmap_rows.h"
 #include "imagecore/bitmap/color_words.h"
-#include "imagecore/bitmap/staging.h"
 #include "imagecore/image_host.h"
 #include "imagecore/mask/mask.h"
 

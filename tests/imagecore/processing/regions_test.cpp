@@ -1,13 +1,17 @@
 #include <gmock/gmock.h>
 
+#include "imagecore/bitmap/bitmap_bounds.h"
+#include "imagecore/bitmap/bitmap_equality.h"
+#include "imagecore/bitmap/staging.h"
 #include "imagecore/filter/blur.h"
 #include "imagecore/filter/convolve3x3.h"
 #include "imagecore/filter/rank_filter.h"
 #include "imagecore/filter/soft_shadow.h"
 #include "imagecore/library/startup.h"
 #include "imagecore/processing/processing_fixtures.h"
-#include "imagecore/region/areas.h"
+#include "imagecore/region/area_fill.h"
 #include "imagecore/region/magic_wand.h"
+#include "imagecore/region/rounded_corners.h"
 #include "imagecore/resample/resample.h"
 #include "imagecore/rotate/flip.h"
 

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "imagecore/bitmap/bitmap_equality.h"
 #include "imagecore/bitmap/dib_bitmap.h"
+#include "imagecore/bitmap/staging.h"
 #include "imagecore/dib/packed_dib.h"
 #include "imagecore/dib/video_frame.h"
 #include "imagecore/processing/lumivex_proc.h"

@@ -6,8 +6,9 @@
 #include "app/settings/gui_settings.h"
 #include "app/windows/message_boxes.h"
 #include "document/layers/layer_baking.h"
+#include "imagecore/bitmap/bitmap_bounds.h"
 #include "imagecore/bitmap/staging.h"
-#include "imagecore/region/areas.h"
+#include "imagecore/region/cropping.h"
 #include "platform/errors.h"
 
 namespace qm {

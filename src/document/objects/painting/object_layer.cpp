@@ -4,6 +4,7 @@
 #include <array>
 
 #include "document/objects/object_geometry.h"
+#include "imagecore/bitmap/bitmap_bounds.h"
 #include "imagecore/filter/soft_shadow.h"
 #include "imagecore/library/settings.h"
 #include "platform/arithmetic.h"
@@ -18,10 +19,6 @@ constexpr int kSupersampling = 2;
 // The canvas can neither cast a shadow nor draw transparent text.
 bool NeedsBuffer(const TIEVObjRecord& object) {
     return object.SoftShadow.Enabled || object.BoxHighlight || (object.Transparency != 255 && object.IsEditedInPlace());
-}
-
-TRect BoundsOf(const TIEBitmap& bitmap) {
-    return {0, 0, bitmap.GetWidth(), bitmap.GetHeight()};
 }
 
 TRect Scaled(const TRect& rect, int factor) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "imagecore/bitmap/staging.h"
+#include "platform/arithmetic.h"
 #include "specialformats/cameraraw/develop/stages.h"
 
 namespace qm::raw {
