@@ -6,6 +6,7 @@
 
 #include "document/painting/compositor.h"
 #include "document/project_stream.h"
+#include "imagecore/bitmap/bitmap_equality.h"
 #include "imagecore/bitmap/bitmap_rows.h"
 #include "imagecore/processing/lumivex_proc.h"
 #include "imageview/vector/vect_fixture.h"
