@@ -212,5 +212,6 @@ def test_refusals(tmp_path):
         refused(write(source, baseline, syntax))
     for coding in "explicit", "rle", "jpeg":
         whole = recoded(write(source, data_set(SIGNED)), LOSSLESS[coding]).read_bytes()
-        source.write_bytes(whole[:-100])
-        refused(source)
+        for cut in (1, 2, 100) if coding == "explicit" else (9, 100):  # behind the fragments, 8 bytes end the sequence
+            source.write_bytes(whole[:-cut])
+            refused(source)

@@ -5,11 +5,10 @@
 namespace qm::dicom {
 
 Samples ReadNativeSamples(ByteReader& in, const TDICOMContext& context, int frame, TIEProgressState& progress) {
-    constexpr std::int64_t kToleratedShortfall = 2;
     const int sampleSize = context.BytesPerSample();
     const std::int64_t frameSize = CheckedSize(SampleCount(context), sampleSize);
     if (context.Syntax == TransferSyntax::Native) in.Skip(CheckedSize(frame, frameSize));
-    if (frameSize > in.Remaining() + kToleratedShortfall) throw TruncatedInput();
+    if (frameSize > in.Remaining()) throw TruncatedInput();  // zeros for the missing samples would be another picture
 
     // Grey values and palette indexes are taken as stored, as the other codings deliver them.
     const bool isColor = context.SamplesPerPixel > 1;
@@ -22,7 +21,7 @@ Samples ReadNativeSamples(ByteReader& in, const TDICOMContext& context, int fram
     for (int plane = 0; plane < planeCount; ++plane) {
         std::size_t index = plane;
         for (int y = 0; y < context.Size.height() && !progress.Aborted(); ++y) {
-            std::fill(row.begin() + in.ReadSome(row), row.end(), 0);
+            std::ranges::copy(in.View(std::ssize(row)), row.begin());
             for (std::size_t offset = 0; offset < row.size(); offset += sampleSize, index += planeCount) {
                 const int stored = sampleSize == 1 ? row[offset] : Load<std::uint16_t>(&row[offset], context.Order);
                 samples[index] = stored << shift & mask;
