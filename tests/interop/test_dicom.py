@@ -111,6 +111,12 @@ def palette_colour(pixels, count=256, first=0, bits=16, packed=False):
     return data
 
 
+def test_colours_keep_their_range_in_every_coding(tmp_path):
+    source = write(tmp_path / "in.dcm", data_set(photo()[None] // 2 + 20, "RGB"))
+    for coding in "explicit", "rle", "predictor-1":
+        assert_same(ours(recoded(source, LOSSLESS[coding])), rendered(source))
+
+
 @pytest.mark.parametrize("coding", ["implicit", "rle", "jpeg"])
 @pytest.mark.parametrize("dtype", ["u1", "<u2"])
 @pytest.mark.parametrize("count, first, bits, packed", [(256, 0, 16, False), (200, 50, 16, False),
