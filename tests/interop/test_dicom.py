@@ -216,6 +216,14 @@ def test_refusals(tmp_path):
     baseline = pydicom.dcmread(recoded(write(source, data_set(gray()[..., 0])), ["dcmcjpeg", "+eb"]))
     for syntax in uid.JPEGLosslessSV1, uid.JPEGLSLossless, uid.MPEG2MPML:
         refused(write(source, baseline, syntax))
+    # Run-length segments that end before their samples do, whole items each.
+    coded = pydicom.dcmread(recoded(write(source, data_set(SIGNED)), LOSSLESS["rle"]))
+    frame = next(encaps.generate_pixel_data_frame(coded.PixelData, 1))
+    second = int.from_bytes(frame[8:12], "little")
+    for shortened in frame[:-100], frame[:8] + (second - 100).to_bytes(4, "little") + frame[12:second - 100] + frame[second:]:
+        coded.PixelData = encaps.encapsulate([shortened + bytes(len(shortened) % 2)])
+        coded.save_as(source)
+        refused(source)
     for coding in "explicit", "rle", "jpeg":
         whole = recoded(write(source, data_set(SIGNED)), LOSSLESS[coding]).read_bytes()
         for cut in (1, 2, 100) if coding == "explicit" else (9, 100):  # behind the fragments, 8 bytes end the sequence
