@@ -225,6 +225,8 @@ CAMERAS = [
     Camera("Canon EOS 20D", in_tiff("Canon", "Canon EOS 20D", pack.lossless_jpeg), (2348, 3522),
            balance=(1.95, 1, 1.36, 1), margins=((12, 0), (74, 0)), black=128),
     Camera("Canon EOS-1Ds Mark II", in_tiff("Canon", "Canon EOS-1Ds Mark II", sliced), (24, 5108), pattern=GRBG),
+    Camera("Canon EOS 350D DIGITAL", lambda s: pack.cr2("Canon EOS 350D DIGITAL", pack.lossless_jpeg(s)), pattern=GRBG),
+    Camera("Canon EOS-1Ds Mark II", lambda s: pack.cr2("Canon EOS-1Ds Mark II", sliced(s)), (24, 5108), pattern=GRBG),
     D70,
     Camera("NIKON D100", nikon_d100, (48, 77), 12, GRBG, (2.374, 1, 1.677, 1), margins=right(3), white=15632),
     Camera("NIKON E990", nikon_e990, (1540, 2064), 12, 0xB4B4B4B4, (1.196, 1.246, 1.018, 1), E950),
@@ -331,8 +333,8 @@ def test_diagonal_sensors_are_turned(tmp_path, model, skip, block, first, last, 
     camera = Camera("", None)
     rows = diagonal(camera, last, block, lambda r, c: (last - c + r // 2, c + (r + 1) // 2)) << shift
     data = bytes(skip) + words(np.pad(rows, ((0, 0), (first, block[1] - first - last - 1))))
-    side = last + block[0] // 2
-    _, picture = load(tmp_path, pack.fujifilm(model, data, (side, side + 1)), RAWHalfSize=True)
+    name, picture = load(tmp_path, pack.fujifilm(model, data), RAWHalfSize=True)
+    assert name == f"FUJIFILM {model} "
     assert_chart(picture, developed(camera.linear()))
 
 
@@ -448,10 +450,11 @@ def test_colours_are_matched_to_the_thumbnail_of_a_tiff(tmp_path):
     tiff("Kodak", "DCS760C", (48, 80), bytes(9000), raw={259: 5}),
     tiff("Canon", "Canon EOS-1D", (48, 80), b"\xFF\xD8" + bytes(9000)),
     tiff("Canon", "Canon EOS-1D", (48, 80), bytes(9000)),
+    pack.cr2("Canon EOS 350D DIGITAL", bytes(9000)),
     tiff("Kodak", "DC50", (48, 80), bytes(90000)),
     tiff("Kodak", "DC120", (48, 80), pack.swapped(pack.jpeg(photo())), raw={259: 7}),
     bytes(2465792),
-], ids=["edited", "no sensor", "huge", "unknown compression", "no marker", "no JPEG", "no token trees", "small JPEG",
+], ids=["edited", "no sensor", "huge", "unknown compression", "no marker", "no JPEG", "no size, no JPEG", "no token trees", "small JPEG",
         "size unknown"])
 def test_what_cannot_be_decoded_is_refused(tmp_path, file):
     refuses(tmp_path, file)

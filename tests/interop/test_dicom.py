@@ -5,6 +5,7 @@ import pytest
 from PIL import Image
 from pydicom import encaps, uid
 from pydicom.dataset import Dataset, FileMetaDataset
+from pydicom.pixel_data_handlers.util import apply_color_lut
 
 from pictures import HEIGHT, WIDTH, assert_same, convert, gray, ours, photo, pillow, poster
 from programs import run
@@ -19,6 +20,7 @@ LOSSLESS = {
     "jpeg": ["dcmcjpeg", "+e1"],
     "fragments": ["dcmcjpeg", "+e1", "+fs", 1],
     "no-table": ["dcmcjpeg", "+e1", "-ot"],
+    "fragments-no-table": ["dcmcjpeg", "+e1", "+fs", 1, "-ot"],
 } | {f"predictor-{n}": ["dcmcjpeg", "+el", "+sv", n] for n in range(1, 8)}
 
 
@@ -43,7 +45,7 @@ def write(path, data, syntax=uid.ExplicitVRLittleEndian):
     data.SOPClassUID, data.SOPInstanceUID = uid.SecondaryCaptureImageStorage, "1.2.3"
     data.file_meta = FileMetaDataset()
     data.file_meta.TransferSyntaxUID = syntax
-    data.is_little_endian, data.is_implicit_VR = True, False
+    data.is_little_endian, data.is_implicit_VR = True, syntax == uid.ImplicitVRLittleEndian
     data.save_as(path, write_like_original=False)
     return path
 
@@ -81,28 +83,53 @@ def test_point_transform(tmp_path):
     assert np.array_equal(shifted, our_words(write(source, data_set(words & 0xFFF8, WindowCenter=2000, WindowWidth=4000))))
 
 
-@pytest.mark.parametrize("coding", ["explicit", "rle", "predictor-5", "fragments", "no-table"])
+@pytest.mark.parametrize("coding", ["explicit", "rle", "predictor-5", "fragments", "no-table", "fragments-no-table"])
 @pytest.mark.parametrize("photometric, planar", [("RGB", 0), ("RGB", 1), ("YBR_FULL", 0)])
 def test_colour_frames(tmp_path, coding, photometric, planar):
     frames = np.stack([poster(256), poster(250), poster(240)])
     frames[:, 0, :2] = [[0, 128, 128], [255, 128, 128]]
     source = write(tmp_path / "in.dcm", data_set(frames, photometric, PlanarConfiguration=planar))
     target = recoded(source, LOSSLESS[coding])
+    judged = target
+    if coding == "fragments-no-table":  # which the judge cannot take apart; the same code with offsets it can
+        judged = tmp_path / "judged.dcm"
+        run(*LOSSLESS["fragments"], source, judged)
     for index, frame in (0, 1), (1, 2), (9, 3):
-        assert_same(ours(target, index=index), rendered(target, "+F", frame), tolerance=0 if photometric == "RGB" else 2)
+        assert_same(ours(target, index=index), rendered(judged, "+F", frame), tolerance=0 if photometric == "RGB" else 2)
     assert convert(target, tmp_path / "out.png", get=["ImageCount"]) == {"ImageCount": 3}
+
+
+def palette_colour(pixels, count=256, first=0, bits=16, packed=False):
+    """Entries of 16 bits, or of 8 bits one to a word or two to a word."""
+    data = data_set(pixels, "PALETTE COLOR")
+    for channel in range(3):
+        data.add_new(0x00281101 + channel, "US", [count, first, bits])
+        table = np.random.default_rng(channel).permutation(65536 if pixels.itemsize == 2 else 256)[:count or 65536]
+        entries = table >> 8 if pixels.itemsize == 2 and bits == 8 else table
+        dtype = "u1" if packed else "<u2"
+        data.add_new(0x00281201 + channel, "OW", (entries * (257 if bits == 16 else 1)).astype(dtype).tobytes())
+    return data
+
+
+def test_colours_keep_their_range_in_every_coding(tmp_path):
+    source = write(tmp_path / "in.dcm", data_set(photo()[None] // 2 + 20, "RGB"))
+    for coding in "explicit", "rle", "predictor-1":
+        assert_same(ours(recoded(source, LOSSLESS[coding])), rendered(source))
 
 
 @pytest.mark.parametrize("coding", ["implicit", "rle", "jpeg"])
 @pytest.mark.parametrize("dtype", ["u1", "<u2"])
-def test_palette(tmp_path, coding, dtype):
-    data = data_set(gray()[..., 0].astype(dtype), "PALETTE COLOR")
-    for channel in range(3):
-        data.add_new(0x00281101 + channel, "US", [256, 0, 16])
-        table = np.random.default_rng(channel).permutation(256) * 257
-        data.add_new(0x00281201 + channel, "OW", table.astype("<u2").tobytes())
-    source = write(tmp_path / "in.dcm", data)
-    assert_same(ours(recoded(source, LOSSLESS[coding])), rendered(source))
+@pytest.mark.parametrize("count, first, bits, packed", [(256, 0, 16, False), (200, 50, 16, False),
+                                                        (256, 0, 8, False), (256, 0, 8, True)])
+def test_palette(tmp_path, coding, dtype, count, first, bits, packed):
+    pixels = gray()[..., 0].astype(dtype)
+    source = write(tmp_path / "in.dcm", palette_colour(pixels, count, first, bits, packed))
+    judged = pydicom.dcmread(source)
+    expected = apply_color_lut(judged.pixel_array, judged)
+    expected = expected >> 8 if expected.dtype == np.uint16 and bits == 16 else expected
+    assert_same(ours(recoded(source, LOSSLESS[coding])), expected.astype(np.uint8))
+    if dtype == "u1":
+        assert_same(ours(source), rendered(source))
 
 
 def test_window_slope_and_inversion(tmp_path):
@@ -114,11 +141,21 @@ def test_window_slope_and_inversion(tmp_path):
     assert np.all(our_words(write(source, data_set(SIGNED * 0))) == 32768)
 
 
-def test_native_bytes_are_shifted_but_not_windowed(tmp_path):
-    levels = gray()[..., 0] >> 2
-    for dtype in "u1", "<u2":
-        source = write(tmp_path / "in.dcm", data_set(levels.astype(dtype), BitsStored=6, WindowCenter=9, WindowWidth=9))
-        assert_same(ours(source), np.dstack([levels << 2] * 3))
+@pytest.mark.parametrize("dtype", ["u1", "<u2"])
+def test_native_and_coded_bytes_are_windowed_alike(tmp_path, dtype):
+    levels = (gray()[..., 0] >> 2).astype(dtype)
+    source = write(tmp_path / "in.dcm", data_set(levels, BitsStored=6, WindowCenter=20, WindowWidth=30))
+    expected = rendered(source, "+Wi", 1)
+    for coding in "explicit", "rle", "predictor-1":
+        assert_same(ours(recoded(source, LOSSLESS[coding])), expected, tolerance=1)
+
+
+def test_implicit_lengths_that_read_as_letters(tmp_path):
+    # The low bytes of a length of 0x4142 are the letters "BA".
+    data = data_set(SIGNED, BitsStored=12, ImageComments="A" * 0x4142)
+    source = write(tmp_path / "in.dcm", data, uid.ImplicitVRLittleEndian)
+    assert b"BA\0\0AAAA" in source.read_bytes()
+    assert np.array_equal(our_words(source), stretched(SIGNED))
 
 
 def test_baseline_jpeg(tmp_path):
@@ -133,6 +170,31 @@ def test_jpeg_2000_grey_keeps_depth_and_sign(tmp_path):
     fragments = encaps.encapsulate([(tmp_path / "in.j2k").read_bytes()], fragments_per_frame=3, has_bot=False)
     source = write(tmp_path / "in.dcm", data_set(SIGNED, BitsStored=12, PixelData=fragments), uid.JPEG2000)
     assert np.array_equal(our_words(source), stretched(SIGNED))
+
+
+def test_frames_without_offsets_are_found_by_their_start(tmp_path):
+    frames = np.stack([SIGNED, SIGNED[::-1], SIGNED[:, ::-1]])
+    coded = []
+    for frame in frames:
+        frame.tofile(tmp_path / "in.rawl")
+        run("opj_compress", "-i", tmp_path / "in.rawl", "-o", tmp_path / "in.j2k", "-n", 2, "-F", f"{WIDTH},{HEIGHT},1,12,s")
+        coded.append((tmp_path / "in.j2k").read_bytes())
+    fragments = encaps.encapsulate(coded, fragments_per_frame=3, has_bot=False)
+    source = write(tmp_path / "in.dcm", data_set(frames[..., None], BitsStored=12, PixelData=fragments), uid.JPEG2000)
+    for index, frame in enumerate(frames):
+        convert(source, tmp_path / "out.tif", index=index, BitsPerSample=16, SamplesPerPixel=1, TIFFPhotometric=1)
+        assert np.array_equal(np.asarray(Image.open(tmp_path / "out.tif")), stretched(frame))
+
+    # Run-length frames have no mark of their start, so each must be a single fragment.
+    rle = pydicom.dcmread(recoded(write(source, data_set(frames[..., None], BitsStored=12)), ["dcmcrle"]))
+    split = encaps.encapsulate(list(encaps.generate_pixel_data_frame(rle.PixelData, 3)), 2, has_bot=False)
+    rle.PixelData = split
+    rle.save_as(source)
+    convert(source, tmp_path / "out.png", status=1)
+    rle.NumberOfFrames = 2
+    rle.PixelData = encaps.encapsulate(coded, 3, has_bot=False)
+    write(source, rle, uid.JPEG2000)
+    convert(source, tmp_path / "out.png", status=1)
 
 
 @pytest.mark.parametrize("command", [["dcmconv", "-e"], ["dcmconv", "-e", "+ti"], ["dcmconv", "+e"], ["dcmcrle", "-e"]])
@@ -154,7 +216,16 @@ def test_refusals(tmp_path):
     baseline = pydicom.dcmread(recoded(write(source, data_set(gray()[..., 0])), ["dcmcjpeg", "+eb"]))
     for syntax in uid.JPEGLosslessSV1, uid.JPEGLSLossless, uid.MPEG2MPML:
         refused(write(source, baseline, syntax))
+    # Run-length segments that end before their samples do, whole items each.
+    coded = pydicom.dcmread(recoded(write(source, data_set(SIGNED)), LOSSLESS["rle"]))
+    frame = next(encaps.generate_pixel_data_frame(coded.PixelData, 1))
+    second = int.from_bytes(frame[8:12], "little")
+    for shortened in frame[:-100], frame[:8] + (second - 100).to_bytes(4, "little") + frame[12:second - 100] + frame[second:]:
+        coded.PixelData = encaps.encapsulate([shortened + bytes(len(shortened) % 2)])
+        coded.save_as(source)
+        refused(source)
     for coding in "explicit", "rle", "jpeg":
         whole = recoded(write(source, data_set(SIGNED)), LOSSLESS[coding]).read_bytes()
-        source.write_bytes(whole[:-100])
-        refused(source)
+        for cut in (1, 2, 100) if coding == "explicit" else (9, 100):  # behind the fragments, 8 bytes end the sequence
+            source.write_bytes(whole[:-cut])
+            refused(source)

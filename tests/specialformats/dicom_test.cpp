@@ -33,7 +33,9 @@ TEST(Dicom, ListsTheElementsWithTheirDictionaryVRsAndCountsFrames) {
     TIEProgressState progress;
     DicomReadImage(stream, bitmap, params, false, progress);
     ASSERT_FALSE(progress.Aborted());
-    EXPECT_EQ(bitmap.GetBytePixel(1, 0), 2);
+    // Grey values are stretched from black to white.
+    EXPECT_EQ(bitmap.GetBytePixel(0, 0), 0);
+    EXPECT_EQ(bitmap.GetBytePixel(1, 0), 255);
     std::string vrs;
     for (const TIEDICOMTag& tag : params.DICOMTags) vrs.append(tag.VR.data(), 2);
     EXPECT_EQ(vrs, "xsISUSUSUSUS");

@@ -144,6 +144,11 @@ def tiff(maker, model, shape, data, *, main={}, raw={}, order="<"):
     return at((0, head), (SENSOR_OFFSET, data))
 
 
+def cr2(model, data):
+    """Canon's later files: the directories describe only a preview, and the lossless frame header the sensor."""
+    return at((0, tiff_head({256: 160, 257: 120, 271: "Canon", 272: model, 273: SENSOR_OFFSET})), (SENSOR_OFFSET, data))
+
+
 def nikon_note(tags):
     return {34665: {37500: b"Nikon\0\2\x10\0\0" + tiff_head(tags, ">")}}
 
@@ -168,8 +173,9 @@ def minolta(model, shape, data, gains=(256, 256, 256, 256)):
     return b"\0MRM" + struct.pack(">I", len(head)) + head + data
 
 
-def fujifilm(model, data, shape=(0, 0)):
-    names = tiff_head({271: "FUJIFILM", 272: model, 330: {256: shape[1], 257: shape[0]}})
+def fujifilm(model, data):
+    """A RAF: its directories name the camera and give no size."""
+    names = tiff_head({271: "FUJIFILM", 272: model})
     return at((0, b"FUJIFILM"), (84, struct.pack(">I", 200)), (100, struct.pack(">I", 1000)),
               (212, names), (1000, data))
 

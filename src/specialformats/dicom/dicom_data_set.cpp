@@ -28,8 +28,9 @@ enum : Tag {
     kWindowWidth = 0x0028'1051,
     kIntercept = 0x0028'1052,
     kSlope = 0x0028'1053,
+    kRedPaletteDescriptor = 0x0028'1101,
+    kBluePaletteDescriptor = 0x0028'1103,
     kRedPalette = 0x0028'1201,
-    kGreenPalette = 0x0028'1202,
     kBluePalette = 0x0028'1203,
     kPixelData = 0x7FE0'0010,
 };
@@ -38,10 +39,13 @@ struct KnownSyntax {
     const char* Uid;
     TransferSyntax Syntax;
     ByteOrder Order = ByteOrder::Little;
+    bool HasExplicitVR = true;
 };
 
+// Every transfer syntax of the standard but the first has explicit VRs (PS3.5 10).
+constexpr std::string_view kStandardSyntaxes = "1.2.840.10008.1.2.";
 constexpr KnownSyntax kSyntaxes[] = {
-    {"1.2.840.10008.1.2", TransferSyntax::Native},
+    {"1.2.840.10008.1.2", TransferSyntax::Native, ByteOrder::Little, false},
     {"1.2.840.10008.1.2.1", TransferSyntax::Native},
     {"1.2.840.10008.1.2.2", TransferSyntax::Native, ByteOrder::Big},
     {"1.2.840.10008.1.2.4.50", TransferSyntax::BaselineJpeg},
@@ -83,15 +87,17 @@ bool HasLongLength(std::string_view vr) {
     return std::ranges::count(kLong, vr) > 0;
 }
 
-// Whether a VR is explicit is told from the bytes themselves, since a bare data set names no transfer syntax.
-Element ReadElementHeader(ByteReader& in, ByteOrder order) {
+// Where the transfer syntax does not say whether VRs are explicit, as in a bare data set, the bytes themselves tell.
+Element ReadElementHeader(ByteReader& in, const TDICOMContext& context) {
     const bool isFileMeta = Load<std::uint16_t>(in.Peek(2).data()) == kFileMetaGroup;
-    in.Order = isFileMeta ? ByteOrder::Little : order;
+    in.Order = isFileMeta ? ByteOrder::Little : context.Order;
     Element element{.Id = ReadTag(in), .Order = in.Order};
     element.VR = FindVR(element.Id);
 
     const std::string stated(AsChars(in.Peek(2)));
-    if (element.VR == kItemVR || !(isFileMeta || std::ranges::all_of(stated, DicomIsUpperLetter))) {
+    const bool isExplicit =
+        isFileMeta || context.HasExplicitVR.value_or(std::ranges::all_of(stated, DicomIsUpperLetter));
+    if (element.VR == kItemVR || !isExplicit) {
         element.Length = in.I32();
         return element;
     }
@@ -103,11 +109,19 @@ Element ReadElementHeader(ByteReader& in, ByteOrder order) {
 }
 
 void SetTransferSyntax(const QString& uid, TDICOMContext& context) {
+    if (uid.startsWith(QLatin1StringView(kStandardSyntaxes))) context.HasExplicitVR = true;
     const auto known = std::ranges::find_if(kSyntaxes, [&](const KnownSyntax& syntax) { return uid == syntax.Uid; });
     if (known == std::end(kSyntaxes)) return;
     context.Syntax = known->Syntax;
     context.Order = known->Order;
+    context.HasExplicitVR = known->HasExplicitVR;
 }
+
+// The tables are made when both parts are known, whatever their order.
+struct PaletteParts {
+    std::array<std::vector<std::uint16_t>, 3> Descriptors;
+    std::array<std::vector<std::uint16_t>, 3> Data;
+};
 
 // These count at any depth: an enhanced multi-frame file has them only inside its functional groups.
 void NoteValueMapping(const Element& element, TDICOMContext& context) {
@@ -140,10 +154,15 @@ void NotePixelLayout(const Element& element, TDICOMContext& context) {
             break;
         case kBitsStored: context.BitsStored = element.Number(); break;
         case kPixelRepresentation: context.IsSigned = element.Number() == 1; break;
-        case kRedPalette:
-        case kGreenPalette:
-        case kBluePalette: context.Palettes[element.Id - kRedPalette] = element.Words(); break;
         default: break;
+    }
+}
+
+void NotePalette(const Element& element, PaletteParts& parts) {
+    if (element.Id >= kRedPaletteDescriptor && element.Id <= kBluePaletteDescriptor) {
+        parts.Descriptors[element.Id - kRedPaletteDescriptor] = element.Words();
+    } else if (element.Id >= kRedPalette && element.Id <= kBluePalette) {
+        parts.Data[element.Id - kRedPalette] = element.Words();
     }
 }
 
@@ -167,9 +186,10 @@ TDICOMContext ParseDataSet(ByteReader& in, TIEDICOMTags& tags) {
     SkipPreamble(in);
     in.Require(kShortestElement);
     TDICOMContext context;
+    PaletteParts palette;
     int depth = 0;
     while (in.Remaining() >= kShortestElement) {
-        Element element = ReadElementHeader(in, context.Order);
+        Element element = ReadElementHeader(in, context);
         if (element.Id == kPixelData && depth == 0) {
             // A bare JFIF stream may be a mere preview, which counts only when no other pixel data follows.
             context.PixelDataPosition = in.Position();
@@ -181,7 +201,11 @@ TDICOMContext ParseDataSet(ByteReader& in, TIEDICOMTags& tags) {
 
         NoteValueMapping(element, context);
         if (depth == 0) NotePixelLayout(element, context);
+        if (depth == 0) NotePalette(element, palette);
         tags.AddTag(element.Id >> 16, element.Id & 0xFFFF, element.VR, std::move(element.Value));
+    }
+    for (std::size_t i = 0; i < context.Palettes.size(); ++i) {
+        context.Palettes[i] = DicomPaletteTable(palette.Descriptors[i], palette.Data[i], context.IsSigned);
     }
     return context;
 }

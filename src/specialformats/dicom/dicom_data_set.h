@@ -10,6 +10,7 @@
 #include "metadata/dicom/dicom_tags.h"
 #include "platform/io/byte_reader.h"
 #include "specialformats/dicom/dicom_dictionary.h"
+#include "specialformats/dicom/dicom_palette.h"
 
 namespace qm::dicom {
 
@@ -23,6 +24,7 @@ struct TDICOMContext {
 
     ByteOrder Order = ByteOrder::Little;
     TransferSyntax Syntax = TransferSyntax::Unknown;
+    std::optional<bool> HasExplicitVR;  // unknown without a transfer syntax of the standard
     std::optional<std::int64_t> PixelDataPosition;
 
     QSize Size{0, 0};
@@ -33,7 +35,7 @@ struct TDICOMContext {
     bool IsSigned = false;
     int BitsAllocated = 0;
     int BitsStored = 0;
-    std::array<std::vector<std::uint16_t>, 3> Palettes;  // red, green, blue
+    std::array<PaletteTable, 3> Palettes;  // red, green, blue
 
     double WindowCenter = kNotSet;
     double WindowWidth = kNotSet;

@@ -5,7 +5,10 @@
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/color/color_spaces.h"
 #include "platform/io/memory_stream.h"
-#include "specialformats/dicom/dicom_frames.h"
+#include "specialformats/dicom/dicom_encapsulation.h"
+#include "specialformats/dicom/dicom_lossless.h"
+#include "specialformats/dicom/dicom_native.h"
+#include "specialformats/dicom/dicom_rle.h"
 #include "specialformats/dicom/dicom_window.h"
 #include "specialformats/jpeg2000/jpeg2000_format.h"
 
@@ -23,17 +26,18 @@ void RequireKnownLayout(const TDICOMContext& context) {
     const bool isKnownColor = context.SamplesPerPixel == 3 && context.BitsStored <= 8 &&
                               context.PlanarConfiguration <= 1 &&
                               (context.Photometric == "YBR_FULL" || !context.Photometric.startsWith("YBR"));
-    const bool lacksPalette = HasPalette(context) && std::ranges::any_of(context.Palettes, &Samples::empty);
+    const bool lacksPalette =
+        HasPalette(context) &&
+        std::ranges::any_of(context.Palettes, [](const PaletteTable& table) { return table.Entries.empty(); });
     if (context.Size.isEmpty() || context.BitsStored == 0 || context.BytesPerSample() > 2 || lacksPalette ||
         (context.SamplesPerPixel != 1 && !isKnownColor)) {
         throw CorruptInput("Unsupported DICOM pixel layout");
     }
 }
 
-// An index beyond a table takes its last entry (PS3.3 C.7.6.3.1.5).
-TRGB48 PaletteColor(const TDICOMContext& context, std::size_t index) {
-    const auto entry = [&](const Samples& table) { return table[std::min(index, table.size() - 1)]; };
-    return {entry(context.Palettes[0]), entry(context.Palettes[1]), entry(context.Palettes[2])};
+TRGB48 PaletteColor(const TDICOMContext& context, int value) {
+    const auto& [red, green, blue] = context.Palettes;
+    return {red(value), green(value), blue(value)};
 }
 
 TIEBitmap PictureOfSamples(const Samples& samples, const TDICOMContext& context) {
@@ -61,7 +65,7 @@ TIEBitmap PictureOfSamples(const Samples& samples, const TDICOMContext& context)
     }
     if (isDeep) return paint(ieRGB48, [&](Pixel pixel) { return PaletteColor(context, *pixel); });
     return paint(ie24RGB, [&](Pixel pixel) {
-        const TRGB48 color = PaletteColor(context, *pixel & 0xFF);
+        const TRGB48 color = PaletteColor(context, *pixel);
         return IEMakeRGB(color.R / 257, color.G / 257, color.B / 257);
     });
 }
@@ -81,7 +85,7 @@ TIEBitmap DecodeEmbeddedPicture(Bytes frame, const TDICOMContext& context, TIEPr
 }
 
 TIEBitmap DecodeStoredValues(ByteReader& in, const TDICOMContext& context, int index, TIEProgressState& progress) {
-    std::optional<Bytes> fragments = ReadEncapsulatedFrame(in, index, context.FrameCount);
+    std::optional<Bytes> fragments = ReadEncapsulatedFrame(in, context, index);
     const auto takeFrame = [&] { return fragments ? std::move(*fragments) : in.ReadBytes(in.Remaining()); };
     if (context.Syntax == BaselineJpeg || context.Syntax == Jpeg2000) {
         return DecodeEmbeddedPicture(takeFrame(), context, progress);
@@ -100,10 +104,9 @@ TIEBitmap DecodeStoredValues(ByteReader& in, const TDICOMContext& context, int i
     return progress.Aborted() ? TIEBitmap() : PictureOfSamples(samples, context);
 }
 
-// Native bytes are shown as they are, and of the colour pictures only run-length coded ones are windowed.
-bool TakesWindow(TIEPixelFormat format, const TDICOMContext& context) {
-    if (format == ie8g) return context.Syntax != Native && context.Syntax != Unknown;
-    return format == ie16g || (context.Syntax == Rle && context.SamplesPerPixel == 3);
+// Grey values are windowed however they are coded; colours are shown as they are.
+bool TakesWindow(TIEPixelFormat format) {
+    return format == ie8g || format == ie16g;
 }
 
 }  // namespace
@@ -113,7 +116,7 @@ TIEBitmap DicomDecodePixelData(ByteReader& in, const TDICOMContext& context, int
     in.Seek(*context.PixelDataPosition);
     TIEBitmap picture = DecodeStoredValues(in, context, frame, progress);
     if (progress.Aborted()) return picture;
-    if (TakesWindow(picture.GetPixelFormat(), context)) DicomWindow(picture, context);
+    if (TakesWindow(picture.GetPixelFormat())) DicomWindow(picture, context);
     DicomInvertMonochrome(picture, context);
     return picture;
 }

@@ -117,10 +117,14 @@ Bytes TakeInterval(ByteView& data) {
 
 }  // namespace
 
+LosslessJpegHeader ReadLosslessJpegHeader(ByteReader& in) {
+    return HeaderReader().Read(in);
+}
+
 LosslessJpegDecoder::LosslessJpegDecoder(ByteView data) {
     if (data.size() < kShortestFrame) throw TruncatedInput();
     ByteReader in(data, ByteOrder::Big);
-    header_ = HeaderReader().Read(in);
+    header_ = ReadLosslessJpegHeader(in);
     in.Require(CheckedSize(header_.Width, header_.Height, header_.ComponentCount) / 8);  // a sample takes a bit or more
     laterIntervals_ = in.View(in.Remaining());
     for (auto* row : {&row_, &rowAbove_, &output_}) row->resize(header_.Width * header_.ComponentCount);

@@ -21,6 +21,11 @@ struct LosslessJpegHeader {
 };
 
 // Everything here throws CorruptInput or TruncatedInput for bad data.
+
+// The headers, from the start of image in front of the reader to the scan, in big-endian order. Leaves the reader at
+// the first byte of the coded data.
+LosslessJpegHeader ReadLosslessJpegHeader(ByteReader& in);
+
 class LosslessJpegDecoder {
 public:
     // Reads the headers, and makes sure that the data is long enough for a frame of that size. It begins with the

@@ -3,10 +3,14 @@
 #include <QSize>
 #include <QStringList>
 
+#include "platform/scoped.h"
+
 #include "specialformats/cameraraw/identify/color_matrices.h"
 #include "specialformats/cameraraw/identify/fields.h"
 #include "specialformats/cameraraw/identify/look_alikes.h"
+#include "specialformats/cameraraw/load/diagonal_rows.h"
 #include "specialformats/cameraraw/load/loaders.h"
+#include "specialformats/losslessjpeg/lossless_jpeg.h"
 
 namespace qm::raw {
 namespace {
@@ -154,7 +158,7 @@ void SetUpSigma(Camera& camera, ByteReader& in) {
 // clang-format off
 
 // The first rule that matches is the camera's. Where a row names only a loader we know no more: such a camera decodes,
-// with the default colours, if its container gives a size.
+// with the default colours, if its container gives a size. The diagonal sensors have the size that their rows fill.
 constexpr Rule kRules[] = {
     {.For = {.Models = "PowerShot 600"}, .Visible = {854, 613}, .Pattern = 0xE1E4E1E4, .Channels = 4,
      .Loader = CanonInterlaced10LoadRaw, .Balance = {{1.137, 1.257, 1, 1}}},
@@ -193,9 +197,12 @@ constexpr Rule kRules[] = {
 
     {.For = {.Models = "FinePixS2Pro"}, .Visible = {3583, 3584}, .Pattern = 0x61616161, .Loader = FujifilmS2ProLoadRaw,
      .Balance = RedBlue(1.424, 1.718), .Black = 512},
-    {.For = {.Models = "FinePix S5000"}, .Loader = FujifilmS5000LoadRaw},
-    {.For = {.Models = "FinePix S7000|FinePix E550"}, .Loader = FujifilmS7000LoadRaw},
-    {.For = {.Models = "FinePix F700|FinePix S20Pro"}, .Loader = FujifilmF700LoadRaw},
+    {.For = {.Models = "FinePix S5000"}, .Visible = DiagonalFrameSize(kFujifilmS5000Rows),
+     .Loader = FujifilmS5000LoadRaw},
+    {.For = {.Models = "FinePix S7000|FinePix E550"}, .Visible = DiagonalFrameSize(kFujifilmS7000Rows),
+     .Loader = FujifilmS7000LoadRaw},
+    {.For = {.Models = "FinePix F700|FinePix S20Pro"}, .Visible = DiagonalFrameSize(kFujifilmF700Rows),
+     .Loader = FujifilmF700LoadRaw},
 
     {.For = {.Models = "Digital Camera KD-400Z|Digital Camera KD-510Z"}, .Loader = UnpackedBeLow10LoadRaw},
     {.For = {.AnyCaseMaker = "MINOLTA"}, .Loader = UnpackedBeLow12LoadRaw, .Balance = RedBlue(1.42, 1.25),
@@ -234,12 +241,24 @@ constexpr Rule kRules[] = {
 
 // clang-format on
 
+// The directories of most such files describe only their previews; the frame header of the sensor data has its size
+// (T.81 B.2.2), in pixels of one sample for each component.
+void TakeLosslessFrameSize(Camera& camera, ByteReader& in) {
+    if (camera.FrameWidth != 0 && camera.FrameHeight != 0) return;
+    in.Seek(camera.SensorOffset);
+    const ScopedValue bigEndian(in.Order, ByteOrder::Big);
+    const LosslessJpegHeader header = ReadLosslessJpegHeader(in);
+    camera.FrameWidth = header.Width * header.ComponentCount;
+    camera.FrameHeight = header.Height;
+}
+
 void ApplyMakerRules(Camera& camera, ByteReader& in) {
     if (camera.MakerName == "NIKON") {
         camera.Loader = RawNikonIsCompressed(camera, in) ? NikonCompressedLoadRaw : NikonPacked12LoadRaw;
     } else if (camera.MakerName == "Canon" && !camera.IsCiff) {
         camera.CfaPattern = 0x61616161;
         camera.Loader = LosslessHuffmanLoadRaw;
+        TakeLosslessFrameSize(camera, in);
     } else if (camera.MakerName == "Canon" && camera.FrameWidth != 0) {
         camera.Loader = CanonCompressedLoadRaw;
     }
@@ -306,9 +325,9 @@ Rule SmallKodakRule(const Camera& camera, std::int64_t fileSize) {
 }  // namespace
 
 void ApplyCameraRules(Camera& camera, ByteReader& in) {
+    ApplyMakerRules(camera, in);
     camera.VisibleWidth = camera.FrameWidth;
     camera.VisibleHeight = camera.FrameHeight;
-    ApplyMakerRules(camera, in);
     ApplyFirstMatch(kRules, camera, in);
     if (!camera.IsKodak()) return;
     if (ChooseKodakLoader(camera)) {

@@ -1,5 +1,6 @@
 // Samples that take a 16-bit word each: in plain rows, along diagonals, or scrambled.
 #include "specialformats/cameraraw/identify/fields.h"
+#include "specialformats/cameraraw/load/diagonal_rows.h"
 #include "specialformats/cameraraw/load/loaders.h"
 #include "specialformats/cameraraw/load/samples.h"
 
@@ -23,13 +24,6 @@ void UnpackedLoadRaw(RawContext& context, ByteOrder order, int shift) {
     ReadWords(context, {context.FrameWidth, context.VisibleHeight}, order,
               [&](int row, int column, int word) { context.Store(row, column, word << 8 >> (8 + shift)); });
 }
-
-struct DiagonalRows {
-    QSize Block;
-    int FirstWord = 0;
-    int LastColumn = 0;
-    int Shift = 2;
-};
 
 // Each row runs from the lower left to the upper right.
 void FujifilmDiagonalLoadRaw(RawContext& context, const DiagonalRows& rows) {
@@ -125,15 +119,15 @@ void FujifilmS2ProLoadRaw(RawContext& context) {
 
 void FujifilmS5000LoadRaw(RawContext& context) {
     context.Source.Skip(11824);
-    FujifilmDiagonalLoadRaw(context, {.Block = {1472, 2152}, .LastColumn = 1423});
+    FujifilmDiagonalLoadRaw(context, kFujifilmS5000Rows);
 }
 
 void FujifilmS7000LoadRaw(RawContext& context) {
-    FujifilmDiagonalLoadRaw(context, {.Block = {2048, 3080}, .LastColumn = 2047});
+    FujifilmDiagonalLoadRaw(context, kFujifilmS7000Rows);
 }
 
 void FujifilmF700LoadRaw(RawContext& context) {
-    FujifilmDiagonalLoadRaw(context, {.Block = {2944, 2168}, .FirstWord = 16, .LastColumn = 1439, .Shift = 0});
+    FujifilmDiagonalLoadRaw(context, kFujifilmF700Rows);
 }
 
 // The two samples of a pair have every other bit exchanged, and a key each.
