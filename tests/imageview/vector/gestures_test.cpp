@@ -1,3 +1,4 @@
+#include "document/objects/polyline_points.h"
 #include "imagecore/processing/lumivex_proc.h"
 #include "imageview/vector/vect_fixture.h"
 
