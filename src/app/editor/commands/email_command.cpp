@@ -6,7 +6,7 @@
 namespace qm {
 
 void ShareCommands::actSendByEmailExecute(TMailToForm& dialog) {
-    const StatusStep step(editor_, "Sending file by email: " + editor_.FFileName);
+    const StatusStep step(editor_, "Sending file by email: " + editor_.GetFileName());
     if (!dialog.Execute()) return;
     const QString attachment = files_.NewPath(dialog.GetAttachmentName());
     if (!outputs_.SaveComposedPicture(attachment)) return;

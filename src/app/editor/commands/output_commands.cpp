@@ -46,7 +46,7 @@ void OutputCommands::actCopyToClipboardAsImageExecute() {
 }
 
 void OutputCommands::actPrintExecute() {
-    const QString fileName = editor_.FFileName;
+    const QString fileName = editor_.GetFileName();
     const StatusStep step(editor_, "Printing file: " + fileName);
     const auto target = ComposeWithoutSelection();
     target->GetIO().ShowPrintPreview(PrintDialogKind::Compact, fileName, /*printAnnotations=*/true,

@@ -64,7 +64,8 @@ bool OutputCommands::Save(TLumivexIO& io, const QString& fileName) {
 }
 
 bool OutputCommands::ChooseFileName() {
-    if (SaveLumivexDialog.GetFileName().isEmpty()) SaveLumivexDialog.SetFileName(WithoutExtension(editor_.FFileName));
+    if (SaveLumivexDialog.GetFileName().isEmpty())
+        SaveLumivexDialog.SetFileName(WithoutExtension(editor_.GetFileName()));
     return SaveLumivexDialog.Execute();
 }
 
