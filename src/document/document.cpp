@@ -1,7 +1,7 @@
 #include "document/document.h"
 
 #include "document/layers/layers_stream.h"
-#include "document/layers/record_fields.h"
+#include "document/record_fields.h"
 #include "platform/io/memory_stream.h"
 
 namespace qm {

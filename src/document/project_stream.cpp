@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "document/document.h"
-#include "document/layers/record_fields.h"
 #include "document/objects/object_stream.h"
+#include "document/record_fields.h"
 #include "platform/errors.h"
 #include "platform/io/atomic_file.h"
 #include "platform/io/file_stream.h"

@@ -6,6 +6,7 @@
 
 #include "document/objects/object_geometry.h"
 #include "document/objects/object_store.h"
+#include "document/objects/polyline_points.h"
 #include "imagecore/bitmap/bitmap.h"
 #include "platform/graphics/platform_bitmap.h"
 

@@ -102,9 +102,19 @@ void Editor::LayOut() {
     Window.setCentralWidget(client);
 }
 
-void Editor::DocumentChanged() {
+void Editor::MarkModified(Redraw redraw) {
     FModified = true;
-    LumivexVect.DocumentChanged();
+    switch (redraw) {
+        case Redraw::Document: LumivexVect.DocumentChanged(); break;
+        case Redraw::Objects: LumivexVect.RepaintObjects(); break;
+        case Redraw::None: break;
+    }
+}
+
+void Editor::MarkSaved(const QString& fileName) {
+    FFileName = fileName;
+    FModified = false;
+    UpdateCaption();
 }
 
 void Editor::DocumentReplaced(const QString& fileName) {
@@ -112,9 +122,7 @@ void Editor::DocumentReplaced(const QString& fileName) {
     LumivexVect.DocumentChanged();
     LumivexVect.ClearObjUndo();
     LumivexProc.ClearUndo();
-    FFileName = fileName;
-    FModified = false;
-    UpdateCaption();
+    MarkSaved(fileName);
     ShowCanvasSize();
     UpdateEditState();
 }
@@ -124,7 +132,7 @@ int Editor::AddPictureLayer(const TIEBitmap& picture) {
     LumivexProc.SaveUndo(ieusProject);
     const int index = LumivexVect.AddLayer();
     LumivexVect.GetIEBitmap()->Assign(picture);
-    DocumentChanged();
+    MarkModified(Redraw::Document);
     return index;
 }
 

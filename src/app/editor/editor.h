@@ -19,6 +19,13 @@ inline const QString kUntitled = QStringLiteral("Untitled");
 
 enum class StatusPanel : std::uint8_t { Step, Position, Zoom, CanvasSize };
 
+// What a change of the document still needs on the screen once it is made.
+enum class Redraw : std::uint8_t {
+    Document,  // pixels, layers or the background changed behind the view: it repaints and tells its listeners
+    Objects,   // object records changed in place: the view repaints its objects over the layers it keeps
+    None,      // the view has shown the change itself; its own change events, which fire amid a gesture, use this
+};
+
 class Editor {
 public:
     // Fills the window.
@@ -38,9 +45,12 @@ public:
 
     // The document
 
-    QString FFileName = kUntitled;
-    bool FModified = false;
-    TColor CanvasColor = clWhite;  // of what is added when the canvas grows
+    const QString& GetFileName() const { return FFileName; }
+    // Changed since it was last saved, loaded or replaced.
+    bool IsModified() const { return FModified; }
+    // Of what is added when the canvas grows.
+    TColor GetCanvasColor() const { return canvasColor_; }
+    void SetCanvasColor(TColor color) { canvasColor_ = color; }
 
     // Layer 0.
     TIEBitmap& Canvas() const { return LumivexVect.GetLayer(0).GetBitmap(); }
@@ -51,8 +61,11 @@ public:
     // A copy, which stays valid while they are changed.
     std::vector<int> SelectedObjects() const { return LumivexVect.Objects().SelObjects(); }
 
-    // Sets FModified and repaints.
-    void DocumentChanged();
+    // The one way to mark the document changed. It never repaints more than `redraw` asks, so that an event of the
+    // view cannot re-enter it.
+    void MarkModified(Redraw redraw);
+    // The document is as it stands in this file: named for it, and not modified.
+    void MarkSaved(const QString& fileName);
     // The view holds another document: saved as it is, under this name, with nothing to undo.
     void DocumentReplaced(const QString& fileName);
     // One undo step. The layer becomes the current one; answers its index.
@@ -93,6 +106,9 @@ private:
     void UpdateLevelActions();
     void SetFontControlsEnabled(bool enabled);
 
+    QString FFileName = kUntitled;
+    bool FModified = false;
+    TColor canvasColor_ = clWhite;
     bool clipboardOffersPaste_ = false;
 };
 

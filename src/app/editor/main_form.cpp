@@ -179,9 +179,9 @@ void TMainForm::ListenToView() {
         edit_.LumivexVectKeyUp(event);
         if (event.isAccepted()) UpdateEditState();
     };
-    view.OnImageChange = [this] { editor_.FModified = true; };
+    view.OnImageChange = [this] { editor_.MarkModified(Redraw::None); };
     view.OnLayerNotify = [this](int, TIELayerEvent event) {
-        if (event == ielMoved || event == ielResized || event == ielRotated) editor_.FModified = true;
+        if (event == ielMoved || event == ielResized || event == ielRotated) editor_.MarkModified(Redraw::None);
         if (event == ielSelected) UpdateEditState();
     };
     view.SetOnSaveUndo([this](TIEUndoSource) { editor_.UpdateUndoMenu(); });
@@ -194,7 +194,7 @@ void TMainForm::ListenToObjects() {
         UpdateEditState();
         properties_.ShowObjectFont();
     };
-    view.OnVectorialChanged = [this] { editor_.FModified = true; };
+    view.OnVectorialChanged = [this] { editor_.MarkModified(Redraw::None); };
     view.OnActivateTextEdit = [this, &view] {
         if (view.GetObjText(view.GetEditedText()) == kBalloonPrompt) view.SelectEditedText();
         editor_.UpdateEditState();
@@ -247,7 +247,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 // Work that is about to be lost is shown first, also when the command comes from the tray.
 bool TMainForm::Exit() {
-    if (editor_.FModified && !isVisible()) trayIcon_.ShowMainForm();
+    if (editor_.IsModified() && !isVisible()) trayIcon_.ShowMainForm();
     if (!projects_.ConfirmClosing()) return false;
     share_.CancelUpload();
     QCoreApplication::exit();

@@ -2,16 +2,14 @@
 
 #include <QFileInfo>
 
-#include "app/product/product.h"
+#include "app/settings/auto_start.h"
 #include "net/cipher/rc6.h"
-#include "platform/settings/autostart.h"
 #include "platform/settings/folders.h"
 #include "platform/settings/ini_file.h"
 
 namespace qm {
 namespace {
 
-constexpr char kAutostartName[] = "QLMK";
 constexpr char kDefaultCipherKey[] = "KVTRH402";
 
 // What the dialog edits and the file holds as it stands.
@@ -114,19 +112,6 @@ void SaveSettings(const Settings& settings) {
     WritePassword(file, settings.Upload.Password);
     file.Save();
     SetAutoStart(settings.StartAutomatically);
-}
-
-bool IsAutoStartOn() {
-    return AutostartEntry(kAutostartName).Exists();
-}
-
-void SetAutoStart(bool on) {
-    const AutostartEntry entry(kAutostartName);
-    if (on) {
-        entry.Write(AppTitle, ExePath());
-    } else {
-        entry.Remove();
-    }
 }
 
 }  // namespace qm

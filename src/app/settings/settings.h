@@ -58,7 +58,4 @@ QString SettingsFilePath();
 Settings LoadSettings();
 void SaveSettings(const Settings& settings);
 
-bool IsAutoStartOn();
-void SetAutoStart(bool on);
-
 }  // namespace qm

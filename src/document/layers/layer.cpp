@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "document/layers/record_fields.h"
+#include "document/record_fields.h"
 
 namespace qm {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "document/document.h"
-#include "document/layers/record_fields.h"
+#include "document/record_fields.h"
 #include "imagecore/bitmap/platform_bitmaps.h"
 #include "imagecore/picture_codec.h"
 #include "imagecore/streams/zlib_streams.h"

@@ -5,6 +5,7 @@
 #include <ranges>
 
 #include "document/objects/object_geometry.h"
+#include "document/objects/polyline_points.h"
 #include "document/viewport/viewport.h"
 #include "imagecore/bitmap/bitmap.h"
 #include "imagecore/geometry/distances.h"

@@ -1,18 +1,12 @@
-// Moving, resizing and turning annotation objects, and editing the points of polylines and angles.
+// Moving and resizing annotation objects by their grips, and the places of an angle's points.
 #pragma once
 
 #include <QPoint>
-#include <QPointF>
-#include <QSize>
 #include <algorithm>
-#include <span>
-#include <vector>
 
 #include "document/objects/object_record.h"
 
 namespace qm {
-
-class ObjectStore;
 
 // The part of a selected object that the mouse holds. Corners are named for an object whose corners are in order.
 enum TIEVGrip : std::uint8_t {
@@ -50,29 +44,8 @@ void MoveObjectBy(TIEVObjRecord& object, QPoint step);
 // With `keepRatio` the other dimension follows the proportions of DragStartRect. An angle's grips move its points.
 void ResizeObjectByGrip(TIEVObjRecord& object, TIEVGrip grip, QPoint step, bool keepRatio);
 
-// Appends a point, unless it repeats the last one, and grows the object to hold it.
-void AddPolylinePoint(TIEVObjRecord& polyline, QPoint point);
-void SetPolylinePoints(TIEVObjRecord& polyline, std::span<const QPoint> points);
-// The object's extent over the extent that its points were given in.
-QPointF GetPolylineRatios(const TIEVObjRecord& polyline);
-// The points in bitmap coordinates, stretched from PolyBaseRect to the object's rectangle.
-std::vector<QPoint> ScaledPolylinePoints(const TIEVObjRecord& polyline);
-void MovePolylinePoint(TIEVObjRecord& polyline, int index, QPoint step);
-// A polyline keeps at least two points. True when the point was removed.
-bool RemovePolylinePoint(TIEVObjRecord& polyline, int index);
-// `point` is in bitmap coordinates.
-void InsertPolylinePoint(TIEVObjRecord& polyline, int index, QPoint point);
-
 // How many of the angle's points have been placed.
 int GetAnglePointCount(const TIEVObjRecord& angle);
 TRect GetAngleBox(const TIEVObjRecord::Angle& points);
-
-enum TIERotateCenter : std::uint8_t {
-    ierObject,  // about the object's own centre
-    ierImage,   // along with the whole image, by 90, 180 or 270 degrees
-};
-
-// Turns an object counter-clockwise by `angle` degrees.
-void RotateObject(ObjectStore& objects, int hobj, TIERotateCenter center, double angle, QSize imageSize);
 
 }  // namespace qm

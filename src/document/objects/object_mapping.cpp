@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/objects/object_geometry.h"
+#include "document/objects/polyline_points.h"
 #include "document/viewport/viewport.h"
 #include "imagecore/geometry/rectangles.h"
 #include "platform/arithmetic.h"

@@ -1,6 +1,7 @@
 #include "document/objects/object_properties.h"
 
 #include "document/objects/object_geometry.h"
+#include "document/objects/polyline_points.h"
 
 namespace qm {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "document/layers/record_fields.h"
 #include "document/objects/object_geometry.h"
+#include "document/record_fields.h"
 #include "imagecore/bitmap/bitmap.h"
 #include "imagecore/picture_codec.h"
 #include "imagecore/streams/zlib_streams.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/layers/record_fields.h"
 #include "document/objects/object_geometry.h"
+#include "document/record_fields.h"
 #include "document/text/stored_text.h"
 #include "platform/errors.h"
 #include "platform/io/stream.h"

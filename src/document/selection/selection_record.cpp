@@ -1,7 +1,7 @@
 // The record in which undo and gestures keep a selection.
 #include <algorithm>
 
-#include "document/layers/record_fields.h"
+#include "document/record_fields.h"
 #include "document/selection/area_selection.h"
 #include "platform/arithmetic.h"
 

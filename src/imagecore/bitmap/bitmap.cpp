@@ -74,8 +74,13 @@ TIEBitmap& TIEBitmap::operator=(TIEBitmap&& other) noexcept {
 }
 
 bool TIEBitmap::IsEmpty() const {
-    const RasterShape& shape = Shape();
+    const RasterShape shape = Shape();
     return shape.width == 0 || shape.height == 0 || shape.rowLen == 0;
+}
+
+bool TIEBitmap::IsEmpty() {
+    SyncFromTBitmap();
+    return std::as_const(*this).IsEmpty();
 }
 
 void TIEBitmap::Assign(const TIEBaseBitmap& source) {
@@ -131,8 +136,9 @@ void TIEBitmap::CopyImageFrom(const TIEBitmap& source) {
     }
 }
 
+// What a platform bitmap's palette becomes when it is taken over.
 std::span<const TRGB> TIEBitmap::GetPalette() const {
-    SyncFromTBitmap();
+    if (platform_ && Shape().format == ie8p) return platform_->GetPalette();
     return palette_;
 }
 
@@ -141,16 +147,18 @@ int TIEBitmap::GetPaletteLength() const {
 }
 
 TRGB TIEBitmap::GetPaletteColor(int index) const {
-    return index >= 0 && index < GetPaletteLength() ? palette_[index] : TRGB{};
+    return index >= 0 && index < GetPaletteLength() ? GetPalette()[index] : TRGB{};
 }
 
 void TIEBitmap::SetPaletteColor(int index, TRGB color) {
+    SyncFromTBitmap();
     if (index < 0 || index >= GetPaletteLength()) return;
     palette_[index] = color;
     SyncPaletteToTBitmap();
 }
 
 void TIEBitmap::SetPaletteColors(std::span<const TRGB> colors) {
+    SyncFromTBitmap();
     std::ranges::copy(colors.first(std::min(colors.size(), GetPalette().size())), palette_.begin());
     SyncPaletteToTBitmap();
 }
@@ -160,7 +168,8 @@ void TIEBitmap::CopyPaletteTo(TIEBaseBitmap& dest) const {
     if (!other || other == this) return;
     if (!other->GetPalette().empty()) other->PaletteColors = kPaletteEntries;
     if (!GetPalette().empty()) other->PaletteColors = PaletteColors;
-    other->palette_ = palette_;
+    const std::span<const TRGB> palette = GetPalette();
+    other->palette_.assign(palette.begin(), palette.end());
     other->SyncPaletteToTBitmap();
 }
 
@@ -176,14 +185,13 @@ TIEBitmap* TIEBitmap::GetAlphaChannel() {
 }
 
 const TIEBitmap* TIEBitmap::GetAlphaChannel() const {
-    SyncFromTBitmap();
     return alpha_.get();
 }
 
 const TIEBitmap* TIEBitmap::GetMatchingAlphaChannel() const {
     const TIEBitmap* alpha = GetAlphaChannel();
-    const bool matches = alpha && alpha->GetPixelFormat() == ie8g && alpha->GetWidth() == shape_.width &&
-                         alpha->GetHeight() == shape_.height;
+    const bool matches = alpha && alpha->GetPixelFormat() == ie8g && alpha->GetWidth() == GetWidth() &&
+                         alpha->GetHeight() == GetHeight();
     return matches ? alpha : nullptr;
 }
 

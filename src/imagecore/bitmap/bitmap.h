@@ -69,16 +69,28 @@ public:
     bool Full = false;
 
     // Shape
+    //
+    // A wrapped platform bitmap may be changed through itself. The const getters read it as it stands and write
+    // nothing; rows in a format that this bitmap cannot read count as no picture until a non-const call takes them
+    // over. The non-const getters take over what has changed first (SyncFromTBitmap), which may convert the caller's
+    // platform bitmap.
 
     int GetWidth() const override { return Shape().width; }
+    int GetWidth() { return Shape().width; }
     int GetHeight() const override { return Shape().height; }
+    int GetHeight() { return Shape().height; }
     TIEPixelFormat GetPixelFormat() const override { return Shape().format; }
+    TIEPixelFormat GetPixelFormat() { return Shape().format; }
     int GetBitCount() const override { return Shape().bitCount; }
+    int GetBitCount() { return Shape().bitCount; }
     int GetChannelCount() const { return Shape().channelCount; }
+    int GetChannelCount() { return Shape().channelCount; }
     int GetRowLen() const override { return Shape().rowLen; }
+    int GetRowLen() { return Shape().rowLen; }
     // In bits.
     int GetRowAlignment() const { return rowAlignment_; }
     bool IsEmpty() const;
+    bool IsEmpty();
 
     // Storage
 
@@ -103,8 +115,9 @@ public:
     // Uses the caller's rows as storage, without owning them.
     void EncapsulateMemory(void* data, int width, int height, TIEPixelFormat format, bool freeOld, bool topDown);
     bool IsTopDown() const { return topDown_; }
-    // Takes over what was changed through the platform bitmap itself; the getters do so on their own.
-    void SyncFromTBitmap() const;
+    // Takes over what was changed through the platform bitmap itself, as every non-const call does on its own. A
+    // platform format whose rows this bitmap cannot read (4, 15 or 16 bits) is converted in place to 24 bits.
+    void SyncFromTBitmap();
 
     // Rows
 
@@ -252,10 +265,15 @@ private:
         int rowLen = 0;
     };
 
-    const RasterShape& Shape() const {
-        if (platform_) SyncFromTBitmap();
+    // As the rows read now, which may differ from what was last taken over from a platform bitmap.
+    RasterShape Shape() const { return platform_ ? PlatformShape() : shape_; }
+    const RasterShape& Shape() {
+        SyncFromTBitmap();
         return shape_;
     }
+    // Of the platform bitmap as it stands; empty when its rows must be converted first.
+    RasterShape PlatformShape() const;
+    TIEPixelFormat PlatformFormatAsRead() const;
 
     static RasterShape ShapeOf(int width, int height, TIEPixelFormat format, int rowAlignment);
     bool AllocateStorage(int width, int height, TIEPixelFormat format);
@@ -273,9 +291,9 @@ private:
     void Resize(int width, int height);
     TIEBitmap Reframed(PixelArea frame, std::optional<double> fillValue) const;
 
-    // The platform bitmap can change behind this object's back, so reading may update these two.
-    mutable RasterShape shape_;
-    mutable std::vector<TRGB> palette_;
+    // As last taken over, when the rows are a platform bitmap's.
+    RasterShape shape_;
+    std::vector<TRGB> palette_;
 
     // At most one of these two is set. The platform bitmap is the caller's unless it is also the owned one.
     std::unique_ptr<RowStore> rows_;

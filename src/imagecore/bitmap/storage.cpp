@@ -236,32 +236,44 @@ void TIEBitmap::EncapsulateMemory(void* data, int width, int height, TIEPixelFor
     if (format == ie8p && palette_.empty()) palette_.resize(kPaletteEntries);
 }
 
-// This writes only when something has changed, so several threads may call it at once.
-void TIEBitmap::SyncFromTBitmap() const {
-    if (!platform_) return;
-    TIEPixelFormat format = ie24RGB;
+TIEPixelFormat TIEBitmap::PlatformFormatAsRead() const {
     switch (platform_->GetPixelFormat()) {
-        case pf1bit: format = ie1g; break;
-        case pf24bit: break;
-        case pf32bit: format = ie32RGB; break;
-        case pf8bit:
+        case pf1bit: return ie1g;
+        case pf24bit: return ie24RGB;
+        case pf32bit: return ie32RGB;
+        case pf8bit: {
             // A palette picture stays one even if its own palette happens to be the grey ramp.
-            if (!isAlpha_ && shape_.format == ie8p && SamePalette(palette_, platform_->GetPalette())) {
-                format = ie8p;
-            } else if (isAlpha_ || SamePalette(kGrayRamp, platform_->GetPalette())) {
-                format = ie8g;
-            } else {
-                format = ie8p;
-                palette_.assign(platform_->GetPalette().begin(), platform_->GetPalette().end());
-            }
-            break;
-        default: platform_->SetPixelFormat(pf24bit);  // its rows are too short to pass for 24-bit ones
+            const std::span<const TRGB> palette = platform_->GetPalette();
+            if (!isAlpha_ && shape_.format == ie8p && SamePalette(palette_, palette)) return ie8p;
+            return isAlpha_ || SamePalette(kGrayRamp, palette) ? ie8g : ie8p;
+        }
+        default: return ieNone;
     }
+}
 
+TIEBitmap::RasterShape TIEBitmap::PlatformShape() const {
+    const TIEPixelFormat format = PlatformFormatAsRead();
+    if (format == ieNone) return {};
     const int width = platform_->GetWidth();
     const int height = platform_->GetHeight();
-    if (width == shape_.width && height == shape_.height && format == shape_.format) return;
-    shape_ = ShapeOf(width, height, format, kPlatformRowAlignment);
+    if (width == shape_.width && height == shape_.height && format == shape_.format) return shape_;
+    return ShapeOf(width, height, format, kPlatformRowAlignment);
+}
+
+// This writes only when something has changed, so several threads may call it at once.
+void TIEBitmap::SyncFromTBitmap() {
+    if (!platform_) return;
+    // Its rows are too short to pass for 24-bit ones.
+    if (PlatformFormatAsRead() == ieNone) platform_->SetPixelFormat(pf24bit);
+    const RasterShape shape = PlatformShape();
+    if (shape.format == ie8p && !SamePalette(palette_, platform_->GetPalette())) {
+        palette_.assign(platform_->GetPalette().begin(), platform_->GetPalette().end());
+    }
+
+    const int width = shape.width;
+    const int height = shape.height;
+    if (width == shape_.width && height == shape_.height && shape.format == shape_.format) return;
+    shape_ = shape;
     if (alpha_ && (alpha_->GetWidth() != width || alpha_->GetHeight() != height)) {
         alpha_->Allocate(width, height, ie8g);
         alpha_->Fill(255);

@@ -8,6 +8,7 @@
 #include "document/objects/hit_test.h"
 #include "document/objects/object_grips.h"
 #include "document/objects/object_properties.h"
+#include "document/objects/object_rotation.h"
 #include "document/objects/object_stream.h"
 #include "document/objects/painting/drag_frame.h"
 #include "document/objects/painting/object_layer.h"

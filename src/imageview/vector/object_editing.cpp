@@ -1,4 +1,5 @@
 // The gestures that work on existing objects: selecting, moving, resizing, and editing a polyline's points.
+#include "document/objects/polyline_points.h"
 #include "imagecore/geometry/angles.h"
 #include "imageview/vector/lumivex_vect.h"
 #include "imageview/vector/object_gestures.h"

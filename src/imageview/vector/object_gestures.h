@@ -11,6 +11,7 @@
 
 namespace qm {
 
+class ObjectStore;
 class TCanvas;
 class TLumivexVect;
 

@@ -101,14 +101,14 @@ TEST_F(Commands, EachChangeMarksTheDocumentAndOneUndoTakesItBack) {
     for (const auto& command : commands) {
         SCOPED_TRACE(command.Name);
         BuildDocument();
-        editor.FModified = false;
+        editor.MarkSaved(editor.GetFileName());
         command.Prepare();
         form.UpdateEditState();
         const QImage before = Picture();
-        EXPECT_FALSE(editor.FModified);
+        EXPECT_FALSE(editor.IsModified());
 
         command.Run();
-        EXPECT_TRUE(editor.FModified);
+        EXPECT_TRUE(editor.IsModified());
         EXPECT_TRUE(Picture() != before);
         if (!command.Undoable) continue;
         actions.Undo.trigger();
@@ -217,7 +217,7 @@ TEST_F(Commands, NewAsksFirstAndRefusesAnUnusableSize) {
     actions.New.trigger();
     EXPECT_EQ(Status(StatusPanel::CanvasSize), "640x480");
     EXPECT_TRUE(editor.HasOnlyCanvas());
-    EXPECT_FALSE(editor.FModified || actions.Undo.isEnabled());
+    EXPECT_FALSE(editor.IsModified() || actions.Undo.isEnabled());
 }
 
 TEST_F(Commands, ABadStoredSizeGivesTheDefaultAndTheOtherSettingsComeBack) {

@@ -50,7 +50,7 @@ protected:
     // Runs a command that fails, and answers what the user is told, in a box or by the exception.
     QString Failure(const std::function<void()>& command) {
         const auto state = [&] {
-            return std::tuple(Picture(), form.windowTitle(), editor.FModified, editor.LumivexProc.UndoCount(),
+            return std::tuple(Picture(), form.windowTitle(), editor.IsModified(), editor.LumivexProc.UndoCount(),
                               QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), projects.MRU.GetFileList());
         };
         const auto before = state();
@@ -77,7 +77,7 @@ TEST_F(Files, AProjectComesBackAsItWasWithNothingToUndo) {
     const QString path = folder.filePath("two words.qmk");
     const QImage saved = Picture();
     ASSERT_TRUE(projects.SaveProjectTo(path));
-    EXPECT_FALSE(editor.FModified);
+    EXPECT_FALSE(editor.IsModified());
 
     Draw(tbBox, {10, 10}, {50, 50});
     dialogs.Answer = QMessageBox::Cancel;
@@ -87,7 +87,7 @@ TEST_F(Files, AProjectComesBackAsItWasWithNothingToUndo) {
     editor.Menus.mnReopen->actions().front()->trigger();
     EXPECT_THAT(dialogs.Messages, ElementsAre(kClosingQuestion, kClosingQuestion));
     EXPECT_TRUE(Picture() == saved);
-    EXPECT_FALSE(editor.FModified || actions.Undo.isEnabled());
+    EXPECT_FALSE(editor.IsModified() || actions.Undo.isEnabled());
 
     TMainForm next(settings);
     next.InitializeEditor(path.split(' '));
@@ -101,7 +101,7 @@ TEST_F(Files, SavingWhileTypingKeepsWhatWasTyped) {
     Drag({10, 10}, {200, 50});
     QTest::keyClicks(form.focusWidget(), "half a thought");
     actions.SaveProject.trigger();
-    EXPECT_FALSE(editor.FModified);
+    EXPECT_FALSE(editor.IsModified());
 
     TLumivexVect saved;
     ASSERT_TRUE(saved.LoadProjectFromFile(path));

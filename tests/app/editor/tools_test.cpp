@@ -135,9 +135,9 @@ TEST_F(Tools, FillTakesTheSelectionOrTheRegionAndThePickerWhatIsShown) {
                 ElementsAre(clOlive, clRed, clWhite));
     EXPECT_FALSE(view.HasSelection());
 
-    editor.FModified = false;
+    editor.MarkSaved(editor.GetFileName());
     ClickAt({-30, -30});
-    EXPECT_FALSE(editor.FModified) << "a click beside the picture has filled something";
+    EXPECT_FALSE(editor.IsModified()) << "a click beside the picture has filled something";
 
     Use(tbColorPicker);
     ClickAt({110, 10});

@@ -16,6 +16,7 @@
 
 #include "app/product/product.h"
 #include "app/product/valid_name.h"
+#include "app/settings/auto_start.h"
 #include "app/settings/gui_settings.h"
 #include "app/settings/product_registry.h"
 #include "app/settings/settings_controller.h"

@@ -4,6 +4,7 @@
 
 #include "document/objects/hit_test.h"
 #include "document/objects/object_properties.h"
+#include "document/objects/object_rotation.h"
 #include "document/viewport/viewport.h"
 #include "imagecore/mask/mask.h"
 #include "support/sample_objects.h"

@@ -259,6 +259,24 @@ TEST(BitmapStorage, AWrappedPlatformBitmapIsFollowedAndReused) {
     EXPECT_EQ(platform.GetCanvas().GetPixel(2, 2), clRed);
 }
 
+// Reading through a const reference leaves the caller's platform bitmap as it is.
+TEST(BitmapStorage, AConstReadOfAWrappedPlatformBitmapConvertsNothing) {
+    TBitmap platform(4, 4, pf24bit);
+    TIEBitmap bitmap;
+    bitmap.EncapsulateTBitmap(&platform, true);
+    const TIEBitmap& reader = bitmap;
+    platform.Allocate(6, 2, pf8bit);
+    platform.SetPalette(std::array{IEMakeRGB(1, 2, 3)});
+    EXPECT_EQ(reader.GetPixelFormat(), ie8p);
+    EXPECT_EQ(reader.GetPixelRGB(5, 1), IEMakeRGB(1, 2, 3));
+    platform.Allocate(9, 2, pf4bit);
+    EXPECT_TRUE(reader.IsEmpty());
+    EXPECT_EQ(platform.GetPixelFormat(), pf4bit);
+    EXPECT_EQ(bitmap.GetWidth(), 9);
+    EXPECT_EQ(platform.GetPixelFormat(), pf24bit);
+    EXPECT_EQ(reader.GetPixelFormat(), ie24RGB);
+}
+
 TEST(BitmapStorage, ADibSectionIsDrawnOnAndCopiedOut) {
     TIEDibbitmap dib;
     EXPECT_FALSE(dib.Allocate(10, 10, ie8g));

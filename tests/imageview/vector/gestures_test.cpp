@@ -1,6 +1,7 @@
 #include <QProcess>
 #include <optional>
 
+#include "document/objects/polyline_points.h"
 #include "imagecore/processing/lumivex_proc.h"
 #include "imageview/vector/vect_fixture.h"
 

@@ -63,7 +63,7 @@ void CanvasCommands::NewFromStoredSize() {
 
 void CanvasCommands::mnFileNewClick() {
     view_.DeactivateTextEdit();
-    if (editor_.FModified) {
+    if (editor_.IsModified()) {
         const auto answer =
             AskOwnerCentered(&editor_.Window, "The current capture will be reset. Do you want to continue?",
                              QMessageBox::Warning, QMessageBox::Yes | QMessageBox::Cancel);
@@ -82,15 +82,15 @@ void CanvasCommands::mnCanvasSettingsClick() {
 void CanvasCommands::SetBlankCanvas(TIEBitmap&& blank, TColor color) {
     view_.SetCurrentLayer(0);
     ReplacePicture(editor_.Canvas(), std::move(blank));
-    editor_.CanvasColor = color;
-    editor_.DocumentChanged();
+    editor_.SetCanvasColor(color);
+    editor_.MarkModified(Redraw::Document);
 }
 
 void CanvasCommands::ResizeCanvas(QSize size) {
     TIEBitmap& canvas = editor_.Canvas();
     canvas.SetPixelFormat(ie24RGB);
-    canvas.ResizeCanvas(size.width(), size.height(), ColorToRGB(editor_.CanvasColor), 255);
-    editor_.DocumentChanged();
+    canvas.ResizeCanvas(size.width(), size.height(), ColorToRGB(editor_.GetCanvasColor()), 255);
+    editor_.MarkModified(Redraw::Document);
 }
 
 void CanvasCommands::PlacePicture(const TIEBitmap& picture, const QString& question) {
@@ -122,7 +122,7 @@ void CanvasCommands::CropSelection() {
     }
     view_.GetIEBitmap()->AssignImage(std::move(pixels));
     view_.Deselect();
-    editor_.DocumentChanged();
+    editor_.MarkModified(Redraw::Document);
     if (editor_.IsLayerCurrent()) editor_.SelectLayer(view_.GetCurrentLayerIndex());
 }
 
@@ -143,7 +143,7 @@ void CanvasCommands::Reframe(const TRect& frame) {
     editor_.LumivexProc.SaveUndo(ieusProject);
     ResizeCanvas(frame.Size().expandedTo({1, 1}));
     MoveContent(-frame.TopLeft());
-    editor_.DocumentChanged();
+    editor_.MarkModified(Redraw::Document);
 }
 
 void CanvasCommands::MoveContent(QPoint step) {

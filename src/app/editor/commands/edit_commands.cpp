@@ -28,7 +28,7 @@ void EditCommands::mnUndoObjectClick() {
     if (!editor_.LumivexProc.CanUndo()) return;
     editor_.LumivexProc.Undo();
     editor_.LumivexProc.ClearLastUndo();
-    editor_.DocumentChanged();
+    editor_.MarkModified(Redraw::Document);
 }
 
 void EditCommands::CopySelection() {
@@ -50,7 +50,7 @@ void EditCommands::PasteClipboard() {
     } else if (ClipboardHasFormat(kObjectsClipboardFormat)) {
         editor_.DeselectAll();
         view_.PasteObjectsFromClipboard(kPasteOffset, kPasteOffset);
-        editor_.FModified = true;
+        editor_.MarkModified(Redraw::None);
     }
 }
 
@@ -77,7 +77,7 @@ void EditCommands::DeleteFromLayer() {
     } else {
         view_.RemoveLayer(layer);
     }
-    editor_.DocumentChanged();
+    editor_.MarkModified(Redraw::Document);
 }
 
 void EditCommands::actEditSelectAllObjectsExecute() {
@@ -104,14 +104,14 @@ void EditCommands::Nudge(QPoint step) {
         TIELayer& layer = view_.GetCurrentLayer();
         layer.SetPos(layer.GetPos() + step);
         editor_.ShowPosition(layer.GetPos());
-        return editor_.DocumentChanged();
+        return editor_.MarkModified(Redraw::Document);
     }
-    for (const int hobj : editor_.SelectedObjects()) {
+    const std::vector<int> selected = editor_.SelectedObjects();
+    for (const int hobj : selected) {
         MoveObjectBy(view_.Objects()[hobj], step);
         editor_.ShowPosition(view_.Objects()[hobj].Start());
-        editor_.FModified = true;
     }
-    view_.RepaintObjects();
+    if (!selected.empty()) editor_.MarkModified(Redraw::Objects);
 }
 
 }  // namespace qm

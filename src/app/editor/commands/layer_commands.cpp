@@ -22,7 +22,7 @@ void LayerCommands::RotateSelection(double angle) {
     if (editor_.HasSelectedObjects()) editor_.LumivexProc.SaveUndo(ieusObjects);
     for (const int hobj : editor_.SelectedObjects()) view_.RotateObject(hobj, ierObject, angle);
     if (editor_.IsLayerCurrent()) RotateLayer(angle);
-    editor_.DocumentChanged();
+    editor_.MarkModified(Redraw::Document);
 }
 
 // Stretched layers are resampled first, which the current picture alone could not undo.
@@ -47,18 +47,18 @@ void LayerCommands::actLevelSendToBackExecute() {
 
 // The undo steps of pictures name their layer by its index, so a change of that must be a step too.
 void LayerCommands::MoveLayerTo(int index) {
-    if (editor_.HasSelectedObjects()) editor_.FModified = true;
+    if (editor_.HasSelectedObjects()) editor_.MarkModified(Redraw::None);
     if (!editor_.IsLayerCurrent() || view_.GetCurrentLayerIndex() == index) return;
     editor_.LumivexProc.SaveUndo(ieusProject);
     view_.MoveLayer(view_.GetCurrentLayerIndex(), index);
-    editor_.DocumentChanged();
+    editor_.MarkModified(Redraw::Document);
 }
 
 void LayerCommands::mnRestoreLayerSizeClick() {
     TIELayer& layer = view_.GetCurrentLayer();
     layer.Width = 0;
     layer.Height = 0;
-    editor_.DocumentChanged();
+    editor_.MarkModified(Redraw::Document);
 }
 
 void LayerCommands::ApplyEffect(Effect effect) {
@@ -73,7 +73,7 @@ void LayerCommands::ApplyEffect(Effect effect) {
                                kShadowIntensity);
             break;
     }
-    editor_.DocumentChanged();
+    editor_.MarkModified(Redraw::Document);
 }
 
 bool LayerCommands::EnsureAreaSelected() {

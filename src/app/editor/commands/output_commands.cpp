@@ -1,7 +1,5 @@
 #include "app/editor/commands/output_commands.h"
 
-#include <QFileInfo>
-
 #include "imageio/io_dialogs.h"
 #include "imageio/lumivex_io.h"
 #include "platform/clipboard.h"
@@ -12,54 +10,15 @@
 namespace qm {
 namespace {
 
-constexpr char kSaveFilter[] =
-    "JPEG Bitmap (JPG)|*.jpg|CompuServe Bitmap (GIF)|*.gif|TIFF Bitmap (TIF)|*.tif|PaintBrush (PCX)|*.pcx|"
-    "Portable Network Graphics (PNG)|*.png|Windows Bitmap (BMP)|*.bmp|OS/2 Bitmap (BMP)|*.bmp|"
-    "Targa Bitmap (TGA)|*.tga|Portable PixMap (PXM)|*.pxm|Portable PixMap (PPM)|*.ppm|Portable GreyMap (PGM)|*.pgm|"
-    "Portable Bitmap (PBM)|*.pbm|JPEG2000 (JP2)|*.jp2|JPEG2000 Code Stream (J2K)|*.j2k|Multipage PCX (DCX)|*.dcx";
-
-void SetScreenResolution(TIOParamsVals& params) {
-    Desktop* desktop = Desktop::Get();
-    params.SetDpi(desktop ? desktop->GetDpi().height() : TFont::kPixelsPerInch);
-}
-
-QString WithoutExtension(const QString& fileName) {
-    const QString extension = QFileInfo(fileName).suffix();
-    return extension.isEmpty() ? fileName : fileName.chopped(extension.size() + 1);
-}
-
-// One writer serves the three portable formats, and goes by the depth and by the colours that the picture has, so a
-// bitmap or a greymap is made of it here.
-void FitToExtension(TLumivexIO& io, const QString& fileName) {
-    const QString extension = QFileInfo(fileName).suffix().toLower();
-    if (extension != "pbm" && extension != "pgm" && extension != "ppm") return;
-    io.Params.BitsPerSample = extension == "pbm" ? 1 : 8;
-    io.Params.SamplesPerPixel = extension == "ppm" ? 3 : 1;
-    if (extension != "ppm") io.GetIEBitmap()->SetPixelFormat(extension == "pbm" ? ie1g : ie8g);
-}
-
 void SetLayersCropped(TLumivexView& view, bool cropped) {
     for (int index = 1; index < view.GetLayerCount(); ++index) view.GetLayer(index).Cropped = cropped;
 }
 
 }  // namespace
 
-OutputCommands::OutputCommands(Editor& editor, CanvasCommands& canvas, const Settings& settings)
-    : SaveLumivexDialog(&editor.Window),
-      editor_(editor),
-      view_(editor.LumivexVect),
-      canvas_(canvas),
-      settings_(settings) {
-    SaveLumivexDialog.Title = "Save Picture As";
-    SaveLumivexDialog.DefaultExt = ".jpg";
-    SaveLumivexDialog.Filter = kSaveFilter;
-    SaveLumivexDialog.SetFilterIndex(3);
-    SaveLumivexDialog.Options = {ofOverwritePrompt, ofHideReadOnly};
-    SaveLumivexDialog.SetAttachedLumivexIO(&view_.GetIO());
-}
-
-QString OutputCommands::GetFirstSaveFilter() {
-    return kSaveFilter;
+void OutputCommands::SetScreenResolution(TIOParamsVals& params) {
+    Desktop* desktop = Desktop::Get();
+    params.SetDpi(desktop ? desktop->GetDpi().height() : TFont::kPixelsPerInch);
 }
 
 void OutputCommands::ComposeOutputImage(TLumivexVect& target) {
@@ -78,48 +37,6 @@ std::unique_ptr<TLumivexVect> OutputCommands::ComposeWithoutSelection() {
     return target;
 }
 
-bool OutputCommands::SaveComposedPicture(const QString& fileName) {
-    return Save(ComposeWithoutSelection()->GetIO(), fileName);
-}
-
-// A writer may change the parameters that it is given, so the user's own are never handed to one.
-bool OutputCommands::Save(TLumivexIO& io, const QString& fileName) {
-    io.Params.Assign(view_.GetIO().Params);
-    SetScreenResolution(io.Params);
-    FitToExtension(io, fileName);
-    {
-        const WaitCursor busy;
-        io.SaveToFile(fileName);
-    }
-    if (io.Aborting) editor_.ReportSaveFailure(fileName);
-    return !io.Aborting;
-}
-
-bool OutputCommands::ChooseFileName() {
-    if (SaveLumivexDialog.GetFileName().isEmpty()) SaveLumivexDialog.SetFileName(WithoutExtension(editor_.FFileName));
-    return SaveLumivexDialog.Execute();
-}
-
-void OutputCommands::mnFileSaveAsClick() {
-    if (ChooseFileName()) SavePicture(SaveLumivexDialog.GetFileName());
-}
-
-void OutputCommands::SavePicture(const QString& fileName) {
-    const StatusStep step(editor_, "Saving file: " + fileName);
-    if (settings_.FitBeforeSave) canvas_.FitCanvasToObjects();
-    SaveComposedPicture(fileName);
-}
-
-void OutputCommands::mnLayerSaveAsClick() {
-    if (!editor_.IsLayerCurrent()) return editor_.Warn("Please select a layer first");
-    if (!ChooseFileName()) return;
-    const QString fileName = SaveLumivexDialog.GetFileName();
-    const StatusStep step(editor_, "Saving file: " + fileName);
-    TIEBitmap picture = *view_.GetIEBitmap();
-    TLumivexIO io(picture);
-    Save(io, fileName);
-}
-
 void OutputCommands::actCopyToClipboardAsImageExecute() {
     const StatusStep step(editor_, "Copying image to clipboard");
     const auto target = ComposeWithoutSelection();
@@ -129,7 +46,7 @@ void OutputCommands::actCopyToClipboardAsImageExecute() {
 }
 
 void OutputCommands::actPrintExecute() {
-    const QString fileName = editor_.FFileName;
+    const QString fileName = editor_.GetFileName();
     const StatusStep step(editor_, "Printing file: " + fileName);
     const auto target = ComposeWithoutSelection();
     target->GetIO().ShowPrintPreview(PrintDialogKind::Compact, fileName, /*printAnnotations=*/true,

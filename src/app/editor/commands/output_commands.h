@@ -34,6 +34,8 @@ public:
     void actPrintExecute();
 
 private:
+    // Pictures leave at the resolution of the screen they were taken from.
+    static void SetScreenResolution(TIOParamsVals& params);
     std::unique_ptr<TLumivexVect> ComposeWithoutSelection();
     bool ChooseFileName();
     bool Save(TLumivexIO& io, const QString& fileName);

@@ -66,19 +66,17 @@ ProjectCommands::ProjectCommands(Editor& editor, CanvasCommands& canvas, OutputC
 }
 
 bool ProjectCommands::SaveProject() {
-    return editor_.FFileName == kUntitled ? SaveProjectAs() : WriteProject(editor_.FFileName);
+    return editor_.GetFileName() == kUntitled ? SaveProjectAs() : WriteProject(editor_.GetFileName());
 }
 
 bool ProjectCommands::SaveProjectAs() {
-    const QString fileName = ChooseProject(editor_.Window, QFileDialog::AcceptSave, editor_.FFileName);
+    const QString fileName = ChooseProject(editor_.Window, QFileDialog::AcceptSave, editor_.GetFileName());
     return !fileName.isEmpty() && SaveProjectTo(fileName);
 }
 
 bool ProjectCommands::SaveProjectTo(const QString& fileName) {
     editor_.DeselectAll();
     if (!WriteProject(fileName)) return false;
-    editor_.FFileName = fileName;
-    editor_.UpdateCaption();
     MRU.AddRecentFile(fileName);
     return true;
 }
@@ -91,7 +89,7 @@ bool ProjectCommands::WriteProject(const QString& fileName) {
         return true;
     });
     if (saved) {
-        editor_.FModified = false;
+        editor_.MarkSaved(fileName);
     } else {
         editor_.ReportSaveFailure(fileName);
     }
@@ -100,7 +98,7 @@ bool ProjectCommands::WriteProject(const QString& fileName) {
 
 bool ProjectCommands::ConfirmClosing() {
     view_.DeactivateTextEdit();
-    if (!editor_.FModified) return true;
+    if (!editor_.IsModified()) return true;
     const auto answer =
         AskOwnerCentered(&editor_.Window, "The project may include unsaved changes.\n\rDo you want to save it?",
                          QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -125,7 +123,7 @@ bool ProjectCommands::OpenFile(const QString& fileName) {
     for (const int hobj : view_.Objects().DrawOrder()) {
         if (view_.GetObjKind(hobj) == iokMemo) view_.SetObjMemoHasBitmap(hobj, false);
     }
-    editor_.CanvasColor = CornerColor(editor_.Canvas());
+    editor_.SetCanvasColor(CornerColor(editor_.Canvas()));
     editor_.DocumentReplaced(fileName);
     outputs_.SaveLumivexDialog.SetFileName({});
     MRU.AddRecentFile(fileName);

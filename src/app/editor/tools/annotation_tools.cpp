@@ -106,7 +106,7 @@ void AnnotationTools::UseBalloonTool() {
 }
 
 void AnnotationTools::LumivexVectNewObject(int hobj) {
-    editor_.FModified = true;
+    editor_.MarkModified(Redraw::None);  // amid the gesture that made it
     if (view_.GetObjKind(hobj) == iokMemo) MakeBalloon(view_, hobj, editor_.Tools.BalloonForm->GetBalloonKind());
     if (view_.GetObjKind(hobj) == iokPolyline) view_.SetObjPolylineClosed(hobj, true);
     if (settings_.SelectionModeAfterNewObject) SelectTool(tbSelect);
@@ -150,7 +150,7 @@ void AnnotationTools::FillSelectedArea() {
     view_.GetIEBitmap()->SetPixelFormat(ie24RGB);
     view_.SetAlphaInSelection(kOpaque);
     view_.FillSelection(ToRGB(editor_.Tools.pnlForeColor->GetColor()));
-    editor_.DocumentChanged();
+    editor_.MarkModified(Redraw::Document);
 }
 
 // The move tool is two of the view's modes, one for objects and one for layers. This switches to the one that the

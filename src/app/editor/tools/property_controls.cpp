@@ -101,9 +101,9 @@ void PropertyControls::ApplyObjectProperties() {
         view_.SetObjBrushColor(hobj, tools_.pnlBackColor->GetColor());
         view_.SetObjPenWidth(hobj, tools_.PenWidthForm->GetPenWidth());
     }
-    if (editor_.HasSelectedObjects()) editor_.FModified = true;
+    if (editor_.HasSelectedObjects()) editor_.MarkModified(Redraw::None);
     if (editor_.IsLayerCurrent() && std::exchange(view_.GetCurrentLayer().Transparency, opacity) != opacity) {
-        editor_.DocumentChanged();
+        editor_.MarkModified(Redraw::Document);
     }
 }
 
@@ -139,7 +139,7 @@ void PropertyControls::ApplyFontToObjects() {
         view_.SetObjFont(hobj, font);
         if (alignment >= 0) view_.SetObjTextAlign(hobj, kAlignments[alignment]);
     }
-    if (editor_.HasSelectedObjects()) editor_.FModified = true;
+    if (editor_.HasSelectedObjects()) editor_.MarkModified(Redraw::None);
 }
 
 void PropertyControls::ShowObjectFont() {

@@ -1,8 +1,5 @@
 #include "app/editor/commands/share_commands.h"
 
-#include "app/editor/dialogs/mail_to_form.h"
-#include "app/product/product.h"
-#include "app/sharing/send_mail.h"
 #include "app/windows/message_boxes.h"
 #include "platform/shell.h"
 
@@ -34,18 +31,6 @@ ShareCommands::ShareCommands(Editor& editor, OutputCommands& outputs, SettingsCo
     trayIcon.OnBalloonHintClick = [this] { TrayIconBalloonHintClick(); };
     settings.OnSignUp = [this] { uploadJob_.OpenSignUpPage(); };
     UpdateUploadCaption();
-}
-
-void ShareCommands::actSendByEmailExecute(TMailToForm& dialog) {
-    const StatusStep step(editor_, "Sending file by email: " + editor_.FFileName);
-    if (!dialog.Execute()) return;
-    const QString attachment = files_.NewPath(dialog.GetAttachmentName());
-    if (!outputs_.SaveComposedPicture(attachment)) return;
-
-    const QString body =
-        "This screenshot was created using - Quillomark\nYou can download it free at: " + MakerAddress();
-    const MailValues request{{"subject", "Screenshot"}, {"attachment0", attachment}, {"body", body}};
-    if (SendMapiMail(&editor_.Window, request) != 0) QFile::remove(attachment);
 }
 
 void ShareCommands::actUploadToPBExecute() {

@@ -1,0 +1,9 @@
+// Whether the program starts with the user's session: an entry in the desktop's autostart folder.
+#pragma once
+
+namespace qm {
+
+bool IsAutoStartOn();
+void SetAutoStart(bool on);
+
+}  // namespace qm
