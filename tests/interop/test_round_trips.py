@@ -48,7 +48,9 @@ def pillow_made(pixels, extension, mode=None, **options):
         from PIL import Image
         source = tmp_path / f"in.{extension}"
         image = Image.fromarray(pixels)
-        (image.convert(mode) if mode else image).save(source, **options)
+        # An adaptive palette holds the picture's own colours, in the order of the transparency entries.
+        palette = {"palette": Image.Palette.ADAPTIVE} if mode == "P" else {}
+        (image.convert(mode, **palette) if mode else image).save(source, **options)
         return source
     return make
 
