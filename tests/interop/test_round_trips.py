@@ -48,7 +48,9 @@ def pillow_made(pixels, extension, mode=None, **options):
         from PIL import Image
         source = tmp_path / f"in.{extension}"
         image = Image.fromarray(pixels)
-        (image.convert(mode) if mode else image).save(source, **options)
+        # An adaptive palette holds the picture's own colours, in the order of the transparency entries.
+        palette = {"palette": Image.Palette.ADAPTIVE} if mode == "P" else {}
+        (image.convert(mode, **palette) if mode else image).save(source, **options)
         return source
     return make
 
@@ -139,6 +141,8 @@ CASES = {name: Case(*value) for name, value in {
     "gif 16": (imagemagick(poster(16), "gif"), deep),
     "gif 256": (imagemagick(poster(256), "gif"), deep),
     "gif transparent": (imagemagick(with_alpha(poster(100), 2), "gif"), deep),
+    # The colours under the transparent pixels must not cost the visible ones their entries.
+    "gif transparent 3": (imagemagick(with_alpha(poster(3), 2), "gif"), deep),
     "gif gray": (imagemagick(gray(), "gif"), deep),
     # TIFF
     "tiff bilevel": (libtiff(gray(2), "-c", "g4", made="-type Bilevel -depth 1 -compress none"), deep),

@@ -58,6 +58,11 @@ def test_alpha_of_the_colour_map_and_alpha_that_is_all_zero(tmp_path):
     mapped = make_tga(tmp_path / "in.tga", 1, 8, (3, 1), bytes([1, 2, 3, 40, 5, 6, 7, 80, 9, 9, 9, 9, 255, 254, 0]),
                       color_map=(254, 3, 32))
     assert ours(mapped).tolist() == [[[7, 6, 5, 80], [3, 2, 1, 40], [28, 28, 60, 255]]]
+    # Saved with the settings of the load, it keeps its alpha.
+    mapped = make_tga(tmp_path / "in.tga", 1, 8, (3, 1), bytes([1, 2, 3, 0, 5, 6, 7, 80, 9, 9, 9, 255, 2, 1, 0]),
+                      color_map=(0, 3, 32))
+    convert(mapped, tmp_path / "again.tga")
+    assert_same(magick(tmp_path / "again.tga"), magick(mapped))
     assert ours(make_tga(tmp_path / "in.tga", 2, 32, (1, 1), bytes([1, 2, 3, 0]))).tolist() == [[[3, 2, 1, 255]]]
 
 
@@ -70,6 +75,9 @@ def test_alpha_of_the_colour_map_and_alpha_that_is_all_zero(tmp_path):
     (poster(200, width=301), dict(SamplesPerPixel=3), (10, 24)),
     (photo(), dict(SamplesPerPixel=3, TGACompressed=False), (2, 24)),
     (with_alpha(photo()), {}, (2, 32)),
+    # A colour map has no room for alpha.
+    (with_alpha(poster(30), 2), dict(BitsPerSample=8, SamplesPerPixel=1), (2, 32)),
+    (with_alpha(gray(2), 4), dict(BitsPerSample=1, SamplesPerPixel=1), (2, 32)),
 ])
 def test_others_read_what_we_write(tmp_path, pixels, settings, expected):
     target = tmp_path / "out.tga"

@@ -122,8 +122,14 @@ void FileWriter::WriteTrueColor(const TIEBitmap& image, const TIEBitmap* alpha) 
 void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
     if (bitmap.IsEmpty() || std::max(bitmap.GetWidth(), bitmap.GetHeight()) > kLargestSide) return progress.Abort();
     FileWriter file(stream, bitmap.GetSize(), params, progress);
+    const TIEBitmap* alpha = bitmap.GetMatchingAlphaChannel();
+    // Grey, bilevel and colour-mapped pixels have no room for the alpha channel: the colour map holds 24-bit entries.
+    if (params.SamplesPerPixel == 1 && alpha && !alpha->Full) {
+        params.BitsPerSample = 8;
+        params.SamplesPerPixel = 4;
+    }
     if (params.SamplesPerPixel != 1) {
-        file.WriteTrueColor(*ConvertedImage(bitmap, {ie24RGB}), bitmap.GetMatchingAlphaChannel());
+        file.WriteTrueColor(*ConvertedImage(bitmap, {ie24RGB}), alpha);
     } else if (params.BitsPerSample == 1) {
         file.WriteBilevel(BilevelImage(bitmap).Bitmap());
     } else {
