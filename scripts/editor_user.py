@@ -23,10 +23,11 @@ def ini(sections):
 class EditorUser:
     """Points on the canvas are its pixels; it must be shown whole, at 100 %."""
 
-    def __init__(self, desktop, canvas=(800, 600), colors=None, font_size=16, general=None):
+    def __init__(self, desktop, canvas=(800, 600), colors=None, font_size=16, general=None, scale=1):
         """`colors` are the canvas's, the foreground and the background, each as (red, green, blue); `general` holds
-        further values of the settings' General section."""
-        self.desktop, self.canvas, self.xdotool = desktop, canvas, desktop.xdotool
+        further values of the settings' General section; `scale` is the desktop's, by which the program multiplies
+        its window pixels."""
+        self.desktop, self.canvas, self.xdotool, self.scale = desktop, canvas, desktop.xdotool, scale
         color, foreground, background = (f"integer:{int.from_bytes(rgb, 'little')}"
                                          for rgb in colors or ((255, 255, 255), (0, 0, 0), (166, 202, 240)))
         self._store("settings.dat", {"CaptureSettings": {"CaptureMouseCursor": 0, "ShutterSound": 0},
@@ -40,7 +41,8 @@ class EditorUser:
         })
 
     def start(self, *arguments, **options):
-        self.process = self.desktop.start(PROGRAM, *arguments, env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}, **options)
+        env = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_SCALE_FACTOR": str(self.scale)}
+        self.process = self.desktop.start(PROGRAM, *arguments, env=env, **options)
         self.window = self.wait_for_focus(EDITOR)
         self._places = {}
         self.place_of("Canvas")
@@ -79,10 +81,10 @@ class EditorUser:
     # Controls
 
     def controls(self):
-        """The places of the controls that are showing, by name."""
+        """The places of the controls that are showing, by name, in pixels of the screen."""
         listed = self.desktop.run(sys.executable, SCRIPTS / "list_controls.py", "Quillomark", check=False,
                                   stderr=subprocess.DEVNULL)
-        return {name: place for name, *place in json.loads(listed or "[]")}
+        return {name: [round(value * self.scale) for value in place] for name, *place in json.loads(listed or "[]")}
 
     def place_of(self, name):
         def find():

@@ -3,6 +3,7 @@ import io
 import resource
 import subprocess
 import sys
+import time
 
 import numpy as np
 import pytest
@@ -215,8 +216,8 @@ def inside(desktop, user, box):
     return np.array(desktop.screenshot().crop((left + 6, top + 6, right - 6, bottom - 6)).convert("RGB"))
 
 
-def assert_edited_as_shown(desktop, user, box, tmp_path, name):
-    """Ends the editing, and compares the text before and after; only the caret, one column, may differ."""
+def assert_edited_as_shown(desktop, user, box, tmp_path, name, caret=1):
+    """Ends the editing, and compares the text before and after; only the caret, `caret` columns wide, may differ."""
     edited = inside(desktop, user, box)
     user.click(MOVE_TOOL)
     # The grip on the top edge gives way to the frame.
@@ -225,8 +226,8 @@ def assert_edited_as_shown(desktop, user, box, tmp_path, name):
     shown = inside(desktop, user, box)
     Image.fromarray(np.hstack([edited, shown])).save(tmp_path / f"{name}.png")
     changed = (edited != shown).any(axis=2)
-    assert changed.sum() <= edited.shape[0], f"the text moved as the editing ended; see {tmp_path / name}.png"
-    assert changed.any(axis=0).sum() <= 1
+    assert changed.sum() <= caret * edited.shape[0], f"the text moved as the editing ended; see {tmp_path / name}.png"
+    assert changed.any(axis=0).sum() <= caret
 
 
 def saved_texts(user, tmp_path):
@@ -244,6 +245,17 @@ def test_a_text_is_edited_where_it_is_shown(desktop, tmp_path, tool, box):
     user.type("hello world")
     assert_edited_as_shown(desktop, user, box, tmp_path, "typed")
     assert saved_texts(user, tmp_path) == ["hello world"]
+
+
+def test_a_text_is_edited_as_it_is_shown_on_a_desktop_of_scale_2(tmp_path):
+    with VirtualDesktop(2560, 1600) as desktop:
+        user = EditorUser(desktop, (400, 140), scale=2).start()
+        user.draw("Annotation", TEXT_BOX[:2], TEXT_BOX[2:])
+        user.type("hello world")
+        time.sleep(1)  # for the last letters to be drawn
+        # The caret is a window pixel wide.
+        assert_edited_as_shown(desktop, user, TEXT_BOX, tmp_path, "scaled", caret=2)
+        assert saved_texts(user, tmp_path) == ["hello world"]
 
 
 def test_ctrl_end_ends_the_selection_of_a_text_and_goes_to_its_end(desktop, tmp_path):

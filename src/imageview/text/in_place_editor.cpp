@@ -9,19 +9,6 @@
 #include "platform/arithmetic.h"
 
 namespace qm {
-namespace {
-
-// The painter centres every text that is neither left nor right aligned.
-Qt::Alignment HorizontalAlignmentOf(TIEAlignment align) {
-    switch (align) {
-        case iejLeft: return Qt::AlignLeft;
-        case iejRight: return Qt::AlignRight;
-        default: return Qt::AlignHCenter;
-    }
-}
-
-}  // namespace
-
 InPlaceEditor::InPlaceEditor(TLumivexVect& view)
     : view_(view),
       textEditor_(std::make_unique<TIEEdit>(view.viewport())),
@@ -61,6 +48,7 @@ void InPlaceEditor::Activate(int hobj) {
     } else {
         textEditor_->setText(object->Text.Text());
         textEditor_->selectAll();
+        Place();
     }
     ActiveWindow().show();
     TakeFocus();
@@ -84,7 +72,7 @@ void InPlaceEditor::TakeTextBack(TIEVObjRecord& object) {
         if (object.TextAutoSize) object.y2 = object.y1 + memoEditor_->GetBox().height() - 1;
     } else {
         object.Text = FormattedText(textEditor_->text());
-        if (object.TextAutoSize) FitWidth(object, textEditor_->text());
+        if (object.TextAutoSize) object.x2 = FittedRight(object, textEditor_->text());
     }
 }
 
@@ -110,31 +98,43 @@ void InPlaceEditor::Place() {
                           object->TextAutoSize);
 }
 
+// An auto-sized box keeps room for the next letter while it is edited, and ends fitted to its text: the text is
+// laid out in the box it will have.
 void InPlaceEditor::PlaceText(const TIEVObjRecord& text, const TRect& corners) {
-    textEditor_->setGeometry(view_.FromClient(corners));
-    QFont font = ZoomedFontOf(text, view_.ScreenMapping().ZoomY(), corners.Height()).ToQFont();
-    font.setPixelSize(std::max(1, Round(font.pixelSize() / view_.devicePixelRatioF())));
-    textEditor_->setFont(font);
+    const QRect place = view_.FromClient(corners);
+    textEditor_->setGeometry(place);
+    const ObjectMapping mapping = view_.ScreenMapping();
+    const double ratio = view_.devicePixelRatioF();
+    const TFont font = ZoomedFontOf(text, mapping.ZoomY(), corners.Height());
+    QFont shown = font.ToQFont();
+    shown.setPixelSize(std::max(1, Round(shown.pixelSize() / ratio)));
+    textEditor_->setFont(shown);
     QPalette palette = textEditor_->palette();
     palette.setColor(QPalette::Text, ToQColor(text.PenColor));
     palette.setColor(QPalette::Base, ToQColor(text.BrushStyle == bsSolid ? text.BrushColor : view_.GetBackground()));
     textEditor_->setPalette(palette);
-    const double ratio = view_.devicePixelRatioF();
-    textEditor_->AlignAsDrawn(HorizontalAlignmentOf(text.TextAlign),
-                              Round(TextIndentOf(text, view_.ScreenMapping().ZoomX()) / ratio));
+    TRect box = corners;
+    if (text.TextAutoSize) {
+        TIEVObjRecord fitted = text;
+        fitted.x2 = FittedRight(text, textEditor_->text());
+        box = mapping.Corners(fitted).Ordered();
+    }
+    const QPoint origin = (QPointF(place.topLeft()) * ratio).toPoint();
+    textEditor_->DrawAs(font, text.TextAlign, box.Translated(-origin.x(), -origin.y()),
+                        TextIndentOf(text, mapping.ZoomX()));
 }
 
 // The painter starts the text behind the frame, so the box needs that much more to show all of it.
-void InPlaceEditor::FitWidth(TIEVObjRecord& text, const QString& content) const {
+int InPlaceEditor::FittedRight(const TIEVObjRecord& text, const QString& content) const {
     const ObjectMapping mapping = view_.ScreenMapping();
     const QFont font = ZoomedFontOf(text, mapping.ZoomY(), mapping.Corners(text).Height()).ToQFont();
-    text.x2 = text.x1 + Trunc(QFontMetrics(font).horizontalAdvance(content) / mapping.ZoomX()) + TextIndentOf(text, 1);
+    return text.x1 + Trunc(QFontMetrics(font).horizontalAdvance(content) / mapping.ZoomX()) + TextIndentOf(text, 1);
 }
 
 void InPlaceEditor::HandleEditChange() {
     TIEVObjRecord* text = EditedObject();
     if (!text || !text->TextAutoSize) return;
-    FitWidth(*text, textEditor_->text() + u'M');
+    text->x2 = FittedRight(*text, textEditor_->text() + u'M');
     view_.RepaintObjects();
 }
 

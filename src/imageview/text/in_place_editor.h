@@ -37,7 +37,8 @@ private:
     QWidget& ActiveWindow() const;
     void PlaceText(const TIEVObjRecord& text, const TRect& corners);
     void TakeTextBack(TIEVObjRecord& object);
-    void FitWidth(TIEVObjRecord& text, const QString& content) const;
+    // Where the right edge of an auto-sized text goes.
+    int FittedRight(const TIEVObjRecord& text, const QString& content) const;
 
     bool IsTakenByApplication(QKeyEvent& event) const;
     void HandleEditKeyDown(QKeyEvent& event);

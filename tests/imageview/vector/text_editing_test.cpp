@@ -3,7 +3,9 @@
 #include <QFontDialog>
 #include <QInputMethodEvent>
 
+#include "document/objects/painting/text_painters.h"
 #include "imageview/vector/vect_fixture.h"
+#include "platform/graphics/canvas.h"
 #include "platform/io/memory_stream.h"
 
 namespace qm {
@@ -103,6 +105,69 @@ TEST_F(TextEditing, ATextIsEditedWhereAndAsItIsDrawn) {
                 ASSERT_FALSE(view.IsEditingText());
                 EXPECT_EQ(Screen().copy(inside), edited);
             }
+        }
+    }
+
+    // Letters from a second font, and an auto-sized box, which ends the edit fitted to what was typed.
+    text.LogFont = TLogFont{.lfHeight = -16};
+    text.PenStyle = psSolid;
+    text.PenWidth = 1;
+    text.y2 = text.y1 + 40;
+    for (const auto& [content, autoSize] : {std::pair(u"caf\u00E9 \u65E5\u672C", false), std::pair(u"hello", true)}) {
+        for (const TIEAlignment align : {iejLeft, iejCenter, iejRight}) {
+            SCOPED_TRACE(testing::Message() << "auto-size " << autoSize << ", alignment " << int{align});
+            text.Text = FormattedText(QString::fromUtf16(content));
+            text.TextAutoSize = autoSize;
+            text.TextAlign = align;
+            text.x2 = 401;
+            view.ActivateTextEdit(0);
+            ASSERT_TRUE(view.IsEditingText());
+            Key(Qt::Key_End);
+            Type(" world");
+            QApplication::focusWidget()->clearFocus();
+            const QImage edited = Screen();
+            view.DeactivateTextEdit();
+            ASSERT_FALSE(view.IsEditingText());
+            ASSERT_LT(text.x2, autoSize ? 200 : 402);
+            const QRect inside(view.GetViewport().BitmapToScreen({104, 104}), QSize(text.x2 - text.x1 - 8, 33));
+            EXPECT_EQ(Screen().copy(inside), edited.copy(inside));
+        }
+    }
+}
+
+// The pointer finds the letters where they are drawn: a click between two of them puts the caret there, a drag
+// selects from the one place to the other, a double click selects a word.
+TEST_F(TextEditing, ThePointerPlacesTheCaretOfATextBetweenTheLettersItPointsAt) {
+    auto& text = AddObject(objects, iokText, {100, 100, 401, 130});
+    text.LogFont = TLogFont{.lfHeight = -24};
+    QImage none;
+    TCanvas canvas(none);
+    canvas.Font = ZoomedFontOf(text, 1, text.y2 - text.y1);
+    const QString content = "hello world";
+    for (const TIEAlignment align : {iejLeft, iejCenter, iejRight}) {
+        SCOPED_TRACE(testing::Message() << "alignment " << int{align});
+        text.TextAlign = align;
+        const int start = text.x1 + TextOffset(canvas, content, align, {301, 30}, TextIndentOf(text, 1)).x();
+        const auto before = [&](int letter) { return QPoint(start + canvas.TextWidth(content.left(letter)) + 1, 115); };
+        const struct {
+            std::function<void()> Point;
+            QString Expected;
+        } cases[] = {
+            {[&] { Click(before(3)); }, "helXlo world"},
+            {[&] { Click(before(10)); }, "hello worlXd"},
+            {[&] { Drag(before(2), before(8)); }, "heXrld"},
+            {[&] { Drag(before(8), before(2)); }, "heXrld"},
+            {[&] { Click(before(1)), Click(before(4), Qt::ShiftModifier); }, "hXo world"},
+            {[&] { DoubleClick(before(7)); }, "hello X"},
+        };
+        for (const auto& [point, expected] : cases) {
+            SCOPED_TRACE(expected.toStdString());
+            text.Text = FormattedText(content);
+            view.ActivateTextEdit(0);
+            point();
+            Type("X");
+            Key(Qt::Key_Return);
+            EXPECT_EQ(view.GetObjText(0), expected);
         }
     }
 }

@@ -14,22 +14,9 @@
 namespace qm {
 namespace {
 
-// Where text that is turned by its font's angle must start to lie in a box as its alignment asks.
-QPoint TextOffset(const TCanvas& canvas, const TIEVObjRecord& object, QSize box, int indent) {
-    const QSize text = canvas.TextExtent(object.Text.Text());
-    const double angle = qDegreesToRadians(canvas.Font.Orientation / 10.0);
-    const double sine = std::sin(angle);
-    const double cosine = std::cos(angle);
-    const int dy = Trunc(sine * text.width() + box.height() - cosine * text.height()) / 2;
-    switch (object.TextAlign) {
-        case iejLeft: return {std::abs(Trunc(sine * text.height())) + indent, dy};
-        case iejRight: return {Trunc(box.width() - cosine * text.width()) - indent, dy};
-        default: return {Trunc(box.width() - cosine * text.width() - sine * text.height()) / 2, dy};
-    }
-}
-
 void DrawTextIn(PaintJob& job, const TRect& box, int indent) {
-    const QPoint start = box.TopLeft() + TextOffset(job.Canvas.GetCanvas(), job.Object, box.Size(), indent);
+    const QPoint start = box.TopLeft() + TextOffset(job.Canvas.GetCanvas(), job.Object.Text.Text(),
+                                                    job.Object.TextAlign, box.Size(), indent);
     job.Canvas.Brush.SetStyle(bsClear);
     job.Canvas.TextOutClipped(box, start.x(), start.y(), job.Object.Text.Text());
 }
@@ -113,6 +100,19 @@ void DrawLabelBox(PaintJob& job, const TRect& label) {
 }
 
 }  // namespace
+
+QPoint TextOffset(const TCanvas& canvas, const QString& line, TIEAlignment align, QSize box, int indent) {
+    const QSize text = canvas.TextExtent(line);
+    const double angle = qDegreesToRadians(canvas.Font.Orientation / 10.0);
+    const double sine = std::sin(angle);
+    const double cosine = std::cos(angle);
+    const int dy = Trunc(sine * text.width() + box.height() - cosine * text.height()) / 2;
+    switch (align) {
+        case iejLeft: return {std::abs(Trunc(sine * text.height())) + indent, dy};
+        case iejRight: return {Trunc(box.width() - cosine * text.width()) - indent, dy};
+        default: return {Trunc(box.width() - cosine * text.width() - sine * text.height()) / 2, dy};
+    }
+}
 
 int TextIndentOf(const TIEVObjRecord& text, double zoom) {
     return text.PenStyle == psClear ? 0 : LimitCoordinate(Round(zoom * (text.PenWidth + 1)));
