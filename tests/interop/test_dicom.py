@@ -150,6 +150,21 @@ def test_native_and_coded_bytes_are_windowed_alike(tmp_path, dtype):
         assert_same(ours(recoded(source, LOSSLESS[coding])), expected, tolerance=1)
 
 
+def test_byte_samples_in_big_endian_words(tmp_path):
+    # Other writers state 8-bit pixel data as OW, whose bytes then change places in pairs; frames of an odd size
+    # begin in the middle of a pair.
+    for pixels, photometric in (np.stack([gray()[..., :1], gray(5)[..., :1], gray(9)[..., :1]]), "MONOCHROME2"), \
+                               (poster(200)[None], "RGB"):
+        whole = recoded(write(tmp_path / "in.dcm", data_set(pixels, photometric)), LOSSLESS["big-endian"]).read_bytes()
+        start = whole.index(b"\x7f\xe0\x00\x10OB\0\0") + 8
+        value = bytearray(whole[start + 4:])
+        value[0::2], value[1::2] = value[1::2], value[0::2]
+        source = tmp_path / "words.dcm"
+        source.write_bytes(whole[:start - 4] + b"OW\0\0" + whole[start:start + 4] + value)
+        for index in range(len(pixels)):
+            assert_same(ours(source, index=index), rendered(source, "+F", index + 1))
+
+
 def test_implicit_lengths_that_read_as_letters(tmp_path):
     # The low bytes of a length of 0x4142 are the letters "BA".
     data = data_set(SIGNED, BitsStored=12, ImageComments="A" * 0x4142)

@@ -193,6 +193,7 @@ TDICOMContext ParseDataSet(ByteReader& in, TIEDICOMTags& tags) {
         if (element.Id == kPixelData && depth == 0) {
             // A bare JFIF stream may be a mere preview, which counts only when no other pixel data follows.
             context.PixelDataPosition = in.Position();
+            context.HasPixelWords = element.VR == "OW";
             if (!StartsWith(in.Peek(kJfifStart.size()), kJfifStart)) break;
         }
         if (element.Length > 0 && element.Length <= in.Remaining()) element.Value = in.ReadBytes(element.Length);
