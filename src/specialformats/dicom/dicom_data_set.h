@@ -36,6 +36,7 @@ struct TDICOMContext {
     bool IsSigned = false;
     int BitsAllocated = 0;
     int BitsStored = 0;
+    int HighBit = -1;                      // not set: one below the bits stored
     std::array<PaletteTable, 3> Palettes;  // red, green, blue
 
     double WindowCenter = kNotSet;
