@@ -451,10 +451,11 @@ def test_colours_are_matched_to_the_thumbnail_of_a_tiff(tmp_path):
     tiff("Canon", "Canon EOS-1D", (48, 80), b"\xFF\xD8" + bytes(9000)),
     tiff("Canon", "Canon EOS-1D", (48, 80), bytes(9000)),
     pack.cr2("Canon EOS 350D DIGITAL", bytes(9000)),
+    tiff("Canon", "Canon EOS 350D DIGITAL", (96, 80), pack.lossless_jpeg(np.full((48, 80), 2048))),
     tiff("Kodak", "DC50", (48, 80), bytes(90000)),
     tiff("Kodak", "DC120", (48, 80), pack.swapped(pack.jpeg(photo())), raw={259: 7}),
     bytes(2465792),
-], ids=["edited", "no sensor", "huge", "unknown compression", "no marker", "no JPEG", "no size, no JPEG", "no token trees", "small JPEG",
-        "size unknown"])
+], ids=["edited", "no sensor", "huge", "unknown compression", "no marker", "no JPEG", "no size, no JPEG",
+        "frame larger than its data", "no token trees", "small JPEG", "size unknown"])
 def test_what_cannot_be_decoded_is_refused(tmp_path, file):
     refuses(tmp_path, file)

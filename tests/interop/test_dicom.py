@@ -150,6 +150,37 @@ def test_native_and_coded_bytes_are_windowed_alike(tmp_path, dtype):
         assert_same(ours(recoded(source, LOSSLESS[coding])), expected, tolerance=1)
 
 
+@pytest.mark.parametrize("high_bit, signed, coding", [(11, 0, "explicit"), (11, 0, "rle"), (15, 1, "explicit"),
+                                                     (13, 1, "big-endian")])
+def test_only_the_bits_stored_count(tmp_path, high_bit, signed, coding):
+    # What lies around the stored bits, such as an overlay in the bits above them, is not part of the value.
+    values = SIGNED if signed else SIGNED + 2000
+    low = high_bit - 11
+    overlay = np.random.default_rng(2).integers(0, 1 << (4 - low), SIGNED.shape) << (high_bit + 1)
+    words = ((values.astype("<i2").view("<u2") & 0xFFF) << low | overlay | (1 << low) - 1).astype("<u2")
+    data = data_set(words, BitsStored=12, PixelRepresentation=signed, WindowCenter=int(values.mean()), WindowWidth=3000)
+    data.HighBit = high_bit
+    source = recoded(write(tmp_path / "in.dcm", data), LOSSLESS[coding])
+    assert_same(ours(source), rendered(source, "+Wi", 1), tolerance=1)
+    data.WindowCenter = data.WindowWidth = None
+    assert np.array_equal(our_words(recoded(write(tmp_path / "in.dcm", data), LOSSLESS[coding])), stretched(values))
+
+
+def test_byte_samples_in_big_endian_words(tmp_path):
+    # Other writers state 8-bit pixel data as OW, whose bytes then change places in pairs; frames of an odd size
+    # begin in the middle of a pair.
+    for pixels, photometric in (np.stack([gray()[..., :1], gray(5)[..., :1], gray(9)[..., :1]]), "MONOCHROME2"), \
+                               (poster(200)[None], "RGB"):
+        whole = recoded(write(tmp_path / "in.dcm", data_set(pixels, photometric)), LOSSLESS["big-endian"]).read_bytes()
+        start = whole.index(b"\x7f\xe0\x00\x10OB\0\0") + 8
+        value = bytearray(whole[start + 4:])
+        value[0::2], value[1::2] = value[1::2], value[0::2]
+        source = tmp_path / "words.dcm"
+        source.write_bytes(whole[:start - 4] + b"OW\0\0" + whole[start:start + 4] + value)
+        for index in range(len(pixels)):
+            assert_same(ours(source, index=index), rendered(source, "+F", index + 1))
+
+
 def test_implicit_lengths_that_read_as_letters(tmp_path):
     # The low bytes of a length of 0x4142 are the letters "BA".
     data = data_set(SIGNED, BitsStored=12, ImageComments="A" * 0x4142)

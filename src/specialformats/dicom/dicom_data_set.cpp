@@ -23,6 +23,7 @@ enum : Tag {
     kColumns = 0x0028'0011,
     kBitsAllocated = 0x0028'0100,
     kBitsStored = 0x0028'0101,
+    kHighBit = 0x0028'0102,
     kPixelRepresentation = 0x0028'0103,
     kWindowCenter = 0x0028'1050,
     kWindowWidth = 0x0028'1051,
@@ -153,6 +154,7 @@ void NotePixelLayout(const Element& element, TDICOMContext& context) {
             if (context.BitsStored == 0) context.BitsStored = context.BitsAllocated;
             break;
         case kBitsStored: context.BitsStored = element.Number(); break;
+        case kHighBit: context.HighBit = element.Number(); break;
         case kPixelRepresentation: context.IsSigned = element.Number() == 1; break;
         default: break;
     }
@@ -193,6 +195,7 @@ TDICOMContext ParseDataSet(ByteReader& in, TIEDICOMTags& tags) {
         if (element.Id == kPixelData && depth == 0) {
             // A bare JFIF stream may be a mere preview, which counts only when no other pixel data follows.
             context.PixelDataPosition = in.Position();
+            context.HasPixelWords = element.VR == "OW";
             if (!StartsWith(in.Peek(kJfifStart.size()), kJfifStart)) break;
         }
         if (element.Length > 0 && element.Length <= in.Remaining()) element.Value = in.ReadBytes(element.Length);

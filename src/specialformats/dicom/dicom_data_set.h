@@ -26,6 +26,7 @@ struct TDICOMContext {
     TransferSyntax Syntax = TransferSyntax::Unknown;
     std::optional<bool> HasExplicitVR;  // unknown without a transfer syntax of the standard
     std::optional<std::int64_t> PixelDataPosition;
+    bool HasPixelWords = false;  // the pixel data is stated as OW, whatever its samples
 
     QSize Size{0, 0};
     int FrameCount = 1;
@@ -35,6 +36,7 @@ struct TDICOMContext {
     bool IsSigned = false;
     int BitsAllocated = 0;
     int BitsStored = 0;
+    int HighBit = -1;                      // not set: one below the bits stored
     std::array<PaletteTable, 3> Palettes;  // red, green, blue
 
     double WindowCenter = kNotSet;

@@ -8,10 +8,13 @@
 namespace qm::dicom {
 namespace {
 
-// Compressed samples have no bits above those stored, so the sign is the highest of these.
-int SignedValue(int sample, int sampleBits, int bitsStored) {
-    const int sign = 1 << (std::clamp(bitsStored, 1, sampleBits) - 1);
-    return (sample & (sign - 1)) - (sample & sign);
+// The value is the bits stored up to the high bit; the bits around them may hold overlays or nothing (PS3.5 8.1.1,
+// PS3.3 C.7.6.3.1.4).
+int StoredValue(int sample, int sampleBits, const TDICOMContext& context) {
+    const int bits = std::clamp(context.BitsStored, 1, sampleBits);
+    const int value = sample >> std::clamp(context.HighBit + 1 - bits, 0, sampleBits - bits) & ((1 << bits) - 1);
+    const int sign = 1 << (bits - 1);
+    return context.IsSigned ? (value & (sign - 1)) - (value & sign) : value;
 }
 
 // PS3.3 C.11.2.1.2
@@ -36,8 +39,8 @@ void ApplyWindow(TIEBitmap& bitmap, const TDICOMContext& context) {
     constexpr int kWhite = std::numeric_limits<Sample>::max();
     std::vector<double> values(kWhite + 1);
     for (int sample = 0; sample <= kWhite; ++sample) {
-        const int stored = context.IsSigned ? SignedValue(sample, kBits, context.BitsStored) : sample;
-        values[sample] = Windowed(stored * context.Slope + context.Intercept, context, kWhite);
+        values[sample] =
+            Windowed(StoredValue(sample, kBits, context) * context.Slope + context.Intercept, context, kWhite);
     }
 
     double lowest = std::numeric_limits<double>::infinity();

@@ -129,6 +129,10 @@ void LosslessHuffmanLoadRaw(RawContext& context) {
     if (jpeg.GetHeader().ComponentCount != 2) throw CorruptInput("Unknown layout of the sensor data");
     const int height = jpeg.GetHeader().Height;
     const int width = 2 * jpeg.GetHeader().Width;
+    // Where the directories give the frame a size of their own, samples that the data lacks would stay black.
+    if (std::int64_t{height} * width < std::int64_t{context.FrameHeight} * context.FrameWidth) {
+        throw CorruptInput("The sensor data is smaller than its frame");
+    }
 
     MaskedFrame frame(context, context.FrameWidth);
     const QRect visible(context.VisibleLeft, context.VisibleTop, context.VisibleWidth, context.VisibleHeight);
