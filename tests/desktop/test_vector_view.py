@@ -24,6 +24,11 @@ class Window:
     def keys(self, *keys):
         self.desktop.xdotool("key", *keys)
 
+    def wait_for_new_text(self, left, top, right, bottom):
+        """Keys go to a new text once its box is filled, which the release that makes it and its editor does."""
+        middle = (left + right) // 2, (top + bottom) // 2
+        wait_for(lambda: self.pixel(*middle) == YELLOW, "the new text")
+
     def pixel(self, x, y):
         return self.desktop.screenshot(self.id).getpixel((x, y))[:3]
 
@@ -51,9 +56,11 @@ def test_a_box_is_created_moved_and_resized(window):
 def test_text_is_typed_in_place_and_saved_while_it_is_edited(window):
     window.keys("F6")
     window.drag((50, 50), (250, 90))
+    window.wait_for_new_text(50, 50, 250, 90)
     window.desktop.xdotool("type", "A title")
     window.keys("Return", "F7")
     window.drag((50, 150), (400, 300))
+    window.wait_for_new_text(50, 150, 400, 300)
     window.desktop.xdotool("type", "one two")
     window.keys("Return", *"three")
     window.keys("Escape", "F8")
