@@ -163,3 +163,44 @@ def test_a_copy_keeps_the_alpha_channel(tmp_path, pixels, options, native):
     # does not read the alpha of a grey one back as it writes it.
     assert np.array_equal(np.asarray(PSDImage.open(again).topil().convert("RGBA"))[..., 3], pixels[..., 3])
     assert_same(ours(again), pixels, tolerance=1)
+
+
+def assert_shows(actual, expected):
+    """The same alpha, and colours that look alike over any background: times their alpha within a step."""
+    assert np.array_equal(actual[..., 3], expected[..., 3])
+    weight = expected[..., 3:] / 255
+    assert np.abs((actual[..., :3] - expected[..., :3].astype(float)) * weight).max() <= 1
+
+
+def palette_png(pixels, path, levels):
+    Image.fromarray(pixels).convert("P", palette=Image.Palette.ADAPTIVE).save(path, transparency=bytes(levels))
+    return path
+
+
+def png16(pixels, path):
+    run("convert", save(pixels, path.with_suffix(".8.png")), "-depth", 16, path)
+    return path
+
+
+# Other programs take the merged colours of an RGB document with transparency for mixed with white, those of a grey
+# one as they stand.
+PARTIAL = {
+    "palette levels": (lambda path: palette_png(poster(4), path, [0, 85, 170, 255]), {}),
+    "grey alpha": (lambda path: save(with_alpha(gray()), path), {}),
+    "rgba": (lambda path: save(with_alpha(photo()), path), {}),
+    "rgba 16": (lambda path: png16(with_alpha(photo()), path), {"NativePixelFormat": True}),
+    "grey alpha native": (lambda path: save(with_alpha(gray())[..., [0, 3]], path, mode="LA"), {"NativePixelFormat": True}),
+}
+
+
+@pytest.mark.parametrize("case", PARTIAL)
+def test_partial_alpha_shows_in_the_merged_picture(tmp_path, case):
+    make, settings = PARTIAL[case]
+    source = make(tmp_path / "in.png")
+    expected = pillow(source)
+    convert(source, tmp_path / "out.psd", **settings)
+    document = PSDImage.open(tmp_path / "out.psd")
+    assert_same(np.asarray(document[0].topil().convert("RGBA")), expected)
+    assert_shows(np.asarray(document.composite().convert("RGBA")), expected)
+    assert_shows(magick(f"{tmp_path / 'out.psd'}[0]"), expected)
+    assert_same(ours(tmp_path / "out.psd"), expected)

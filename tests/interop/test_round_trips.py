@@ -86,6 +86,12 @@ def psd_judge(path):
     return np.asarray(PSDImage.open(path).composite().convert("RGBA"))
 
 
+def psd_layers_judge(path):
+    """The layers composed again: ImageMagick stores the merged colours of a picture with transparency unmixed,
+    which psd-tools, like ImageMagick's own reader, takes for mixed with white."""
+    return np.asarray(PSDImage.open(path).composite(force=True).convert("RGBA"))
+
+
 def alpha(levels=256, **size):
     return with_alpha(photo(**size), levels)
 
@@ -200,7 +206,7 @@ CASES = {name: Case(*value) for name, value in {
     # PSD
     "psd gray": (imagemagick(gray(), "psd", "-type", "Grayscale"), psd_judge),
     "psd rgb": (imagemagick(photo(**ODD), "psd", "-type", "TrueColor"), psd_judge),
-    "psd rgba": (imagemagick(alpha(), "psd"), psd_judge),
+    "psd rgba": (imagemagick(alpha(), "psd"), psd_layers_judge),
     "psd palette": (imagemagick(poster(200), "psd", "-type", "Palette"), psd_judge),
     "psd rgb 16": (imagemagick(photo(), "psd", "-depth", 16, "-evaluate", "add", "123"), deep, NATIVE),
 }.items()}

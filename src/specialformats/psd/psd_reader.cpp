@@ -10,8 +10,15 @@ namespace {
 
 constexpr int kDefaultDpi = 96;
 
-// What lies outside the layer is transparent.
-void TakeTransparency(TIEBitmap& merged, TIELayer& layer) {
+// What lies outside the layer is transparent. A layer that is the whole picture holds its colours as they are, where
+// the merged picture of an RGB document holds them mixed with white (our own files) or not (those of some other
+// writers), and nothing tells the two apart; so only the layer gives them back exactly.
+void TakeLayer(TIEBitmap& merged, TIELayer& layer) {
+    const TIEBitmap& pixels = layer.GetBitmap();
+    const bool isWholePicture = layer.GetPos().isNull() && pixels.GetSize() == merged.GetSize() &&
+                                pixels.GetPixelFormat() == merged.GetPixelFormat() && layer.Visible &&
+                                layer.Transparency == 255;
+    if (isWholePicture) merged.AssignImage(pixels);
     const TIEBitmap& source = *layer.GetBitmap().GetAlphaChannel();
     TIEBitmap& alpha = *merged.GetAlphaChannel();
     alpha.Fill(0);
@@ -101,7 +108,7 @@ void Reader::ReadPicture(TIEBitmap& bitmap) {
     const PsdLayerList layers = params_.GetThumbnail ? PsdLayerList() : ReadOnlyLayer();
     TIEBitmap merged = ReadMergedImage();
     if (progress_.Aborted()) return;
-    if (layers.size() == 1) TakeTransparency(merged, *layers.front());
+    if (layers.size() == 1) TakeLayer(merged, *layers.front());
     ConvertForDisplay(merged);
     ReplacePicture(bitmap, std::move(merged));
 }

@@ -11,6 +11,7 @@
 #include "platform/text_encoding.h"
 #include "specialformats/psd/psd_format.h"
 #include "specialformats/psd/psd_resources.h"
+#include "specialformats/psd/psd_white_matte.h"
 
 namespace qm::psd {
 namespace {
@@ -247,9 +248,17 @@ Bytes Writer::Write(std::span<const TIELayer* const> layers, const TIOParamsVals
     WriteWithLength([&] { out_.Write(PsdWriteImageResources(merged_, params)); });
     WriteWithLength([&] { PsdWriteLayerSection(prepared); });
 
+    // Readers of other programs take the merged colours of an RGB document with transparency for mixed with white,
+    // and unmix them by the alpha channel that follows; mixed they show what the layers hold.
+    TIEBitmap matted;
+    if (mergedAlpha_ && IsMattedWithWhite(merged_.GetPixelFormat())) {
+        matted.Assign(merged_);
+        PsdMatteWithWhite(matted);
+    }
+    const TIEBitmap& colors = matted.IsEmpty() ? merged_ : matted;
     std::vector<Channel> channels;
     channels.reserve(header_.ChannelCount);
-    for (int id = 0; id < merged_.GetChannelCount(); ++id) channels.push_back({id, merged_});
+    for (int id = 0; id < merged_.GetChannelCount(); ++id) channels.push_back({id, colors});
     if (mergedAlpha_) channels.push_back({kAlphaChannel, *mergedAlpha_});
     PsdWriteChannels(channels);
     progress_.Advance();
