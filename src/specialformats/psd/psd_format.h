@@ -22,7 +22,7 @@ void PsdReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, boo
 // The layers. Only when there are none, or a thumbnail is wanted and found, is the bitmap filled instead.
 PsdLayerList PsdReadLayeredImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress);
 
-// Without layers, and so without transparency. ie32f cannot be written.
+// A picture with transparency becomes one layer of the whole picture, which carries it. ie32f cannot be written.
 void PsdWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress);
 
 // The layers are stored at their display size, in the pixel format of `merged`.
