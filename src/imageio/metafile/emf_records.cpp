@@ -490,7 +490,8 @@ void EmfDecoder::Play(std::uint32_t type, ByteReader& in) {
         case kStretchDiBits:
         case kSetDiBitsToDevice: return player_.DrawBlit(ReadDibBlit(type, in));
 
-        // What docs/video-and-metafiles.md lists as passed over.
+        // What docs/video-and-metafiles.md lists as passed over. It ends as a number of no record does, but is named.
+        // NOLINTNEXTLINE(bugprone-branch-clone)
         case kExtFloodFill:
         case kFrameRgn:
         case kInvertRgn:

@@ -287,7 +287,8 @@ void WmfDecoder::Play(std::uint32_t type, ByteReader& in) {
         case kStretchDib:
         case kSetDibToDev: return BlitDib(type, in);
 
-        // What docs/video-and-metafiles.md lists as passed over.
+        // What docs/video-and-metafiles.md lists as passed over. It ends as a number of no record does, but is named.
+        // NOLINTNEXTLINE(bugprone-branch-clone)
         case kFloodFill:
         case kExtFloodFill:
         case kFrameRegion:
