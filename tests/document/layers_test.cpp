@@ -58,6 +58,11 @@ TEST(LayerStack, MovesALayerWithItsMask) {
         {"abBcC", 3, 2, "acCbB:b"},
         {"abBc", 2, 3, "acbB:b"},
         {"abcC", 3, 1, "cCab:b"},
+        // A mask of a mask stays on it, wherever the three go.
+        {"abBCc", 1, 0, "bBCac:b"},
+        {"abBCc", 4, 3, "acbBC:b"},
+        {"abBCc", 3, 4, "acbBC:b"},
+        {"abBCcD", 1, 4, "acDbBC:b"},
     };
     for (const auto& [names, from, to, expected] : cases) {
         LayerStack layers = StackOf(names, 1);

@@ -53,16 +53,20 @@ void LayerStack::Move(int from, int to) {
     // A mask takes its layer along by the same step.
     if (from > 0 && layers_[from]->IsMask) return Move(from - 1, std::max(to - 1, 0));
     const TIELayer* current = &Current();
-    const int count = MaskOf(from) ? 2 : 1;
+    // A mask may have a mask of its own: the layer goes with all that stand on it.
+    const auto top = [this](int index) {
+        while (MaskOf(index)) ++index;
+        return index;
+    };
+    const int count = top(from) - from + 1;
     const auto at = [this](int index) { return layers_.begin() + index; };
     if (to < from) {
-        if (to > 0 && layers_[to]->IsMask) --to;  // below the layer that it belongs to
+        while (to > 0 && layers_[to]->IsMask) --to;  // below the layer that it belongs to
         std::rotate(at(to), at(from), at(from + count));
     } else {
         // The layers up to `to` end below the moved one; a step onto its own mask means one further, and a layer that
-        // is passed takes its mask along.
-        int passed = std::min(std::max(to, from + count), GetCount() - 1);
-        if (MaskOf(passed)) ++passed;
+        // is passed takes its masks along.
+        const int passed = top(std::min(std::max(to, from + count), GetCount() - 1));
         std::rotate(at(from), at(from + count), at(passed + 1));
     }
     current_ = IndexOf(current);
