@@ -6,6 +6,7 @@
 #include "app/startup/application.h"
 #include "app/startup/session.h"
 #include "app/windows/message_boxes.h"
+#include "platform/allocator_tuning.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/single_instance.h"
 
@@ -25,6 +26,7 @@ int RefuseToStart(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qm::ReturnLargeBlocksWhenFreed();
     if (qm::Desktop::Get() == nullptr) return RefuseToStart(argc, argv);
 
     qm::SingleInstance instance("QLMRKMutex", "QLMRKStartEvent");

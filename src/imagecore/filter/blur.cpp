@@ -4,12 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "imagecore/bitmap/bitmap.h"
 #include "imagecore/bitmap/bitmap_bounds.h"
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/filter/weighted_sum.h"
 #include "imagecore/threads/parallel_rows.h"
 #include "imagecore/threads/row_pass.h"
 #include "platform/arithmetic.h"
+#include "platform/bytes.h"
 #include "platform/rect.h"
 
 namespace qm {
@@ -46,28 +48,68 @@ private:
     Bytes padded_;
 };
 
-// Both passes go row by row: the vertical one mixes whole rows of the horizontal one's result.
+// Both passes go band by band, so that the rows of the horizontal pass are still in the cache when the vertical
+// pass mixes them. Each worker keeps the rows within reach of its band's current row in a ring of its own.
+//
+// The blur works in place, and a band overwrites rows that its neighbours' vertical passes still need. So the rows
+// within reach of a border between bands get their horizontal pass first, into a store that both sides read.
 void BlurArea(TIEBitmap& bitmap, const TRect& area, double radius, const TIEProgressEvent& progress) {
     if (!(radius > 0) || area.IsEmpty()) return;
     const int width = area.Width();
     const int height = area.Height();
     const std::ptrdiff_t pixelBytes = bitmap.GetBitCount() / 8;
+    const std::ptrdiff_t rowBytes = width * pixelBytes;
     const auto areaRow = [&](int y) { return bitmap.GetScanLine(area.Top + y) + area.Left * pixelBytes; };
-    const TIEWorkBitmap work = NewWorkBitmap(area.Size(), bitmap.GetBitCount());
     const int workers = std::min(WorkersFor(bitmap), WorkersForPixels(std::int64_t{width} * height));
-    Convolver convolver(IEBuildGaussKernel(radius));
+    const TIEGaussKernel kernel = IEBuildGaussKernel(radius);
+    const int reach = kernel.HalfWidth;
+    const int window = 2 * reach + 1;
+    Convolver convolver(kernel);
 
-    auto horizontal = [&, convolver](int y) mutable {
-        convolver.BlurRow(areaRow(y), work.GetScanLine(y), width, pixelBytes);
-    };
-    RunRowPass(height, workers, horizontal, progress, [=](int y) { return y * 100.0 / (width + height); });
+    // Enough bands to share out among the workers, each tall beside the rows that it shares with its neighbours.
+    constexpr int kBandsPerWorker = 4;
+    const int bandRows = workers == 1 ? height : std::max(CeilDiv(height, workers * kBandsPerWorker), 4 * reach);
+    const int bands = CeilDiv(height, bandRows);
+    std::vector<int> storeSlot(height, -1);
+    std::vector<int> storedRows;
+    for (int border = bandRows; border < height; border += bandRows) {
+        for (int y = std::max(border - reach, 0); y < std::min(border + reach, height); ++y) {
+            if (storeSlot[y] < 0) {
+                storeSlot[y] = static_cast<int>(storedRows.size());
+                storedRows.push_back(y);
+            }
+        }
+    }
+    Bytes store(storedRows.size() * rowBytes);
+    const int stored = static_cast<int>(storedRows.size());
+    const double percentPerRow = 100.0 / (stored + height);
 
-    auto vertical = [&, convolver](int y) mutable {
-        convolver.Apply([&](int d) { return work.GetScanLine(std::clamp(y + d, 0, height - 1)); },
-                        ByteSpan(areaRow(y), width * pixelBytes));
+    auto shared = [&, convolver](int i) mutable {
+        convolver.BlurRow(areaRow(storedRows[i]), &store[i * rowBytes], width, pixelBytes);
     };
-    RunRowPass(height, workers, vertical, progress,
-               [=](int y) { return (height + 1.0 * y * width / height) * 100 / (width + height); });
+    RunRowPass(stored, workers, shared, progress, [=](int i) { return i * percentPerRow; });
+
+    auto band = [&, convolver, ring = Bytes()](int index) mutable {
+        ring.resize(window * rowBytes);
+        const int first = index * bandRows;
+        const int end = std::min(first + bandRows, height);
+        const auto blurred = [&](int y) -> const std::uint8_t* {
+            y = std::clamp(y, 0, height - 1);
+            return storeSlot[y] >= 0 ? &store[storeSlot[y] * rowBytes] : &ring[y % window * rowBytes];
+        };
+        const auto blurIntoRing = [&](int y) {
+            if (y < end && storeSlot[y] < 0) {
+                convolver.BlurRow(areaRow(y), &ring[y % window * rowBytes], width, pixelBytes);
+            }
+        };
+        for (int y = first; y < first + reach; ++y) blurIntoRing(y);
+        for (int y = first; y < end; ++y) {
+            blurIntoRing(y + reach);
+            convolver.Apply([&](int d) { return blurred(y + d); }, ByteSpan(areaRow(y), rowBytes));
+        }
+    };
+    RunRowPass(bands, workers, band, progress,
+               [=](int index) { return (stored + std::min((index + 1) * bandRows, height) - 1) * percentPerRow; });
 }
 
 }  // namespace

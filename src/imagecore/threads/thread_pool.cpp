@@ -1,11 +1,81 @@
 #include "imagecore/threads/thread_pool.h"
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "imagecore/library/settings.h"
 #include "platform/system_info.h"
 
 namespace qm {
+namespace {
+
+// The threads that every pool hands its work to. Each waits for work when it has none, for as long as the process
+// runs.
+class WorkerThreads {
+public:
+    // Never destroyed: its threads may still wait on it while the process's statics go.
+    static WorkerThreads& Shared() {
+        static WorkerThreads* const shared = new WorkerThreads;
+        return *shared;
+    }
+
+    std::future<void> Run(std::function<void()> work) {
+        const std::scoped_lock lock(mutex_);
+        work_.push_back({std::move(work), {}});
+        std::future<void> done = work_.back().Done.get_future();
+        // Every task waiting has a thread waiting for it, so that no task waits for another to end.
+        if (work_.size() > waiting_) {
+            std::thread([this] { Serve(); }).detach();
+        } else {
+            workArrived_.notify_one();
+        }
+        return done;
+    }
+
+private:
+    struct Task {
+        std::function<void()> Work;
+        std::promise<void> Done;
+    };
+
+    [[noreturn]] void Serve() {
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        for (;;) {
+            workArrived_.wait(lock, [&] { return !work_.empty(); });
+            --waiting_;
+            Task task = std::move(work_.front());
+            work_.pop_front();
+            lock.unlock();
+            std::exception_ptr failure;
+            try {
+                task.Work();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            task.Work = nullptr;  // what the work holds goes before its pool hears that it has ended
+            lock.lock();
+            // Counted as waiting before that, so that the pool's next work finds this thread free.
+            ++waiting_;
+            if (failure) {
+                task.Done.set_exception(failure);
+            } else {
+                task.Done.set_value();
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable workArrived_;
+    std::deque<Task> work_;
+    std::size_t waiting_ = 0;
+};
+
+}  // namespace
 
 int IEProcessorCount() {
     if (IEProcessorCountCache == -1) {
@@ -14,15 +84,18 @@ int IEProcessorCount() {
     return IEProcessorCountCache;
 }
 
+TIEThreadPool::~TIEThreadPool() {
+    for (const std::future<void>& worker : workers_) worker.wait();
+}
+
 void TIEThreadPool::AddAndStart(std::function<void()> work) {
-    workers_.push_back(std::async(std::launch::async, std::move(work)));
+    workers_.push_back(WorkerThreads::Shared().Run(std::move(work)));
 }
 
 void TIEThreadPool::WaitAll() {
-    // When one worker's exception leaves, the futures of the others wait for them as they are destroyed.
-    for (std::future<void>& worker : std::exchange(workers_, {})) {
-        worker.get();
-    }
+    // All have ended before the first failure leaves: they may work on what the caller holds.
+    for (const std::future<void>& worker : workers_) worker.wait();
+    for (std::future<void>& worker : std::exchange(workers_, {})) worker.get();
 }
 
 }  // namespace qm

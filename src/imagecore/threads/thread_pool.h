@@ -11,8 +11,17 @@ namespace qm {
 int IEProcessorCount();
 
 // Used only by the thread that owns it. The destructor waits for the workers and drops their failures.
+//
+// The threads themselves are the process's, shared by all pools: one that has finished its work waits for the next,
+// so that a pass starts none, and the memory that the allocator keeps for each thread is kept for few of them. When
+// every thread is busy, as when a worker runs a parallel operation of its own, a pool starts one more.
 class TIEThreadPool {
 public:
+    TIEThreadPool() = default;
+    TIEThreadPool(const TIEThreadPool&) = delete;
+    TIEThreadPool& operator=(const TIEThreadPool&) = delete;
+    ~TIEThreadPool();
+
     // Runs `work` on a thread of its own, at once.
     void AddAndStart(std::function<void()> work);
 

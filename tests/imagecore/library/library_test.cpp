@@ -5,9 +5,14 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <latch>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 #include "imagecore/bitmap/blend.h"
 #include "imagecore/library/debug_log.h"
@@ -90,6 +95,40 @@ TEST(ThreadPool, WaitsForAllAndThenRaisesTheFirstFailure) {
     EXPECT_TRUE(slowOneDone);
     pool.WaitAll();
     pool.AddAndStart([] { throw Exception("dropped by the destructor"); });
+}
+
+TEST(ThreadPool, ReusesItsThreadsAndNestsWithoutWaitingForever) {
+    // The workers' thread ids in the kernel's numbering, and whether each still runs once its pool is done.
+    std::mutex mutex;
+    std::set<pid_t> workers;
+    for (int pass = 0; pass < 10; ++pass) {
+        std::latch allRunning(4);
+        TIEThreadPool pool;
+        for (int i = 0; i < 4; ++i) {
+            pool.AddAndStart([&] {
+                allRunning.arrive_and_wait();
+                const std::scoped_lock lock(mutex);
+                workers.insert(gettid());
+            });
+        }
+        pool.WaitAll();
+    }
+    EXPECT_LE(workers.size(), std::thread::hardware_concurrency() + 4);
+    for (const pid_t worker : workers) {
+        EXPECT_TRUE(std::filesystem::exists("/proc/self/task/" + std::to_string(worker))) << worker;
+    }
+
+    std::atomic<int> innerRuns = 0;
+    TIEThreadPool outer;
+    for (int i = 0; i < 4; ++i) {
+        outer.AddAndStart([&] {
+            TIEThreadPool inner;
+            for (int j = 0; j < 4; ++j) inner.AddAndStart([&] { ++innerRuns; });
+            inner.WaitAll();
+        });
+    }
+    outer.WaitAll();
+    EXPECT_EQ(innerRuns, 16);
 }
 
 TEST(ParallelRows, VisitsEveryRowOnce) {
