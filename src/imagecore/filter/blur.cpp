@@ -6,7 +6,6 @@
 
 #include "imagecore/bitmap/bitmap.h"
 #include "imagecore/bitmap/bitmap_bounds.h"
-#include "imagecore/bitmap/staging.h"
 #include "imagecore/filter/weighted_sum.h"
 #include "imagecore/threads/parallel_rows.h"
 #include "imagecore/threads/row_pass.h"
