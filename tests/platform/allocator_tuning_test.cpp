@@ -8,6 +8,10 @@
 #include <cstring>
 #include <fstream>
 
+// The address sanitizer brings an allocator of its own, which keeps freed blocks in quarantine; the tuning is the C
+// library's, and so is this test.
+#ifndef __SANITIZE_ADDRESS__
+
 namespace qm {
 namespace {
 
@@ -29,9 +33,6 @@ void FillAndFree() {
     std::free(block);
 }
 
-// The address sanitizer brings an allocator of its own, which keeps freed blocks in quarantine; the tuning is the C
-// library's, and so is this test.
-#ifndef __SANITIZE_ADDRESS__
 TEST(AllocatorTuning, FreedLargeBlocksLeaveTheResidentSizeAsItWas) {
     ReturnLargeBlocksWhenFreed();
     FillAndFree();  // left to itself, the allocator would raise its limit for blocks of their own here
@@ -39,7 +40,8 @@ TEST(AllocatorTuning, FreedLargeBlocksLeaveTheResidentSizeAsItWas) {
     FillAndFree();
     EXPECT_LT(ResidentBytes() - before, 1 << 20);
 }
-#endif
 
 }  // namespace
 }  // namespace qm
+
+#endif
