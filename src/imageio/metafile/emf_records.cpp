@@ -346,8 +346,10 @@ std::vector<TextRun> ReadTexts(std::uint32_t type, ByteReader& in, const Font& f
     const bool isWide = type == kExtTextOutW || type == kPolyTextOutW;
     in.Skip(kRectSize + kTextScalesSize);
     if (type == kExtTextOutA || type == kExtTextOutW) return {ReadText(isWide, in, font)};
-    std::vector<TextRun> runs(in.U32());
-    for (TextRun& run : runs) run = ReadText(isWide, in, font);
+    // The count comes from the file: runs are read one by one, so a count the record cannot hold ends with the record.
+    const std::uint32_t count = in.U32();
+    std::vector<TextRun> runs;
+    for (std::uint32_t index = 0; index < count; ++index) runs.push_back(ReadText(isWide, in, font));
     return runs;
 }
 
