@@ -18,6 +18,9 @@ constexpr std::uint32_t kBottom = 0x08;
 constexpr std::uint32_t kBaseline = 0x18;
 
 constexpr int kLargestFont = 8000;
+// The painter keeps a picture of every glyph it draws, as large as the glyph; above this, in pixels of the target,
+// letters are filled as outlines, which cost no more than the target does.
+constexpr double kLargestCachedGlyph = 2048;
 constexpr double kMostStretch = 16;
 constexpr double kWidestAdvance = 32'000;
 
@@ -120,10 +123,13 @@ void Player::DrawText(const TextRun& run) {
     baseline.translate(shift.x(), shift.y());
 
     QPainterPath outlines = RulesOf(State.CurrentFont.Face.Style, line, metrics);
-    if (gathering_) {
+    const QSizeF turned = ScaleOf(baseline);
+    const bool asOutlines =
+        gathering_ || metrics.height() * std::max(turned.width(), turned.height()) > kLargestCachedGlyph;
+    if (asOutlines) {
         for (const auto& [x, piece] : line.Pieces) outlines.addText(x, 0, font, piece);
-        return Draw(baseline.map(outlines), true);
     }
+    if (gathering_) return Draw(baseline.map(outlines), true);
     painter_.save();
     if (run.Options & TextRun::kClipped) painter_.setClipRegion(box & State.Clip);
     painter_.setTransform(baseline);
@@ -134,7 +140,7 @@ void Player::DrawText(const TextRun& run) {
     painter_.setPen(Resolve(State.TextColor));
     painter_.fillPath(outlines, painter_.pen().color());
     for (const auto& [x, piece] : line.Pieces) {
-        if (deadline_.hasExpired()) break;
+        if (asOutlines || deadline_.hasExpired()) break;
         painter_.drawText(QPointF(x, 0), piece);
     }
     painter_.restore();
