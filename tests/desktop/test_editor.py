@@ -216,9 +216,23 @@ def inside(desktop, user, box):
     return np.array(desktop.screenshot().crop((left + 6, top + 6, right - 6, bottom - 6)).convert("RGB"))
 
 
+def settled_inside(desktop, user, box, caret):
+    """The inside of the box once what was typed is drawn: a second of pictures in which only the caret blinks."""
+    pictures = [inside(desktop, user, box)]
+
+    def settled():
+        time.sleep(0.25)
+        pictures.append(inside(desktop, user, box))
+        last = pictures[-5:]
+        return len(last) == 5 and all((a != b).any(axis=2).any(axis=0).sum() <= caret for a, b in zip(last, last[1:]))
+
+    wait_for(settled, "the typed text to be drawn")
+    return pictures[-1]
+
+
 def assert_edited_as_shown(desktop, user, box, tmp_path, name, caret=1):
     """Ends the editing, and compares the text before and after; only the caret, `caret` columns wide, may differ."""
-    edited = inside(desktop, user, box)
+    edited = settled_inside(desktop, user, box, caret)
     user.click(MOVE_TOOL)
     # The grip on the top edge gives way to the frame.
     grip = user.on_screen(((box[0] + box[2]) // 2, box[1]))
@@ -252,7 +266,6 @@ def test_a_text_is_edited_as_it_is_shown_on_a_desktop_of_scale_2(tmp_path):
         user = EditorUser(desktop, (400, 140), scale=2).start()
         user.draw("Annotation", TEXT_BOX[:2], TEXT_BOX[2:])
         user.type("hello world")
-        time.sleep(1)  # for the last letters to be drawn
         # The caret is a window pixel wide.
         assert_edited_as_shown(desktop, user, TEXT_BOX, tmp_path, "scaled", caret=2)
         assert saved_texts(user, tmp_path) == ["hello world"]
