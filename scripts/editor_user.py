@@ -1,11 +1,13 @@
 """Somebody at the editor, on a virtual desktop: finds controls by name and works them with real keys and mouse."""
+import contextlib
 import json
 import os
 import subprocess
 import sys
+import time
 from pathlib import Path
 
-from virtual_desktop import wait_for
+from virtual_desktop import PATIENCE, wait_for
 
 SCRIPTS = Path(__file__).resolve().parent
 PROGRAM = Path(os.environ.get("QUILLOMARK_BUILD", SCRIPTS.parent / "build")).resolve() / "bin/quillomark"
@@ -69,10 +71,28 @@ class EditorUser:
     def choose_file(self, keys, title, path):
         self.wait_for_focus(EDITOR)
         self.xdotool("key", keys)
-        self.wait_for_focus(title)
+        dialog = self.wait_for_focus(title)
         self.xdotool("key", "ctrl+a")
         self.type(path)
-        self.answer(title, "Return")
+        # While the dialog lists the completions of a name, Return only closes that list; the list may still show
+        # what an earlier part of the path matched, until the folder it names has been read.
+        deadline = time.monotonic() + PATIENCE
+        while True:
+            with contextlib.suppress(TimeoutError):
+                wait_for(lambda: not self.popups(), "the completions to close", timeout=5)
+            self.xdotool("key", "Return")
+            try:
+                return wait_for(lambda: dialog not in self.desktop.find_windows(title), f"{title!r} to go", timeout=5)
+            except TimeoutError:
+                if time.monotonic() > deadline:
+                    raise
+
+    def popups(self):
+        """The program's windows that are showing and that the window manager leaves alone: lists, menus, tips."""
+        shown = self.desktop.run("xdotool", "search", "--onlyvisible", "--pid", self.process.pid, check=False,
+                                 stderr=subprocess.DEVNULL).split()
+        return [window for window in shown
+                if "Override Redirect State: yes" in self.desktop.run("xwininfo", "-id", window, check=False)]
 
     def save_picture(self, path):
         self.choose_file("ctrl+alt+s", "^Save Picture As$", path)
