@@ -62,7 +62,14 @@ def test_selections_land_on_their_pixels_and_leave_no_trace(view):
     assert view.drag((120, 100), (300, 240), (150, 140))["selection"] == [120, 100, 149, 139]
     assert view.drag((130, 110), (140, 160), (190, 130))["selection"] == [180, 120, 209, 159]
     assert view.drag((210, 160), (250, 200))["selection"] == [180, 120, 250, 200]
-    wait_for(lambda: set(np.unique(view.picture()[100, 220:270])) == {0, 255}, "marching ants")
+    # The ants march on the first row of view pixels that shows the selection's first row, also once the
+    # selection is its mask.
+    def ants():
+        row = view.picture()[100, 220:270]
+        return set(np.unique(row)) == {0, 255} and row.tobytes()
+
+    first = wait_for(ants, "marching ants")
+    wait_for(lambda: ants() not in (False, first), "the ants to march on")
     assert view.drag((110, 90))["selection"] == []
     view.wait_until_bare()
 

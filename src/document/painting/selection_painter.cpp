@@ -35,12 +35,21 @@ struct MaskAreas {
     PixelArea From;
 };
 
-MaskAreas MaskAreasOf(const TIELayer& layer, QSize client) {
+// Only the pixels in sight: a picture of the part costs what the view's size does.
+MaskAreas MaskAreasInSight(const TIELayer& layer, QSize client) {
     const TRect& to = layer.DrawRect;
     const TRect& from = layer.DrawSourceRect;
     const ShownRange x = InSight({from.Left, from.Width(), to.Left, to.Width()}, client.width());
     const ShownRange y = InSight({from.Top, from.Height(), to.Top, to.Height()}, client.height());
     return {{x.Client, y.Client, x.ClientSize, y.ClientSize}, {x.Source, y.Source, x.SourceSize, y.SourceSize}};
+}
+
+// All of the layer: the mask's pixel work keeps to the canvas by itself, and a part cut on whole layer pixels
+// would stretch by another ratio than the picture does.
+MaskAreas WholeMaskAreas(const TIELayer& layer) {
+    const TRect& to = layer.DrawRect;
+    const TRect& from = layer.DrawSourceRect;
+    return {{to.Left, to.Top, to.Width(), to.Height()}, {from.Left, from.Top, from.Width(), from.Height()}};
 }
 
 }  // namespace
@@ -99,7 +108,7 @@ void SelectionPainter::DrawSide(const TIESelPolygon& polygon, QPoint from, QPoin
 }
 
 void SelectionPainter::DrawMaskOutline(const AreaSelection& selection, int phase) {
-    const auto [to, from] = MaskAreasOf(layer_, viewport_.ClientSize());
+    const auto [to, from] = WholeMaskAreas(layer_);
     selection.Mask.DrawOutline(canvas_, to, from, phase, selection.Polygon.AntColorA, selection.Polygon.AntColorB);
 }
 
@@ -110,9 +119,12 @@ void SelectionPainter::DrawRubberLine(const TIESelPolygon& polygon, QPoint point
 }
 
 void SelectionPainter::Shade(const TIEMask& mask, TIESelectionOptions options, const SelectionLook& look) {
-    const auto [to, from] = MaskAreasOf(layer_, viewport_.ClientSize());
-    if (options.Has(iesoFilled)) mask.DrawOnCanvas(canvas_, to, from);
+    if (options.Has(iesoFilled)) {
+        const auto [to, from] = MaskAreasInSight(layer_, viewport_.ClientSize());
+        mask.DrawOnCanvas(canvas_, to, from);
+    }
     if (options.Has(iesoMarkOuter)) {
+        const auto [to, from] = WholeMaskAreas(layer_);
         mask.DrawOnBitmap(*canvas_.GetBitmap(), to, from, look.MarkOuterIntensity, look.MarkOuterColor);
     }
 }

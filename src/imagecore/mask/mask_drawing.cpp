@@ -14,9 +14,8 @@
 namespace qm {
 namespace {
 
-constexpr int kFractionBits = 14;
-
-// One axis of the stretch from the mask to the view, in fixed point.
+// One axis of the stretch from the mask to the view. View pixel i shows mask pixel from + i * fromSize / toSize,
+// rounded down: the rounding of the picture's own stretch, so that the two never part by a pixel.
 class ScaledAxis {
 public:
     ScaledAxis(int from, int fromSize, int toSize, int maskSize, int boxFirst, int boxLast)
@@ -25,16 +24,41 @@ public:
           toSize_(toSize),
           maskSize_(maskSize),
           boxFirst_(boxFirst),
-          boxLast_(boxLast),
-          step_(std::max(Trunc(static_cast<double>(fromSize) / toSize * (1 << kFractionBits)), 1)) {}
+          boxLast_(boxLast) {}
 
-    int SourceOf(int i) const {
-        return ClampInt(std::min<std::int64_t>(from_ + ((i * step_) >> kFractionBits), maskSize_ - 1));
-    }
+    int SourceOf(int i) const { return Clamped(from_ + i * fromSize_ / toSize_); }
+
+    // SourceOf(first), SourceOf(first + 1) and so on, by additions alone.
+    class Walk {
+    public:
+        Walk(const ScaledAxis& axis, int first)
+            : axis_(axis),
+              whole_(axis.fromSize_ / axis.toSize_),
+              part_(axis.fromSize_ % axis.toSize_),
+              source_(axis.from_ + first * axis.fromSize_ / axis.toSize_),
+              rest_(first * axis.fromSize_ % axis.toSize_) {}
+
+        int operator*() const { return axis_.Clamped(source_); }
+        void operator++() {
+            source_ += whole_;
+            rest_ += part_;
+            if (rest_ >= axis_.toSize_) {
+                rest_ -= axis_.toSize_;
+                ++source_;
+            }
+        }
+
+    private:
+        const ScaledAxis& axis_;
+        std::int64_t whole_;
+        std::int64_t part_;
+        std::int64_t source_;
+        std::int64_t rest_;
+    };
 
     // The view pixels that are sampled; the others count as unselected.
-    int FirstSampled() const { return std::max(Proportional(boxFirst_), 0); }
-    int LastSampled() const { return std::min(Proportional(boxLast_ + 1), toSize_ - 1); }
+    int FirstSampled() const { return FirstAt(boxFirst_); }
+    int LastSampled() const { return std::min(ClampInt(Stepped(boxLast_ + 1)), toSize_ - 1); }
 
     // The view pixels that may lie on the outline, and those that show the mask at all.
     int FirstOfBox() const { return FirstAt(boxFirst_); }
@@ -47,18 +71,17 @@ public:
     bool ShowsBoxEnd() const { return SourceOf(LastOfBox()) >= boxLast_ || fromSize_ == maskSize_; }
 
 private:
-    int Proportional(std::int64_t source) const { return ClampInt((source - from_) * toSize_ / fromSize_); }
-    std::int64_t Stepped(std::int64_t source) const { return ((source - from_) << kFractionBits) / step_; }
+    int Clamped(std::int64_t source) const { return ClampInt(std::min<std::int64_t>(source, maskSize_ - 1)); }
+    std::int64_t Stepped(std::int64_t source) const { return (source - from_) * toSize_ / fromSize_; }
     int FirstAt(std::int64_t source) const { return std::max(ClampInt(Stepped(source)), 0); }
     int LastBefore(std::int64_t source) const { return std::min(ClampInt(Stepped(source) + 1), toSize_ - 1); }
 
     std::int64_t from_;
-    int fromSize_;
+    std::int64_t fromSize_;
     int toSize_;
     int maskSize_;
     std::int64_t boxFirst_;
     std::int64_t boxLast_;
-    std::int64_t step_;
 };
 
 // The mask as the view sees it, by nearest-neighbour sampling.
@@ -79,9 +102,10 @@ public:
         const std::uint8_t* row = mask_.ScanLine(Y.SourceOf(i));
         const bool oneBit = mask_.GetBitsPerPixel() == 1;
         const int last = std::min<std::int64_t>(X.LastSampled(), first + std::ssize(selected) - 1);
-        for (int j = std::max(first, X.FirstSampled()); j <= last; ++j) {
-            const int x = X.SourceOf(j);
-            selected[j - first] = x >= 0 && (oneBit ? IETestRowBit(row, x) : row[x] != 0);
+        const int start = std::max(first, X.FirstSampled());
+        ScaledAxis::Walk x(X, start);
+        for (int j = start; j <= last; ++j, ++x) {
+            selected[j - first] = *x >= 0 && (oneBit ? IETestRowBit(row, *x) : row[*x] != 0);
         }
     }
 
@@ -141,12 +165,6 @@ private:
     std::array<TRGB, 256> levels_;
 };
 
-void ClipNegativeStart(int& to, int toSize, int& from, int fromSize) {
-    if (to >= 0) return;
-    from += Round(-static_cast<double>(to) * fromSize / toSize);
-    to = 0;
-}
-
 }  // namespace
 
 void TIEMask::DrawOnCanvas(TCanvas& canvas, PixelArea to, PixelArea from) const {
@@ -185,12 +203,10 @@ void TIEMask::DrawOutline(TCanvas& canvas, PixelArea to, PixelArea from, int pha
 
 void TIEMask::DrawOnBitmap(TBitmap& bitmap, PixelArea to, PixelArea from, int intensity, TColor color) const {
     if (bitmap.GetPixelFormat() != pf24bit || !HasSomethingToShow(*this, to, from)) return;
-    ClipNegativeStart(to.X, to.Width, from.X, from.Width);
-    ClipNegativeStart(to.Y, to.Height, from.Y, from.Height);
     const ScaledMask scaled(*this, to, from);
     const TRect range =
         TRect{scaled.X.FirstOfMask(), scaled.Y.FirstOfMask(), scaled.X.LastOfMask() + 1, scaled.Y.LastOfMask() + 1}
-            .Intersected({0, 0, bitmap.GetWidth() - to.X, bitmap.GetHeight() - to.Y});
+            .Intersected({-to.X, -to.Y, bitmap.GetWidth() - to.X, bitmap.GetHeight() - to.Y});
     if (range.IsEmpty()) return;
 
     constexpr TRGB kCheckerGray = GrayRGB(97);

@@ -143,11 +143,35 @@ TEST_P(MaskOfEitherDepth, TheOutlineMarchesAndLeavesOutWhereTheViewCuts) {
     EXPECT_EQ(Sketch(scrolled)[2], ".rbb....");
 }
 
+// View pixel i shows picture pixel i * shown / size, rounded down, also where that ratio is no binary fraction.
+TEST_P(MaskOfEitherDepth, TheMaskIsShownOnThePixelsThatShowItsPicture) {
+    const TIEMask mask = MaskOf(10, 10, GetParam(), Box(4, 4, 8, 7));
+    for (const int size : {25, 30, 7}) {
+        const auto selected = [&](int x, int y) { return mask.IsPointInside(x * 10 / size, y * 10 / size); };
+        TBitmap shaded(size, size);
+        mask.DrawOnBitmap(shaded, {0, 0, size, size}, {0, 0, 10, 10}, 255, clWhite);
+        TBitmap outlined(size, size);
+        mask.DrawOutline(outlined.GetCanvas(), {0, 0, size, size}, {0, 0, 10, 10}, 0, clRed, clBlue);
+        TRect shown{size, size, 0, 0};
+        TRect outline = shown;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                EXPECT_EQ(shaded.GetCanvas().GetPixel(x, y) == clBlack, selected(x, y))
+                    << size << ": " << x << ", " << y;
+                if (selected(x, y)) shown = shown.United({x, y, x + 1, y + 1});
+                if (outlined.GetCanvas().GetPixel(x, y) != clBlack) outline = outline.United({x, y, x + 1, y + 1});
+            }
+        }
+        EXPECT_EQ(outline, shown) << size;
+    }
+}
+
 TEST_P(MaskOfEitherDepth, TheSurroundIsShaded) {
     const TIEMask mask = MaskOf(4, 2, GetParam(), Box(1, 0, 3, 2));
     TBitmap screen(7, 2);
+    // The picture ends at the sixth column.
     mask.DrawOnBitmap(screen, {-2, 0, 8, 4}, {0, 0, 4, 2}, -1, clRed);
-    EXPECT_THAT(Sketch(screen), ElementsAre("....#.#", ".....#."));
+    EXPECT_THAT(Sketch(screen), ElementsAre("....#..", ".....#."));
     mask.DrawOnBitmap(screen, {0, 0, 4, 2}, {0, 0, 4, 2}, 51, clWhite);
     EXPECT_EQ(screen.GetCanvas().GetPixel(0, 0), MakeColor(51, 51, 51));
     EXPECT_EQ(screen.GetCanvas().GetPixel(1, 0), clBlack);
