@@ -36,6 +36,7 @@ class VirtualDesktop:
         self.width, self.height, self.dpi = width, height, dpi
         self.depth, self.server_options = depth, server_options
         self._cleanup = contextlib.ExitStack()
+        self._xlib = None
 
     def __enter__(self):
         with contextlib.ExitStack() as on_failure:
@@ -61,7 +62,26 @@ class VirtualDesktop:
                               stdout=subprocess.PIPE, timeout=PATIENCE, **options).stdout
 
     def xdotool(self, *words):
-        return self.run("xdotool", *words).strip()
+        output = self.run("xdotool", *words).strip()
+        if {"click", "mouseup"} & {str(word) for word in words}:
+            self.wait_for_buttons_up()
+        return output
+
+    def wait_for_buttons_up(self):
+        """Until the server has handled every button that was let go. The window manager holds the buttons on a
+        window back until it has seen them; keys pressed meanwhile would overtake them."""
+        from Xlib import X
+
+        held = X.Button1Mask | X.Button2Mask | X.Button3Mask
+        wait_for(lambda: not self._display().screen().root.query_pointer().mask & held, "the buttons to be let go")
+
+    def _display(self):
+        if self._xlib is None:
+            from Xlib import display
+
+            self._xlib = display.Display(self.env["DISPLAY"])
+            self._cleanup.callback(self._xlib.close)
+        return self._xlib
 
     def find_windows(self, title):
         """The ids of the visible windows whose title matches a regular expression."""
