@@ -6,7 +6,7 @@
 
 #include "imagecore/bitmap/bitmap.h"
 #include "imagecore/bitmap/bitmap_bounds.h"
-#include "imagecore/filter/weighted_sum.h"
+#include "imagecore/filter/mirrored_sum.h"
 #include "imagecore/threads/parallel_rows.h"
 #include "imagecore/threads/row_pass.h"
 #include "platform/arithmetic.h"
@@ -16,19 +16,24 @@
 namespace qm {
 namespace {
 
-constexpr int kUnitWeight = 65536;
+constexpr int kUnitWeight = kMirroredUnit;
 
 // Applies a kernel, with the scratch space that this takes.
 class Convolver {
 public:
-    explicit Convolver(const TIEGaussKernel& kernel) : halfWidth_(kernel.HalfWidth) {
-        for (int d = -halfWidth_; d <= halfWidth_; ++d) taps_.push_back({nullptr, kernel.IntWeights[std::abs(d)]});
-    }
+    explicit Convolver(const TIEGaussKernel& kernel)
+        : halfWidth_(kernel.HalfWidth),
+          before_(halfWidth_ + 1),
+          after_(halfWidth_ + 1),
+          weights_(kernel.IntWeights.begin(), kernel.IntWeights.begin() + halfWidth_ + 1) {}
 
     // `runAt(d)` gives the samples that lie d pixels from those of `dest`.
     void Apply(const auto& runAt, ByteSpan dest) {
-        for (int d = -halfWidth_; d <= halfWidth_; ++d) taps_[d + halfWidth_].Samples = runAt(d);
-        WeightedSum(taps_, kUnitWeight / 2, kUnitWeight, dest);
+        for (int d = 0; d <= halfWidth_; ++d) {
+            before_[d] = runAt(-d);
+            after_[d] = runAt(d);
+        }
+        MirroredSum({before_, after_, weights_}, dest);
     }
 
     void BlurRow(const std::uint8_t* source, std::uint8_t* dest, int count, std::ptrdiff_t pixelBytes) {
@@ -43,7 +48,9 @@ public:
 
 private:
     int halfWidth_;
-    std::vector<WeightedRun> taps_;
+    std::vector<const std::uint8_t*> before_;
+    std::vector<const std::uint8_t*> after_;
+    std::vector<int> weights_;
     Bytes padded_;
 };
 
