@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "imagecore/bitmap/bitmap.h"
 #include "imagecore/bitmap/blend.h"
@@ -55,6 +56,9 @@ struct LayerPlacement {
     TRect DrawRect;                          // the box, less what cropping hides
     TRect DrawSourceRect;                    // the part of the bitmap that DrawRect shows
     std::array<QPoint, 4> RotatedCorners{};  // clockwise from the upper left; only of a rotated layer
+    // The canvas pixel of the drawn picture's corner, where its pixels are the canvas's size; a stretched layer's
+    // picture has none, and is drawn stretched from DrawSourceRect over DrawRect.
+    std::optional<QPoint> PicturePosition;
 };
 
 // Its placement is the one in the view that shows it, which keeps it up to date.

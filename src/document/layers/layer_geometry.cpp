@@ -145,7 +145,12 @@ bool FillsCanvas(const LayerStack& layers, const TIELayer& layer) {
 }
 
 LayerPlacement PlaceLayer(const Viewport& viewport, const LayerStack& layers, const TIELayer& layer) {
-    if (FillsCanvas(layers, layer)) return {viewport.DrawnRect(), viewport.DrawnRect(), viewport.VisibleBitmapRect()};
+    if (FillsCanvas(layers, layer)) {
+        return {.ClientAreaBox = viewport.DrawnRect(),
+                .DrawRect = viewport.DrawnRect(),
+                .DrawSourceRect = viewport.VisibleBitmapRect(),
+                .PicturePosition = QPoint()};
+    }
 
     LayerPlacement placement;
     Extent across = Across(layer);
@@ -162,7 +167,22 @@ LayerPlacement PlaceLayer(const Viewport& viewport, const LayerStack& layers, co
     placement.ClientAreaBox = RectOf(x.Box, y.Box);
     placement.DrawRect = RectOf(x.Draw, y.Draw);
     placement.DrawSourceRect = RectOf(x.Source, y.Source);
+    if (layer.IsRotated()) {
+        placement.PicturePosition = RotatedBoxOf(layer).TopLeft();
+    } else if (layer.GetSize() == layer.GetBitmap().GetSize()) {
+        placement.PicturePosition = layer.GetPos();
+    }
     return placement;
+}
+
+int ShownPictureX(const Viewport& viewport, const LayerPlacement& placement, int x) {
+    const TRect& source = placement.DrawSourceRect;
+    return std::clamp(viewport.X.ScreenToBitmap(x) - placement.PicturePosition->x(), source.Left, source.Right - 1);
+}
+
+int ShownPictureY(const Viewport& viewport, const LayerPlacement& placement, int y) {
+    const TRect& source = placement.DrawSourceRect;
+    return std::clamp(viewport.Y.ScreenToBitmap(y) - placement.PicturePosition->y(), source.Top, source.Bottom - 1);
 }
 
 void PlaceLayers(const Viewport& viewport, LayerStack& layers) {

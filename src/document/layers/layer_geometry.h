@@ -26,6 +26,11 @@ TRect RotatedBoxOf(const TIELayer& layer);
 bool FillsCanvas(const LayerStack& layers, const TIELayer& layer);
 
 LayerPlacement PlaceLayer(const Viewport& viewport, const LayerStack& layers, const TIELayer& layer);
+// The pixel of the drawn picture that a client column or row shows, for a placement with a PicturePosition: through
+// the viewport's own conversion, so that what the pointer is over is exactly what it is shown to be over, and pixels
+// of different layers line up.
+int ShownPictureX(const Viewport& viewport, const LayerPlacement& placement, int x);
+int ShownPictureY(const Viewport& viewport, const LayerPlacement& placement, int y);
 // Stores every layer's placement in it. What follows below reads those.
 void PlaceLayers(const Viewport& viewport, LayerStack& layers);
 

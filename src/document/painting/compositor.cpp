@@ -1,5 +1,6 @@
 #include "document/painting/compositor.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,21 +28,10 @@ bool IsDrawable(const TIELayer& layer) {
     return layer.Visible && PixelCount(bitmap.GetSize()) > 1 && HasSoundAlpha(bitmap);
 }
 
-// A layer along one axis of the destination.
-struct Stretch {
-    int From;  // client pixels
-    int To;
-    int SourceFrom;  // pixels of its picture
-    int SourceTo;
-};
-
-// The source pixel of each destination pixel, through the viewport's own conversion: what the pointer is over is
-// then exactly what it is shown to be over, and pixels of different layers line up.
-std::vector<int> SourceMap(const ViewAxis& axis, Stretch stretch, int destSize, int position) {
+// The source pixel of each destination pixel from the first one inside the destination on.
+std::vector<int> SourceMap(int from, int to, int destSize, const std::function<int(int)>& shown) {
     std::vector<int> map;
-    for (int client = std::max(stretch.From, 0); client < std::min(stretch.To, destSize); ++client) {
-        map.push_back(std::clamp(axis.ScreenToBitmap(client) - position, stretch.SourceFrom, stretch.SourceTo - 1));
-    }
+    for (int client = std::max(from, 0); client < std::min(to, destSize); ++client) map.push_back(shown(client));
     return map;
 }
 
@@ -78,23 +68,20 @@ private:
         std::optional<MaskedAlpha> masked;
         if (TIELayer* mask = MaskOf(index)) masked.emplace(layer, *mask);
 
-        if (plain) return Render(layer, layer.GetBitmap(), placement, QPoint());
-        if (layer.IsRotated()) return Render(layer, RotatedPictureOf(layer), placement, RotatedBoxOf(layer).TopLeft());
-        const bool unscaled = layer.GetSize() == layer.GetBitmap().GetSize();
-        Render(layer, layer.GetBitmap(), placement, unscaled ? std::optional(layer.GetPos()) : std::nullopt);
+        if (layer.IsRotated() && !plain) return Render(layer, RotatedPictureOf(layer), placement);
+        Render(layer, layer.GetBitmap(), placement);
     }
 
-    // `position` is that of a picture whose pixels are the size of the canvas's.
-    void Render(const TIELayer& layer, const TIEBitmap& picture, const LayerPlacement& placement,
-                std::optional<QPoint> position) {
+    void Render(const TIELayer& layer, const TIEBitmap& picture, const LayerPlacement& placement) {
         const TRect& to = placement.DrawRect;
         const TRect& from = placement.DrawSourceRect;
         std::vector<int> columns;
         std::vector<int> rows;
-        if (position) {
-            columns =
-                SourceMap(viewport_.X, {to.Left, to.Right, from.Left, from.Right}, dest_.GetWidth(), position->x());
-            rows = SourceMap(viewport_.Y, {to.Top, to.Bottom, from.Top, from.Bottom}, dest_.GetHeight(), position->y());
+        if (placement.PicturePosition) {
+            columns = SourceMap(to.Left, to.Right, dest_.GetWidth(),
+                                [&](int x) { return ShownPictureX(viewport_, placement, x); });
+            rows = SourceMap(to.Top, to.Bottom, dest_.GetHeight(),
+                             [&](int y) { return ShownPictureY(viewport_, placement, y); });
         }
         picture.RenderToTIEBitmapEx(dest_, PixelArea::Of(to), PixelArea::Of(from),
                                     {.XMap = columns,

@@ -52,6 +52,13 @@ MaskAreas WholeMaskAreas(const TIELayer& layer) {
     return {{to.Left, to.Top, to.Width(), to.Height()}, {from.Left, from.Top, from.Width(), from.Height()}};
 }
 
+// The mask's pixels on the client pixels that show the same pixels of the layer's picture.
+MaskSampling SamplingOf(const Viewport& viewport, const TIELayer& layer) {
+    if (!layer.PicturePosition || layer.IsRotated()) return {};
+    return {[&](int i) { return ShownPictureX(viewport, layer, layer.DrawRect.Left + i); },
+            [&](int i) { return ShownPictureY(viewport, layer, layer.DrawRect.Top + i); }};
+}
+
 }  // namespace
 
 QPoint SelectionPainter::ToClient(QPoint point) const {
@@ -109,7 +116,8 @@ void SelectionPainter::DrawSide(const TIESelPolygon& polygon, QPoint from, QPoin
 
 void SelectionPainter::DrawMaskOutline(const AreaSelection& selection, int phase) {
     const auto [to, from] = WholeMaskAreas(layer_);
-    selection.Mask.DrawOutline(canvas_, to, from, phase, selection.Polygon.AntColorA, selection.Polygon.AntColorB);
+    selection.Mask.DrawOutline(canvas_, to, from, phase, selection.Polygon.AntColorA, selection.Polygon.AntColorB,
+                               nullptr, SamplingOf(viewport_, layer_));
 }
 
 void SelectionPainter::DrawRubberLine(const TIESelPolygon& polygon, QPoint pointer) {
@@ -125,7 +133,8 @@ void SelectionPainter::Shade(const TIEMask& mask, TIESelectionOptions options, c
     }
     if (options.Has(iesoMarkOuter)) {
         const auto [to, from] = WholeMaskAreas(layer_);
-        mask.DrawOnBitmap(*canvas_.GetBitmap(), to, from, look.MarkOuterIntensity, look.MarkOuterColor);
+        mask.DrawOnBitmap(*canvas_.GetBitmap(), to, from, look.MarkOuterIntensity, look.MarkOuterColor,
+                          SamplingOf(viewport_, layer_));
     }
 }
 

@@ -21,8 +21,15 @@ struct Axis {
     int from;
     int fromSize;
     double ratio;  // source pixels per destination pixel, as asked for before any clipping
+    // As asked for: destination pixel `to` + i shows source pixel wholeFrom + (skipped + i) * wholeFromSize /
+    // wholeToSize, rounded down, wherever the destination cuts the drawing.
+    std::int64_t skipped;
+    std::int64_t wholeFrom;
+    std::int64_t wholeFromSize;
+    std::int64_t wholeToSize;
 
     bool IsScaled() const { return toSize != fromSize; }
+    int SourceOf(int offset) const { return ClampInt(wholeFrom + (skipped + offset) * wholeFromSize / wholeToSize); }
 };
 
 // Cuts off what lies outside the destination, and as much of the source as that would have shown.
@@ -30,11 +37,15 @@ std::optional<Axis> ClipAxis(std::int64_t to, std::int64_t toSize, int destSize,
                              std::int64_t fromSize, int sourceSize) {
     if (toSize < 1 || fromSize < 1 || to >= destSize) return {};
     const double ratio = static_cast<double>(fromSize) / static_cast<double>(toSize);
+    const std::int64_t skipped = std::max<std::int64_t>(-to, 0);
+    const std::int64_t wholeFrom = from;
+    const std::int64_t wholeFromSize = fromSize;
+    const std::int64_t wholeToSize = toSize;
     if (to < 0) {
-        const int skipped = Round(static_cast<double>(-to) * ratio);
+        const int cut = Round(static_cast<double>(-to) * ratio);
         toSize += to;
-        fromSize -= skipped;
-        from += skipped;
+        fromSize -= cut;
+        from += cut;
         to = 0;
     }
     if (const std::int64_t excess = to + toSize - destSize; excess > 0) {
@@ -42,8 +53,15 @@ std::optional<Axis> ClipAxis(std::int64_t to, std::int64_t toSize, int destSize,
         toSize -= excess;
     }
     if (toSize < 1 || fromSize < 1) return {};
-    return Axis{ClampInt(to), ClampInt(toSize), std::clamp(ClampInt(from), 0, sourceSize - 1),
-                std::min(ClampInt(fromSize), sourceSize), ratio};
+    return Axis{ClampInt(to),
+                ClampInt(toSize),
+                std::clamp(ClampInt(from), 0, sourceSize - 1),
+                std::min(ClampInt(fromSize), sourceSize),
+                ratio,
+                skipped,
+                wholeFrom,
+                wholeFromSize,
+                wholeToSize};
 }
 
 // The destination pixels that are drawn along one axis, and the source pixel of each.
@@ -62,7 +80,7 @@ AxisMap MapAxis(const Axis& axis, int clipFirst, int clipLast, std::span<const i
     AxisMap map{.first = first, .sources = {}};
     for (int i = first; i <= last; ++i) {
         const int offset = i - axis.to;
-        const int source = supplied.empty() ? Trunc(offset * axis.ratio + axis.from) : supplied[offset];
+        const int source = supplied.empty() ? axis.SourceOf(offset) : supplied[offset];
         map.sources.push_back(std::clamp(source, 0, sourceSize - 1));
     }
     return map;

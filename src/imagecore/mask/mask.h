@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 
@@ -24,6 +25,13 @@ constexpr int kPolygonBreak = 0xFFFFF;
 
 // Grows an inclusive box to hold (x, y), and keeps it inside a picture of the given size.
 void IEExtendBox(int x, int y, int& x1, int& y1, int& x2, int& y2, int width, int height);
+
+// How a view area shows a mask: the mask pixel under each view pixel of the area along one axis, counted from the
+// area's first pixel, which never decreases. Left empty, view pixel i shows from + i * fromSize / toSize, rounded down.
+struct MaskSampling {
+    std::function<int(int)> Columns;
+    std::function<int(int)> Rows;
+};
 
 // Coordinates may lie outside the mask: reads give 0 there and writes are dropped.
 class TIEMask {
@@ -79,15 +87,16 @@ public:
     // Selected pixels become 0 and the others `value`. An empty mask stays empty.
     void Invert(int value);
 
-    // These three show the part `from` of the mask stretched over `to`.
+    // These three show the part `from` of the mask stretched over `to`; the last two sample it as `sampling` says.
 
     // Inverts the canvas under the selected pixels of a 1-bit mask.
     void DrawOnCanvas(TCanvas& canvas, PixelArea to, PixelArea from) const;
     // Draws the marching ants; `outRect` receives the rectangle just inside them.
     void DrawOutline(TCanvas& canvas, PixelArea to, PixelArea from, int phase, TColor colorA, TColor colorB,
-                     TRect* outRect = nullptr) const;
+                     TRect* outRect = nullptr, const MaskSampling& sampling = {}) const;
     // Tints the unselected pixels of a 24-bit bitmap by intensity / 255, or with -1 greys every other one.
-    void DrawOnBitmap(TBitmap& bitmap, PixelArea to, PixelArea from, int intensity, TColor color) const;
+    void DrawOnBitmap(TBitmap& bitmap, PixelArea to, PixelArea from, int intensity, TColor color,
+                      const MaskSampling& sampling = {}) const;
 
     // A bitmap that is "at the box" has its origin at the box's top-left corner, any other at the mask's.
 

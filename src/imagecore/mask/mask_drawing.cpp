@@ -2,6 +2,7 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "imagecore/bitmap/color_words.h"
@@ -14,98 +15,83 @@
 namespace qm {
 namespace {
 
-// One axis of the stretch from the mask to the view. View pixel i shows mask pixel from + i * fromSize / toSize,
-// rounded down: the rounding of the picture's own stretch, so that the two never part by a pixel.
+// One axis of the stretch from the mask to the view. Unless told otherwise, view pixel i shows mask pixel
+// from + i * fromSize / toSize, rounded down: the rounding of a picture's own stretch.
 class ScaledAxis {
 public:
-    ScaledAxis(int from, int fromSize, int toSize, int maskSize, int boxFirst, int boxLast)
-        : from_(from),
-          fromSize_(fromSize),
-          toSize_(toSize),
-          maskSize_(maskSize),
-          boxFirst_(boxFirst),
-          boxLast_(boxLast) {}
+    ScaledAxis(int from, int fromSize, int toSize, int maskSize, const std::function<int(int)>& shown)
+        : from_(from), fromSize_(fromSize), toSize_(toSize), maskSize_(maskSize), shown_(shown) {}
 
-    int SourceOf(int i) const { return Clamped(from_ + i * fromSize_ / toSize_); }
+    // The mask pixel that view pixel i shows, or -1 for none. Beyond the area it is the one that would continue
+    // it, so that where the area cuts through the selection there is no outline, and where the mask ends there is.
+    int SourceOf(std::int64_t i) const {
+        std::int64_t source = from_ + fromSize_ + (i - toSize_);
+        if (i < 0) source = from_ + i;
+        if (i >= 0 && i < toSize_) source = Shown(static_cast<int>(i));
+        return source >= 0 && source < maskSize_ ? static_cast<int>(source) : -1;
+    }
 
-    // SourceOf(first), SourceOf(first + 1) and so on, by additions alone.
-    class Walk {
-    public:
-        Walk(const ScaledAxis& axis, int first)
-            : axis_(axis),
-              whole_(axis.fromSize_ / axis.toSize_),
-              part_(axis.fromSize_ % axis.toSize_),
-              source_(axis.from_ + first * axis.fromSize_ / axis.toSize_),
-              rest_(first * axis.fromSize_ % axis.toSize_) {}
-
-        int operator*() const { return axis_.Clamped(source_); }
-        void operator++() {
-            source_ += whole_;
-            rest_ += part_;
-            if (rest_ >= axis_.toSize_) {
-                rest_ -= axis_.toSize_;
-                ++source_;
+    // The first view pixel of the area that shows `source` or one after it; the size of the area when none does.
+    int FirstShowing(std::int64_t source) const {
+        int low = 0;
+        int high = toSize_;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (Shown(middle) >= source) {
+                high = middle;
+            } else {
+                low = middle + 1;
             }
         }
-
-    private:
-        const ScaledAxis& axis_;
-        std::int64_t whole_;
-        std::int64_t part_;
-        std::int64_t source_;
-        std::int64_t rest_;
-    };
-
-    // The view pixels that are sampled; the others count as unselected.
-    int FirstSampled() const { return FirstAt(boxFirst_); }
-    int LastSampled() const { return std::min(ClampInt(Stepped(boxLast_ + 1)), toSize_ - 1); }
-
-    // The view pixels that may lie on the outline, and those that show the mask at all.
-    int FirstOfBox() const { return FirstAt(boxFirst_); }
-    int LastOfBox() const { return LastBefore(boxLast_ + 1); }
-    int FirstOfMask() const { return FirstAt(0); }
-    int LastOfMask() const { return LastBefore(maskSize_); }
-
-    // Where the view cuts through the selection there is no outline.
-    bool ShowsBoxStart() const { return from_ <= boxFirst_; }
-    bool ShowsBoxEnd() const { return SourceOf(LastOfBox()) >= boxLast_ || fromSize_ == maskSize_; }
+        return low;
+    }
 
 private:
-    int Clamped(std::int64_t source) const { return ClampInt(std::min<std::int64_t>(source, maskSize_ - 1)); }
-    std::int64_t Stepped(std::int64_t source) const { return (source - from_) * toSize_ / fromSize_; }
-    int FirstAt(std::int64_t source) const { return std::max(ClampInt(Stepped(source)), 0); }
-    int LastBefore(std::int64_t source) const { return std::min(ClampInt(Stepped(source) + 1), toSize_ - 1); }
+    std::int64_t Shown(int i) const { return shown_ ? shown_(i) : from_ + i * fromSize_ / toSize_; }
 
     std::int64_t from_;
     std::int64_t fromSize_;
     int toSize_;
     int maskSize_;
-    std::int64_t boxFirst_;
-    std::int64_t boxLast_;
+    const std::function<int(int)>& shown_;
 };
 
 // The mask as the view sees it, by nearest-neighbour sampling.
 class ScaledMask {
 public:
-    ScaledMask(const TIEMask& mask, PixelArea to, PixelArea from)
-        : X(from.X, from.Width, to.Width, mask.GetWidth(), mask.BoxX1, mask.BoxX2),
-          Y(from.Y, from.Height, to.Height, mask.GetHeight(), mask.BoxY1, mask.BoxY2),
+    ScaledMask(const TIEMask& mask, PixelArea to, PixelArea from, const MaskSampling& sampling)
+        : X(from.X, from.Width, to.Width, mask.GetWidth(), sampling.Columns),
+          Y(from.Y, from.Height, to.Height, mask.GetHeight(), sampling.Rows),
           mask_(mask) {}
 
     const ScaledAxis X;
     const ScaledAxis Y;
 
-    // Fills `selected` with 0 or 1 for the view pixels of row `i` from column `first` on.
-    void SampleRow(int i, int first, ByteSpan selected) const {
-        std::ranges::fill(selected, 0);
-        if (i < Y.FirstSampled() || i > Y.LastSampled() || Y.SourceOf(i) < 0) return;
-        const std::uint8_t* row = mask_.ScanLine(Y.SourceOf(i));
+    // The view pixels that show the selection's box, which may be none.
+    TRect Box() const {
+        return {X.FirstShowing(mask_.BoxX1), Y.FirstShowing(mask_.BoxY1), X.FirstShowing(mask_.BoxX2 + 1),
+                Y.FirstShowing(mask_.BoxY2 + 1)};
+    }
+
+    // The mask column of each view column from `first` to `last`, looked up once for all rows.
+    std::vector<int> Columns(int first, int last) const {
+        std::vector<int> columns;
+        for (std::int64_t j = first; j <= last; ++j) columns.push_back(X.SourceOf(j));
+        return columns;
+    }
+
+    // Fills `selected` with 0 or 1 for the view pixels of row `i` whose mask columns are `columns`.
+    void SampleRow(std::int64_t i, std::span<const int> columns, ByteSpan selected) const {
+        const int y = Y.SourceOf(i);
+        if (y < 0) {
+            std::ranges::fill(selected, 0);
+            return;
+        }
+        const std::uint8_t* row = mask_.ScanLine(y);
         const bool oneBit = mask_.GetBitsPerPixel() == 1;
-        const int last = std::min<std::int64_t>(X.LastSampled(), first + std::ssize(selected) - 1);
-        const int start = std::max(first, X.FirstSampled());
-        ScaledAxis::Walk x(X, start);
-        for (int j = start; j <= last; ++j, ++x) {
-            selected[j - first] = *x >= 0 && (oneBit ? IETestRowBit(row, *x) : row[*x] != 0);
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            const int x = columns[k];
+            selected[k] = x >= 0 && (oneBit ? IETestRowBit(row, x) : row[x] != 0);
         }
     }
 
@@ -118,24 +104,16 @@ bool HasSomethingToShow(const TIEMask& mask, PixelArea to, PixelArea from) {
            from.Height > 0;
 }
 
-// The outline's pixels inside `range`, in the scaled mask's coordinates.
-std::vector<QPoint> TraceOutline(const ScaledMask& scaled, const TRect& range, int height) {
+// The outline's pixels inside `range`, in the scaled mask's coordinates: the selected ones with an unselected one
+// among their eight neighbours.
+std::vector<QPoint> TraceOutline(const ScaledMask& scaled, const TRect& range) {
     // Three rows, each with one more column on either side.
-    const Bytes blank(range.Width() + 2);
+    const std::vector<int> columns = scaled.Columns(range.Left - 1, range.Right);
+    const Bytes blank(columns.size());
     std::array<Bytes, 3> rows{blank, blank, blank};
-    const auto sample = [&](int i, Bytes& row) { scaled.SampleRow(std::clamp(i, 0, height - 1), range.Left - 1, row); };
+    const auto sample = [&](int i, Bytes& row) { scaled.SampleRow(i, columns, row); };
     sample(range.Top - 1, rows[1]);
     sample(range.Top, rows[2]);
-
-    const int lastColumn = scaled.X.LastOfBox();
-    const int lastRow = scaled.Y.LastOfBox();
-    const auto isOutline = [&](int j, int i, int at) {
-        if (j == 0) return scaled.X.ShowsBoxStart();
-        if (j == lastColumn) return scaled.X.ShowsBoxEnd();
-        if (i == 0) return scaled.Y.ShowsBoxStart();
-        if (i == lastRow) return scaled.Y.ShowsBoxEnd();
-        return std::ranges::any_of(rows, [at](const Bytes& row) { return (row[at - 1] & row[at] & row[at + 1]) == 0; });
-    };
 
     std::vector<QPoint> outline;
     for (int i = range.Top; i < range.Bottom; ++i) {
@@ -143,7 +121,8 @@ std::vector<QPoint> TraceOutline(const ScaledMask& scaled, const TRect& range, i
         sample(i + 1, rows[2]);
         for (int j = range.Left; j < range.Right; ++j) {
             const int at = j - range.Left + 1;
-            if (rows[1][at] != 0 && isOutline(j, i, at)) outline.emplace_back(j, i);
+            const auto hasGap = [at](const Bytes& row) { return (row[at - 1] & row[at] & row[at + 1]) == 0; };
+            if (rows[1][at] != 0 && std::ranges::any_of(rows, hasGap)) outline.emplace_back(j, i);
         }
     }
     return outline;
@@ -181,15 +160,19 @@ void TIEMask::DrawOnCanvas(TCanvas& canvas, PixelArea to, PixelArea from) const 
 }
 
 void TIEMask::DrawOutline(TCanvas& canvas, PixelArea to, PixelArea from, int phase, TColor colorA, TColor colorB,
-                          TRect* outRect) const {
+                          TRect* outRect, const MaskSampling& sampling) const {
     if (!HasSomethingToShow(*this, to, from)) return;
-    const ScaledMask scaled(*this, to, from);
-    const TRect box{scaled.X.FirstOfBox(), scaled.Y.FirstOfBox(), scaled.X.LastOfBox() + 1, scaled.Y.LastOfBox() + 1};
-    if (outRect) *outRect = TRect{box.Left + 1, box.Top + 1, box.Right - 2, box.Bottom - 2}.Translated(to.X, to.Y);
+    const ScaledMask scaled(*this, to, from, sampling);
+    const TRect box = scaled.Box();
+    if (outRect) {
+        const auto lastOf = [](int end, int size) { return std::min(end + 1, size - 1); };
+        *outRect = TRect{box.Left + 1, box.Top + 1, lastOf(box.Right, to.Width) - 1, lastOf(box.Bottom, to.Height) - 1}
+                       .Translated(to.X, to.Y);
+    }
 
     const TRect range = box.Intersected(canvas.GetClipRect().Translated(-to.X, -to.Y));
     if (range.IsEmpty()) return;
-    const std::vector<QPoint> outline = TraceOutline(scaled, range, to.Height);
+    const std::vector<QPoint> outline = TraceOutline(scaled, range);
     const QColor a = ToQColor(colorA);
     const QColor b = ToQColor(colorB);
     canvas.Paint(range.Translated(to.X, to.Y), [&](QPainter& painter) {
@@ -201,19 +184,20 @@ void TIEMask::DrawOutline(TCanvas& canvas, PixelArea to, PixelArea from, int pha
     });
 }
 
-void TIEMask::DrawOnBitmap(TBitmap& bitmap, PixelArea to, PixelArea from, int intensity, TColor color) const {
+void TIEMask::DrawOnBitmap(TBitmap& bitmap, PixelArea to, PixelArea from, int intensity, TColor color,
+                           const MaskSampling& sampling) const {
     if (bitmap.GetPixelFormat() != pf24bit || !HasSomethingToShow(*this, to, from)) return;
-    const ScaledMask scaled(*this, to, from);
-    const TRect range =
-        TRect{scaled.X.FirstOfMask(), scaled.Y.FirstOfMask(), scaled.X.LastOfMask() + 1, scaled.Y.LastOfMask() + 1}
-            .Intersected({-to.X, -to.Y, bitmap.GetWidth() - to.X, bitmap.GetHeight() - to.Y});
+    const ScaledMask scaled(*this, to, from, sampling);
+    const TRect range = TRect{0, 0, to.Width, to.Height}.Intersected(
+        {-to.X, -to.Y, bitmap.GetWidth() - to.X, bitmap.GetHeight() - to.Y});
     if (range.IsEmpty()) return;
 
     constexpr TRGB kCheckerGray = GrayRGB(97);
     const Tint tint(IEColorToRGB(color), intensity);
+    const std::vector<int> columns = scaled.Columns(range.Left, range.Right - 1);
     Bytes selected(range.Width());
     for (int i = range.Top; i < range.Bottom; ++i) {
-        scaled.SampleRow(i, range.Left, selected);
+        scaled.SampleRow(i, columns, selected);
         TRGB* pixels = reinterpret_cast<TRGB*>(bitmap.GetScanLine(to.Y + i)) + to.X;
         for (int j = range.Left; j < range.Right; ++j) {
             if (selected[j - range.Left] != 0) continue;

@@ -138,9 +138,11 @@ TEST_P(MaskOfEitherDepth, TheOutlineMarchesAndLeavesOutWhereTheViewCuts) {
                                             "..r....b..", "..rbbbbr..", "..........", ".........."));
     EXPECT_EQ(inner, (TRect{3, 3, 8, 6}));
 
+    // The top side runs on to the view's edge, where the left one is cut off.
     TBitmap scrolled(8, 8);
     mask.DrawOutline(scrolled.GetCanvas(), {0, 0, 8, 8}, {2, 0, 4, 4}, 4, clRed, clBlue);
-    EXPECT_EQ(Sketch(scrolled)[2], ".rbb....");
+    EXPECT_EQ(Sketch(scrolled)[2], "rrbb....");
+    EXPECT_EQ(Sketch(scrolled)[3], "...b....");
 }
 
 // View pixel i shows picture pixel i * shown / size, rounded down, also where that ratio is no binary fraction.
