@@ -17,6 +17,7 @@ public:
     ~PinnedRows() { Release(); }
 
     const std::uint8_t* operator[](int row) const { return rows_[row]; }
+    const std::uint8_t* const* Data() const { return rows_.data(); }
 
 private:
     void Release() noexcept;
