@@ -45,12 +45,16 @@ struct Avx2Lanes {
     }
     [[gnu::target("avx2")]] static void Store(Ints a, int* to) { _mm_storeu_si128(reinterpret_cast<__m128i*>(to), a); }
 
-    // The eight bytes at column `columns[i]` of row `tops[i]` of `rows`, in each lane i. The loads go straight
-    // into the vector: a vector load of addresses or bytes just stored one by one stalls, and so do the processor's
-    // gathers.
-    [[gnu::target("avx2")]] static Runs LoadRuns(const std::uint8_t* const* rows, const int* tops, const int* columns) {
-        return _mm256_inserti128_si256(_mm256_castsi128_si256(Pair(rows, tops, columns)),
-                                       Pair(rows, tops + 2, columns + 2), 1);
+    // Where the left pixel of each lane lies from the first row: `top` rows of `stride` bytes and `column` bytes on.
+    [[gnu::target("avx2")]] static void StoreOffsets(Ints top, Ints column, std::int32_t stride, std::int64_t* to) {
+        const __m256i rows = _mm256_mul_epi32(_mm256_cvtepi32_epi64(top), _mm256_set1_epi64x(stride));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_add_epi64(rows, _mm256_cvtepi32_epi64(column)));
+    }
+
+    // The eight bytes at `offsets[i]` from `first`, in each lane i. The loads go straight into the vector: a vector
+    // load of bytes just stored one by one stalls, and so do the processor's gathers.
+    [[gnu::target("avx2")]] static Runs LoadRuns(const std::uint8_t* first, const std::int64_t* offsets) {
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(Pair(first, offsets)), Pair(first, offsets + 2), 1);
     }
 
     // With in each 128 bits of `runs` two lanes, the four 32-bit integers that shuffling by `lane` makes there are
@@ -82,9 +86,9 @@ struct Avx2Lanes {
     }
 
 private:
-    [[gnu::target("avx2")]] static __m128i Pair(const std::uint8_t* const* rows, const int* tops, const int* columns) {
-        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[tops[0]] + columns[0])),
-                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[tops[1]] + columns[1])));
+    [[gnu::target("avx2")]] static __m128i Pair(const std::uint8_t* first, const std::int64_t* offsets) {
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + offsets[0])),
+                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + offsets[1])));
     }
 };
 
@@ -123,10 +127,15 @@ struct Avx512Lanes {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), a);
     }
 
-    [[gnu::target(QM_AVX512)]] static Runs LoadRuns(const std::uint8_t* const* rows, const int* tops,
-                                                    const int* columns) {
-        return _mm512_maskz_inserti64x4(kEvery8, _mm512_castsi256_si512(Avx2Lanes::LoadRuns(rows, tops, columns)),
-                                        Avx2Lanes::LoadRuns(rows, tops + 4, columns + 4), 1);
+    [[gnu::target(QM_AVX512)]] static void StoreOffsets(Ints top, Ints column, std::int32_t stride, std::int64_t* to) {
+        const __m512i rows =
+            _mm512_maskz_mul_epi32(kEvery8, _mm512_maskz_cvtepi32_epi64(kEvery8, top), _mm512_set1_epi64(stride));
+        _mm512_storeu_si512(to, _mm512_add_epi64(rows, _mm512_maskz_cvtepi32_epi64(kEvery8, column)));
+    }
+
+    [[gnu::target(QM_AVX512)]] static Runs LoadRuns(const std::uint8_t* first, const std::int64_t* offsets) {
+        return _mm512_maskz_inserti64x4(kEvery8, _mm512_castsi256_si512(Avx2Lanes::LoadRuns(first, offsets)),
+                                        Avx2Lanes::LoadRuns(first, offsets + 4), 1);
     }
 
     [[gnu::target(QM_AVX512)]] static NearAndFar Channel(Runs runs, __m128i lane) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -216,6 +217,7 @@ private:
         const Ints lastLeft = Lanes::SplatInts(width_ - (kReadBytes + Channels - 1) / int{Channels});
         const Ints lastTop = Lanes::SplatInts(height_ - 2);
 
+        if (!stride_) return first;
         int x = first;
         for (; x + kLanes <= end; x += kLanes) {
             const Doubles u = Lanes::Add(Lanes::Subtract(Lanes::Load(&columns.TimesCos[x]), rowSin), centerX);
@@ -230,12 +232,10 @@ private:
             }
             const Doubles fx = Lanes::Subtract(u, Lanes::ToDoubles(wholeU));
             const Doubles fy = Lanes::Subtract(v, Lanes::ToDoubles(wholeV));
-            alignas(32) int tops[kLanes];
-            alignas(32) int offsets[kLanes];  // of the left pixel's first byte in its row
-            Lanes::Store(top, tops);
-            Lanes::Store(Lanes::MultiplyInts(left, Lanes::SplatInts(int{Channels})), offsets);
-            const typename Lanes::Runs runs[2] = {Lanes::LoadRuns(rows_.Data(), tops, offsets),
-                                                  Lanes::LoadRuns(rows_.Data() + 1, tops, offsets)};
+            alignas(64) std::int64_t offsets[kLanes];  // of the left pixel's first byte from the first row's
+            Lanes::StoreOffsets(top, Lanes::MultiplyInts(left, Lanes::SplatInts(int{Channels})), *stride_, offsets);
+            const typename Lanes::Runs runs[2] = {Lanes::LoadRuns(rows_[0], offsets),
+                                                  Lanes::LoadRuns(rows_[0] + *stride_, offsets)};
             Ints values[Channels];
 #pragma GCC unroll 3
             for (std::size_t c = 0; c < Channels; ++c) {
@@ -287,6 +287,7 @@ private:
     }
 
     PinnedRows rows_;
+    std::optional<std::int32_t> stride_ = rows_.EvenStride();  // the vector loops need one
     int width_;
     int height_;
     Pixel<Channels> background_;
