@@ -309,24 +309,15 @@ TIEBitmap Rotated(const TIEBitmap& bitmap, double angle, Pixel<Channels> backgro
     const FramedSource<Sampler, Channels> source(bitmap, background);
     const InverseMapping sourceOf(turn, framedSource, framedResult);
     const ColumnTerms columns(sourceOf, kFrame, size.width());
-    // Tiles of a few rows and some dozens of columns read a patch of the source that stays in the first-level cache.
-    constexpr int kTileRows = 16;
-    constexpr int kTileColumns = 64;
+    // Whole rows, one after the other: the source lines that a row reads are mostly those that the row above it
+    // read, and are still in the second-level cache. Tiles small enough for the first-level cache spend more on
+    // starting their short runs than they save.
     const int width = size.width();
-    const int height = size.height();
-    const auto sampleBand = [&](int band) {
-        const int top = band * kTileRows;
-        const int bottom = std::min(top + kTileRows, height);
-        for (int left = 0; left < width; left += kTileColumns) {
-            const int right = std::min(left + kTileColumns, width);
-            for (int y = top; y < bottom; ++y) {
-                source.SampleRow(sourceOf, columns, left, right, sourceOf.Down(y + kFrame), result.GetScanLine(y));
-            }
-        }
+    const auto sampleRow = [&](int y) {
+        source.SampleRow(sourceOf, columns, 0, width, sourceOf.Down(y + kFrame), result.GetScanLine(y));
     };
-    RunRowPass(CeilDiv(height, kTileRows), WorkersFor(result), sampleBand, progress, [&](int band) {
-        return (std::min((band + 1) * kTileRows, height) - 1 + kFrame) * 100.0 / framedResult.height();
-    });
+    RunRowPass(size.height(), WorkersFor(result), sampleRow, progress,
+               [&](int y) { return (y + kFrame) * 100.0 / framedResult.height(); });
     return result;
 }
 
