@@ -142,15 +142,17 @@ private:
         const QPointF start = mapping.Combined({columns.TimesCos[first], columns.TimesSin[first]}, down);
         const QPointF last = mapping.Combined({columns.TimesCos[end - 1], columns.TimesSin[end - 1]}, down);
         const QPointF step = (last - start) / (end - 1 - first);
-        // Sample reads the picture for a whole part of a position from kFrame + kTaps / 2 - kTaps on, and below
-        // the picture's size + kFrame + kTaps / 2 - 1.
+        // Sample reads the picture for a position whose whole part is at least kFrame + kTaps / 2 - kTaps, and less
+        // than the picture's size + kFrame + kTaps / 2 - 1.
+        constexpr int kFirstWhole = kFrame + kTaps / 2 - kTaps;
+        constexpr int kPastLastWhole = kFrame + kTaps / 2 - 1;  // beyond the picture's size
         constexpr double kMargin = 1;
-        constexpr double kLow = kFrame + kTaps / 2 - kTaps - kMargin;
+        constexpr double kLow = kFirstWhole - kMargin;
         const double span = static_cast<double>(end - first);
         double from = 0;
         double to = span;
         const auto narrow = [&](double at, double slope, int size) {
-            const double high = size + kFrame + kTaps / 2 - 1 + kMargin;
+            const double high = size + kPastLastWhole + kMargin;
             if (slope == 0) {
                 if (at < kLow || at > high) to = from;
                 return;
