@@ -70,7 +70,7 @@ struct IERotateBicubicPixel {
     }
 };
 
-// The terms of every column of the result, one array for each, so that a vector loads four columns at once.
+// The terms of every column of the result, one array for each, so that a vector loads several columns at once.
 struct ColumnTerms {
     ColumnTerms(const InverseMapping& mapping, int first, int count) : TimesCos(count), TimesSin(count) {
         for (int x = 0; x < count; ++x) {
@@ -206,6 +206,7 @@ private:
     template <class Lanes>
     int SampleBilinearLanes(const InverseMapping& mapping, const ColumnTerms& columns, int first, int end,
                             InverseMapping::Terms down, std::uint8_t* row) const {
+        if (!stride_) return first;  // rows that lie apart, as those of a picture on a temporary file, go one by one
         using Doubles = typename Lanes::Doubles;
         using Ints = typename Lanes::Ints;
         constexpr int kLanes = Lanes::kCount;
@@ -219,7 +220,6 @@ private:
         const Ints lastLeft = Lanes::SplatInts(width_ - (kReadBytes + Channels - 1) / int{Channels});
         const Ints lastTop = Lanes::SplatInts(height_ - 2);
 
-        if (!stride_) return first;
         int x = first;
         for (; x + kLanes <= end; x += kLanes) {
             const Doubles u = Lanes::Add(Lanes::Subtract(Lanes::Load(&columns.TimesCos[x]), rowSin), centerX);
@@ -234,7 +234,7 @@ private:
             }
             const Doubles fx = Lanes::Subtract(u, Lanes::ToDoubles(wholeU));
             const Doubles fy = Lanes::Subtract(v, Lanes::ToDoubles(wholeV));
-            alignas(64) std::int64_t offsets[kLanes];  // of the left pixel's first byte from the first row's
+            alignas(64) std::int64_t offsets[kLanes];  // of the left pixel, in bytes from the start of the first row
             Lanes::StoreOffsets(top, Lanes::MultiplyInts(left, Lanes::SplatInts(int{Channels})), *stride_, offsets);
             const typename Lanes::Runs runs[2] = {Lanes::LoadRuns(rows_[0], offsets),
                                                   Lanes::LoadRuns(rows_[0] + *stride_, offsets)};
