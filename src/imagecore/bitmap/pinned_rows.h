@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace qm {
@@ -17,6 +18,9 @@ public:
     ~PinnedRows() { Release(); }
 
     const std::uint8_t* operator[](int row) const { return rows_[row]; }
+
+    // The distance in bytes from each row to the next, if it is the same for all and fits in 32 bits.
+    std::optional<std::int32_t> EvenStride() const;
 
 private:
     void Release() noexcept;

@@ -1,15 +1,19 @@
 // Rotation that maps every pixel back into the source and interpolates there.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "imagecore/bitmap/pinned_rows.h"
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/library/instruction_set.h"
 #include "imagecore/resample/resample_kernels.h"
+#include "imagecore/rotate/bilinear_lanes.h"
 #include "imagecore/rotate/rotate.h"
 #include "imagecore/rotate/turn.h"
 #include "imagecore/threads/row_pass.h"
@@ -66,7 +70,7 @@ struct IERotateBicubicPixel {
     }
 };
 
-// The terms of every column of the result, one array for each, so that a vector loads four columns at once.
+// The terms of every column of the result, one array for each, so that a vector loads several columns at once.
 struct ColumnTerms {
     ColumnTerms(const InverseMapping& mapping, int first, int count) : TimesCos(count), TimesSin(count) {
         for (int x = 0; x < count; ++x) {
@@ -89,15 +93,21 @@ public:
     // Samples columns first .. end - 1 of one row of the result, whose own terms are `down`.
     void SampleRow(const InverseMapping& mapping, const ColumnTerms& columns, int first, int end,
                    InverseMapping::Terms down, std::uint8_t* row) const {
-        int x = first;
+        const auto [from, to] = ColumnsInside(mapping, columns, first, end, down);
+        FillBackground(row + first * Channels, from - first);
+        int x = from;
 #ifdef __x86_64__
         if constexpr (std::is_same_v<Sampler, IERotateBilinearPixel>) {
-            if (UsableInstructionSet() >= InstructionSet::Avx2) {
-                x = SampleBilinearQuads(mapping, columns, first, end, down, row);
+            const InstructionSet instructions = UsableInstructionSet();
+            if (instructions >= InstructionSet::Avx512) {
+                x = SampleBilinearAvx512(mapping, columns, from, to, down, row);
+            } else if (instructions >= InstructionSet::Avx2) {
+                x = SampleBilinearAvx2(mapping, columns, from, to, down, row);
             }
         }
 #endif
-        for (; x < end; ++x) SampleColumn(mapping, columns, x, down, row);
+        for (; x < to; ++x) SampleColumn(mapping, columns, x, down, row);
+        FillBackground(row + to * Channels, end - to);
     }
 
     // `position` counts from the frame's corner.
@@ -123,106 +133,144 @@ public:
 private:
     static constexpr int kTaps = Sampler::kTaps;
 
+    // The columns first .. end - 1 of a row whose positions may lie near enough to the picture to read from it; all
+    // others lie well outside, by a pixel at least, and are background. A row maps onto a straight line in the source,
+    // so its ends tell where that line enters and leaves; the margin of a pixel dwarfs the rounding of that estimate.
+    std::pair<int, int> ColumnsInside(const InverseMapping& mapping, const ColumnTerms& columns, int first, int end,
+                                      InverseMapping::Terms down) const {
+        if (end - first < 2) return {first, end};
+        const QPointF start = mapping.Combined({columns.TimesCos[first], columns.TimesSin[first]}, down);
+        const QPointF last = mapping.Combined({columns.TimesCos[end - 1], columns.TimesSin[end - 1]}, down);
+        const QPointF step = (last - start) / (end - 1 - first);
+        // Sample reads the picture for a position whose whole part is at least kFrame + kTaps / 2 - kTaps, and less
+        // than the picture's size + kFrame + kTaps / 2 - 1.
+        constexpr int kFirstWhole = kFrame + kTaps / 2 - kTaps;
+        constexpr int kPastLastWhole = kFrame + kTaps / 2 - 1;  // beyond the picture's size
+        constexpr double kMargin = 1;
+        constexpr double kLow = kFirstWhole - kMargin;
+        const double span = static_cast<double>(end - first);
+        double from = 0;
+        double to = span;
+        const auto narrow = [&](double at, double slope, int size) {
+            const double high = size + kPastLastWhole + kMargin;
+            if (slope == 0) {
+                if (at < kLow || at > high) to = from;
+                return;
+            }
+            const double enter = (kLow - at) / slope;
+            const double leave = (high - at) / slope;
+            from = std::max(from, std::min(enter, leave));
+            to = std::min(to, std::max(enter, leave));
+        };
+        narrow(start.x(), step.x(), width_);
+        narrow(start.y(), step.y(), height_);
+        if (!(from < to)) return {first, first};
+        return {first + static_cast<int>(std::ceil(std::clamp(from, 0.0, span))),
+                first + static_cast<int>(std::min(std::floor(to) + 1, span))};
+    }
+
+    void FillBackground(std::uint8_t* dest, int count) const {
+        if (count <= 0) return;
+        std::ranges::copy(background_, dest);
+        const std::size_t bytes = std::size_t{Channels} * count;
+        for (std::size_t done = Channels; done < bytes; done *= 2) {
+            std::memcpy(dest + done, dest, std::min(done, bytes - done));
+        }
+    }
+
     void SampleColumn(const InverseMapping& mapping, const ColumnTerms& columns, int x, InverseMapping::Terms down,
                       std::uint8_t* row) const {
         Sample(mapping.Combined({columns.TimesCos[x], columns.TimesSin[x]}, down), row + x * Channels);
     }
 
 #ifdef __x86_64__
-    // The bilinear sampler four pixels at a time, with its very operations in doubles, where all four lie inside the
-    // picture with room for a read of eight bytes at each; others go one by one. Returns the columns done.
-    [[gnu::target("avx2")]] int SampleBilinearQuads(const InverseMapping& mapping, const ColumnTerms& columns,
-                                                    int first, int end, InverseMapping::Terms down,
-                                                    std::uint8_t* row) const {
+    [[gnu::target("avx2"), gnu::flatten]] int SampleBilinearAvx2(const InverseMapping& mapping,
+                                                                 const ColumnTerms& columns, int first, int end,
+                                                                 InverseMapping::Terms down, std::uint8_t* row) const {
+        return SampleBilinearLanes<Avx2Lanes>(mapping, columns, first, end, down, row);
+    }
+    [[gnu::target("avx2,avx512f,avx512bw,avx512vl"), gnu::flatten]] int SampleBilinearAvx512(
+        const InverseMapping& mapping, const ColumnTerms& columns, int first, int end, InverseMapping::Terms down,
+        std::uint8_t* row) const {
+        return SampleBilinearLanes<Avx512Lanes>(mapping, columns, first, end, down, row);
+    }
+
+// What passes vectors between the lanes' functions is always flattened into a function of their target, so the
+// convention for passing them to a function of another target never comes into play.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+    // The bilinear sampler on `Lanes::kCount` pixels at a time, with its very operations in doubles, where all of them
+    // lie inside the picture with room for a read of eight bytes at each; others go one by one. Returns the columns
+    // done.
+    template <class Lanes>
+    int SampleBilinearLanes(const InverseMapping& mapping, const ColumnTerms& columns, int first, int end,
+                            InverseMapping::Terms down, std::uint8_t* row) const {
+        if (!stride_) return first;  // rows that lie apart, as those of a picture on a temporary file, go one by one
+        using Doubles = typename Lanes::Doubles;
+        using Ints = typename Lanes::Ints;
+        constexpr int kLanes = Lanes::kCount;
         constexpr int kReadBytes = sizeof(std::uint64_t);
         const QPointF center = mapping.SourceCenter();
-        const __m256d rowSin = _mm256_set1_pd(down.TimesSin);
-        const __m256d rowCos = _mm256_set1_pd(down.TimesCos);
-        const __m256d centerX = _mm256_set1_pd(center.x());
-        const __m256d centerY = _mm256_set1_pd(center.y());
-        const __m128i frame = _mm_set1_epi32(kFrame);
-        const __m128i lastLeft = _mm_set1_epi32(width_ - (kReadBytes + Channels - 1) / int{Channels});
-        const __m128i lastTop = _mm_set1_epi32(height_ - 2);
-        const __m128i none = _mm_set1_epi32(-1);
+        const Doubles rowSin = Lanes::Splat(down.TimesSin);
+        const Doubles rowCos = Lanes::Splat(down.TimesCos);
+        const Doubles centerX = Lanes::Splat(center.x());
+        const Doubles centerY = Lanes::Splat(center.y());
+        const Ints frame = Lanes::SplatInts(kFrame);
+        const Ints lastLeft = Lanes::SplatInts(width_ - (kReadBytes + Channels - 1) / int{Channels});
+        const Ints lastTop = Lanes::SplatInts(height_ - 2);
 
         int x = first;
-        for (; x + 4 <= end; x += 4) {
-            std::uint8_t* to = row + x * Channels;
-            const __m256d u = _mm256_add_pd(_mm256_sub_pd(_mm256_loadu_pd(&columns.TimesCos[x]), rowSin), centerX);
-            const __m256d v = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(&columns.TimesSin[x]), rowCos), centerY);
-            const __m128i wholeU = _mm256_cvttpd_epi32(u);
-            const __m128i wholeV = _mm256_cvttpd_epi32(v);
-            __m128i left = _mm_sub_epi32(wholeU, frame);
-            __m128i top = _mm_sub_epi32(wholeV, frame);
-            const __m128i inside =
-                _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(left, none), _mm_cmpgt_epi32(top, none)),
-                              _mm_and_si128(_mm_cmpgt_epi32(_mm_add_epi32(lastLeft, _mm_set1_epi32(1)), left),
-                                            _mm_cmpgt_epi32(_mm_add_epi32(lastTop, _mm_set1_epi32(1)), top)));
-            if (_mm_movemask_epi8(inside) != 0xFFFF) {
-                for (int i = 0; i < 4; ++i) SampleColumn(mapping, columns, x + i, down, row);
+        for (; x + kLanes <= end; x += kLanes) {
+            const Doubles u = Lanes::Add(Lanes::Subtract(Lanes::Load(&columns.TimesCos[x]), rowSin), centerX);
+            const Doubles v = Lanes::Add(Lanes::Add(Lanes::Load(&columns.TimesSin[x]), rowCos), centerY);
+            const Ints wholeU = Lanes::Truncate(u);
+            const Ints wholeV = Lanes::Truncate(v);
+            const Ints left = Lanes::SubtractInts(wholeU, frame);
+            const Ints top = Lanes::SubtractInts(wholeV, frame);
+            if (!Lanes::AllWithin(left, lastLeft) || !Lanes::AllWithin(top, lastTop)) {
+                SampleColumns(mapping, columns, x, x + kLanes, down, row);
                 continue;
             }
-            const __m256d fx = _mm256_sub_pd(u, _mm256_cvtepi32_pd(wholeU));
-            const __m256d fy = _mm256_sub_pd(v, _mm256_cvtepi32_pd(wholeV));
-            // Plain loads into registers: the processor's gathers are slower, and so is a vector load of values
-            // just stored one by one.
-            std::int64_t runs[2][4];  // the eight bytes from the left pixel on, in the upper and lower row
-            for (int i = 0; i < 4; ++i) {
-                const int column = _mm_cvtsi128_si32(left) * int{Channels};
-                const int line = _mm_cvtsi128_si32(top);
-                for (int j = 0; j < 2; ++j) std::memcpy(&runs[j][i], rows_[line + j] + column, sizeof runs[j][i]);
-                top = _mm_srli_si128(top, 4);
-                left = _mm_srli_si128(left, 4);
-            }
-            const __m256i pixels[2] = {_mm256_setr_epi64x(runs[0][0], runs[0][1], runs[0][2], runs[0][3]),
-                                       _mm256_setr_epi64x(runs[1][0], runs[1][1], runs[1][2], runs[1][3])};
-            __m128i values[Channels];
+            const Doubles fx = Lanes::Subtract(u, Lanes::ToDoubles(wholeU));
+            const Doubles fy = Lanes::Subtract(v, Lanes::ToDoubles(wholeV));
+            alignas(64) std::int64_t offsets[kLanes];  // of the left pixel, in bytes from the start of the first row
+            Lanes::StoreOffsets(top, Lanes::MultiplyInts(left, Lanes::SplatInts(int{Channels})), *stride_, offsets);
+            const typename Lanes::Runs runs[2] = {Lanes::LoadRuns(rows_[0], offsets),
+                                                  Lanes::LoadRuns(rows_[0] + *stride_, offsets)};
+            Ints values[Channels];
+#pragma GCC unroll 3
             for (std::size_t c = 0; c < Channels; ++c) {
-                __m256d mixed[2];
+                Doubles mixed[2];
+#pragma GCC unroll 2
                 for (int j = 0; j < 2; ++j) {
-                    const NearAndFar channel = Channel(pixels[j], c);
-                    mixed[j] = _mm256_add_pd(channel.Near, _mm256_mul_pd(_mm256_sub_pd(channel.Far, channel.Near), fx));
+                    const typename Lanes::NearAndFar channel = Lanes::Channel(runs[j], ChannelLane(c));
+                    mixed[j] =
+                        Lanes::Add(channel.Near, Lanes::Multiply(Lanes::Subtract(channel.Far, channel.Near), fx));
                 }
                 values[c] =
-                    _mm256_cvttpd_epi32(_mm256_add_pd(mixed[0], _mm256_mul_pd(_mm256_sub_pd(mixed[1], mixed[0]), fy)));
+                    Lanes::Truncate(Lanes::Add(mixed[0], Lanes::Multiply(Lanes::Subtract(mixed[1], mixed[0]), fy)));
             }
-            StorePixels(values, to);
+            Lanes::template StorePixels<Channels>(values, row + x * Channels);
         }
         return x;
     }
 
-    // Channel `c` of the left and of the right pixel in each of four runs of eight bytes, as doubles.
-    struct NearAndFar {
-        __m256d Near;
-        __m256d Far;
-    };
-    [[gnu::target("avx2")]] static NearAndFar Channel(__m256i runs, std::size_t c) {
+#pragma GCC diagnostic pop
+
+    // The shuffle that takes channel `c` of the left, then of the right pixel out of two runs of eight bytes in 128
+    // bits, each into 32 bits.
+    static __m128i ChannelLane(std::size_t c) {
         const char near = static_cast<char>(c);
         const char far = static_cast<char>(c + Channels);
         constexpr char z = -128;  // a shuffle index that gives 0
-        const __m128i lane = _mm_setr_epi8(near, z, z, z, near + 8, z, z, z, far, z, z, z, far + 8, z, z, z);
-        const __m256i bytes = _mm256_shuffle_epi8(runs, _mm256_broadcastsi128_si256(lane));
-        const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
-        return {_mm256_cvtepi32_pd(_mm256_castsi256_si128(ordered)),
-                _mm256_cvtepi32_pd(_mm256_extracti128_si256(ordered, 1))};
+        return _mm_setr_epi8(near, z, z, z, near + 8, z, z, z, far, z, z, z, far + 8, z, z, z);
     }
 
-    // Four pixels from their channels' values, each 0 .. 255.
-    [[gnu::target("avx2")]] static void StorePixels(const __m128i (&values)[Channels], std::uint8_t* to) {
-        if constexpr (Channels == 1) {
-            const __m128i words = _mm_packs_epi32(values[0], values[0]);
-            const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
-            std::memcpy(to, &bytes, 4);
-        } else {
-            static_assert(Channels == 3);
-            const __m128i words = _mm_packs_epi32(values[0], values[1]);
-            const __m128i bytes = _mm_packus_epi16(words, _mm_packs_epi32(values[2], values[2]));
-            const __m128i pixels =
-                _mm_shuffle_epi8(bytes, _mm_setr_epi8(0, 4, 8, 1, 5, 9, 2, 6, 10, 3, 7, 11, 0, 0, 0, 0));
-            std::array<std::uint8_t, 16> all;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(all.data()), pixels);
-            std::memcpy(to, all.data(), 12);
-        }
+    // The one-by-one way, kept out of the vector loops that only fall back on it.
+    [[gnu::noinline]] void SampleColumns(const InverseMapping& mapping, const ColumnTerms& columns, int x, int end,
+                                         InverseMapping::Terms down, std::uint8_t* row) const {
+        for (; x < end; ++x) SampleColumn(mapping, columns, x, down, row);
     }
 #endif
 
@@ -241,6 +289,7 @@ private:
     }
 
     PinnedRows rows_;
+    std::optional<std::int32_t> stride_ = rows_.EvenStride();  // the vector loops need one
     int width_;
     int height_;
     Pixel<Channels> background_;
@@ -262,24 +311,15 @@ TIEBitmap Rotated(const TIEBitmap& bitmap, double angle, Pixel<Channels> backgro
     const FramedSource<Sampler, Channels> source(bitmap, background);
     const InverseMapping sourceOf(turn, framedSource, framedResult);
     const ColumnTerms columns(sourceOf, kFrame, size.width());
-    // Tiles of a few rows and some dozens of columns read a patch of the source that stays in the first-level cache.
-    constexpr int kTileRows = 16;
-    constexpr int kTileColumns = 64;
+    // Whole rows, one after the other: the source lines that a row reads are mostly those that the row above it
+    // read, and are still in the second-level cache. Tiles small enough for the first-level cache spend more on
+    // starting their short runs than they save.
     const int width = size.width();
-    const int height = size.height();
-    const auto sampleBand = [&](int band) {
-        const int top = band * kTileRows;
-        const int bottom = std::min(top + kTileRows, height);
-        for (int left = 0; left < width; left += kTileColumns) {
-            const int right = std::min(left + kTileColumns, width);
-            for (int y = top; y < bottom; ++y) {
-                source.SampleRow(sourceOf, columns, left, right, sourceOf.Down(y + kFrame), result.GetScanLine(y));
-            }
-        }
+    const auto sampleRow = [&](int y) {
+        source.SampleRow(sourceOf, columns, 0, width, sourceOf.Down(y + kFrame), result.GetScanLine(y));
     };
-    RunRowPass(CeilDiv(height, kTileRows), WorkersFor(result), sampleBand, progress, [&](int band) {
-        return (std::min((band + 1) * kTileRows, height) - 1 + kFrame) * 100.0 / framedResult.height();
-    });
+    RunRowPass(size.height(), WorkersFor(result), sampleRow, progress,
+               [&](int y) { return (y + kFrame) * 100.0 / framedResult.height(); });
     return result;
 }
 

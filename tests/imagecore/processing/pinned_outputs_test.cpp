@@ -95,6 +95,11 @@ std::vector<PinnedCase> Cases() {
         {"bilinear gray 30", [] { return Rotated(kWidth, kHeight, ie8g, 30, ierBilinear); }, 0x352edda002d3cb0c},
         {"bilinear gray -305", [] { return Rotated(kWidth, kHeight, ie8g, -305, ierBilinear); }, 0xc5d82d0d6b808f30},
         {"bilinear rgb small", [] { return Rotated(31, 22, ie24RGB, 33.5, ierBilinear); }, 0xb369cfe7eefc02df},
+        // Rows that run almost along the source's rows or columns, and pictures narrower than a vector's reads.
+        {"bilinear rgb 0.3", [] { return Rotated(kWidth, kHeight, ie24RGB, 0.3, ierBilinear); }, 0xf8975ca741cb5710},
+        {"bilinear gray 90.2", [] { return Rotated(kWidth, kHeight, ie8g, 90.2, ierBilinear); }, 0x1c6914e3a3b9d7c3},
+        {"bilinear rgb narrow", [] { return Rotated(2, 40, ie24RGB, 12, ierBilinear); }, 0x973ece7131be854e},
+        {"bicubic rgb -0.05", [] { return Rotated(kWidth, kHeight, ie24RGB, -0.05, ierBicubic); }, 0x6faacd626ff0505d},
         {"bicubic rgb 30", [] { return Rotated(kWidth, kHeight, ie24RGB, 30, ierBicubic); }, 0x298a75441bd1c947},
         {"bicubic gray 10", [] { return Rotated(kWidth, kHeight, ie8g, 10, ierBicubic); }, 0xb40a05fb6807949f},
         {"lanczos rgb to half", [] { return Resampled(641, 405, ie24RGB, rfLanczos3); }, 0x1ecbb93d9dc152f7},
