@@ -175,14 +175,17 @@ LayerPlacement PlaceLayer(const Viewport& viewport, const LayerStack& layers, co
     return placement;
 }
 
+// Only placements that have a picture position are asked about.
 int ShownPictureX(const Viewport& viewport, const LayerPlacement& placement, int x) {
     const TRect& source = placement.DrawSourceRect;
-    return std::clamp(viewport.X.ScreenToBitmap(x) - placement.PicturePosition->x(), source.Left, source.Right - 1);
+    const int position = placement.PicturePosition.value_or(QPoint()).x();
+    return std::clamp(viewport.X.ScreenToBitmap(x) - position, source.Left, source.Right - 1);
 }
 
 int ShownPictureY(const Viewport& viewport, const LayerPlacement& placement, int y) {
     const TRect& source = placement.DrawSourceRect;
-    return std::clamp(viewport.Y.ScreenToBitmap(y) - placement.PicturePosition->y(), source.Top, source.Bottom - 1);
+    const int position = placement.PicturePosition.value_or(QPoint()).y();
+    return std::clamp(viewport.Y.ScreenToBitmap(y) - position, source.Top, source.Bottom - 1);
 }
 
 void PlaceLayers(const Viewport& viewport, LayerStack& layers) {
