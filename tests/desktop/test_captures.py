@@ -1,6 +1,7 @@
 """Every capture mode, started by its hot key in another program, pixel for pixel."""
 import signal
 import subprocess
+import time
 
 import numpy as np
 import pytest
@@ -32,6 +33,17 @@ class Scene:
         desktop.xdotool("key", "Num_Lock")
         if name == "picture":
             wait_for(lambda: np.array_equal(self.on_screen(), picture), "the picture")
+
+    def wait_until_still(self):
+        """Until the widgets have ended their transitions, such as a button's as the pointer comes over it."""
+        shots = [self.on_screen()]
+
+        def still():
+            time.sleep(0.2)
+            shots.append(self.on_screen())
+            return len(shots) >= 4 and all(np.array_equal(shots[-1], shot) for shot in shots[-4:-1])
+
+        wait_for(still, "the widgets to settle")
 
     def on_screen(self):
         return screen(self.desktop)[self.y:self.y + self.height, self.x:self.x + self.width]
@@ -196,6 +208,7 @@ def test_one_gtk_button(desktop, app, env):
     app.point_at(*scene.centre)
     outline = scene.width * scene.height - (scene.width - 6) * (scene.height - 6)
     wait_for(lambda: count(screen(desktop), GREEN) == count(scene.on_screen(), GREEN) == outline, "the outline")
+    scene.wait_until_still()
     inside = scene.on_screen()[3:-3, 3:-3]
     desktop.xdotool("click", 1)
 
