@@ -83,6 +83,7 @@ template <int Channels>
 void ResampleHorizontally(const TIEBitmap& source, const TIEWorkBitmap& work, const ResampleKernel& kernel, int workers,
                           const TIEProgressEvent& progress, double percentPerRow) {
     constexpr std::size_t kColumnBytes = kBandRows * Channels;
+    constexpr std::size_t kPaddedPixelBytes = Channels == 3 ? 4 : Channels;  // one move rather than two
     const int width = source.GetWidth();
     const int height = source.GetHeight();
     const auto lists = BuildContributors(width, work.GetWidth(), kernel);
@@ -90,19 +91,37 @@ void ResampleHorizontally(const TIEBitmap& source, const TIEWorkBitmap& work, co
     auto resampleBand = [&, columns = Bytes(), mixer = LineMixer()](int band) mutable {
         const int top = band * kBandRows;
         const int rows = std::min(kBandRows, height - top);
+        std::array<const std::uint8_t*, kBandRows> sourceRows{};
         std::array<std::uint8_t*, kBandRows> workRows{};
         columns.resize(width * kColumnBytes);
         for (int row = 0; row < rows; ++row) {
-            const std::uint8_t* from = source.GetScanLine(top + row);
-            std::uint8_t* to = &columns[row * Channels];
-            for (int x = width; x > 0; --x, from += Channels, to += kColumnBytes) std::memcpy(to, from, Channels);
+            sourceRows[row] = source.GetScanLine(top + row);
             workRows[row] = work.GetScanLine(top + row);
         }
-        std::array<std::uint8_t, kColumnBytes> column;
-        for (std::size_t x = 0; x < lists.size(); ++x) {
-            mixer.Mix(lists[x], columns.data(), kColumnBytes, column);
+        // Column by column, so that the writes go in order and each of the band's rows is read in order. A pixel
+        // that another follows is copied with the next one's first byte, which the next copy puts right.
+        std::uint8_t* to = columns.data();
+        for (int x = 0; x + 1 < width; ++x, to += kColumnBytes) {
             for (int row = 0; row < rows; ++row) {
-                std::memcpy(workRows[row] + x * Channels, &column[row * Channels], Channels);
+                std::memcpy(to + row * Channels, sourceRows[row] + x * Channels, kPaddedPixelBytes);
+            }
+        }
+        for (int row = 0; row < rows; ++row) {
+            std::memcpy(to + row * Channels, sourceRows[row] + (width - 1) * Channels, Channels);
+        }
+        std::array<std::uint8_t, kColumnBytes + kPaddedPixelBytes - Channels> column{};
+        const std::size_t columnsOut = lists.size();
+        for (std::size_t x = 0; x < columnsOut; ++x) {
+            mixer.Mix(lists[x], columns.data(), kColumnBytes, {column.data(), kColumnBytes});
+            const auto scatter = [&]<std::size_t Bytes>() {
+                for (int row = 0; row < rows; ++row) {
+                    std::memcpy(workRows[row] + x * Channels, &column[row * Channels], Bytes);
+                }
+            };
+            if (x + 1 < columnsOut) {
+                scatter.template operator()<kPaddedPixelBytes>();
+            } else {
+                scatter.template operator()<Channels>();
             }
         }
     };
