@@ -100,30 +100,24 @@ void ResampleHorizontally(const TIEBitmap& source, const TIEWorkBitmap& work, co
         }
         // Column by column, so that the writes go in order and each of the band's rows is read in order. A pixel
         // that another follows is copied with the next one's first byte, which the next copy puts right.
-        std::uint8_t* to = columns.data();
-        for (int x = 0; x + 1 < width; ++x, to += kColumnBytes) {
+        const auto layOutColumn = [&]<std::size_t Bytes>(int x) {
+            std::uint8_t* to = &columns[x * kColumnBytes];
             for (int row = 0; row < rows; ++row) {
-                std::memcpy(to + row * Channels, sourceRows[row] + x * Channels, kPaddedPixelBytes);
+                std::memcpy(to + row * Channels, sourceRows[row] + x * Channels, Bytes);
             }
-        }
-        for (int row = 0; row < rows; ++row) {
-            std::memcpy(to + row * Channels, sourceRows[row] + (width - 1) * Channels, Channels);
-        }
+        };
+        for (int x = 0; x + 1 < width; ++x) layOutColumn.template operator()<kPaddedPixelBytes>(x);
+        layOutColumn.template operator()<Channels>(width - 1);
+
         std::array<std::uint8_t, kColumnBytes + kPaddedPixelBytes - Channels> column{};
-        const std::size_t columnsOut = lists.size();
-        for (std::size_t x = 0; x < columnsOut; ++x) {
+        const auto mixColumn = [&]<std::size_t Bytes>(std::size_t x) {
             mixer.Mix(lists[x], columns.data(), kColumnBytes, {column.data(), kColumnBytes});
-            const auto scatter = [&]<std::size_t Bytes>() {
-                for (int row = 0; row < rows; ++row) {
-                    std::memcpy(workRows[row] + x * Channels, &column[row * Channels], Bytes);
-                }
-            };
-            if (x + 1 < columnsOut) {
-                scatter.template operator()<kPaddedPixelBytes>();
-            } else {
-                scatter.template operator()<Channels>();
+            for (int row = 0; row < rows; ++row) {
+                std::memcpy(workRows[row] + x * Channels, &column[row * Channels], Bytes);
             }
-        }
+        };
+        for (std::size_t x = 0; x + 1 < lists.size(); ++x) mixColumn.template operator()<kPaddedPixelBytes>(x);
+        mixColumn.template operator()<Channels>(lists.size() - 1);
     };
     RunRowPass(CeilDiv(height, kBandRows), workers, resampleBand, OnlyChanges(progress),
                [&](int band) { return std::min((band + 1) * kBandRows, height) * percentPerRow; });
