@@ -88,14 +88,19 @@ void ResampleHorizontally(const TIEBitmap& source, const TIEWorkBitmap& work, co
     const int height = source.GetHeight();
     const auto lists = BuildContributors(width, work.GetWidth(), kernel);
 
-    auto resampleBand = [&, columns = Bytes(), mixer = LineMixer()](int band) mutable {
-        const int top = band * kBandRows;
+    auto resampleBand = [&, band = Bytes(), columns = Bytes(), mixer = LineMixer()](int bandIndex) mutable {
+        const int top = bandIndex * kBandRows;
         const int rows = std::min(kBandRows, height - top);
+        const std::size_t rowBytes = std::size_t{1} * width * Channels;
+        // A row of a picture kept on a file is at hand only until the next one is asked for: the band's rows are
+        // copied out first.
         std::array<const std::uint8_t*, kBandRows> sourceRows{};
         std::array<std::uint8_t*, kBandRows> workRows{};
+        band.resize(kBandRows * rowBytes);
         columns.resize(width * kColumnBytes);
         for (int row = 0; row < rows; ++row) {
-            sourceRows[row] = source.GetScanLine(top + row);
+            std::memcpy(&band[row * rowBytes], source.GetScanLine(top + row), rowBytes);
+            sourceRows[row] = &band[row * rowBytes];
             workRows[row] = work.GetScanLine(top + row);
         }
         // Column by column, so that the writes go in order and each of the band's rows is read in order. A pixel
