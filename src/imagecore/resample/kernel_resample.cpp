@@ -83,28 +83,46 @@ template <int Channels>
 void ResampleHorizontally(const TIEBitmap& source, const TIEWorkBitmap& work, const ResampleKernel& kernel, int workers,
                           const TIEProgressEvent& progress, double percentPerRow) {
     constexpr std::size_t kColumnBytes = kBandRows * Channels;
+    constexpr std::size_t kPaddedPixelBytes = Channels == 3 ? 4 : Channels;  // one move rather than two
     const int width = source.GetWidth();
     const int height = source.GetHeight();
     const auto lists = BuildContributors(width, work.GetWidth(), kernel);
 
-    auto resampleBand = [&, columns = Bytes(), mixer = LineMixer()](int band) mutable {
-        const int top = band * kBandRows;
+    auto resampleBand = [&, band = Bytes(), columns = Bytes(), mixer = LineMixer()](int bandIndex) mutable {
+        const int top = bandIndex * kBandRows;
         const int rows = std::min(kBandRows, height - top);
+        const std::size_t rowBytes = std::size_t{1} * width * Channels;
+        // A row of a picture kept on a file is at hand only until the next one is asked for: the band's rows are
+        // copied out first.
+        std::array<const std::uint8_t*, kBandRows> sourceRows{};
         std::array<std::uint8_t*, kBandRows> workRows{};
+        band.resize(kBandRows * rowBytes);
         columns.resize(width * kColumnBytes);
         for (int row = 0; row < rows; ++row) {
-            const std::uint8_t* from = source.GetScanLine(top + row);
-            std::uint8_t* to = &columns[row * Channels];
-            for (int x = width; x > 0; --x, from += Channels, to += kColumnBytes) std::memcpy(to, from, Channels);
+            std::memcpy(&band[row * rowBytes], source.GetScanLine(top + row), rowBytes);
+            sourceRows[row] = &band[row * rowBytes];
             workRows[row] = work.GetScanLine(top + row);
         }
-        std::array<std::uint8_t, kColumnBytes> column;
-        for (std::size_t x = 0; x < lists.size(); ++x) {
-            mixer.Mix(lists[x], columns.data(), kColumnBytes, column);
+        // Column by column, so that the writes go in order and each of the band's rows is read in order. A pixel
+        // that another follows is copied with the next one's first byte, which the next copy puts right.
+        const auto layOutColumn = [&]<std::size_t Bytes>(int x) {
+            std::uint8_t* to = &columns[x * kColumnBytes];
             for (int row = 0; row < rows; ++row) {
-                std::memcpy(workRows[row] + x * Channels, &column[row * Channels], Channels);
+                std::memcpy(to + row * Channels, sourceRows[row] + x * Channels, Bytes);
             }
-        }
+        };
+        for (int x = 0; x + 1 < width; ++x) layOutColumn.template operator()<kPaddedPixelBytes>(x);
+        layOutColumn.template operator()<Channels>(width - 1);
+
+        std::array<std::uint8_t, kColumnBytes + kPaddedPixelBytes - Channels> column{};
+        const auto mixColumn = [&]<std::size_t Bytes>(std::size_t x) {
+            mixer.Mix(lists[x], columns.data(), kColumnBytes, {column.data(), kColumnBytes});
+            for (int row = 0; row < rows; ++row) {
+                std::memcpy(workRows[row] + x * Channels, &column[row * Channels], Bytes);
+            }
+        };
+        for (std::size_t x = 0; x + 1 < lists.size(); ++x) mixColumn.template operator()<kPaddedPixelBytes>(x);
+        mixColumn.template operator()<Channels>(lists.size() - 1);
     };
     RunRowPass(CeilDiv(height, kBandRows), workers, resampleBand, OnlyChanges(progress),
                [&](int band) { return std::min((band + 1) * kBandRows, height) * percentPerRow; });
