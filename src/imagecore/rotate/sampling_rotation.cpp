@@ -22,13 +22,6 @@
 #include <immintrin.h>
 #endif
 
-// The vector loops are GCC's: their kernel has no target of its own and is flattened into a function of its lanes'
-// target, and Clang refuses to pass vectors between functions of different targets before it inlines them. Built with
-// Clang, the rotation takes the loop of one pixel at a time, which gives the same bytes.
-#if defined(__x86_64__) && !defined(__clang__)
-#define QUILLOMARK_ROTATION_VECTORS
-#endif
-
 namespace qm {
 namespace {
 
@@ -103,7 +96,7 @@ public:
         const auto [from, to] = ColumnsInside(mapping, columns, first, end, down);
         FillBackground(row + first * Channels, from - first);
         int x = from;
-#ifdef QUILLOMARK_ROTATION_VECTORS
+#ifdef __x86_64__
         if constexpr (std::is_same_v<Sampler, IERotateBilinearPixel>) {
             const InstructionSet instructions = UsableInstructionSet();
             if (instructions >= InstructionSet::Avx512) {
@@ -190,7 +183,7 @@ private:
         Sample(mapping.Combined({columns.TimesCos[x], columns.TimesSin[x]}, down), row + x * Channels);
     }
 
-#ifdef QUILLOMARK_ROTATION_VECTORS
+#ifdef __x86_64__
     [[gnu::target("avx2"), gnu::flatten]] int SampleBilinearAvx2(const InverseMapping& mapping,
                                                                  const ColumnTerms& columns, int first, int end,
                                                                  InverseMapping::Terms down, std::uint8_t* row) const {
