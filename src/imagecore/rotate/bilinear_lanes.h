@@ -50,6 +50,22 @@ struct Avx512Lanes {
 
 #ifdef __x86_64__
 
+// Channel `c` of the left and of the right pixel of every lane, as doubles.
+template <class Width>
+struct NearAndFar {
+    typename Width::Doubles Near;
+    typename Width::Doubles Far;
+};
+
+// The eight bytes at `offsets[0]` and at `offsets[1]` from `first`, in the two halves of 128 bits. The loads go
+// straight into the vector: a vector load of bytes just stored one by one stalls, and so do the processor's gathers.
+// A template over the width, so that each width's file has a copy of its own.
+template <class Width>
+__m128i LoadRunPair(const std::uint8_t* first, const std::int64_t* offsets) {
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + offsets[0])),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + offsets[1])));
+}
+
 // The loop over a trait `Width` that holds the vector types and operations of one instruction set.
 template <class Width, std::size_t Channels>
 int SampleLanes(const LanePicture& picture, const LaneRow& row, int first, int end) {
@@ -92,7 +108,7 @@ int SampleLanes(const LanePicture& picture, const LaneRow& row, int first, int e
             Doubles mixed[2];
 #pragma GCC unroll 2
             for (int j = 0; j < 2; ++j) {
-                const typename Width::NearAndFar channel = Width::Channel(runs[j], lane);
+                const NearAndFar<Width> channel = Width::Channel(runs[j], lane);
                 mixed[j] = Width::Add(channel.Near, Width::Multiply(Width::Subtract(channel.Far, channel.Near), fx));
             }
             values[c] = Width::Truncate(Width::Add(mixed[0], Width::Multiply(Width::Subtract(mixed[1], mixed[0]), fy)));

@@ -14,12 +14,6 @@ struct Avx2 {
     using Ints = __m128i;  // one 32-bit integer a lane
     using Runs = __m256i;  // eight bytes a lane
 
-    // Channel `c` of the left and of the right pixel of every lane, as doubles.
-    struct NearAndFar {
-        Doubles Near;
-        Doubles Far;
-    };
-
     static Doubles Load(const double* from) { return _mm256_loadu_pd(from); }
     static Doubles Splat(double value) { return _mm256_set1_pd(value); }
     static Doubles Add(Doubles a, Doubles b) { return _mm256_add_pd(a, b); }
@@ -43,15 +37,14 @@ struct Avx2 {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_add_epi64(rows, _mm256_cvtepi32_epi64(column)));
     }
 
-    // The eight bytes at `offsets[i]` from `first`, in each lane i. The loads go straight into the vector: a vector
-    // load of bytes just stored one by one stalls, and so do the processor's gathers.
+    // The eight bytes at `offsets[i]` from `first`, in each lane i.
     static Runs LoadRuns(const std::uint8_t* first, const std::int64_t* offsets) {
-        return _mm256_inserti128_si256(_mm256_castsi128_si256(Pair(first, offsets)), Pair(first, offsets + 2), 1);
+        return _mm256_setr_m128i(LoadRunPair<Avx2>(first, offsets), LoadRunPair<Avx2>(first, offsets + 2));
     }
 
     // With in each 128 bits of `runs` two lanes, the four 32-bit integers that shuffling by `lane` makes there are
     // those lanes' left, right, then their right pixel's channel.
-    static NearAndFar Channel(Runs runs, __m128i lane) {
+    static NearAndFar<Avx2> Channel(Runs runs, __m128i lane) {
         const __m256i bytes = _mm256_shuffle_epi8(runs, _mm256_broadcastsi128_si256(lane));
         const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
         return {_mm256_cvtepi32_pd(_mm256_castsi256_si128(ordered)),
@@ -75,12 +68,6 @@ struct Avx2 {
             const int last = _mm_extract_epi32(pixels, 2);
             std::memcpy(to + 8, &last, 4);
         }
-    }
-
-private:
-    static __m128i Pair(const std::uint8_t* first, const std::int64_t* offsets) {
-        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + offsets[0])),
-                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + offsets[1])));
     }
 };
 

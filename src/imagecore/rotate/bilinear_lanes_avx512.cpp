@@ -12,11 +12,6 @@ struct Avx512 {
     using Ints = __m256i;
     using Runs = __m512i;
 
-    struct NearAndFar {
-        Doubles Near;
-        Doubles Far;
-    };
-
     // GCC 12 warns of the undefined vectors that the unmasked forms of some operations start from, so they are all
     // masked here, by a mask that keeps every lane.
     static constexpr __mmask8 kEvery8 = 0xFF;
@@ -47,7 +42,7 @@ struct Avx512 {
                                         1);
     }
 
-    static NearAndFar Channel(Runs runs, __m128i lane) {
+    static NearAndFar<Avx512> Channel(Runs runs, __m128i lane) {
         const __m512i bytes = _mm512_shuffle_epi8(runs, _mm512_maskz_broadcast_i32x4(kEvery16, lane));
         const __m512i ordered = _mm512_maskz_permutexvar_epi32(
             kEvery16, _mm512_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15), bytes);
@@ -75,11 +70,7 @@ struct Avx512 {
 private:
     // The eight bytes at each of four offsets, in four 64-bit lanes.
     static __m256i Four(const std::uint8_t* first, const std::int64_t* offsets) {
-        return _mm256_setr_m128i(Two(first, offsets), Two(first, offsets + 2));
-    }
-    static __m128i Two(const std::uint8_t* first, const std::int64_t* offsets) {
-        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + offsets[0])),
-                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + offsets[1])));
+        return _mm256_setr_m128i(LoadRunPair<Avx512>(first, offsets), LoadRunPair<Avx512>(first, offsets + 2));
     }
 };
 
