@@ -18,10 +18,6 @@
 #include "imagecore/rotate/turn.h"
 #include "imagecore/threads/row_pass.h"
 
-#ifdef __x86_64__
-#include <immintrin.h>
-#endif
-
 namespace qm {
 namespace {
 
@@ -100,9 +96,9 @@ public:
         if constexpr (std::is_same_v<Sampler, IERotateBilinearPixel>) {
             const InstructionSet instructions = UsableInstructionSet();
             if (instructions >= InstructionSet::Avx512) {
-                x = SampleBilinearAvx512(mapping, columns, from, to, down, row);
+                x = SampleInLanes<Avx512Lanes>(mapping, columns, from, to, down, row);
             } else if (instructions >= InstructionSet::Avx2) {
-                x = SampleBilinearAvx2(mapping, columns, from, to, down, row);
+                x = SampleInLanes<Avx2Lanes>(mapping, columns, from, to, down, row);
             }
         }
 #endif
@@ -184,93 +180,31 @@ private:
     }
 
 #ifdef __x86_64__
-    [[gnu::target("avx2"), gnu::flatten]] int SampleBilinearAvx2(const InverseMapping& mapping,
-                                                                 const ColumnTerms& columns, int first, int end,
-                                                                 InverseMapping::Terms down, std::uint8_t* row) const {
-        return SampleBilinearLanes<Avx2Lanes>(mapping, columns, first, end, down, row);
-    }
-    [[gnu::target("avx2,avx512f,avx512bw,avx512vl"), gnu::flatten]] int SampleBilinearAvx512(
-        const InverseMapping& mapping, const ColumnTerms& columns, int first, int end, InverseMapping::Terms down,
-        std::uint8_t* row) const {
-        return SampleBilinearLanes<Avx512Lanes>(mapping, columns, first, end, down, row);
-    }
-
-// What passes vectors between the lanes' functions is always flattened into a function of their target, so the
-// convention for passing them to a function of another target never comes into play.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-
-    // The bilinear sampler on `Lanes::kCount` pixels at a time, with its very operations in doubles, where all of them
-    // lie inside the picture with room for a read of eight bytes at each; others go one by one. Returns the columns
-    // done.
+    // The vector loops, `Lanes::kCount` pixels at a time, where all of them lie inside the picture with room for a
+    // read of eight bytes at each; a group that does not goes one by one. Returns the columns done.
     template <class Lanes>
-    int SampleBilinearLanes(const InverseMapping& mapping, const ColumnTerms& columns, int first, int end,
-                            InverseMapping::Terms down, std::uint8_t* row) const {
+    int SampleInLanes(const InverseMapping& mapping, const ColumnTerms& columns, int first, int end,
+                      InverseMapping::Terms down, std::uint8_t* row) const {
         if (!stride_) return first;  // rows that lie apart, as those of a picture on a temporary file, go one by one
-        using Doubles = typename Lanes::Doubles;
-        using Ints = typename Lanes::Ints;
-        constexpr int kLanes = Lanes::kCount;
-        constexpr int kReadBytes = sizeof(std::uint64_t);
+        const LanePicture picture{.FirstRow = rows_[0],
+                                  .Stride = *stride_,
+                                  .Width = width_,
+                                  .Height = height_,
+                                  .Frame = kFrame,
+                                  .Channels = int{Channels}};
         const QPointF center = mapping.SourceCenter();
-        const Doubles rowSin = Lanes::Splat(down.TimesSin);
-        const Doubles rowCos = Lanes::Splat(down.TimesCos);
-        const Doubles centerX = Lanes::Splat(center.x());
-        const Doubles centerY = Lanes::Splat(center.y());
-        const Ints frame = Lanes::SplatInts(kFrame);
-        const Ints lastLeft = Lanes::SplatInts(width_ - (kReadBytes + Channels - 1) / int{Channels});
-        const Ints lastTop = Lanes::SplatInts(height_ - 2);
-
-        int x = first;
-        for (; x + kLanes <= end; x += kLanes) {
-            const Doubles u = Lanes::Add(Lanes::Subtract(Lanes::Load(&columns.TimesCos[x]), rowSin), centerX);
-            const Doubles v = Lanes::Add(Lanes::Add(Lanes::Load(&columns.TimesSin[x]), rowCos), centerY);
-            const Ints wholeU = Lanes::Truncate(u);
-            const Ints wholeV = Lanes::Truncate(v);
-            const Ints left = Lanes::SubtractInts(wholeU, frame);
-            const Ints top = Lanes::SubtractInts(wholeV, frame);
-            if (!Lanes::AllWithin(left, lastLeft) || !Lanes::AllWithin(top, lastTop)) {
-                SampleColumns(mapping, columns, x, x + kLanes, down, row);
-                continue;
-            }
-            const Doubles fx = Lanes::Subtract(u, Lanes::ToDoubles(wholeU));
-            const Doubles fy = Lanes::Subtract(v, Lanes::ToDoubles(wholeV));
-            alignas(64) std::int64_t offsets[kLanes];  // of the left pixel, in bytes from the start of the first row
-            Lanes::StoreOffsets(top, Lanes::MultiplyInts(left, Lanes::SplatInts(int{Channels})), *stride_, offsets);
-            const typename Lanes::Runs runs[2] = {Lanes::LoadRuns(rows_[0], offsets),
-                                                  Lanes::LoadRuns(rows_[0] + *stride_, offsets)};
-            Ints values[Channels];
-#pragma GCC unroll 3
-            for (std::size_t c = 0; c < Channels; ++c) {
-                Doubles mixed[2];
-#pragma GCC unroll 2
-                for (int j = 0; j < 2; ++j) {
-                    const typename Lanes::NearAndFar channel = Lanes::Channel(runs[j], ChannelLane(c));
-                    mixed[j] =
-                        Lanes::Add(channel.Near, Lanes::Multiply(Lanes::Subtract(channel.Far, channel.Near), fx));
-                }
-                values[c] =
-                    Lanes::Truncate(Lanes::Add(mixed[0], Lanes::Multiply(Lanes::Subtract(mixed[1], mixed[0]), fy)));
-            }
-            Lanes::template StorePixels<Channels>(values, row + x * Channels);
+        const LaneRow lanes{.TimesCos = columns.TimesCos.data(),
+                            .TimesSin = columns.TimesSin.data(),
+                            .RowTimesSin = down.TimesSin,
+                            .RowTimesCos = down.TimesCos,
+                            .CenterX = center.x(),
+                            .CenterY = center.y(),
+                            .Dest = row};
+        for (int x = first;;) {
+            x = Lanes::Sample(picture, lanes, x, end);
+            if (x + Lanes::kCount > end) return x;
+            for (const int group = x + Lanes::kCount; x < group; ++x) SampleColumn(mapping, columns, x, down, row);
         }
-        return x;
-    }
-
-#pragma GCC diagnostic pop
-
-    // The shuffle that takes channel `c` of the left, then of the right pixel out of two runs of eight bytes in 128
-    // bits, each into 32 bits.
-    static __m128i ChannelLane(std::size_t c) {
-        const char near = static_cast<char>(c);
-        const char far = static_cast<char>(c + Channels);
-        constexpr char z = -128;  // a shuffle index that gives 0
-        return _mm_setr_epi8(near, z, z, z, near + 8, z, z, z, far, z, z, z, far + 8, z, z, z);
-    }
-
-    // The one-by-one way, kept out of the vector loops that only fall back on it.
-    [[gnu::noinline]] void SampleColumns(const InverseMapping& mapping, const ColumnTerms& columns, int x, int end,
-                                         InverseMapping::Terms down, std::uint8_t* row) const {
-        for (; x < end; ++x) SampleColumn(mapping, columns, x, down, row);
     }
 #endif
 
