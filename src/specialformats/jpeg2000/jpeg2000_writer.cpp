@@ -21,15 +21,6 @@ struct Layout {
     int ComponentCount() const { return (IsGray ? 1 : 3) + (Alpha ? 1 : 0); }
 };
 
-// Null when the picture is opaque.
-const TIEBitmap* TransparencyOf(const TIEBitmap& bitmap) {
-    const TIEBitmap* alpha = bitmap.GetMatchingAlphaChannel();
-    for (int y = 0; alpha && y < alpha->GetHeight(); ++y) {
-        if (std::ranges::min(RowBytes(*alpha, y)) < 255) return alpha;
-    }
-    return nullptr;
-}
-
 // The levels from 0 to 255 that the samples of the file stand for.
 std::array<bool, 256> LevelsOf(const TIEBitmap& bitmap, const Layout& layout) {
     std::array<bool, 256> used{};
