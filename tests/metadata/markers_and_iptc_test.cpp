@@ -23,14 +23,19 @@ TEST(MarkerList, SortsIntoWritingOrder) {
     EXPECT_EQ(order, "abcdef");
 }
 
-TEST(Iptc, WritesBothFormsWithoutVersionAndEmptyEntries) {
+TEST(Iptc, WritesBothFormsWithOneVersionAndNoEmptyEntries) {
     TIEIPTCInfoList list;
     EXPECT_TRUE(list.SaveToBuffer(true).empty());
     list.AddRecord(2, 0, AsBytes("v"));
     list.AddRecord(2, 5, {});
     list.AddRecord(2, 120, AsBytes("hello"));
-    EXPECT_EQ(AsChars(list.SaveToBuffer(false)), "\x1C\2\0\0\2\0\2\x1C\2\x78\0\5hello\0"sv);
-    EXPECT_EQ(AsChars(list.SaveToBuffer(true)), "Photoshop 3.0\0008BIM\4\4\0\0\0\0\0\x0A\x1C\2\x78\0\5hello"sv);
+    EXPECT_EQ(AsChars(list.SaveToBuffer(false)), "\x1C\2\0\0\1v\x1C\2\x78\0\5hello"sv);
+    EXPECT_EQ(AsChars(list.SaveToBuffer(true)),
+              "Photoshop 3.0\0008BIM\4\4\0\0\0\0\0\x10\x1C\2\0\0\1v\x1C\2\x78\0\5hello"sv);
+
+    TIEIPTCInfoList unversioned;
+    unversioned.AddRecord(2, 120, AsBytes("hello"));
+    EXPECT_EQ(AsChars(unversioned.SaveToBuffer(false)), "\x1C\2\0\0\2\0\2\x1C\2\x78\0\5hello\0"sv);
 }
 
 TEST(Iptc, ReadsBackEveryLength) {
@@ -39,8 +44,10 @@ TEST(Iptc, ReadsBackEveryLength) {
         TIEIPTCInfoList list;
         list.AddRecord(2, 120, Bytes(length, 'x'));
         ASSERT_TRUE(list.LoadFromBuffer(list.SaveToBuffer(true))) << length;
-        EXPECT_EQ(list.GetDataSet(0), 120);
-        EXPECT_EQ(list.GetData(0).size(), length);
+        ASSERT_EQ(list.GetCount(), 2);
+        EXPECT_EQ(list.GetDataSet(0), 0);  // the record version
+        EXPECT_EQ(list.GetDataSet(1), 120);
+        EXPECT_EQ(list.GetData(1).size(), length);
         EXPECT_FALSE(list.Changed);
     }
 }

@@ -7,6 +7,7 @@
 #include "imagecore/library/settings.h"
 #include "metadata/annotations/imaging_annotations.h"
 #include "metadata/exif/exif_fields.h"
+#include "metadata/iptc/photoshop_resources.h"
 #include "platform/arithmetic.h"
 #include "platform/text_encoding.h"
 
@@ -60,6 +61,7 @@ TIETiffCompression CompressionOption(const TTIFFVars& page) {
 
 void ReadEmbeddedBlocks(const TTiffDirectory& directory, TIOParamsVals& params) {
     params.IPTCInfo.LoadFromBuffer(TiffReadTagData(directory, kIptc));
+    params.PhotoshopResources = OtherPhotoshopResources(TiffReadTagData(directory, kPhotoshopResources));
 
     const TiffEntry* xmp = directory.Find(kXmp);
     const bool hasXmp = xmp && (xmp->Type == TiffType::Byte || xmp->Type == TiffType::Undefined);
