@@ -261,6 +261,6 @@ def test_the_index_chooses_a_picture_the_file_holds(tmp_path, make):
     for index, size in enumerate(sizes):
         assert convert(source, tmp_path / "out.png", index=index, get=["ImageCount"])["ImageCount"] == len(sizes)
         assert pillow(tmp_path / "out.png").shape[:2] == (size, size)  # a GIF's screen grows with its frames
-    for index in (len(sizes), len(sizes) + 4, -1):
-        convert(source, tmp_path / "none.png", index=index, status=1)
+    for index in (len(sizes), len(sizes) + 4, -1):  # the load itself fails, before it can print
+        assert convert(source, tmp_path / "none.png", index=index, get=["ImageCount"], status=1) == {}
     assert not (tmp_path / "none.png").exists()
