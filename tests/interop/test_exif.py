@@ -174,6 +174,14 @@ def test_photoshop_resources_and_the_iptc_version_survive(tmp_path, first, last,
     assert read(target, fields) == fields
 
 
+def test_iptc_among_the_image_resources_of_a_tiff_is_read(tmp_path):
+    records = b"\x1c\x02\x00\x00\x02\x00\x04\x1c\x02\x69\x00\x07Harbour\x00"
+    resources = b"8BIM\x04\x04\0\0" + struct.pack(">I", len(records) - 1) + records
+    source = pack.page(tmp_path / "in.tif", 2, 1, bytes(2), {258: 8, 262: 1, 34377: (UNDEFINED, list(resources))})
+    convert(source, tmp_path / "out.jpg")
+    assert read(tmp_path / "out.jpg", ["IPTC:Headline"]) == {"IPTC:Headline": "Harbour"}
+
+
 def edit(source, *page):
     target = source.with_name("edited.tif")
     run(BIN / "tiff_tags", source, target, "An artist", *page)
