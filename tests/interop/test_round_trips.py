@@ -3,8 +3,10 @@ lumivex-convert does: the outside judge must see the same pixels and the same al
 from typing import Callable, NamedTuple
 
 import numpy as np
+import pydicom
 import pytest
 from psd_tools import PSDImage
+from pydicom.dataset import Dataset, FileMetaDataset
 
 from pictures import assert_same, convert, gray, photo, pillow, poster, save, with_alpha
 from programs import run
@@ -233,9 +235,6 @@ def pictures_by_imagemagick(folder, extension, count, variant=""):
 
 def dicom_frames(folder, count):
     """Frames of one size by pydicom, told apart by their grey."""
-    import pydicom
-    from pydicom.dataset import Dataset, FileMetaDataset
-
     data = Dataset()
     data.NumberOfFrames, data.Rows, data.Columns, data.SamplesPerPixel = count, 16, 16, 1
     data.PhotometricInterpretation, data.BitsAllocated, data.BitsStored, data.HighBit = "MONOCHROME2", 8, 8, 7
@@ -248,6 +247,13 @@ def dicom_frames(folder, count):
     return folder / "in.dcm", [16] * count
 
 
+def hd_photo(folder):
+    """The one picture that JxrEncApp writes."""
+    run("convert", save(poster(4, 16, 16), folder / "in.png"), "-compress", "None", folder / "in.tif")
+    run("JxrEncApp", "-i", folder / "in.tif", "-o", folder / "in.jxr", "-c", 0)
+    return (folder / "in.jxr").rename(folder / "in.wdp"), [16]
+
+
 @pytest.mark.parametrize("make", [
     lambda folder: pictures_by_imagemagick(folder, "gif", 3),
     lambda folder: pictures_by_imagemagick(folder, "tif", 1),
@@ -255,7 +261,8 @@ def dicom_frames(folder, count):
     lambda folder: pictures_by_imagemagick(folder, "dcx", 3, "DCX:"),
     lambda folder: pictures_by_imagemagick(folder, "ico", 2),
     lambda folder: dicom_frames(folder, 3),
-], ids=["gif", "tiff of one page", "tiff", "dcx", "ico", "dicom"])
+    hd_photo,
+], ids=["gif", "tiff of one page", "tiff", "dcx", "ico", "dicom", "hd photo"])
 def test_the_index_chooses_a_picture_the_file_holds(tmp_path, make):
     source, sizes = make(tmp_path)
     for index, size in enumerate(sizes):

@@ -17,7 +17,6 @@ void HdPhotoReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params,
     progress.Report(0);
     TIEWICReader reader;
     reader.Open(stream, kFormatHdPhoto);
-    params.SetImageCount(reader.GetFrameCount());
     reader.ReadFrame(params.ImageIndex, paramsOnly ? nullptr : &bitmap, &params, progress);
     progress.Report(100);
 }
