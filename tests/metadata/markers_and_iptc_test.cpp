@@ -7,6 +7,7 @@
 namespace qm {
 namespace {
 
+using namespace std::string_literals;
 using namespace std::string_view_literals;
 
 TEST(MarkerList, SortsIntoWritingOrder) {
@@ -58,6 +59,20 @@ TEST(Iptc, KeepsTheEntriesBeforeOneThatOverruns) {
     ASSERT_EQ(list.GetCount(), 1);
     EXPECT_EQ(AsChars(list.GetData(0)), "ok");
     EXPECT_FALSE(list.LoadFromBuffer(AsBytes("Photoshop 3.0\0008BIM\4\4\xFF"sv)));
+}
+
+TEST(PhotoshopResources, OnlyThoseWithoutAFieldOfTheirOwnAreKept) {
+    const auto resolution = "8BIM\x03\xED\0\0\0\0\0\2ab"sv;
+    const auto copyright = "8BIM\x04\x0A\0\0\0\0\0\1\1\0"sv;
+    const auto layerState = "8BIM\x04\x00\0\0\0\0\0\2\0\1"sv;
+    const auto url = "8BIM\x04\x0B\3url\0\0\0\3x.y"sv;  // a name, and no pad byte at the very end
+    const auto cut = "8BIM\x04\x0B\0\0\0\0\0\x09short"sv;
+    const std::string blocks = std::string(resolution) + std::string(copyright) + std::string(layerState);
+    EXPECT_EQ(AsChars(OtherPhotoshopResources(AsBytes(blocks + std::string(url)))),
+              std::string(copyright) + std::string(url) + '\0');
+    EXPECT_EQ(AsChars(OtherPhotoshopResources(AsBytes("Photoshop 3.0\0"s + blocks + std::string(cut)))), copyright);
+    EXPECT_EQ(AsChars(PhotoshopSegment(AsBytes(copyright))), "Photoshop 3.0\0"s + std::string(copyright));
+    EXPECT_TRUE(PhotoshopSegment({}).empty());
 }
 
 TEST(PhotoshopResources, TheResolutionIsOverwrittenOnlyWhereItFits) {

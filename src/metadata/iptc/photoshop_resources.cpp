@@ -14,8 +14,10 @@ using namespace std::string_view_literals;
 constexpr std::string_view kSegmentSignature = "Photoshop 3.0\0"sv;
 constexpr std::string_view kBlockSignature = "8BIM";
 
-// The resolution, IPTC, two thumbnails, the colour profile, the transparent index and XMP.
-constexpr std::uint16_t kResourcesOfOwnFields[] = {kResolutionResource, kIptcResource, 1033, 1036, 1039, 1047, 1060};
+// The resolution, IPTC, two thumbnails, the colour profile, the transparent index and XMP; and the state, groups and
+// selection of the layers, which would contradict the layers that a writer writes.
+constexpr std::uint16_t kResourcesMadeAfresh[] = {
+    kResolutionResource, kIptcResource, 1033, 1036, 1039, 1047, 1060, 1024, 1026, 1069, 1072};
 
 }  // namespace
 
@@ -32,7 +34,7 @@ Bytes OtherPhotoshopResources(ByteView resources) {
             const std::uint32_t size = in.U32();
             in.Skip(size);
             in.Skip(std::min<std::int64_t>(size % 2, in.Remaining()));
-            if (std::ranges::find(kResourcesOfOwnFields, id) == std::end(kResourcesOfOwnFields)) {
+            if (std::ranges::find(kResourcesMadeAfresh, id) == std::end(kResourcesMadeAfresh)) {
                 out.Write(resources.subspan(begin, in.Position() - begin));
                 out.Align(2);
             }
