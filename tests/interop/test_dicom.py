@@ -94,7 +94,7 @@ def test_colour_frames(tmp_path, coding, photometric, planar):
     if coding == "fragments-no-table":  # which the judge cannot take apart; the same code with offsets it can
         judged = tmp_path / "judged.dcm"
         run(*LOSSLESS["fragments"], source, judged)
-    for index, frame in (0, 1), (1, 2), (9, 3):
+    for index, frame in (0, 1), (1, 2), (2, 3):
         assert_same(ours(target, index=index), rendered(judged, "+F", frame), tolerance=0 if photometric == "RGB" else 2)
     assert convert(target, tmp_path / "out.png", get=["ImageCount"]) == {"ImageCount": 3}
 

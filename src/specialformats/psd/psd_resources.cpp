@@ -70,6 +70,7 @@ Palette PsdReadColorModeData(ByteView section) {
 }
 
 Resources PsdReadImageResources(ByteView section, TIOParamsVals& params) {
+    params.PhotoshopResources = OtherPhotoshopResources(section);
     Resources resources;
     ByteReader in(section, ByteOrder::Big);
     try {
@@ -106,6 +107,7 @@ Bytes PsdWriteImageResources(const TIEBitmap& merged, const TIOParamsVals& param
     if (!profile.IsApplied) PsdWriteResource(out, kProfileResource, profile.RawData());
     PsdWriteResource(out, kThumbnailResource, PsdBuildThumbnail(params.ExifThumbnail.get()));
     PsdWriteResource(out, kXmpResource, AsBytes(params.XMPPacket.toUtf8()));
+    out.Write(params.PhotoshopResources);
     return out.Take();
 }
 
