@@ -32,6 +32,9 @@ def small_file_system(folder):
         reasons.append(result.stderr.strip())
     else:
         raise RuntimeError("No small file system can be mounted here: " + "; ".join(reasons))
+    # What a file system of disks brings with it would only be in the way.
+    if (folder / "lost+found").is_dir():
+        (folder / "lost+found").rmdir()
     try:
         yield folder
     finally:

@@ -34,6 +34,7 @@ public:
 
 private:
     TSettingsForm& Dialog(QWidget& owner);
+    bool Save(const Settings& values);
     void Apply();
 
     Settings settings_;
