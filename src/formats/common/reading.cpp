@@ -71,9 +71,9 @@ void RequirePlausibleSize(QSize size, std::int64_t dataSize, double pixelsPerByt
 void RequireAllowedSize(QSize size) {
     if (static_cast<double>(size.width()) * size.height() <= static_cast<double>(IEMaxImagePixels)) return;
     throw EPictureTooLarge(QString("The picture of %1 x %2 pixels is larger than the limit of %3 pixels")
-                           .arg(size.width())
-                           .arg(size.height())
-                           .arg(IEMaxImagePixels));
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(IEMaxImagePixels));
 }
 
 void AllocateImage(TIEBitmap& bitmap, QSize size, TIEPixelFormat format) {
