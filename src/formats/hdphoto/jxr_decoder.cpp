@@ -119,6 +119,7 @@ TIEPixelFormat NearestPixelFormat(const Image& image) {
 TIEBitmap Decode(Bytes file, const Image& image) {
     if (image.DataOffset + image.DataSize > std::ssize(file)) throw TruncatedInput();
     RequirePlausibleSize(image.Size, std::ssize(file), kMostPixelsPerByte);
+    RequireAllowedSize(image.Size);
     const auto [width, height] = std::pair(image.Size.width(), image.Size.height());
     const auto format = std::bit_cast<GUID>(image.PixelFormat);
     const PKPixelInfo stored = InfoOf(format);

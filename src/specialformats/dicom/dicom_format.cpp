@@ -29,6 +29,7 @@ void DicomReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, b
         if (paramsOnly) return;
 
         if (params.ImageIndex < 0 || params.ImageIndex >= context.FrameCount) return;  // the count tells the caller
+        RequireAllowedSize(context.Size);
         TIEBitmap picture = dicom::DicomDecodePixelData(in, context, params.ImageIndex, progress);
         if (progress.Aborted()) return;
         if (bitmap.GetLocation() == ieTBitmap) picture.SetPixelFormat(ie24RGB);

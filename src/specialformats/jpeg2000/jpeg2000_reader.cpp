@@ -69,7 +69,8 @@ void SkipToCodeStream(ByteReader& in) {
 }
 
 // By the size marker (15444-1 A.5.1), since the codec takes memory for every tile as soon as it sees the header.
-bool HasPlausibleSize(ByteReader& in) {
+// Gives the size of the picture, which the limit on pixels is measured against before the codec starts.
+bool HasPlausibleSize(ByteReader& in, QSize& size) {
     constexpr double kMaxPixelsPerByte = 1 << 16;  // an even area costs next to nothing
     constexpr int kShortestTileHeader = 14;
     in.Order = ByteOrder::Big;
@@ -81,6 +82,7 @@ bool HasPlausibleSize(ByteReader& in) {
     const int componentCount = in.U16();
     if (tileWidth == 0 || tileHeight == 0 || tileLeft > left || tileTop > top) return false;
 
+    size = {ClampInt(right - left), ClampInt(bottom - top)};
     const QSize pixels(ClampInt(right - left), ClampInt((bottom - top) * CeilDiv(componentCount, 4)));
     RequirePlausibleSize(pixels, in.Remaining(), kMaxPixelsPerByte);
     const std::size_t tileCount =
@@ -92,7 +94,11 @@ bool HasPlausibleSize(ByteReader& in) {
 Image Decode(TStream& stream, bool headerOnly) {
     const bool isJp2 = IsJp2Stream(stream);
     if (!isJp2 && !IsJ2kCodestream(stream)) throw CorruptInput("No JPEG 2000 data");
-    if (!TestContent(stream, HasPlausibleSize)) throw CorruptInput("Impossible picture size");
+    QSize size;
+    if (!TestContent(stream, [&](ByteReader& in) { return HasPlausibleSize(in, size); })) {
+        throw CorruptInput("Impossible picture size");
+    }
+    RequireAllowedSize(size);
     const CodecStream source(stream, CodecStream::Reading);
     const Codec codec(
         opj_create_decompress(CodecFormat(isJp2 ? Jpeg2000Container::Jp2 : Jpeg2000Container::CodeStream)));
