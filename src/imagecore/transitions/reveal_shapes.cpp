@@ -50,26 +50,36 @@ QRegion Wedge(const TransitionFrame& frame, Edge edge, int height, int halfBase)
     return Wedge(frame, edge, height, halfBase, halfBase);
 }
 
-// Four wedges whose tips meet in the middle of the frame at the end, even where it has no middle pixel.
-QRegion FourWedgesGrowing(const TransitionFrame& frame) {
-    const int left = frame.PW / 2;
-    const int top = frame.PH / 2;
-    const int right = SecondHalf(frame.PW);
-    const int bottom = SecondHalf(frame.PH);
+// Four wedges from the middles of the edges, `reach` long in all; their tips meet in the middle of the frame when it
+// is the frame's size, even where the frame has no middle pixel.
+QRegion FourWedges(const TransitionFrame& frame, QSize reach) {
+    const int left = reach.width() / 2;
+    const int top = reach.height() / 2;
+    const int right = SecondHalf(reach.width());
+    const int bottom = SecondHalf(reach.height());
     return Wedge(frame, Edge::Left, left, top, bottom) | Wedge(frame, Edge::Right, right, top, bottom) |
            Wedge(frame, Edge::Top, top, left, right) | Wedge(frame, Edge::Bottom, bottom, left, right);
 }
 
-QRegion FourWedges(const TransitionFrame& frame, int x, int y) {
-    return Wedge(frame, Edge::Left, x, y) | Wedge(frame, Edge::Right, x, y) | Wedge(frame, Edge::Top, y, x) |
-           Wedge(frame, Edge::Bottom, y, x);
+// The diamond whose corners touch the edges of `box` level with `center`.
+QRegion DiamondIn(const TRect& box, QPoint center) {
+    if (box.IsEmpty()) return {};
+    return IETransitionPolygonRegion(
+        {{box.Left, center.y()}, {center.x(), box.Top}, {box.Right, center.y()}, {center.x(), box.Bottom}});
 }
 
 QRegion DiamondAround(QPoint center, int halfWidth, int halfHeight) {
-    if (halfWidth <= 0 || halfHeight <= 0) return {};
-    const QPoint across(halfWidth, 0);
-    const QPoint down(0, halfHeight);
-    return IETransitionPolygonRegion({center - across, center - down, center + across, center + down});
+    return DiamondIn(Around(center, halfWidth, halfHeight), center);
+}
+
+// What has still to close on the middle of the frame: at first it reaches half the frame beyond each edge, at the
+// end it is gone. It is centred on the true middle, which lies between two pixels where a side is odd, so that
+// neither the near nor the far edge of the frame touches it at the start.
+TRect ClosingHole(const TransitionFrame& frame) {
+    if (frame.PW >= frame.W || frame.PH >= frame.H) return {};
+    const int x = SecondHalf(frame.W);
+    const int y = SecondHalf(frame.H);
+    return {frame.PW - x, frame.PH - y, frame.W + x - frame.PW, frame.H + y - frame.PH};
 }
 
 // Unites the shapes at the centres of the cells that tile `area`; a cell is twice `half` in size.
@@ -153,8 +163,9 @@ QRegion UnevenBlinds(const TransitionFrame& frame, Edge from) {
 
 QRegion Lattice(const TransitionFrame& frame, Edge from) {
     const Lane across(frame, !IsSideways(from));
-    const int half = across.Full / 20;
-    if (half == 0 || across.PartAcross == 0) return {};
+    // At least a pixel, or a thin frame would never be revealed.
+    const int half = std::max(across.Full / 20, 1);
+    if (across.PartAcross == 0) return {};
     const int open = MulDiv(half, frame.Percent, 100);
     TComplexRegion region;
     for (int middle = -half; middle < across.Full; middle += 3 * half) {
@@ -233,14 +244,15 @@ QRegion Circle(const TransitionFrame& frame, Flow flow) {
     if (flow == Flow::FromCenter) {
         return RoundRectRegion(Around(center, frame.PW, frame.PH), {9 * frame.PW / 5, 9 * frame.PH / 5});
     }
-    const TRect hole = Around(center, 2 * center.x() - frame.PW, 2 * center.y() - frame.PH);
-    return Outside(frame, RoundRectRegion(hole, {9 * (frame.W - frame.PW) / 5, 9 * (frame.H - frame.PH) / 5}));
+    return Outside(frame,
+                   RoundRectRegion(ClosingHole(frame), {9 * (frame.W - frame.PW) / 5, 9 * (frame.H - frame.PH) / 5}));
 }
 
 QRegion Sweep(const TransitionFrame& frame, Spin spin) {
     constexpr double kUp = -kPi / 2;
     const QPoint center = frame.Center();
-    const int radius = Ceil(std::hypot(center.x(), center.y()));
+    // To the far corner, which lies a pixel further out than the near one where the frame has no middle pixel.
+    const int radius = Ceil(std::hypot(SecondHalf(frame.W), SecondHalf(frame.H)));
     return IETransitionPieRegion(center, radius, kUp, kUp + TurnOf(frame, spin), frame.Percent);
 }
 
@@ -279,14 +291,14 @@ QRegion BowTie(const TransitionFrame& frame, Axis axis) {
 }
 
 QRegion DiagonalCross(const TransitionFrame& frame, Flow flow) {
-    if (flow == Flow::ToCenter) return FourWedgesGrowing(frame);
-    return Outside(frame, FourWedges(frame, (frame.W - frame.PW) / 2, (frame.H - frame.PH) / 2));
+    if (flow == Flow::ToCenter) return FourWedges(frame, ReachOf(frame));
+    return Outside(frame, FourWedges(frame, SizeOf(frame) - ReachOf(frame)));
 }
 
 QRegion Diamond(const TransitionFrame& frame, Flow flow) {
     const QPoint center = frame.Center();
     if (flow == Flow::FromCenter) return DiamondAround(center, frame.PW, frame.PH);
-    return Outside(frame, DiamondAround(center, 2 * center.x() - frame.PW, 2 * center.y() - frame.PH));
+    return Outside(frame, DiamondIn(ClosingHole(frame), center));
 }
 
 QRegion DiagonalBox(const TransitionFrame& frame) {
@@ -309,9 +321,11 @@ QRegion Zigzag(const TransitionFrame& frame, Axis axis) {
     const int shift = MulDiv(tooth, frame.Percent, 100);
     const int before = shift + lane.PartAcross / 2;
     const int after = shift + SecondHalf(lane.PartAcross);
+    // A tenth of the frame apart, or more where that would leave the far edge behind the last point.
+    const int spacing = std::max(lane.Full / 10, CeilDiv(lane.Full, kTeeth - 1));
     QPolygon outline;
     for (int k = 0; k < kTeeth; ++k) {
-        const int along = k * (lane.Full / 10);
+        const int along = k * spacing;
         const int middle = lane.Across / 2 + (k % 2 == 0 ? tooth : -tooth);
         outline.append(lane.Point(along, middle - before));
         outline.prepend(lane.Point(along, middle + after));
