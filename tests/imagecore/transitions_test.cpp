@@ -148,8 +148,8 @@ std::vector<QSize> SampledSizes() {
         }
     }
     for (const QSize more : {QSize(300, 19), QSize(19, 300), QSize(130, 19), QSize(19, 130), QSize(1, 99), QSize(99, 1),
-                             QSize(300, 2), QSize(2, 300), QSize(17, 9), QSize(64, 48), QSize(130, 79), QSize(79, 130),
-                             QSize(201, 120), QSize(121, 201)}) {
+                             QSize(300, 2), QSize(2, 300), QSize(17, 9), QSize(28, 100), QSize(100, 28), QSize(64, 48),
+                             QSize(130, 79), QSize(79, 130), QSize(201, 120), QSize(121, 201)}) {
         sizes.push_back(more);
     }
     return sizes;

@@ -251,8 +251,9 @@ QRegion Circle(const TransitionFrame& frame, Flow flow) {
 QRegion Sweep(const TransitionFrame& frame, Spin spin) {
     constexpr double kUp = -kPi / 2;
     const QPoint center = frame.Center();
-    // To the far corner, which lies a pixel further out than the near one where the frame has no middle pixel.
-    const int radius = Ceil(std::hypot(SecondHalf(frame.W), SecondHalf(frame.H)));
+    // Twice the way to the far corner: then only the two straight edges of the pie fall inside the frame, and neither
+    // the chords of its arc nor the rounding of their ends can cut a corner off.
+    const int radius = 2 * Ceil(std::hypot(SecondHalf(frame.W), SecondHalf(frame.H)));
     return IETransitionPieRegion(center, radius, kUp, kUp + TurnOf(frame, spin), frame.Percent);
 }
 
