@@ -136,7 +136,8 @@ int CountDifferences(const TBitmap& frame, const TBitmap& picture) {
 }
 
 // Lengths from 1 to 130, densely where they are small or near the divisors of the geometry; each meets a fifth of
-// the others, short and long ones of both parities. Then thin frames, and those of odd sides.
+// the others, short and long ones of both parities. Then thin frames, frames of odd sides, and a few large enough to be
+// cut into several cells.
 std::vector<QSize> SampledSizes() {
     const int lengths[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 13,  17,  19,  20,  21,  29, 39,
                            40, 41, 48, 49, 50, 51, 59, 64, 79, 89, 99, 100, 101, 119, 121, 129, 130};
@@ -147,9 +148,10 @@ std::vector<QSize> SampledSizes() {
             if ((i + 2 * j) % 5 == 0) sizes.emplace_back(lengths[i], lengths[j]);
         }
     }
-    for (const QSize more : {QSize(300, 19), QSize(19, 300), QSize(130, 19), QSize(19, 130), QSize(1, 99), QSize(99, 1),
-                             QSize(300, 2), QSize(2, 300), QSize(17, 9), QSize(28, 100), QSize(100, 28), QSize(64, 48),
-                             QSize(130, 79), QSize(79, 130), QSize(201, 120), QSize(121, 201)}) {
+    for (const QSize more :
+         {QSize(300, 19), QSize(19, 300), QSize(130, 19), QSize(19, 130), QSize(1, 99), QSize(99, 1), QSize(300, 2),
+          QSize(2, 300), QSize(17, 9), QSize(28, 100), QSize(100, 28), QSize(64, 48), QSize(130, 79), QSize(79, 130),
+          QSize(201, 120), QSize(121, 201), QSize(641, 479), QSize(1025, 3), QSize(3, 1025)}) {
         sizes.push_back(more);
     }
     return sizes;

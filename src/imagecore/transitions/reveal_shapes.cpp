@@ -204,14 +204,18 @@ QRegion GrowingDiamonds(const TransitionFrame& frame) {
 }
 
 QRegion CornerTriangles(const TransitionFrame& frame) {
+    if (frame.W == 0 || frame.H == 0) return {};
     const int cells = std::max(MulDiv(std::max(frame.W, frame.H), frame.Density, 90) / 2, 1);
-    const int x = frame.PW / cells;
-    const int y = frame.PH / cells;
+    // At least a pixel on a thin frame, and where the cells do not divide the frame evenly, one more row and column
+    // covers the rest; the triangles grow to the size of a cell.
+    const QSize cell(std::max(frame.W / cells, 1), std::max(frame.H / cells, 1));
+    const int x = static_cast<int>(std::int64_t{frame.PW} * cell.width() / frame.W);
+    const int y = static_cast<int>(std::int64_t{frame.PH} * cell.height() / frame.H);
     const QRegion triangle = IETransitionTriangleRegion({-x, -y}, {x, -y}, {-x, y});
     TComplexRegion region;
-    for (int row = 0; row <= cells; ++row) {
-        for (int column = 0; column <= cells; ++column) {
-            region.Add(triangle.translated(column * (frame.W / cells), row * (frame.H / cells)));
+    for (int row = 0; row <= CeilDiv(frame.H, cell.height()); ++row) {
+        for (int column = 0; column <= CeilDiv(frame.W, cell.width()); ++column) {
+            region.Add(triangle.translated(column * cell.width(), row * cell.height()));
         }
     }
     return region.CreateRegion();
