@@ -110,6 +110,7 @@ Leftover LeftoverOf(TIETransitionType kind, QSize size) {
 }
 
 // The shreds and speckles jitter beyond their front, and the build-ups stretch a strip over the frame from the start.
+// The fade in begins on the background, and two wipes draw their line already.
 bool ShowsTheEndEarly(TIETransitionType kind) {
     const QString name = FindEffect(kind)->Name;
     return name.startsWith("Shredded") || name.startsWith("Speckled") || name.startsWith("Build up") ||
