@@ -32,11 +32,16 @@ void SetLogin(http::CurlTransfer& transfer, const Credentials& login, CURLoption
     transfer.Set(password, login.Password.toUtf8().constData());
 }
 
+ETransferError TooLong(std::int64_t limit) {
+    return ETransferError(QString("The download is longer than its limit of %1 bytes.").arg(limit));
+}
+
 }  // namespace
 
 QString FetchResource(const RemoteResource& resource, const ProxyServer& proxy, const char* userAgent,
-                      const FetchReceiver& receiver) {
-    http::CurlTransfer transfer(UrlOf(resource), "http,https,ftp", {});
+                      const FetchLimits& limits, const FetchReceiver& receiver) {
+    http::CurlTransfer transfer(UrlOf(resource), "http,https,ftp", limits.Timeouts);
+    transfer.Set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t{limits.MaxSize});  // an announced length, before the body
     transfer.Set(CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1});
     transfer.Set(CURLOPT_FTP_FILEMETHOD, long{CURLFTPMETHOD_NOCWD});
     transfer.Set(CURLOPT_USERAGENT, userAgent);
@@ -50,11 +55,15 @@ QString FetchResource(const RemoteResource& resource, const ProxyServer& proxy, 
         SetLogin(transfer, proxy.Login, CURLOPT_PROXYUSERNAME, CURLOPT_PROXYPASSWORD);
     }
 
+    std::int64_t size = 0;
     const CURLcode result = transfer.Run([&](const QByteArray& received) {
+        size += received.size();
+        if (size > limits.MaxSize) throw TooLong(limits.MaxSize);
         const auto announced = transfer.Get<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T);
         return receiver(AsBytes(received), std::max<curl_off_t>(announced, 0));
     });
-    if (result != CURLE_ABORTED_BY_CALLBACK) http::CurlTransfer::Check(result);
+    if (result == CURLE_FILESIZE_EXCEEDED) throw TooLong(limits.MaxSize);
+    if (result != CURLE_ABORTED_BY_CALLBACK) transfer.Check(result);
     return QString::fromLatin1(transfer.Get<const char*>(CURLINFO_CONTENT_TYPE));
 }
 
