@@ -9,7 +9,7 @@ from urllib.parse import unquote
 import pytest
 
 from loopback import WebServer, make_certificate
-from photo_service import PICTURE_URL, PhotoService, read_body, refusal, reply, stall
+from photo_service import PICTURE_URL, PhotoService, answering, read_body, redirect, refusal, reply, stall, trickle
 from programs import BIN, run
 
 AWKWARD = "a&b=?#%25+\"' \r\n/z"
@@ -101,14 +101,6 @@ def test_it_signs_in_again_for_another_account_or_after_a_lost_connection(servic
     assert service.steps == ["login", "login", "login", "album", "login"]
 
 
-def answering(body, status=200, length=None):
-    def answer(request):
-        read_body(request)
-        request.reply(body, status, {"Content-Length": length})
-
-    return answer
-
-
 @pytest.mark.parametrize("step, answer, expected", [
     ("album", refusal(116, "Exists"), DONE),
     ("album", refusal(107, "No"), [False, "No", ""]),
@@ -152,22 +144,6 @@ def test_a_stalled_server_is_given_up(service):
 
 
 def test_a_trickling_server_is_given_up_at_the_deadline(service, upload):
-    def trickle(request):
-        """Ten bytes a second, which keeps clear of the stall limit, and gives up after fifteen seconds."""
-        read_body(request)
-        answer = reply(url=PICTURE_URL)
-        request.send_response(200)
-        request.send_header("Content-Length", len(answer))
-        request.end_headers()
-        try:
-            for byte in answer[:150]:
-                if request.server.closing.wait(0.1):
-                    return
-                request.wfile.write(bytes([byte]))
-                request.wfile.flush()
-        except OSError:
-            pass
-
     service.answers["upload"] = trickle
     started = time.monotonic()
     assert client(service.api.host, LOGIN, upload, deadline=2) == [DONE, TIME_RAN_OUT]
@@ -179,14 +155,6 @@ def test_a_refused_connection_is_named():
         closed.bind(("127.0.0.1", 0))
         port = closed.getsockname()[1]
     assert client(f"127.0.0.1:{port}", LOGIN) == [failed("The connection was refused.")]
-
-
-def redirect(status, location):
-    def answer(request):
-        read_body(request)
-        request.reply(status=status, headers={"Location": location})
-
-    return answer
 
 
 @pytest.mark.parametrize("status", [301, 302, 307, 308])
