@@ -55,8 +55,7 @@ TEST(Redirects, NeverLeaveTlsAndKeepAGetAGet) {
     EXPECT_TRUE(FollowRedirect({"http://host.example/a", false}, 302, "https://other.example/a", kAny));
     EXPECT_FALSE(FollowRedirect({"http://host.example/a", false}, 302, "https://other.example/a", kSame));
     const auto next = FollowRedirect({"http://host.example/a", false}, 307, "http://other.example/b", kAny);
-    ASSERT_TRUE(next);
-    EXPECT_FALSE(next->SendsBody);
+    EXPECT_TRUE(next && !next->SendsBody);
 }
 
 }  // namespace
