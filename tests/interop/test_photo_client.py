@@ -120,7 +120,9 @@ def test_it_signs_in_again_for_another_account_or_after_a_lost_connection(servic
     ("album", answering(b"<html>Busy</html>", 503), refused_with(503)),
     ("upload", answering(reply(url=PICTURE_URL), length=len(reply(url=PICTURE_URL)) + 10),
      failed("The transfer was cut short.")),
-], ids=range(16))
+    ("upload", answering(reply(url=PICTURE_URL), headers={"X-Large": "x" * 300_000}),
+     failed("The answer is too long.")),
+], ids=range(17))
 def test_replies(service, upload, step, answer, expected):
     service.answers[step] = answer
     assert client(service.api.host, LOGIN, upload if step == "upload" else ("album", "A"))[1] == expected

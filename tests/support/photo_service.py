@@ -44,11 +44,11 @@ def trickle(request):
         pass
 
 
-def answering(body, status=200, length=None):
-    """An answer with any status, and with a length that need not be the body's."""
+def answering(body, status=200, length=None, headers=None):
+    """An answer with any status and headers, and with a length that need not be the body's."""
     def answer(request):
         read_body(request)
-        request.reply(body, status, {"Content-Length": length})
+        request.reply(body, status, ({"Content-Length": length} if length else {}) | (headers or {}))
 
     return answer
 

@@ -118,9 +118,13 @@ bool TPhotoBucket::UploadImage(const QString& filePath, const QString& albumName
     // The service also reports, as exceptions, complaints about a picture that it has kept. Without its address the
     // picture is lost to the user, whatever the service says.
     const bool isKept = (reply.IsOk() || (reply.IsException() && reply.Code != kUploadFailed)) && !reply.Url.isEmpty();
-    if (isKept) imageUrl = reply.Url;
-    if (reply.IsException() || !isKept) errorText = reply.IsOk() ? kNoAddress : reply.Reason();
-    return isKept;
+    if (!isKept) {
+        errorText = reply.IsOk() ? kNoAddress : reply.Reason();
+        return false;
+    }
+    if (reply.IsException()) errorText = reply.Message;
+    imageUrl = reply.Url;
+    return true;
 }
 
 void TPhotoBucket::OpenSignUpPage() const {
