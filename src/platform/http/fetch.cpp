@@ -17,7 +17,7 @@ QByteArray UrlOf(const RemoteResource& resource) {
     server.setScheme(resource.Scheme);
     server.setHost(resource.Host);
     server.setPort(resource.Port);
-    if (!server.isValid() || server.host().isEmpty()) throw ETransferError("Invalid host name");
+    if (!server.isValid() || server.host().isEmpty()) throw ETransferError("The address names no valid host.");
     if (resource.Scheme == "ftp") return server.toEncoded() + QUrl::toPercentEncoding(resource.Path, "/");
     // A web path is sent as it is written, but for the bytes that a request line cannot hold.
     return server.toEncoded() + QUrl::toPercentEncoding(resource.Path, kPunctuation).replace("%25", "%");
@@ -27,7 +27,8 @@ void SetLogin(http::CurlTransfer& transfer, const Credentials& login, CURLoption
     if (login.User.isEmpty()) return;
     // In FTP a line break would begin another command.
     const auto isControl = [](QChar character) { return character < u' '; };
-    if (std::ranges::any_of(login.User + login.Password, isControl)) throw ETransferError("Invalid login");
+    if (std::ranges::any_of(login.User + login.Password, isControl))
+        throw ETransferError("A user name or password holds a control character.");
     transfer.Set(user, login.User.toUtf8().constData());
     transfer.Set(password, login.Password.toUtf8().constData());
 }
