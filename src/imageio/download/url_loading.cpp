@@ -17,7 +17,7 @@ void TLumivexIO::LoadFromUrl(const QString& url) {
     try {
         isWhole = DownloadUrl(
             url, stream, proxy, limits, [this](int percent) { DoProgress(percent); }, &Aborting, contentType);
-    } catch (const ETransferError&) {
+    } catch (...) {  // a transfer that failed, and memory that ran out
         FailAndFinish();
         throw;
     }
