@@ -161,7 +161,7 @@ void Apply(ObjectStore& objects, const Look& look) {
 }
 
 // Something other than one colour under the objects, so that highlighting and transparency show.
-TBitmap Ground(QSize size) {
+TBitmap MakeGround(QSize size) {
     TBitmap ground(size.width(), size.height());
     for (int y = 0; y < size.height(); ++y) {
         std::uint8_t* row = ground.GetScanLine(y);
@@ -172,6 +172,12 @@ TBitmap Ground(QSize size) {
         }
     }
     return ground;
+}
+
+TBitmap Ground(QSize size) {
+    static const TBitmap picture = MakeGround(kPicture);
+    static const TBitmap client = MakeGround(kClient);
+    return size == kPicture ? picture : client;
 }
 
 // The picture and its alpha channel once the objects are flattened into it at 100 %.
