@@ -150,9 +150,11 @@ protected:
             &UndoModel::ApplyEffect, &UndoModel::ApplyEffect,  &UndoModel::DeleteArea,   &UndoModel::DeleteArea,
             &UndoModel::DragLayer,   &UndoModel::TurnLayer,    &UndoModel::Reframe,      &UndoModel::AddObject,
             &UndoModel::AddObject,   &UndoModel::ChangeObject, &UndoModel::RemoveObject, &UndoModel::RotateObject,
+            &UndoModel::PasteObject,
         };
         (this->*OneOf(kSteps))();
         view.Deselect();
+        view.UnSelAllObjects();
     }
 
     void Round() {
@@ -382,6 +384,18 @@ protected:
         last_ = "rotate object " + std::to_string(hobj);
         proc.SaveUndo(ieusObjects);
         view.RotateObject(hobj, ierObject, OneOf({90.0, -90.0}));
+    }
+
+    // The copy takes the place of the selected object, if there is one, which saves its undo entry itself.
+    void PasteObject() {
+        const int hobj = AnyObject();
+        if (hobj < 0 || view.GetObjectsCount() >= kMostObjects) return AddObject();
+        last_ = "paste a copy of object " + std::to_string(hobj);
+        view.AddSelObject(hobj);
+        view.CopySelObjectsToClipboard();
+        view.UnSelAllObjects();
+        if (OneIn(2)) view.AddSelObject(AnyObject());
+        view.PasteObjectsFromClipboard(Below(21) - 10, Below(21) - 10);
     }
 
     // Choices
