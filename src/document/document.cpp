@@ -115,7 +115,7 @@ std::optional<HostSnapshot> Document::TakeSnapshot(TIEUndoSource source, const H
             break;
         case ieusProject:
             SaveLayersToStream(*this, stream, kRawLayerPictures);
-            snapshot.LayerGuids = GetLayerGuids();
+            snapshot.LayerRecords = SaveLayerRecords();
             break;
         default: return std::nullopt;
     }
@@ -133,7 +133,7 @@ void Document::RestoreSnapshot(TIEUndoSource source, const HostSnapshot& snapsho
         case ieusLayers:
         case ieusLayersAndImage: RestoreLayerRecords(Layers, stream); break;
         case ieusProject:
-            if (LoadLayersFromStream(*this, stream)) SetLayerGuids(snapshot.LayerGuids);
+            if (LoadLayersFromStream(*this, stream)) LoadLayerRecords(snapshot.LayerRecords);
             break;
         default: break;
     }
@@ -145,8 +145,18 @@ std::vector<QUuid> Document::GetLayerGuids() const {
     return guids;
 }
 
-void Document::SetLayerGuids(std::span<const QUuid> guids) {
-    for (int index = 0; index < std::ssize(guids) && Layers.Contains(index); ++index) Layers[index].GUID = guids[index];
+Bytes Document::SaveLayerRecords() const {
+    TMemoryStream stream;
+    for (const TIELayer& layer : Layers.All()) layer.SaveToStream(stream, false);
+    return stream.Take();
+}
+
+void Document::LoadLayerRecords(const Bytes& records) {
+    TMemoryStream stream(records);
+    for (TIELayer& layer : Layers.All()) {
+        if (stream.GetPosition() >= stream.GetSize()) break;
+        layer.LoadFromStream(stream);
+    }
 }
 
 SelectionCarrier::SelectionCarrier(Document& document)

@@ -47,9 +47,13 @@ public:
     std::optional<HostSnapshot> TakeSnapshot(TIEUndoSource source, const HostSnapshot* restoring = nullptr);
     void RestoreSnapshot(TIEUndoSource source, const HostSnapshot& snapshot);
 
-    // The identities, which the layers stream does not hold, bottom first.
+    // The identities, bottom first.
     std::vector<QUuid> GetLayerGuids() const;
-    void SetLayerGuids(std::span<const QUuid> guids);
+    // The layers' records, bottom first and without pictures. They hold what the layers stream does not: the
+    // identities, by which older undo entries find their layers, and the turns.
+    Bytes SaveLayerRecords() const;
+    // Gives each layer the record of its place.
+    void LoadLayerRecords(const Bytes& records);
 };
 
 // Lets the selection keep its place on the canvas if, at the end of the scope, another layer is current.

@@ -8,7 +8,6 @@
 #include <map>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "platform/bytes.h"
 #include "platform/graphics/color.h"
@@ -32,8 +31,9 @@ enum TIEUndoSource : std::uint8_t {
 // A view's state as an undo entry keeps it. Only the view that made it knows how to read it.
 struct HostSnapshot {
     Bytes Stream;
-    // For `ieusProject`. The layers stream holds no identities, yet older entries find their layers by them.
-    std::vector<QUuid> LayerGuids;
+    // For `ieusProject`: what the layers stream leaves out of the layers, such as their identities, by which older
+    // entries find them, and their turns.
+    Bytes LayerRecords;
     // For `ieusLayersAndImage`: the layer whose picture it holds.
     QUuid PictureLayer;
 };

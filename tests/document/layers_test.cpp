@@ -31,8 +31,19 @@ std::string Describe(const LayerStack& layers) {
 
 TEST(LayerStack, RemovesALayerWithItsMask) {
     const std::tuple<QString, int, int, std::string> cases[] = {
-        {"a", 0, 0, "a:a"},     {"aA", 1, 0, "aA:A"},   {"ab", 0, 0, "b:b"},   {"abBc", 3, 1, "ac:c"},
-        {"abBc", 2, 1, "ac:c"}, {"abcC", 3, 2, "ab:b"}, {"abc", 0, 2, "ab:a"}, {"abc", 1, 7, "abc:b"},
+        {"a", 0, 0, "a:a"},
+        {"aA", 1, 0, "aA:A"},
+        {"ab", 0, 0, "b:b"},
+        {"abBc", 3, 1, "ac:c"},
+        {"abBc", 2, 1, "ac:c"},
+        {"abcC", 3, 2, "ab:b"},
+        {"abc", 0, 2, "ab:a"},
+        {"abc", 1, 7, "abc:b"},
+        // A mask of a mask goes too, and masks no other layer.
+        {"abBC", 3, 1, "a:a"},
+        {"abcCD", 1, 2, "ab:b"},
+        {"abBCc", 4, 2, "abc:c"},
+        {"aABC", 2, 0, "aABC:B"},
     };
     for (const auto& [names, current, index, expected] : cases) {
         LayerStack layers = StackOf(names, current);

@@ -221,6 +221,15 @@ TEST_F(ImageView, EverySourceOfUndoRestores) {
     undo();
     EXPECT_EQ(view.GetLayer(1).PosX, 10);
     EXPECT_EQ(proc.GetBitmap(), view.GetIEBitmap());
+
+    // The layers stream holds no turns, yet a step of the whole project keeps them.
+    view.GetLayer(1).SetRotation(30);
+    view.GetLayer(1).RotateCenterX = 0.25;
+    proc.SaveUndo(ieusProject);
+    view.RemoveLayer(1);
+    undo();
+    EXPECT_EQ(view.GetLayer(1).Rotate, 30);
+    EXPECT_EQ(view.GetLayer(1).RotateCenterX, 0.25);
 }
 
 TEST_F(ImageView, RedoBringsBackWhatTheUndoTookWhicheverLayerIsCurrent) {

@@ -36,7 +36,7 @@ int LayerStack::Add(std::unique_ptr<TIELayer> layer) {
 
 void LayerStack::Remove(int index) {
     if (!Contains(index)) return;
-    const int count = MaskOf(index) ? 2 : 1;
+    const int count = TopOfMasks(index) - index + 1;
     if (count == GetCount()) return;
 
     layers_.erase(layers_.begin() + index, layers_.begin() + index + count);
@@ -53,12 +53,7 @@ void LayerStack::Move(int from, int to) {
     // A mask takes its layer along by the same step.
     if (from > 0 && layers_[from]->IsMask) return Move(from - 1, std::max(to - 1, 0));
     const TIELayer* current = &Current();
-    // A mask may have a mask of its own: the layer goes with all that stand on it.
-    const auto top = [this](int index) {
-        while (MaskOf(index)) ++index;
-        return index;
-    };
-    const int count = top(from) - from + 1;
+    const int count = TopOfMasks(from) - from + 1;
     const auto at = [this](int index) { return layers_.begin() + index; };
     if (to < from) {
         while (to > 0 && layers_[to]->IsMask) --to;  // below the layer that it belongs to
@@ -66,7 +61,7 @@ void LayerStack::Move(int from, int to) {
     } else {
         // The layers up to `to` end below the moved one; a step onto its own mask means one further, and a layer that
         // is passed takes its masks along.
-        const int passed = top(std::min(std::max(to, from + count), GetCount() - 1));
+        const int passed = TopOfMasks(std::min(std::max(to, from + count), GetCount() - 1));
         std::rotate(at(from), at(from + count), at(passed + 1));
     }
     current_ = IndexOf(current);
@@ -98,6 +93,12 @@ void LayerStack::Synchronise(TColor background) {
         bitmap.ResizeCanvas(largest.width(), largest.height(), ColorToRGB(background), 0);
         bitmap.GetAlphaChannel()->Full = false;
     }
+}
+
+// A mask may have a mask of its own: a layer goes with all that stand on it.
+int LayerStack::TopOfMasks(int index) {
+    while (MaskOf(index)) ++index;
+    return index;
 }
 
 int LayerStack::IndexOf(const TIELayer* layer) const {

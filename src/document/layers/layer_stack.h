@@ -44,9 +44,9 @@ public:
 
     // Puts a layer on top and makes it current. Answers its index.
     int Add(std::unique_ptr<TIELayer> layer);
-    // A layer takes its mask along. Nothing is removed when no layer would remain.
+    // A layer takes its masks along. Nothing is removed when no layer would remain.
     void Remove(int index);
-    // A layer takes its mask along, and a mask its layer.
+    // A layer takes its masks along, and a mask its layer.
     void Move(int from, int to);
     void KeepOnlyCanvas();
 
@@ -59,6 +59,8 @@ public:
     void Synchronise(TColor background);
 
 private:
+    // The index of the last of the masks that stand on a layer, or its own when it has none.
+    int TopOfMasks(int index);
     int IndexOf(const TIELayer* layer) const;
 
     std::vector<std::unique_ptr<TIELayer>> layers_;

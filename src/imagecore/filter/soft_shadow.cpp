@@ -44,7 +44,8 @@ std::uint8_t LayOverShadow(TRGB& pixel, int ownAlpha, TRGB shadowColor, int shad
     return static_cast<std::uint8_t>(together / 255);
 }
 
-// On entry the alpha channel holds the shadow, and `ownAlpha` what `area` of it held before.
+// On entry the alpha channel holds the shadow, and `ownAlpha` what `area` of it held before. A translucent pixel lies
+// over the shadow as faded as it is drawn beside the picture.
 void Compose(TIEBitmap& bitmap, const TRect& area, const TIEBitmap& ownAlpha, TRGB color, double fading) {
     const TIEPixelFormat format = bitmap.GetPixelFormat();
     for (int y = area.Top; y < area.Bottom; ++y) {
@@ -55,12 +56,13 @@ void Compose(TIEBitmap& bitmap, const TRect& area, const TIEBitmap& ownAlpha, TR
         for (int x = area.Left; x < area.Right; ++x) {
             const std::uint8_t own = ownRow[x - area.Left];
             std::uint8_t& alpha = alphaRow[x];
+            const auto shadow = static_cast<std::uint8_t>(alpha / fading);
             if (own != 0) {
-                alpha = format == ie24RGB && own < 255 ? LayOverShadow(colors[x], own, color, alpha) : own;
+                alpha = format == ie24RGB && own < 255 ? LayOverShadow(colors[x], own, color, shadow) : own;
             } else if (alpha != 0 && (format == ie24RGB || format == ie1g)) {
                 if (format == ie24RGB) colors[x] = color;
                 if (format == ie1g) IEPutRowBit(row, x, false);
-                alpha = static_cast<std::uint8_t>(alpha / fading);
+                alpha = shadow;
             }
         }
     }

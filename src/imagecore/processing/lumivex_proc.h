@@ -84,9 +84,11 @@ public:
     // `index` counts from the oldest entry; `ieusNone` when there is no such entry.
     TIEUndoSource UndoSourceByIndex(int index) const;
 
+    // SaveUndo announces the entry, also when the view holds nothing of that source. A picture without pixels gives
+    // no image entry, and that is not announced.
     void SaveUndo(TIEUndoSource source = ieusImage);
     void SaveRedo(TIEUndoSource source = ieusImage);
-    // These two do nothing for a picture smaller than 2 x 2.
+    // These two do nothing for a picture without pixels.
     void SaveUndoWithCaption(const QString& caption, TIEUndoSource source = ieusImage);
     void SaveRedoWithCaption(const QString& caption, TIEUndoSource source = ieusImage);
 
@@ -176,7 +178,6 @@ private:
     void ReduceColors(int colors, std::span<TRGB> palette, bool threshold, const QString& caption);
 
     void SaveAutoUndo(const QString& caption);
-    bool HasUndoablePicture();
     void PushUndo(TIEUndoSource source, const QString& caption);
     // With `restoring`, the entry holds what restoring that one overwrites.
     bool Push(UndoStack& stack, TIEUndoSource source, const QString& caption, const UndoEntry* restoring = nullptr);

@@ -44,11 +44,11 @@ void TLumivexProc::SaveRedo(TIEUndoSource source) {
 }
 
 void TLumivexProc::SaveUndoWithCaption(const QString& caption, TIEUndoSource source) {
-    if (HasUndoablePicture()) PushUndo(source, caption);
+    if (HasPicture()) PushUndo(source, caption);
 }
 
 void TLumivexProc::SaveRedoWithCaption(const QString& caption, TIEUndoSource source) {
-    if (HasUndoablePicture()) Push(redo_, source, caption);
+    if (HasPicture()) Push(redo_, source, caption);
 }
 
 void TLumivexProc::UndoAt(int position, bool saveRedo) {
@@ -68,31 +68,31 @@ void TLumivexProc::SaveAutoUndo(const QString& caption) {
     if (AutoUndo) SaveUndoWithCaption(caption);
 }
 
-bool TLumivexProc::HasUndoablePicture() {
-    return EnsurePixelFormat() && GetBitmap()->GetWidth() >= 2 && GetBitmap()->GetHeight() >= 2;
-}
-
 void TLumivexProc::PushUndo(TIEUndoSource source, const QString& caption) {
     if (Push(undo_, source, caption) && OnSaveUndo) OnSaveUndo(source);
 }
 
-// False when the request is turned down. It counts as met also when there is nothing of that source to keep.
+// False when the request is turned down, and for a picture without pixels, so that nobody counts a step that an undo
+// could not take back. It counts as met when the view holds nothing of that source.
 bool TLumivexProc::Push(UndoStack& stack, TIEUndoSource source, const QString& caption, const UndoEntry* restoring) {
     if (UndoLimit <= 0 || (source == ieusImage && !EnsurePixelFormat())) return false;
-    if (auto entry = Capture(source, restoring)) {
+    auto entry = Capture(source, restoring);
+    if (entry) {
         entry->Caption = caption;
         stack.Push(std::move(*entry), UndoLimit);
     }
-    return true;
+    return entry || source != ieusImage;
 }
 
-// A redo entry is made of what restoring the undo entry overwrites, which need not be the current layer's.
+// A redo entry is made of what restoring the undo entry overwrites, which need not be the current layer's. A picture
+// of a single row or column is kept too: an undo after the operation that follows must take back that operation.
 std::optional<UndoEntry> TLumivexProc::Capture(TIEUndoSource source, const UndoEntry* restoring) {
     ImageHost* view = GetAttachedLumivex();
     if (source == ieusImage) {
-        if (!HasUndoablePicture()) return std::nullopt;
         const int layer = restoring ? restoring->Image->UndoLayerIndex : view ? view->GetUndoLayerIndex() : -1;
-        return UndoEntry{.Source = source, .Image = CopyForUndo(ImageOfLayer(layer), layer)};
+        const TIEBitmap& picture = ImageOfLayer(layer);
+        if (picture.IsEmpty()) return std::nullopt;
+        return UndoEntry{.Source = source, .Image = CopyForUndo(picture, layer)};
     }
     if (!view || source < ieusSelection || source > ieusProject) return std::nullopt;
     auto snapshot = view->TakeSnapshot(source, restoring ? restoring->HostState.get() : nullptr);

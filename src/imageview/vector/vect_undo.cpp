@@ -65,7 +65,7 @@ std::optional<HostSnapshot> TLumivexVect::TakeSnapshot(TIEUndoSource source, con
         return HostSnapshot{stream.Take()};
     }
     SaveProjectToStream(stream);
-    return HostSnapshot{stream.Take(), GetDocument().GetLayerGuids()};
+    return HostSnapshot{.Stream = stream.Take(), .LayerRecords = GetDocument().SaveLayerRecords()};
 }
 
 void TLumivexVect::RestoreSnapshot(TIEUndoSource source, const HostSnapshot& snapshot) {
@@ -74,7 +74,7 @@ void TLumivexVect::RestoreSnapshot(TIEUndoSource source, const HostSnapshot& sna
     if (source == ieusObjects) {
         LoadObjectsFromStream(stream);
     } else if (LoadProjectFromStream(stream)) {
-        GetDocument().SetLayerGuids(snapshot.LayerGuids);
+        GetDocument().LoadLayerRecords(snapshot.LayerRecords);
     }
 }
 

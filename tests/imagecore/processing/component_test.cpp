@@ -98,14 +98,44 @@ TEST_F(ProcOnView, LimitTrimsTheOldestEntriesAtTheNextPush) {
 TEST_F(ProcOnView, SaveUndoIsAnnouncedEvenWhenThereIsNothingToKeep) {
     std::vector<TIEUndoSource> announced;
     proc.OnSaveUndo = [&](TIEUndoSource source) { announced.push_back(source); };
-    Picture() = Noise(1, 100);
-    proc.SaveUndo(ieusImage);
     proc.SaveUndo(ieusSelection);
-    proc.SaveUndoWithCaption("too small", ieusObjects);
+    Picture() = TIEBitmap();
+    proc.SaveUndo(ieusImage);
+    proc.SaveUndoWithCaption("no pixels", ieusObjects);
     proc.UndoLimit = 0;
     proc.SaveUndo(ieusObjects);
-    EXPECT_THAT(announced, ElementsAre(ieusImage, ieusSelection));
+    EXPECT_THAT(announced, ElementsAre(ieusSelection));
     EXPECT_FALSE(proc.CanUndo());
+}
+
+// An undo after an operation takes back that operation, never the step before it.
+TEST_F(ProcOnView, PicturesOfOneRowOrColumnAreUndone) {
+    for (const QSize size : {QSize(1, 50), QSize(50, 1), QSize(1, 1)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        proc.ClearUndo();
+        view.Objects = {1};
+        proc.SaveUndo(ieusObjects);
+        view.Objects = {1, 2};
+        Picture() = Noise(size.width(), size.height());
+        const TIEBitmap before = Picture();
+        int announced = 0;
+        proc.OnSaveUndo = [&](TIEUndoSource) { ++announced; };
+
+        proc.SaveUndo(ieusImage);
+        {
+            const ScopedValue withoutUndo(proc.AutoUndo, false);
+            proc.Rotate(90);
+        }
+        proc.Blur(1);
+        EXPECT_EQ(announced, 2);
+        proc.Undo();
+        proc.ClearLastUndo();
+        proc.Undo();
+        proc.ClearLastUndo();
+        EXPECT_TRUE(IEBitmapsEqual(Picture(), before));
+        EXPECT_THAT(view.Objects, ElementsAre(1, 2));
+        EXPECT_EQ(proc.UndoCount(), 1);
+    }
 }
 
 TEST_F(ProcOnView, StateOfTheViewIsUndoneAndRedoneByTheView) {

@@ -142,6 +142,27 @@ TEST(SoftShadow, ShowsThroughATranslucentPicture) {
     EXPECT_THAT(ColorsOf(bitmap), Each(IEMakeRGB(255, 170, 170)));
 }
 
+// Beside the picture the shadow fades with the intensity; a translucent pixel lies over it as faded as that.
+TEST(SoftShadow, FadesAlikeBesideAndUnderATranslucentPixel) {
+    const std::tuple<int, int, int, TRGB> cases[] = {
+        {100, 255, 255, GrayRGB(128)},
+        {50, 127, 191, GrayRGB(170)},
+        {0, 85, 170, GrayRGB(191)},
+    };
+    for (const auto& [intensity, beside, under, color] : cases) {
+        SCOPED_TRACE(intensity);
+        TIEBitmap bitmap = Flat(30, 10, clWhite);
+        TIEBitmap& alpha = *bitmap.GetAlphaChannel();
+        alpha.Fill(0);
+        alpha.FillRect(0, 0, 14, 9, 255);
+        alpha.SetBytePixel(17, 5, 128);
+        IEApplySoftShadow(bitmap, {.Radius = 1, .Offset = {8, 0}, .Color = kBlack, .Intensity = intensity}, false);
+        EXPECT_EQ(alpha.GetBytePixel(18, 5), beside);
+        EXPECT_EQ(alpha.GetBytePixel(17, 5), under);
+        EXPECT_EQ(bitmap.GetPixelRGB(17, 5), color);
+    }
+}
+
 TEST(Areas, RoundedCornersAreCutFromTheAlphaChannel) {
     TIEBitmap bitmap = Flat(100, 100, clRed);
     IERoundAlphaCorners(bitmap, 8, 8);

@@ -173,13 +173,17 @@ TEST_F(VectStorage, UndoKeepsObjectsAloneOrTheWholeProject) {
     view.SelAllObjects();
     EXPECT_THAT(Selected(), ElementsAre(0));
     TLumivexProc& proc = view.GetProc();
+    view.AddLayer();
+    view.GetCurrentLayer().SetRotation(-45);
     const auto guids = view.GetDocument().GetLayerGuids();
     proc.SaveUndo(ieusProject);
     view.AddLayer();
     view.RemoveAllObjects();
+    view.GetLayer(1).SetRotation(0);
     proc.Undo();
     EXPECT_EQ(view.GetObjectsCount(), 1);
     EXPECT_EQ(view.GetDocument().GetLayerGuids(), guids);
+    EXPECT_EQ(view.GetLayer(1).Rotate, -45);
 
     int announced = 0;
     view.SetOnSaveUndo([&](TIEUndoSource) { ++announced; });
