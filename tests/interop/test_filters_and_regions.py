@@ -62,8 +62,8 @@ def test_blur_is_the_fixed_point_gaussian(radius, width, height, channels):
 
 
 def soft_shadow(pixels, alpha, radius, offset_x, offset_y, color, intensity):
-    """The canvas grows by a transparent margin, the alpha channel is blurred and shifted, and the picture is laid
-    over its shadow with the over operator in whole numbers."""
+    """The canvas grows by a transparent margin, the alpha channel is blurred, shifted and faded by the intensity, and
+    the picture is laid over that shadow with the over operator in whole numbers."""
     margin = max(1, 2 * max(abs(offset_x), abs(offset_y)) + int(5 * radius))
     before, after = margin // 2, margin - margin // 2
     pixels = np.pad(pixels, ((before, after), (before, after), (0, 0))).astype(np.int64)
@@ -74,14 +74,15 @@ def soft_shadow(pixels, alpha, radius, offset_x, offset_y, color, intensity):
     shade[max(offset_y, 0):height + min(offset_y, 0), max(offset_x, 0):width + min(offset_x, 0)] = \
         spread[max(-offset_y, 0):height + min(-offset_y, 0), max(-offset_x, 0):width + min(-offset_x, 0)]
     fading = 3 - min(max(intensity, 0), 100) / 100 * 2
+    faded = (shade / fading).astype(np.int64)
 
-    front, behind = own * 255, shade * (255 - own)
+    front, behind = own * 255, faded * (255 - own)
     together = np.maximum(front + behind, 1)
     over = (front[..., None] * pixels + behind[..., None] * np.array(color)) // together[..., None]
     translucent = (own > 0) & (own < 255)
     shadow_only = (own == 0) & (shade > 0)
     result = np.where(translucent[..., None], over, np.where(shadow_only[..., None], color, pixels))
-    result_alpha = np.where(translucent, together // 255, np.where(shadow_only, (shade / fading).astype(int), own))
+    result_alpha = np.where(translucent, together // 255, np.where(shadow_only, faded, own))
     return result.astype(np.uint8), result_alpha.astype(np.uint8)[..., None]
 
 
