@@ -75,6 +75,10 @@ void IndexedImage::ReadRow(int y, ByteSpan indexes) const {
     }
 }
 
+bool HasDeepSamples(const TIEBitmap& bitmap) {
+    return bitmap.GetPixelFormat() == ie16g || bitmap.GetPixelFormat() == ieRGB48;
+}
+
 bool HasOnlyGrays(const TIEBitmap& bitmap) {
     const TIEPixelFormat format = bitmap.GetPixelFormat();
     // IsGrayscale does not look at the pixels of these two.

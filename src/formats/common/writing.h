@@ -62,6 +62,9 @@ private:
     bool isGray_;
 };
 
+// Whether memory holds samples of 16 bits: ie16g and ieRGB48.
+bool HasDeepSamples(const TIEBitmap& bitmap);
+
 // Whether every pixel of a bitmap of any pixel format is grey.
 bool HasOnlyGrays(const TIEBitmap& bitmap);
 
