@@ -90,7 +90,8 @@ void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params,
         }
     };
     const TIEPixelFormat format = bitmap.GetPixelFormat();
-    const bool isWide = params.BitsPerSample == 16;
+    // A depth that the format has not, such as the 12 bits of a medical picture, takes words.
+    const bool isWide = params.BitsPerSample > 8;
 
     if (bitmap.IsEmpty()) return progress.Abort();
     if (format == ie1g) return write(kBitmap, bitmap);
