@@ -139,3 +139,10 @@ def test_a_copy_keeps_the_colours_and_alpha_of_a_palette(tmp_path, copy, native)
     convert(source, target, NativePixelFormat=native)
     assert header(target)[:2] == expected
     assert_same(pillow(target), pillow(source))
+
+
+def test_a_palette_of_16_bits_for_more_colours_than_a_palette_holds_gives_colour(tmp_path):
+    source, target = save(photo(), tmp_path / "in.png"), tmp_path / "out.png"
+    convert(source, target, SamplesPerPixel=1, BitsPerSample=16)
+    assert target.read_bytes()[24:26] == bytes([8, RGB])
+    assert_same(magick(target), photo())

@@ -440,3 +440,9 @@ def test_inks_keep_their_alpha(tmp_path, settings):
     assert (tags(target)[262], tags(target)[277], tags(target)[338]) == (5, 5, (2,))
     tolerance = 0 if settings.get("NativePixelFormat") else 3  # inks made colours and inks again
     assert_same(magick(target), magick(source), tolerance)
+
+
+def test_a_palette_of_16_bits_for_more_colours_than_a_palette_holds_gives_colour(tmp_path):
+    target = written(tmp_path, photo(), SamplesPerPixel=1, BitsPerSample=16)
+    assert (tags(target)[262], tags(target)[258]) == (2, (8, 8, 8))
+    assert_same(libtiff(target), photo())

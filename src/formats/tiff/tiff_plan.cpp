@@ -99,6 +99,11 @@ void NormaliseSamples(const TIEBitmap& bitmap, TIOParamsVals& params) {
         if (kind != Kind::WhiteIsZero && kind != Kind::Palette) params.TIFFPhotometric = Kind::BlackIsZero;
         return;
     }
+    // A palette has no room for more than 8 bits of a colour, so a deeper one that cannot hold every colour is colour.
+    if (WantsSingleSample(params) && params.BitsPerSample > 8 && !IsGrayPicture(bitmap) &&
+        HasMoreColorsThanAPalette(bitmap)) {
+        SetSamples(params, 3, 8, Kind::RGB);
+    }
     if (WantsSingleSample(params) && option != Option::LZW && option != Option::PackBits && option != Option::Zip) {
         option = Option::Uncompressed;
     }
@@ -110,10 +115,6 @@ void NormaliseSamples(const TIEBitmap& bitmap, TIOParamsVals& params) {
         SetSamples(params, 3, 16, Kind::RGB);
     } else if (bitmap.GetPixelFormat() == ieCMYK && !refusesFax) {
         SetSamples(params, 4, 8, Kind::CMYK);
-    } else if (WantsSingleSample(params) && !IsGrayPicture(bitmap) && params.BitsPerSample > 8 &&
-               HasMoreColorsThanAPalette(bitmap)) {
-        // A palette has no room for more than 8 bits of a colour.
-        SetSamples(params, 3, 8, Kind::RGB);
     } else if (WantsSingleSample(params)) {
         const bool isGray = IsGrayPicture(bitmap);
         // Grey levels that samples of fewer bits do not hold are kept as a palette of greys.
