@@ -181,6 +181,8 @@ KINDS = {
                     "16 bits", settings=NATIVE),
     "grey with alpha": kind(imagemagick(with_alpha(gray(**SIZE)), "png", "-type", "GrayscaleAlpha"), "many colours",
                             "alpha", "alpha levels"),
+    "grey with alpha 16": kind(imagemagick(RGBA, "psd", "-colorspace", "Gray", *DEEP, expected_as="png"),
+                               "many colours", "alpha", "alpha levels", "16 bits", settings=NATIVE),
     "RGB 8": kind(imagemagick(RGB, "png", "PNG24:"), "many colours"),
     "RGB 16": kind(imagemagick(RGB, "tif", "-type", "TrueColor", *DEEP), "many colours", "16 bits",
                    settings=NATIVE),
@@ -223,10 +225,11 @@ KNOWN = {
         "two colours in 1 bit", "one colour in 1 bit", "grey palette of 2 bits", "grey palette of 4 bits",
         "colour palette of 2 bits", "colour palette of 4 bits", "binary transparency")},
     **{(source, "HD Photo"): HD_PHOTO_ALPHA for source in (
-        "palette with alpha levels", "grey with alpha", "RGB with alpha 8", "RGB with alpha 16", "CMYK with alpha",
-        "BMP with an alpha mask")},
+        "palette with alpha levels", "grey with alpha", "grey with alpha 16", "RGB with alpha 8", "RGB with alpha 16",
+        "CMYK with alpha", "BMP with an alpha mask")},
     **{(source, "BMP"): BMP_ALPHA for source in (
-        "palette with alpha levels", "grey with alpha", "RGB with alpha 8", "RGB with alpha 16", "CMYK with alpha")},
+        "palette with alpha levels", "grey with alpha", "grey with alpha 16", "RGB with alpha 8", "RGB with alpha 16",
+        "CMYK with alpha")},
 }
 
 

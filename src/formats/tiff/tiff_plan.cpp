@@ -207,7 +207,9 @@ void PagePlan::PlanSingleSample(int bits) {
 
 void PagePlan::PlanColor(Kind wanted) {
     const bool isCmyk = wanted == Kind::CMYK;
-    converted_.emplace(original_, std::initializer_list<TIEPixelFormat>{ie24RGB, isCmyk ? ieCMYK : ieRGB48});
+    // Grey of 16 bits that comes here for its alpha keeps its depth in RGB.
+    const TIEPixelFormat color = HasDeepSamples(original_) && !isCmyk ? ieRGB48 : ie24RGB;
+    converted_.emplace(original_, std::initializer_list<TIEPixelFormat>{color, isCmyk ? ieCMYK : ieRGB48});
     if (wanted == Kind::CIELab) {
         Interpretation = Photometric::CieLab;
         return;
