@@ -173,6 +173,7 @@ KINDS = {
     "colour palette of 2 bits": kind(pillow_made(poster(4, **SIZE), "png", "P", bits=2)),
     "colour palette of 4 bits": kind(pillow_made(poster(16, **SIZE), "png", "P", bits=4)),
     "colour palette of 8 bits": kind(pillow_made(poster(150, **SIZE), "png", "P"), "many colours"),
+    "palette of 5 bits": kind(imagemagick(poster(30, **SIZE), "gif")),
     "palette with alpha levels": kind(pillow_made(poster(4, **SIZE), "png", "P", transparency=bytes([0, 85, 170, 255])),
                                       "alpha", "alpha levels"),
     "binary transparency": kind(imagemagick(with_alpha(poster(30, **SIZE), 2), "gif"), "alpha"),
@@ -223,7 +224,7 @@ BMP_ALPHA = "the BMP writer writes alpha only when BMPAlphaChannel is set, and w
 KNOWN = {
     **{(source, "JPEG 2000"): PALETTE_BITS for source in (
         "two colours in 1 bit", "one colour in 1 bit", "grey palette of 2 bits", "grey palette of 4 bits",
-        "colour palette of 2 bits", "colour palette of 4 bits", "binary transparency")},
+        "colour palette of 2 bits", "colour palette of 4 bits", "palette of 5 bits", "binary transparency")},
     **{(source, "HD Photo"): HD_PHOTO_ALPHA for source in (
         "palette with alpha levels", "grey with alpha", "grey with alpha 16", "RGB with alpha 8", "RGB with alpha 16",
         "CMYK with alpha", "BMP with an alpha mask")},
