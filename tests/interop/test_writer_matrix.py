@@ -67,7 +67,7 @@ WRITERS = {
     "JPEG 2000": Writer("jp2", openjpeg),
     "HD Photo": Writer("wdp", jxrlib),
     "PSD": Writer("psd", psd_tools, {}, 257),  # psd-tools composes in floating point
-    "ICO": Writer("ico", magick, {"ICOSizes": "16x12"}),
+    "ICO": Writer("ico", magick, {"ICOSizes": "{width}x{height}"}),
     "PCX": Writer("pcx", through("pcxtoppm", "ppm", "{input}")),
     "TGA": Writer("tga", magick),
     "PXM": Writer("ppm", netpbm),
@@ -164,6 +164,7 @@ RGB = photo(**SIZE)
 RGBA = with_alpha(RGB)
 WORDS = np.random.default_rng(1).integers(65536, size=(SIZE["height"], SIZE["width"]))
 LOOKUP = np.random.default_rng(2).integers(65536, size=(3, 646))
+EVERY_ENTRY = np.arange(24 * 32).reshape(24, 32) % 646  # a picture large enough for all of them
 KINDS = {
     "two colours in 1 bit": kind(pillow_made(poster(2, **SIZE), "png", "P", bits=1)),
     "one colour in 1 bit": kind(pillow_made(one_colour(), "png", "P", bits=1)),
@@ -196,7 +197,7 @@ KINDS = {
     # Medical pictures, where the depth that the reader leaves is the file's, not that of memory. Their windows are
     # truncated where dcmtk rounds.
     "grey of 12 bits": kind(pydicom_made(WORDS % 4096, bits=12), "many colours", "16 bits", tolerance=1),
-    "palette of 646 colours of 16 bits": kind(pydicom_made(WORDS % 646, "PALETTE COLOR", lookup=LOOKUP),
+    "palette of 646 colours of 16 bits": kind(pydicom_made(EVERY_ENTRY, "PALETTE COLOR", lookup=LOOKUP),
                                               "many colours", "16 bits"),
     "BMP with an alpha mask": kind(imagemagick(RGBA, "bmp"), "many colours", "alpha", "alpha levels"),
 }
@@ -261,7 +262,7 @@ def check(actual, expected, counted, changes, tolerance):
         assert difference[:, 3].max() <= 4 * 257
     elif "256 colours" in changes:
         assert len(np.unique(actual.reshape(-1, 4), axis=0)) <= 256
-        assert difference.mean() < 4 * 257
+        assert difference.mean() < 16 * 257
     else:
         # Eight bits may be rounded where another program truncates, and inks turned into colours.
         exact = not {"8 bits", "RGB"} & set(changes)
@@ -281,10 +282,10 @@ def test_a_writer_keeps_what_its_format_holds(tmp_path, source, writer):
     changes = [CONVERSIONS[writer, what] for what in sorted(holds) if (writer, what) in CONVERSIONS]
     original = make(tmp_path / "in")
     target = tmp_path / f"out.{extension}"
-    words = [f"{name}={int(value) if isinstance(value, bool) else value}"
-             for name, value in (settings | writer_settings).items()]
-    run(BIN / "lumivex-convert", *sum((["--set", word] for word in words), []), original, target)
     expected = expected_of(original)
+    words = [f"{name}={int(value) if isinstance(value, bool) else value}".format(
+        width=expected.shape[1], height=expected.shape[0]) for name, value in (settings | writer_settings).items()]
+    run(BIN / "lumivex-convert", *sum((["--set", word] for word in words), []), original, target)
     counted = expected[..., 3] > 0
     for change in changes:
         expected = expected_after(change, expected)

@@ -14,7 +14,7 @@ constexpr std::array<std::uint8_t, 2> kEndOfBitmap{0, 1};
 
 int ChooseBitCount(const TIEBitmap& bitmap, const TIOParamsVals& params) {
     if (params.BitsPerSample == 1 || params.BitsPerSample == 4) return params.BitsPerSample;
-    if (params.SamplesPerPixel == 1) return 8;
+    if (params.SamplesPerPixel == 1 && !WantsMoreThanAPalette(bitmap, params.BitsPerSample)) return 8;
     return bitmap.HasAlphaChannel() ? 32 : 24;
 }
 

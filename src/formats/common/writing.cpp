@@ -75,6 +75,11 @@ void IndexedImage::ReadRow(int y, ByteSpan indexes) const {
     }
 }
 
+bool WantsMoreThanAPalette(const TIEBitmap& bitmap, int bitsPerSample) {
+    if (bitsPerSample <= 8 || HasOnlyGrays(bitmap)) return false;
+    return std::ssize(IEFirstColors(*ConvertedImage(bitmap, {ie24RGB}), kPaletteEntries + 1)) > kPaletteEntries;
+}
+
 bool HasDeepSamples(const TIEBitmap& bitmap) {
     return bitmap.GetPixelFormat() == ie16g || bitmap.GetPixelFormat() == ieRGB48;
 }

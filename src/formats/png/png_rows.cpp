@@ -8,7 +8,6 @@
 #include "formats/common/writing.h"
 #include "imagecore/bitmap/bitmap_rows.h"
 #include "imagecore/bitmap/color_words.h"
-#include "imagecore/color/black_white.h"
 #include "imagecore/color/color_operations.h"
 #include "platform/arithmetic.h"
 
@@ -225,9 +224,7 @@ std::unique_ptr<RowSource> ChooseRowSource(const TIEBitmap& bitmap, TIOParamsVal
     if (isGray && bits == 16) return std::make_unique<GrayRows<std::uint16_t>>(bitmap);
     params.BitsPerSample = 8;
     if (isGray) return std::make_unique<GrayRows<std::uint8_t>>(bitmap);
-    // A palette has no room for more than 8 bits of a colour, so where it cannot hold every colour exactly, more bits
-    // than 8 ask for colour.
-    if (bits > 8 && !alpha && std::ssize(IEFirstColors(bitmap, kPaletteEntries + 1)) > kPaletteEntries) {
+    if (!alpha && WantsMoreThanAPalette(bitmap, bits)) {
         params.SamplesPerPixel = 3;
         return std::make_unique<ColorRows>(bitmap, alpha, false);
     }

@@ -135,8 +135,10 @@ void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params,
     if (bitmap.IsEmpty() || std::max(bitmap.GetWidth(), bitmap.GetHeight()) > kLargestSide) return progress.Abort();
     FileWriter file(stream, bitmap.GetSize(), params, progress);
     const TIEBitmap* alpha = bitmap.GetMatchingAlphaChannel();
-    // Grey, bilevel and colour-mapped pixels have no room for the alpha channel: the colour map holds 24-bit entries.
-    if (params.SamplesPerPixel == 1 && alpha && !alpha->Full) {
+    // Grey, bilevel and colour-mapped pixels have no room for the alpha channel, as the colour map holds 24-bit
+    // entries, nor for more colours than a colour map has.
+    if (params.SamplesPerPixel == 1 &&
+        ((alpha && !alpha->Full) || WantsMoreThanAPalette(bitmap, params.BitsPerSample))) {
         params.BitsPerSample = 8;
         params.SamplesPerPixel = 4;
     }

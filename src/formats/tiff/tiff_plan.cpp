@@ -42,10 +42,6 @@ bool SuitsGraySamples(const TIEBitmap& bitmap, int bits) {
            std::ranges::all_of(grays, [&](TRGB gray) { return gray.R * (levels - 1) % 255 == 0; });
 }
 
-bool HasMoreColorsThanAPalette(const TIEBitmap& bitmap) {
-    return std::ssize(IEFirstColors(*ConvertedImage(bitmap, {ie24RGB}), kPaletteEntries + 1)) > kPaletteEntries;
-}
-
 // Other readers know single samples of 1, 2, 4, 8 and 16 bits only. A depth above 8 that a page cannot have, such
 // as the 12 bits of a medical picture, gives way to the depth in memory.
 int SingleSampleBits(const TIEBitmap& bitmap, int bits) {
@@ -99,9 +95,7 @@ void NormaliseSamples(const TIEBitmap& bitmap, TIOParamsVals& params) {
         if (kind != Kind::WhiteIsZero && kind != Kind::Palette) params.TIFFPhotometric = Kind::BlackIsZero;
         return;
     }
-    // A palette has no room for more than 8 bits of a colour, so a deeper one that cannot hold every colour is colour.
-    if (WantsSingleSample(params) && params.BitsPerSample > 8 && !IsGrayPicture(bitmap) &&
-        HasMoreColorsThanAPalette(bitmap)) {
+    if (WantsSingleSample(params) && WantsMoreThanAPalette(bitmap, params.BitsPerSample)) {
         SetSamples(params, 3, 8, Kind::RGB);
     }
     if (WantsSingleSample(params) && option != Option::LZW && option != Option::PackBits && option != Option::Zip) {
