@@ -151,11 +151,14 @@ void TLumivexIO::LoadBuiltIn(const BuiltInFormat& format, TStream& stream, const
     Params.ClearAll();
     Params.FileType = format.Id;
     if (!format.Traits.Has(FormatTrait::LoadsDocument)) bitmap.RemoveAlphaChannel();
+    const std::optional<int> picture =
+        format.PictureIndex ? std::optional(Params.*format.PictureIndex) : std::nullopt;  // a reader may change it
     if (format.Load) {
         format.Load({*this, stream, bitmap, Params, progress, !fileName.isEmpty()});
     } else {
         format.Read(stream, bitmap, Params, false, progress);
     }
+    if (picture && (*picture < 0 || *picture >= Params.ImageCount)) progress.Abort();
 
     if (!format.Traits.Has(FormatTrait::NoDefaultResolution)) ApplyDefaultResolution(Params);
     if (AutoAdjustDPI && !Aborting && !format.Traits.Has(FormatTrait::NoDpiAdjustment)) AdjustDpi();

@@ -46,7 +46,14 @@ void TLumivexIO::SaveFile(const QString& fileName, TIEFileFormatId id) {
         Aborting = true;
         if (!PrepareBitmap()) return;
         AtomicFileStream file(fileName);
-        WriteImage(id, file, true);
+        try {
+            WriteImage(id, file, true);
+        } catch (const EStreamError&) {
+            file.ThrowIfWriteFailed();
+            throw;
+        }
+        // A writer stopped by a full disk only aborts; the reason is the file's.
+        file.ThrowIfWriteFailed();
         if (Aborting) return;
         file.Commit();
         Params.FileName = fileName;

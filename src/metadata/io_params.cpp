@@ -28,6 +28,7 @@ void TIOParamsVals::ResetDefaults() {
 
 void TIOParamsVals::ClearAll() {
     IPTCInfo.Clear();
+    PhotoshopResources.clear();
     ImagingAnnot.reset();
     JPEGMarkers.Clear();
     ClearExif();

@@ -61,6 +61,7 @@ struct CommonParams {
     std::vector<TRGB> ColorMap;
     TIEIPTCInfoList IPTCInfo;
     QString XMPPacket;
+    Bytes PhotoshopResources;  // the image resources that no other field holds, as whole "8BIM" blocks
 };
 
 // The members that are plain values: a reset assigns a new instance of this, and Assign copies it.

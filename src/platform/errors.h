@@ -46,6 +46,7 @@ struct EReadError : EStreamError {
 
 struct EWriteError : EStreamError {
     explicit EWriteError(const QString& message = "Stream write error") : EStreamError(message) {}
+    static EWriteError For(const QString& path, int errorNumber);
 };
 
 // The input ends before what it announces.

@@ -4,6 +4,7 @@ import subprocess
 import pytest
 from Xlib import XK, X, display
 
+from full_disk import fill, small_file_system
 from programs import BIN, ROOT
 from quillomark import EDITOR, OVERLAY, Quillomark
 from virtual_desktop import wait_for
@@ -105,6 +106,31 @@ def test_the_dialog_takes_a_new_hot_key_while_the_old_ones_are_off(desktop):
 
     app.wait_until_active()
     wait_for(lambda: desktop.xdotool("key", "F7") or desktop.find_windows(OVERLAY), "the new hot key")
+
+
+def test_settings_that_cannot_be_saved_are_told_and_stay_in_the_dialog(desktop):
+    app = Quillomark(desktop)
+    settings = app.folder / "settings.dat"
+    files = {path.name: path.read_bytes() for path in app.folder.iterdir()}
+    with small_file_system(app.folder):
+        for name, content in files.items():
+            (app.folder / name).write_bytes(content)
+        fill(app.folder)
+        app.start(env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        desktop.xdotool("key", "alt+o", "Return")
+        app.wait_until_active("^Settings$")
+        desktop.xdotool("key", "Down", "Down", "Tab", "ctrl+F11", "Return")
+        app.wait_for_text(f'Cannot write file "{settings}". No space left on device')
+        app.answer("^Quillomark$")
+        app.wait_until_active("^Settings$")
+        assert settings.read_bytes() == files["settings.dat"]
+
+        (app.folder / "filler").unlink()
+        app.answer("^Settings$")
+        wait_for(lambda: "RepeatLastCapture=Ctrl+F11" in settings.read_text(), "the kept hot key")
+        assert sorted(path.name for path in app.folder.iterdir()) == sorted(files)
+        app.process.kill()
+        app.process.wait()
 
 
 def test_the_window_comes_back_where_it_was_and_the_settings_stay_untouched(desktop):

@@ -57,8 +57,8 @@ TEST(HostileInput, ATruncatedFileFailsUnlessItsFormatShowsWhatThereIs) {
                                     {kFormatJ2k, false},
                                     {kFormatPsd, false},
                                     {kFormatHdPhoto, false},
-                                    {kFormatJpeg, true},
-                                    {kFormatGif, true}}) {
+                                    {kFormatGif, false},
+                                    {kFormatJpeg, true}}) {
         const Bytes file = Encoded(id);
         TIEBitmap bitmap;
         EXPECT_FALSE(Loads(ByteView(file).first(20), id, bitmap)) << id;

@@ -3,6 +3,7 @@ import struct
 
 import numpy as np
 import pytest
+from PIL import Image
 
 from pictures import HEIGHT, WIDTH, assert_same, convert, gray, magick, ours, photo, pillow, poster, save, with_alpha
 from programs import run
@@ -130,13 +131,40 @@ def test_writes_the_long_os2_header(tmp_path):
     assert_same(pillow(tmp_path / "out.bmp"), photo())
 
 
-@pytest.mark.parametrize("save_alpha", [False, True])
-def test_writes_the_alpha_channel_on_request(tmp_path, save_alpha):
-    target = tmp_path / "out.bmp"
-    convert(save(with_alpha(photo()), tmp_path / "in.png", dpi=(96, 96)), target, BMPAlphaChannel=save_alpha)
-    assert fields(target) == (40, 32, 0)
-    assert struct.unpack_from("<2i", target.read_bytes(), 38) == (3780, 3780)
-    assert_same(magick(target), with_alpha(photo()) if save_alpha else photo())
+def palette_with_alpha(path, levels):
+    pixels = poster(len(levels))
+    Image.fromarray(pixels).convert("P", palette=Image.Palette.ADAPTIVE).save(path, transparency=bytes(levels))
+    return path
+
+
+def imagemagick_bmp(path):
+    run("convert", save(with_alpha(photo()), path.with_suffix(".png")), f"BMP:{path}")
+    return path
+
+
+TRANSPARENT = {
+    "rgba": (lambda path: save(with_alpha(photo()), path, dpi=(96, 96)), {}),
+    "rgba on request": (lambda path: save(with_alpha(photo()), path, dpi=(96, 96)), {"BMPAlphaChannel": True}),
+    "their bitmap": (imagemagick_bmp, {}),
+    "palette levels": (lambda path: palette_with_alpha(path, [0, 85, 170, 255]), {}),
+    "palette of binary alpha": (lambda path: palette_with_alpha(path, [0, 255]), {"BitsPerSample": 1}),
+}
+
+
+@pytest.mark.parametrize("case", TRANSPARENT)
+def test_transparency_is_written_under_a_header_that_names_it(tmp_path, case):
+    """Whatever the parameters of the load ask for, only 32 bits hold alpha."""
+    make, settings = TRANSPARENT[case]
+    source, target = make(tmp_path / "in.png"), tmp_path / "out.bmp"
+    expected = magick(source)
+    assert (expected[..., 3] < 255).any()
+    assert convert(source, target, get=["HasAlphaChannel"], **settings) == {"HasAlphaChannel": 1}
+    assert fields(target) == (108, 32, 3)
+    if "rgba" in case:
+        assert struct.unpack_from("<2i", target.read_bytes(), 38) == (3780, 3780)
+    assert_same(pillow(target), expected)
+    assert_same(magick(target), expected)
+    assert_same(ours(target), expected)
 
 
 def test_the_core_header_refuses_a_size_that_would_wrap(tmp_path):

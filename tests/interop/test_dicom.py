@@ -5,7 +5,7 @@ import pytest
 from PIL import Image
 from pydicom import encaps, uid
 from pydicom.dataset import Dataset, FileMetaDataset
-from pydicom.pixel_data_handlers.util import apply_color_lut
+from pydicom.pixel_data_handlers.util import apply_color_lut, convert_color_space
 
 from pictures import HEIGHT, WIDTH, assert_same, convert, gray, ours, photo, pillow, poster
 from programs import run
@@ -94,7 +94,7 @@ def test_colour_frames(tmp_path, coding, photometric, planar):
     if coding == "fragments-no-table":  # which the judge cannot take apart; the same code with offsets it can
         judged = tmp_path / "judged.dcm"
         run(*LOSSLESS["fragments"], source, judged)
-    for index, frame in (0, 1), (1, 2), (9, 3):
+    for index, frame in (0, 1), (1, 2), (2, 3):
         assert_same(ours(target, index=index), rendered(judged, "+F", frame), tolerance=0 if photometric == "RGB" else 2)
     assert convert(target, tmp_path / "out.png", get=["ImageCount"]) == {"ImageCount": 3}
 
@@ -136,7 +136,9 @@ def test_window_slope_and_inversion(tmp_path):
     mapping = {"WindowCenter": [40, 400], "WindowWidth": [900, 10], "RescaleSlope": 0.5, "RescaleIntercept": -100}
     source = write(tmp_path / "in.dcm", data_set(SIGNED, "MONOCHROME1", **mapping))
     assert_same(ours(source), rendered(source, "+Wi", 1), tolerance=2)
-    write(source, data_set(SIGNED, RescaleSlope=None, RescaleIntercept=None, WindowCenter=0, WindowWidth=10))
+    write(source, data_set(SIGNED, WindowCenter=0, WindowWidth=1000))  # 0 is a common centre for CT
+    assert_same(ours(source), rendered(source, "+Wi", 1), tolerance=2)
+    write(source, data_set(SIGNED))
     assert np.array_equal(our_words(source), stretched(SIGNED))
     assert np.all(our_words(write(source, data_set(SIGNED * 0))) == 32768)
 
@@ -260,3 +262,84 @@ def test_refusals(tmp_path):
         for cut in (1, 2, 100) if coding == "explicit" else (9, 100):  # behind the fragments, 8 bytes end the sequence
             source.write_bytes(whole[:-cut])
             refused(source)
+
+
+@pytest.mark.parametrize("high_bit", [15, 11, 7])
+@pytest.mark.parametrize("coding", ["explicit", "big-endian", "rle"])
+def test_bytes_in_words_come_down_from_their_high_bit(tmp_path, high_bit, coding):
+    levels = gray()[..., 0].astype("<u2")
+    levels[0, :2] = 0, 255
+    shift = high_bit - 7
+    around = np.random.default_rng(3).integers(0, 1 << 16, levels.shape) & ~(0xFF << shift)  # overlays, or noise
+    data = data_set((levels << shift | around).astype("<u2"), BitsStored=8)
+    data.HighBit = high_bit
+    source = recoded(write(tmp_path / "in.dcm", data), LOSSLESS[coding])
+    assert_same(ours(source), rendered(source))
+
+
+def encapsulated(frames, photometric, syntax, path, **elements):
+    data = data_set(np.zeros((len(frames), HEIGHT, WIDTH, 3 if photometric.startswith(("RGB", "YBR")) else 1),
+                             np.uint8), photometric, **elements)
+    data.PixelData = encaps.encapsulate(frames)
+    return write(path, data, syntax)
+
+
+def j2k(tmp_path, pixels, *options):
+    Image.fromarray(pixels).save(tmp_path / "in.ppm" if pixels.ndim == 3 else tmp_path / "in.pgm")
+    run("opj_compress", "-i", tmp_path / ("in.ppm" if pixels.ndim == 3 else "in.pgm"), "-o", tmp_path / "in.j2k", "-n", 2,
+        *options)
+    return (tmp_path / "in.j2k").read_bytes()
+
+
+@pytest.mark.parametrize("syntax", [uid.JPEG2000, uid.JPEGBaseline8Bit], ids=["jpeg-2000", "baseline"])
+def test_palette_indexes_in_pictures_of_other_codecs(tmp_path, syntax):
+    indexes = photo()[..., 1]
+    if syntax == uid.JPEG2000:
+        frame = j2k(tmp_path, indexes)
+    else:
+        Image.fromarray(indexes).save(tmp_path / "in.jpg", quality=95)
+        frame = (tmp_path / "in.jpg").read_bytes()
+    source = tmp_path / "in.dcm"
+    data = palette_colour(indexes)
+    data.PixelData = encaps.encapsulate([frame])
+    write(source, data, syntax)
+    judged = pydicom.dcmread(source)
+    assert_same(ours(source), (apply_color_lut(judged.pixel_array, judged) >> 8).astype(np.uint8))
+
+
+def test_signed_palette_indexes(tmp_path):
+    values = (photo()[..., 1].astype("<i2") - 400)
+    data = data_set(values, "PALETTE COLOR")
+    table = np.random.default_rng(5).permutation(256).astype("<u2")
+    for channel in range(3):
+        data.add_new(0x00281101 + channel, "SS", [256, -400, 16])
+        data.add_new(0x00281201 + channel, "OW", (np.roll(table, channel) * 257).astype("<u2").tobytes())
+    source = write(tmp_path / "in.dcm", data)
+    expected = np.stack([np.roll(table, channel)[values + 400] for channel in range(3)], axis=-1).astype(np.uint8)
+    assert_same(ours(source), expected)
+
+
+def test_luma_and_chroma_of_a_jpeg_2000_code_stream_without_its_colour_transform(tmp_path):
+    colors = photo()
+    ycc = convert_color_space(colors, "RGB", "YBR_FULL")
+    source = encapsulated([j2k(tmp_path, ycc, "-mct", 0)], "YBR_FULL", uid.JPEG2000, tmp_path / "in.dcm")
+    assert_same(ours(source), convert_color_space(ycc, "YBR_FULL", "RGB"), tolerance=2)
+    # With the transform, the codec gives the colours itself.
+    source = encapsulated([j2k(tmp_path, colors)], "YBR_RCT", uid.JPEG2000, tmp_path / "in.dcm")
+    assert_same(ours(source), colors)
+
+
+def test_baseline_rgb_without_a_marker_that_names_it(tmp_path):
+    # Photometric RGB says the components are not transformed, whatever the markers say or leave out.
+    marked = recoded(write(tmp_path / "in.dcm", data_set(photo()[None], "RGB")), ["dcmcjpeg", "+eb", "+cr"])
+    data = pydicom.dcmread(marked)
+    frame = next(encaps.generate_pixel_data_frame(data.PixelData))
+    start = frame.index(b"\xff\xee")
+    unmarked = frame[:start] + frame[start + 2 + int.from_bytes(frame[start + 2:start + 4], "big"):]
+    for marker, step in (b"\xff\xc0", 3), (b"\xff\xda", 2):  # the components' names R, G and B become 1, 2 and 3
+        first = unmarked.index(marker) + (10 if marker == b"\xff\xc0" else 5)
+        for number in range(3):
+            unmarked = unmarked[:first + step * number] + bytes([number + 1]) + unmarked[first + step * number + 1:]
+    data.PixelData = encaps.encapsulate([unmarked + bytes(len(unmarked) % 2)])
+    data.save_as(tmp_path / "unmarked.dcm")
+    assert_same(ours(tmp_path / "unmarked.dcm"), rendered(marked))

@@ -2,6 +2,7 @@
 import io
 import json
 import struct
+import subprocess
 
 import numpy as np
 import pytest
@@ -73,11 +74,15 @@ def test_every_field_survives_two_loads_and_saves(tmp_path, order, first, middle
     assert read(saved_twice(source, middle, last), FIELDS) == pytest.approx(FIELDS)
 
 
-def test_libtiff_accepts_the_version_tags(tmp_path):
-    versions = {"ExifVersion": "0231", "FlashpixVersion": "0100"}
+@pytest.mark.parametrize("versions, written", [
+    ({"ExifVersion": "0231", "FlashpixVersion": "0100"}, "0231"),
+    ({"IFD0:Make": "Maker"}, "0220"),  # IFD0 alone, as our own RGB JPEG holds it
+])
+def test_libtiff_accepts_the_version_tags(tmp_path, versions, written):
     convert(put(save(photo(), tmp_path / "in.jpg"), versions), tmp_path / "out.tif")
-    listing = run("tiffinfo", tmp_path / "out.tif")
-    assert b"ExifVersion:" in listing and b"FlashpixVersion:" in listing
+    result = subprocess.run(["tiffinfo", tmp_path / "out.tif"], capture_output=True, check=True)
+    assert b"ExifVersion:" in result.stdout and not result.stderr
+    assert read(tmp_path / "out.tif", ["ExifIFD:ExifVersion"]) == {"ExifIFD:ExifVersion": written}
 
 
 def test_a_tiff_that_was_turned_upright_is_saved_as_upright(tmp_path):
@@ -153,6 +158,28 @@ def test_iptc_xmp_and_the_profile_survive_from_a_big_endian_tiff(tmp_path):
     assert read(target, fields) == fields
     with Image.open(target) as image:
         assert image.info["icc_profile"] == profile
+
+
+@pytest.mark.parametrize("first, last, settings", [
+    ("tif", "tif", {}), ("psd", "psd", {}), ("tif", "jpg", {}), ("jpg", "tif", {}), ("jpg", "psd", {}),
+    ("psd", "tif", {}), ("jpg", "jpg", {}), ("jpg", "jpg", {"IPTCChanged": True}), ("tif", "tif", {"IPTCChanged": True}),
+])
+def test_photoshop_resources_and_the_iptc_version_survive(tmp_path, first, last, settings):
+    source, target = tmp_path / f"in.{first}", tmp_path / f"out.{last}"
+    run("convert", save(photo(), tmp_path / "in.png"), source)
+    fields = {"Photoshop:CopyrightFlag": 1, "Photoshop:URL": "https://example.test/", "IPTC:Headline": "Harbour",
+              "IPTC:ApplicationRecordVersion": 4}
+    assert read(put(source, fields), fields) == fields
+    convert(source, target, **settings)
+    assert read(target, fields) == fields
+
+
+def test_iptc_among_the_image_resources_of_a_tiff_is_read(tmp_path):
+    records = b"\x1c\x02\x00\x00\x02\x00\x04\x1c\x02\x69\x00\x07Harbour\x00"
+    resources = b"8BIM\x04\x04\0\0" + struct.pack(">I", len(records) - 1) + records
+    source = pack.page(tmp_path / "in.tif", 2, 1, bytes(2), {258: 8, 262: 1, 34377: (UNDEFINED, list(resources))})
+    convert(source, tmp_path / "out.jpg")
+    assert read(tmp_path / "out.jpg", ["IPTC:Headline"]) == {"IPTC:Headline": "Harbour"}
 
 
 def edit(source, *page):

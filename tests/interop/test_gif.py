@@ -37,6 +37,18 @@ def test_reads_on_with_a_full_table(tmp_path):
     assert_same(ours(source), pillow(source))
 
 
+@pytest.mark.parametrize("cut, status", [(1, 0), (2, 1), (1000, 1)])  # the trailer; the terminator; image data
+def test_a_file_cut_inside_its_image_data_is_refused(tmp_path, cut, status):
+    source = tmp_path / "in.gif"
+    run("convert", save(LARGE, tmp_path / "in.png"), source)
+    whole = source.read_bytes()
+    assert whole.endswith(b"\0;")
+    source.write_bytes(whole[:-cut])
+    convert(source, tmp_path / "out.png", status=status)
+    if status == 0:
+        assert_same(pillow(tmp_path / "out.png"), LARGE)
+
+
 @pytest.mark.parametrize("disposals", [(1, 1, 1), (1, 2, 1), (1, 3, 3), (2, 3, 2), (3, 1, 2)])
 def test_composes_frames_as_imagemagick_does(tmp_path, disposals):
     frames = [(with_alpha(poster(20), 2), "+0+0"), (with_alpha(poster(7, 15, 11), 2), "+3+2"),
@@ -47,8 +59,8 @@ def test_composes_frames_as_imagemagick_does(tmp_path, disposals):
     source = tmp_path / "in.gif"
     run("convert", *words, source)
     run("convert", source, "-coalesce", f"PNG32:{tmp_path}/screen%d.png")
-    for index in range(len(frames) + 1):
-        assert_same(ours(source, index=index), pillow(tmp_path / f"screen{min(index, 3)}.png"))
+    for index in range(len(frames)):
+        assert_same(ours(source, index=index), pillow(tmp_path / f"screen{index}.png"))
     found = convert(source, tmp_path / "out.png", index=2, get=["ImageCount", "GIFDelayTime", "GIFXPos"])
     assert found == {"ImageCount": 4, "GIFDelayTime": 12, "GIFXPos": 0}
 

@@ -4,7 +4,7 @@ import struct
 import numpy as np
 import pytest
 
-from pictures import assert_same, convert, gray, ours, photo, pillow, poster, save, with_alpha
+from pictures import assert_same, convert, gray, magick, ours, photo, pillow, poster, save, with_alpha
 from programs import run
 
 SIZES = [(37, 23), (5, 3), (1, 1), (300, 70)]
@@ -76,10 +76,42 @@ def test_cmyk_keeps_its_inks(tmp_path):
     assert_same(ours(first), ours(original))
 
 
+def magick_tiff(path):
+    return magick(path, "-alpha", "on")
+
+
 @pytest.mark.parametrize("options, pixel_format, alpha_mode", [("-depth 8", 22, 2), ("-depth 8", 22, 3), ("-depth 16", 23, 2)])
-def test_transparency_is_left_out(tmp_path, options, pixel_format, alpha_mode):
+def test_reads_transparency(tmp_path, options, pixel_format, alpha_mode):
     original = tiff(tmp_path / "in.tif", with_alpha(photo()), options)
-    assert_same(ours(encode(original, pixel_format, "-a", alpha_mode)), photo())
+    source = encode(original, pixel_format, "-a", alpha_mode)
+    assert_same(magick_tiff(decode(source)), with_alpha(photo()))
+    assert_same(ours(source), with_alpha(photo()))
+
+
+TRANSPARENT = {
+    "rgba": (lambda path: save(with_alpha(photo()), path.with_suffix(".png")), {}),
+    "palette levels": (lambda path: save(with_alpha(poster(4), 4), path.with_suffix(".png")), {}),
+    "cmyk": (lambda path: tiff(path.with_suffix(".tif"), with_alpha(photo()), "-colorspace CMYK -depth 8"),
+             {"NativePixelFormat": True}),
+}
+
+
+@pytest.mark.parametrize("lossless", [True, False])
+@pytest.mark.parametrize("case", TRANSPARENT)
+def test_writes_transparency(tmp_path, case, lossless):
+    """Alpha loses nothing, also where the colours do."""
+    make, settings = TRANSPARENT[case]
+    source, target = make(tmp_path / "in"), tmp_path / "out.wdp"
+    expected = magick_tiff(source)
+    convert(source, target, HDPLossless=lossless, **settings)
+    decoded = magick_tiff(decode(target))
+    assert np.array_equal(decoded[..., 3], expected[..., 3])
+    assert_same(decoded, expected, tolerance=0 if lossless else 8)
+    if case != "cmyk":
+        assert_same(ours(target), decoded)
+    elif lossless:  # whose colours we read through a profile
+        assert run("convert", decode(target), "-depth", 8, "cmyk:-") == run("convert", source, "-depth", 8, "cmyk:-")
+        assert_same(ours(target), ours(source))
 
 
 @pytest.mark.parametrize("sample, channels, pixel_format", [

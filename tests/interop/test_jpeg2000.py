@@ -3,7 +3,7 @@ import numpy as np
 import pytest
 from PIL import Image
 
-from pictures import assert_same, convert, gray, ours, photo, pillow, poster, save, with_alpha
+from pictures import HEIGHT, WIDTH, assert_same, convert, gray, ours, photo, pillow, poster, save, with_alpha
 from programs import run
 
 PICTURES = {"colour": poster(200), "tiny": poster(7, 5, 3), "line": poster(7, 9, 1), "alpha": with_alpha(photo())}
@@ -74,6 +74,47 @@ def test_subsampled_ycbcr(tmp_path):
     assert_same(ours(target), pixels, tolerance=12)
 
 
-def test_grey_with_alpha_reads_as_grey(tmp_path):
-    source = save(with_alpha(gray())[..., 2:], tmp_path / "in.png")
-    assert_same(ours(compressed(source, tmp_path / "in.jp2")), gray())
+def palette_png(path, bits):
+    """Colours that no few-bit precision holds, as a PNG of that many index bits."""
+    pixels = poster(1 << bits)
+    colors, indexes = np.unique(pixels.reshape(-1, 3), axis=0, return_inverse=True)
+    image = Image.fromarray(indexes.reshape(pixels.shape[:2]).astype(np.uint8), "P")
+    image.putpalette(colors.flatten().tolist())
+    image.save(path, bits=bits)
+    return pixels
+
+
+@pytest.mark.parametrize("bits", [1, 2, 4])
+def test_a_palette_keeps_its_colours(tmp_path, bits):
+    """The load's bits per sample are those of the indexes, not of the colours."""
+    pixels = palette_png(tmp_path / "in.png", bits)
+    assert convert(tmp_path / "in.png", tmp_path / "out.jp2", get=["BitsPerSample"]) == {"BitsPerSample": bits}
+    assert "prec=8" in run("opj_dump", "-i", tmp_path / "out.jp2").decode()
+    assert_same(decompressed(tmp_path / "out.jp2"), pixels)
+
+
+@pytest.mark.parametrize("bits", [2, 4])
+def test_few_bits_of_grey_are_scaled_both_ways(tmp_path, bits):
+    levels = np.random.default_rng(bits).integers(1 << bits, size=(HEIGHT, WIDTH), dtype=np.uint8)
+    levels.flat[:2] = 0, (1 << bits) - 1
+    levels.tofile(tmp_path / "in.raw")
+    theirs = compressed(tmp_path / "in.raw", tmp_path / "in.j2k", "-F", f"{WIDTH},{HEIGHT},1,{bits},u")
+    expected = decompressed(theirs)
+    assert expected[0, 1, 0] == 255
+    assert_same(ours(theirs), expected)
+
+    convert(save(expected[..., :3], tmp_path / "grey.png"), tmp_path / "out.jp2", BitsPerSample=bits, J2KColorSpace=0)
+    assert f"prec={bits}" in run("opj_dump", "-i", tmp_path / "out.jp2").decode()
+    assert_same(decompressed(tmp_path / "out.jp2"), expected)
+
+
+@pytest.mark.parametrize("extension", ["jp2", "j2k"])
+def test_grey_with_alpha_keeps_it_both_ways(tmp_path, extension):
+    """A JP2 file names the alpha in a channel definition; a bare code stream cannot."""
+    pixels = with_alpha(gray())
+    source = save(pixels[..., 2:], tmp_path / "in.png")
+    assert_same(ours(compressed(source, tmp_path / f"in.{extension}")), pixels)
+
+    convert(source, tmp_path / f"out.{extension}", J2KColorSpace=0)
+    assert "numcomps=2" in run("opj_dump", "-i", tmp_path / f"out.{extension}").decode()
+    assert_same(decompressed(tmp_path / f"out.{extension}"), pixels)

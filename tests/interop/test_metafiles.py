@@ -157,3 +157,26 @@ def test_a_huge_metafile_is_reduced(tmp_path):
 def test_refused(tmp_path, data):
     (tmp_path / "bad.emf").write_bytes(data)
     convert(tmp_path / "bad.emf", tmp_path / "out.png", status=1)
+
+
+@pytest.mark.parametrize("mode, gap", [(1, YELLOW), (2, BLUE)], ids=["transparent", "opaque"])
+def test_hatches_lie_on_the_pictures_grid(tmp_path, mode, gap):
+    """Each of the six hatches fills two boxes that start at other phases of its period. Its red lines repeat every
+    8 pixels from the picture's corner, and between them lies the yellow ground or the blue background colour."""
+    def color(value):
+        return value & 0xFFFF, value >> 16
+
+    records = [w(0x2FC, 0, *color(YELLOW), 0), SELECT, w(0x61D, 0x21, 0xF0, 80, 120, 0, 0), w(0x2FA, 5, 0, 0, 0, 0),
+               w(0x12D, 1), w(0x201, *color(BLUE)), w(0x102, mode)]
+    for style in range(6):
+        left = 3 + 20 * style
+        records += [w(0x2FC, 2, *color(RED), style), w(0x12D, 2 + style),
+                    w(0x41B, 36, left + 17, 3, left), w(0x41B, 76, left + 17, 43, left)]
+    pixels = render(tmp_path, wmf(records, (0, 0, 120, 80)), "hatches.wmf")[..., :3].astype(int)
+    words = pixels[..., 0] | pixels[..., 1] << 8 | pixels[..., 2] << 16
+    for style in range(6):
+        left = 3 + 20 * style
+        upper, lower = words[5:33, left + 1:left + 16], words[45:73, left + 1:left + 16]
+        assert set(np.unique(upper)) == {RED, gap}, style
+        assert np.array_equal(upper, lower), style
+        assert np.array_equal(upper[8:], upper[:-8]) and np.array_equal(upper[:, 8:], upper[:, :-8]), style

@@ -1,5 +1,6 @@
 """PSD against ImageMagick and psd-tools."""
 import struct
+import zlib
 
 import numpy as np
 import pytest
@@ -108,7 +109,17 @@ def test_a_single_layer_lends_its_transparency_unless_it_cannot_be_decoded(tmp_p
     assert ours(source)[0, :, 3].tolist() == [60, 70, 0, 0]
     packed(source, raw(1, 2, 3, 4), layers=[record(b"zip", (0, 0, 1, 2), {0: b"\0\2xx"})])
     assert ours(source)[0, :, 3].tolist() == [255] * 4
-    copy_layers(source, tmp_path / "out.psd", status=1)
+    assert copy_layers(source, tmp_path / "out.psd") == []
+    assert PSDImage.open(tmp_path / "out.psd").topil().tobytes() == bytes([1, 2, 3, 4])
+
+
+def test_deflated_layers_leave_the_merged_picture_to_a_layered_load(tmp_path):
+    theirs = tmp_path / "theirs.psd"
+    run("convert", save(photo(), tmp_path / "ground.png"), "(", save(with_alpha(poster(20, 11, 7)), tmp_path / "a.png"),
+        "-repage", "+5+3", ")", "(", "-clone", "0-1", "-flatten", ")", "-insert", 0, "-compress", "Zip", theirs)
+    assert {channel.compression for layer in PSDImage.open(theirs) for channel in layer._channels} == {2}
+    assert copy_layers(theirs, tmp_path / "out.psd") == []
+    assert_same(magick(f"{tmp_path / 'out.psd'}[0]"), magick(f"{theirs}[0]"))
 
 
 def test_resources_behind_an_empty_one_and_the_idle_packet(tmp_path):
@@ -203,4 +214,28 @@ def test_partial_alpha_shows_in_the_merged_picture(tmp_path, case):
     assert_same(np.asarray(document[0].topil().convert("RGBA")), expected)
     assert_shows(np.asarray(document.composite().convert("RGBA")), expected)
     assert_shows(magick(f"{tmp_path / 'out.psd'}[0]"), expected)
+    assert_same(ours(tmp_path / "out.psd"), expected)
+
+
+def bilevel_png(path, bits, transparent):
+    """Grey of one bit, with the level `transparent` made transparent, which Pillow does not read."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + np.packbits(row).tobytes() for row in bits)
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">2I5B", bits.shape[1], bits.shape[0], 1, 0, 0, 0, 0)) +
+                     chunk(b"tRNS", struct.pack(">H", transparent)) + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+    return path
+
+
+def test_a_bilevel_picture_keeps_its_transparency(tmp_path):
+    """The bitmap mode has no room for alpha, so the picture is written as grey."""
+    source = bilevel_png(tmp_path / "in.png", gray(2)[..., 0] // 255, 1)
+    assert convert(source, tmp_path / "out.psd", get=["PixelFormat", "HasAlphaChannel"]) == {
+        "PixelFormat": 1, "HasAlphaChannel": 1}
+    expected = magick(source)
+    assert (expected[..., 3] == 0).any()
+    document = PSDImage.open(tmp_path / "out.psd")
+    assert_same(np.asarray(document[0].topil().convert("RGBA")), expected)
+    assert_same(np.asarray(document.composite().convert("RGBA")), expected)
+    assert_same(magick(f"{tmp_path / 'out.psd'}[0]"), expected)
     assert_same(ours(tmp_path / "out.psd"), expected)

@@ -74,11 +74,28 @@ def test_a_large_wbmp_is_scaled_down_whole(tmp_path, size, expected):
 
 
 
-def deep_graymap(folder):
+def deep_graymap(folder, seed=3):
     """By netpbm, of words whose two bytes differ."""
-    words = np.random.default_rng(3).integers(65536, size=(HEIGHT, WIDTH), dtype=np.uint16).astype(">u2")
+    words = np.random.default_rng(seed).integers(65536, size=(HEIGHT, WIDTH), dtype=np.uint16).astype(">u2")
     (folder / "in.pgm").write_bytes(run("rawtopgm", "-bpp", 2, "-maxval", 65535, WIDTH, HEIGHT, input=words.tobytes()))
     return folder / "in.pgm"
+
+
+def deep_pixmap(folder):
+    """By netpbm, from three graymaps of words."""
+    for seed, channel in enumerate("rgb"):
+        deep_graymap(folder, seed).rename(folder / f"{channel}.pgm")
+    (folder / "in.ppm").write_bytes(run("rgb3toppm", *(folder / f"{channel}.pgm" for channel in "rgb")))
+    return folder / "in.ppm"
+
+
+def plain(make):
+    """The same samples as text."""
+    def plain_form(folder):
+        source = make(folder)
+        source.write_bytes(run("pnmtoplainpnm", source))
+        return source
+    return plain_form
 
 
 def palette(*colors):
@@ -99,6 +116,8 @@ def palette(*colors):
 @pytest.mark.parametrize("native", [False, True])
 @pytest.mark.parametrize("make, extension, header", [
     (deep_graymap, "pgm", "P5 {} {} 65535\n"),
+    (plain(deep_graymap), "pgm", "P5 {} {} 65535\n"),
+    (plain(deep_pixmap), "ppm", "P6 {} {} 65535\n"),
     (palette((200, 30, 40), (20, 60, 220), (9, 9, 9), (90, 200, 10), (1, 2, 3)), "ppm", "P6 {} {} 255\n"),
     (palette(*[(level,) * 3 for level in (0, 60, 120, 180, 240)]), "ppm", "P5 {} {} 255\n"),
     (palette((200, 30, 40), (20, 60, 220)), "ppm", "P6 {} {} 255\n"),

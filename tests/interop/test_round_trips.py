@@ -3,8 +3,10 @@ lumivex-convert does: the outside judge must see the same pixels and the same al
 from typing import Callable, NamedTuple
 
 import numpy as np
+import pydicom
 import pytest
 from psd_tools import PSDImage
+from pydicom.dataset import Dataset, FileMetaDataset
 
 from pictures import assert_same, convert, gray, photo, pillow, poster, save, with_alpha
 from programs import run
@@ -220,3 +222,52 @@ def test_a_picture_comes_back_as_it_went(tmp_path, case):
     convert(source, target, **settings)
     expected = judge(source)
     assert_same(judge(target), expected, tolerance * (257 if expected.dtype.itemsize == 2 else 1))
+
+
+def pictures_by_imagemagick(folder, extension, count, variant=""):
+    """Pictures of sizes 16, 32 and so on, one after another in one file."""
+    sizes = [16 * (i + 1) for i in range(count)]
+    sources = [save(poster(4 + i, size, size), folder / f"{i}.png") for i, size in enumerate(sizes)]
+    target = folder / f"in.{extension}"
+    run("convert", *sources, f"{variant}{target}")
+    return target, sizes
+
+
+def dicom_frames(folder, count):
+    """Frames of one size by pydicom, told apart by their grey."""
+    data = Dataset()
+    data.NumberOfFrames, data.Rows, data.Columns, data.SamplesPerPixel = count, 16, 16, 1
+    data.PhotometricInterpretation, data.BitsAllocated, data.BitsStored, data.HighBit = "MONOCHROME2", 8, 8, 7
+    data.PixelRepresentation = 0
+    data.PixelData = np.repeat(np.arange(count, dtype=np.uint8) * 60, 256).tobytes()
+    data.SOPClassUID, data.SOPInstanceUID = pydicom.uid.SecondaryCaptureImageStorage, "1.2.3"
+    data.file_meta = FileMetaDataset()
+    data.file_meta.TransferSyntaxUID = pydicom.uid.ExplicitVRLittleEndian
+    data.save_as(folder / "in.dcm", write_like_original=False)
+    return folder / "in.dcm", [16] * count
+
+
+def hd_photo(folder):
+    """The one picture that JxrEncApp writes."""
+    run("convert", save(poster(4, 16, 16), folder / "in.png"), "-compress", "None", folder / "in.tif")
+    run("JxrEncApp", "-i", folder / "in.tif", "-o", folder / "in.jxr", "-c", 0)
+    return (folder / "in.jxr").rename(folder / "in.wdp"), [16]
+
+
+@pytest.mark.parametrize("make", [
+    lambda folder: pictures_by_imagemagick(folder, "gif", 3),
+    lambda folder: pictures_by_imagemagick(folder, "tif", 1),
+    lambda folder: pictures_by_imagemagick(folder, "tif", 3),
+    lambda folder: pictures_by_imagemagick(folder, "dcx", 3, "DCX:"),
+    lambda folder: pictures_by_imagemagick(folder, "ico", 2),
+    lambda folder: dicom_frames(folder, 3),
+    hd_photo,
+], ids=["gif", "tiff of one page", "tiff", "dcx", "ico", "dicom", "hd photo"])
+def test_the_index_chooses_a_picture_the_file_holds(tmp_path, make):
+    source, sizes = make(tmp_path)
+    for index, size in enumerate(sizes):
+        assert convert(source, tmp_path / "out.png", index=index, get=["ImageCount"])["ImageCount"] == len(sizes)
+        assert pillow(tmp_path / "out.png").shape[:2] == (size, size)  # a GIF's screen grows with its frames
+    for index in (len(sizes), len(sizes) + 4, -1):  # the load itself fails, before it can print
+        assert convert(source, tmp_path / "none.png", index=index, get=["ImageCount"], status=1) == {}
+    assert not (tmp_path / "none.png").exists()

@@ -7,6 +7,7 @@
 namespace qm {
 namespace {
 
+using namespace std::string_literals;
 using namespace std::string_view_literals;
 
 TEST(MarkerList, SortsIntoWritingOrder) {
@@ -23,14 +24,19 @@ TEST(MarkerList, SortsIntoWritingOrder) {
     EXPECT_EQ(order, "abcdef");
 }
 
-TEST(Iptc, WritesBothFormsWithoutVersionAndEmptyEntries) {
+TEST(Iptc, WritesBothFormsWithOneVersionAndNoEmptyEntries) {
     TIEIPTCInfoList list;
     EXPECT_TRUE(list.SaveToBuffer(true).empty());
     list.AddRecord(2, 0, AsBytes("v"));
     list.AddRecord(2, 5, {});
     list.AddRecord(2, 120, AsBytes("hello"));
-    EXPECT_EQ(AsChars(list.SaveToBuffer(false)), "\x1C\2\0\0\2\0\2\x1C\2\x78\0\5hello\0"sv);
-    EXPECT_EQ(AsChars(list.SaveToBuffer(true)), "Photoshop 3.0\0008BIM\4\4\0\0\0\0\0\x0A\x1C\2\x78\0\5hello"sv);
+    EXPECT_EQ(AsChars(list.SaveToBuffer(false)), "\x1C\2\0\0\1v\x1C\2\x78\0\5hello"sv);
+    EXPECT_EQ(AsChars(list.SaveToBuffer(true)),
+              "Photoshop 3.0\0008BIM\4\4\0\0\0\0\0\x10\x1C\2\0\0\1v\x1C\2\x78\0\5hello"sv);
+
+    TIEIPTCInfoList unversioned;
+    unversioned.AddRecord(2, 120, AsBytes("hello"));
+    EXPECT_EQ(AsChars(unversioned.SaveToBuffer(false)), "\x1C\2\0\0\2\0\2\x1C\2\x78\0\5hello\0"sv);
 }
 
 TEST(Iptc, ReadsBackEveryLength) {
@@ -39,8 +45,10 @@ TEST(Iptc, ReadsBackEveryLength) {
         TIEIPTCInfoList list;
         list.AddRecord(2, 120, Bytes(length, 'x'));
         ASSERT_TRUE(list.LoadFromBuffer(list.SaveToBuffer(true))) << length;
-        EXPECT_EQ(list.GetDataSet(0), 120);
-        EXPECT_EQ(list.GetData(0).size(), length);
+        ASSERT_EQ(list.GetCount(), 2);
+        EXPECT_EQ(list.GetDataSet(0), 0);  // the record version
+        EXPECT_EQ(list.GetDataSet(1), 120);
+        EXPECT_EQ(list.GetData(1).size(), length);
         EXPECT_FALSE(list.Changed);
     }
 }
@@ -51,6 +59,20 @@ TEST(Iptc, KeepsTheEntriesBeforeOneThatOverruns) {
     ASSERT_EQ(list.GetCount(), 1);
     EXPECT_EQ(AsChars(list.GetData(0)), "ok");
     EXPECT_FALSE(list.LoadFromBuffer(AsBytes("Photoshop 3.0\0008BIM\4\4\xFF"sv)));
+}
+
+TEST(PhotoshopResources, OnlyThoseWithoutAFieldOfTheirOwnAreKept) {
+    const auto resolution = "8BIM\x03\xED\0\0\0\0\0\2ab"sv;
+    const auto copyright = "8BIM\x04\x0A\0\0\0\0\0\1\1\0"sv;
+    const auto layerState = "8BIM\x04\x00\0\0\0\0\0\2\0\1"sv;
+    const auto url = "8BIM\x04\x0B\3url\0\0\0\3x.y"sv;  // a name, and no pad byte at the very end
+    const auto cut = "8BIM\x04\x0B\0\0\0\0\0\x09short"sv;
+    const std::string blocks = std::string(resolution) + std::string(copyright) + std::string(layerState);
+    EXPECT_EQ(AsChars(OtherPhotoshopResources(AsBytes(blocks + std::string(url)))),
+              std::string(copyright) + std::string(url) + '\0');
+    EXPECT_EQ(AsChars(OtherPhotoshopResources(AsBytes("Photoshop 3.0\0"s + blocks + std::string(cut)))), copyright);
+    EXPECT_EQ(AsChars(PhotoshopSegment(AsBytes(copyright))), "Photoshop 3.0\0"s + std::string(copyright));
+    EXPECT_TRUE(PhotoshopSegment({}).empty());
 }
 
 TEST(PhotoshopResources, TheResolutionIsOverwrittenOnlyWhereItFits) {

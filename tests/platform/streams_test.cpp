@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -111,6 +114,37 @@ TEST_F(AtomicFile, KeepsTheOldFileWhenAWriteFellShortUnnoticed) {
         EXPECT_THROW(file.Commit(), EWriteError);
     }
     EXPECT_EQ(Content(), "old");
+    EXPECT_EQ(FileCount(), 1);
+}
+
+TEST_F(AtomicFile, RemovesOnlyTheDraftsOfWritersThatDied) {
+    const QString prefix = AtomicFileStream::DraftNamePrefix(path_);
+    const auto draft = [&](const QString& name) {
+        WriteFile(folder_.filePath(name), AsBytes("draft"));
+        return name;
+    };
+    const QString dead = draft(prefix + "dead.tmp");
+    const QString live = draft(prefix + "live.tmp");
+    const QString otherTarget = draft(AtomicFileStream::DraftNamePrefix(folder_.filePath("other")) + "dead.tmp");
+    const QString outside = draft("outside");
+    const QString link = prefix + "link.tmp";
+    QFile::link(folder_.filePath(outside), folder_.filePath(link));
+    const int holder = open(QFile::encodeName(folder_.filePath(live)).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    const ScopeExit release([holder] { close(holder); });
+
+    WriteFile(path_, AsBytes("new"));
+    EXPECT_EQ(Content(), "new");
+    EXPECT_THAT(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                testing::UnorderedElementsAre("picture", live, otherTarget, outside, link));
+}
+
+TEST_F(AtomicFile, DraftHasNoNameWhileItIsWritten) {
+    AtomicFileStream file(path_);
+    file.WriteBuffer(Counting(1000));
+    EXPECT_EQ(FileCount(), 1);
+    file.Commit();
+    EXPECT_EQ(ReadFile(path_), Counting(1000));
     EXPECT_EQ(FileCount(), 1);
 }
 

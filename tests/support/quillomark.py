@@ -1,13 +1,15 @@
 """The built program on a virtual desktop, driven from outside as a user would."""
 import io
+import json
 import subprocess
+import sys
 from pathlib import Path
 
 import numpy as np
 from PIL import Image
 
 from editor_user import ini
-from programs import BIN
+from programs import BIN, ROOT
 from virtual_desktop import wait_for
 
 EDITOR = "^Quillomark - "
@@ -52,6 +54,15 @@ class Quillomark:
         self.wait_until_active(title)
         self.desktop.xdotool("key", key)
         self.wait_until_gone(title)
+
+    def wait_for_text(self, text):
+        """Answers the place of the control whose text begins so; the program must run with accessibility on."""
+        def find():
+            command = sys.executable, ROOT / "scripts/list_controls.py", "Quillomark"
+            controls = json.loads(self.desktop.run(*command, check=False, stderr=subprocess.DEVNULL) or "[]")
+            return next((place for name, *place in controls if name.startswith(text)), None)
+
+        return wait_for(find, repr(text))
 
     def drag_on_overlay(self, start, end):
         self.desktop.wait_for_window(OVERLAY)

@@ -110,7 +110,7 @@ void SaveSettings(const Settings& settings) {
     IniFile file(SettingsFilePath());
     ForEachKey(settings, Writer{file});
     WritePassword(file, settings.Upload.Password);
-    file.Save();
+    file.Write();
     SetAutoStart(settings.StartAutomatically);
 }
 

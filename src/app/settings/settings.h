@@ -54,8 +54,9 @@ struct Settings {
 // Beside the executable if the file is there, which makes a portable copy; else in the user's configuration folder.
 QString SettingsFilePath();
 
-// Neither reports a failure: what cannot be read has its default.
+// What cannot be read has its default.
 Settings LoadSettings();
+// Throws EStreamError, whose message names the file and the reason.
 void SaveSettings(const Settings& settings);
 
 }  // namespace qm

@@ -1,7 +1,9 @@
 #include "app/settings/settings_controller.h"
 
 #include "app/settings/settings_form.h"
+#include "app/windows/message_boxes.h"
 #include "app/windows/placement.h"
+#include "platform/errors.h"
 
 namespace qm {
 
@@ -14,12 +16,8 @@ void SettingsController::ShowDialog(QWidget& owner) {
     if (OnDialogShow) OnDialogShow();
     dialog.SetValues(settings_);
     CenterOverForm(owner, dialog);
-    if (dialog.exec() == QDialog::Accepted) {
-        settings_ = dialog.GetValues();
-        SaveSettings(settings_);
-    } else {
-        settings_ = LoadSettings();
-    }
+    // OK has stored the values already.
+    if (dialog.exec() != QDialog::Accepted) settings_ = LoadSettings();
     Apply();
 }
 
@@ -36,15 +34,24 @@ void SettingsController::SetCaptureMouseCursor(bool capture) {
 TSettingsForm& SettingsController::Dialog(QWidget& owner) {
     if (dialog_) return *dialog_;
     dialog_ = new TSettingsForm(&owner);
-    dialog_->OnApply = [this] {
-        settings_ = dialog_->GetValues();
-        SaveSettings(settings_);
-        Apply();
-    };
+    dialog_->OnSave = [this] { return Save(dialog_->GetValues()); };
+    dialog_->OnApply = [this] { Apply(); };
     dialog_->OnSignUp = [this] {
         if (OnSignUp) OnSignUp();
     };
     return *dialog_;
+}
+
+// The values take effect only once they are stored, so that the program and the file keep to the same ones.
+bool SettingsController::Save(const Settings& values) {
+    try {
+        SaveSettings(values);
+    } catch (const EStreamError& error) {
+        ShowMessage(dialog_, error.Message());
+        return false;
+    }
+    settings_ = values;
+    return true;
 }
 
 void SettingsController::Apply() {

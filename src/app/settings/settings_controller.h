@@ -24,7 +24,7 @@ public:
     void ShowDialog(QWidget& owner);
     void ShowUploadPage(QWidget& owner);
 
-    // Saves at once.
+    // Saves at once; throws EStreamError when the file cannot be written, which the event loop shows.
     void SetCaptureMouseCursor(bool capture);
 
     std::function<void()> OnDialogShow;
@@ -34,6 +34,7 @@ public:
 
 private:
     TSettingsForm& Dialog(QWidget& owner);
+    bool Save(const Settings& values);
     void Apply();
 
     Settings settings_;

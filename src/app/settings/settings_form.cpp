@@ -76,11 +76,11 @@ TSettingsForm::TSettingsForm(QWidget* parent)
     for (QAbstractButton* button : buttons->buttons()) button->setFocusPolicy(Qt::TabFocus);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         CheckDefaultFileName();
-        accept();
+        if (Save()) accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, [this] {
-        if (OnApply) OnApply();
+        if (Save() && OnApply) OnApply();
     });
 
     auto* grid = new QGridLayout(this);

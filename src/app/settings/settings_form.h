@@ -29,6 +29,9 @@ public:
 
     void SelectUploadPage();
 
+    // OK and Apply store the values through it; when it answers false the dialog stays open with them.
+    std::function<bool()> OnSave;
+    // Apply, once the values are stored.
     std::function<void()> OnApply;
     std::function<void()> OnSignUp;
 
@@ -53,6 +56,7 @@ private:
 
     void TreeViewChange(QTreeWidgetItem* node, QTreeWidgetItem* previous);
     void CheckDefaultFileName();
+    bool Save() { return !OnSave || OnSave(); }
 
     Settings shown_;  // also holds what has no control
     QTreeWidget* tree_;

@@ -1,17 +1,23 @@
 #include "app/sharing/outgoing_files.h"
 
 #include "app/product/product.h"
-#include "platform/errors.h"
 #include "platform/settings/folders.h"
 
 namespace qm {
+namespace {
+
+QString FolderPrefix() {
+    return GetTempFolder() + AppTitle + "-";
+}
+
+}  // namespace
+
+OutgoingFiles::OutgoingFiles() {
+    TemporaryFolder::RemoveAbandoned(FolderPrefix());
+}
 
 QString OutgoingFiles::NewPath(const QString& fileName) {
-    const QTemporaryDir& folder = folders_.emplace_back(GetTempFolder() + AppTitle + "-XXXXXX");
-    if (!folder.isValid()) {
-        throw EFCreateError(QString("Cannot create a folder in %1: %2").arg(GetTempFolder(), folder.errorString()));
-    }
-    return folder.filePath(fileName);
+    return folders_.emplace_back(FolderPrefix()).FilePath(fileName);
 }
 
 }  // namespace qm

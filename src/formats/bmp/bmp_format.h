@@ -19,7 +19,8 @@ void BmpReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, boo
 void BmpReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const BmpReadOptions& options,
                   TIEProgressState& progress);
 
-// Writes 1, 4, 8 or 24 bits, or 32 for a bitmap with an alpha channel, which is stored when BMPAlphaChannel is set.
+// Writes 1, 4, 8 or 24 bits, or 32 for a bitmap with an alpha channel. The alpha is stored, under a header that names
+// its mask, when it is not opaque or BMPAlphaChannel is set; BMPVersion and BMPAlphaChannel then tell so.
 void BmpWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress);
 
 }  // namespace qm

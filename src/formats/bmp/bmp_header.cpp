@@ -16,6 +16,8 @@ constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kColorMasksEnd = 52;  // longer Windows headers hold the masks themselves
 constexpr std::uint32_t kAlphaMaskEnd = 56;
 constexpr std::uint32_t kOS2HeaderSize = 64;
+constexpr std::uint32_t kV4HeaderSize = 108;               // the shortest Windows header that names an alpha mask
+constexpr std::uint32_t kStandardColorSpace = 0x73524742;  // "sRGB"
 
 TIEBmpVersion VersionOf(std::uint32_t headerSize) {
     switch (headerSize) {
@@ -26,9 +28,10 @@ TIEBmpVersion VersionOf(std::uint32_t headerSize) {
     }
 }
 
-std::uint32_t HeaderSizeOf(TIEBmpVersion version) {
-    if (version == TIEBmpVersion::OS2v1) return kCoreHeaderSize;
-    return version == TIEBmpVersion::OS2v2 ? kOS2HeaderSize : kInfoHeaderSize;
+std::uint32_t HeaderSizeOf(const Header& header) {
+    if (header.Masks.IsAlphaNamed) return kV4HeaderSize;
+    if (header.Version == TIEBmpVersion::OS2v1) return kCoreHeaderSize;
+    return header.Version == TIEBmpVersion::OS2v2 ? kOS2HeaderSize : kInfoHeaderSize;
 }
 
 int PaletteEntrySize(TIEBmpVersion version) {
@@ -103,7 +106,11 @@ void WriteInfoFields(ByteWriter& out, const Header& header) {
     out.I32(header.PixelsPerMeterY);
     out.U32(header.Palette.size());
     out.U32(1U << header.BitCount % 32);  // colours that are important
-    out.Zeros(HeaderSizeOf(header.Version) - kInfoHeaderSize);
+    if (header.Masks.IsAlphaNamed) {
+        const ChannelMasks& masks = header.Masks;
+        for (const std::uint32_t mask : {masks.Red, masks.Green, masks.Blue, masks.Alpha}) out.U32(mask);
+        out.U32(kStandardColorSpace);  // which leaves the end points and gammas unused
+    }
 }
 
 }  // namespace
@@ -148,7 +155,7 @@ Header ReadHeader(ByteReader& in, bool withFileHeader) {
 }
 
 Bytes WriteHeader(const Header& header) {
-    const std::uint32_t headerSize = HeaderSizeOf(header.Version);
+    const std::uint32_t headerSize = HeaderSizeOf(header);
     const int entrySize = PaletteEntrySize(header.Version);
     const std::uint32_t rowsOffset = kFileHeaderSize + headerSize + header.Palette.size() * entrySize;
 
@@ -158,7 +165,8 @@ Bytes WriteHeader(const Header& header) {
     out.Zeros(4);
     out.U32(rowsOffset);
     out.U32(headerSize);
-    header.Version == TIEBmpVersion::OS2v1 ? WriteCoreFields(out, header) : WriteInfoFields(out, header);
+    headerSize == kCoreHeaderSize ? WriteCoreFields(out, header) : WriteInfoFields(out, header);
+    out.Zeros(kFileHeaderSize + headerSize - out.Size());
     for (const TRGB color : header.Palette) out.Field(std::array{color.B, color.G, color.R}, entrySize);
     return out.Take();
 }

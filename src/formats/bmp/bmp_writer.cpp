@@ -12,19 +12,30 @@ namespace {
 
 constexpr std::array<std::uint8_t, 2> kEndOfBitmap{0, 1};
 
+// Only 32 bits hold transparency, and only a header that names the alpha mask says that they do.
+bool SavesAlpha(const TIEBitmap& bitmap, const TIOParamsVals& params) {
+    return TransparencyOf(bitmap) || (bitmap.HasAlphaChannel() && params.BMPAlphaChannel);
+}
+
 int ChooseBitCount(const TIEBitmap& bitmap, const TIOParamsVals& params) {
+    if (SavesAlpha(bitmap, params)) return 32;
     if (params.BitsPerSample == 1 || params.BitsPerSample == 4) return params.BitsPerSample;
     if (params.SamplesPerPixel == 1 && !WantsMoreThanAPalette(bitmap, params.BitsPerSample)) return 8;
     return bitmap.HasAlphaChannel() ? 32 : 24;
 }
 
+// From the picture first, and then from the parameters.
 Header ChooseHeader(const TIEBitmap& bitmap, const TIOParamsVals& params) {
     Header header{.Version = params.BMPVersion,
                   .Size = bitmap.GetSize(),
                   .BitCount = ChooseBitCount(bitmap, params),
                   .PixelsPerMeterX = PixelsPerMeter(params.GetDpiX()),
                   .PixelsPerMeterY = PixelsPerMeter(params.GetDpiY())};
-    if (params.BMPCompression == TIEBmpCompression::RLE && header.Version != TIEBmpVersion::OS2v1) {
+    if (SavesAlpha(bitmap, params)) {
+        header.Version = TIEBmpVersion::Other;
+        header.Coding = Compression::BitFields;
+        header.Masks = {.Red = 0xFF0000, .Green = 0xFF00, .Blue = 0xFF, .Alpha = 0xFF000000, .IsAlphaNamed = true};
+    } else if (params.BMPCompression == TIEBmpCompression::RLE && header.Version != TIEBmpVersion::OS2v1) {
         if (header.BitCount == 4) header.Coding = Compression::Rle4;
         if (header.BitCount == 8) header.Coding = Compression::Rle8;
     }
@@ -59,7 +70,7 @@ private:
 };
 
 void FileWriter::WriteFile(const std::function<void(int, Bytes&)>& encodeRow) {
-    const bool isCompressed = header_.Coding != Compression::None;
+    const bool isCompressed = header_.Coding == Compression::Rle4 || header_.Coding == Compression::Rle8;
     const std::int64_t start = stream_.GetPosition();
     stream_.WriteBuffer(WriteHeader(header_));
     const std::int64_t rowsStart = stream_.GetPosition();
@@ -124,9 +135,11 @@ void WriteBitmap(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params
         file.WriteRowsAsTheyAre(*ConvertedImage(bitmap, {ie24RGB}));
     } else {
         file.WriteWithAlpha(*ConvertedImage(bitmap, {ie24RGB}),
-                            params.BMPAlphaChannel ? bitmap.GetAlphaChannel() : nullptr);
+                            header.Masks.IsAlphaNamed ? bitmap.GetMatchingAlphaChannel() : nullptr);
     }
     params.ColorMap = header.Palette;
+    params.BMPVersion = header.Version;
+    params.BMPAlphaChannel = header.Masks.IsAlphaNamed;
 }
 
 }  // namespace

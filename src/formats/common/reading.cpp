@@ -68,8 +68,17 @@ void RequirePlausibleSize(QSize size, std::int64_t dataSize, double pixelsPerByt
     RequirePlausiblePixelCount(std::max<double>(size.width(), kRowOverhead) * size.height(), dataSize, pixelsPerByte);
 }
 
+void RequireAllowedSize(QSize size) {
+    if (static_cast<double>(size.width()) * size.height() <= static_cast<double>(IEMaxImagePixels)) return;
+    throw EPictureTooLarge(QString("The picture of %1 x %2 pixels is larger than the limit of %3 pixels")
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(IEMaxImagePixels));
+}
+
 void AllocateImage(TIEBitmap& bitmap, QSize size, TIEPixelFormat format) {
     if (size.isEmpty()) throw CorruptInput("Impossible picture size");
+    RequireAllowedSize(size);
     bitmap.RemoveAlphaChannel();
     bitmap.AllocateOrThrow(size.width(), size.height(), format);
     bitmap.Full = false;

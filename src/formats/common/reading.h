@@ -35,7 +35,18 @@ void RequirePlausibleSize(QSize size, std::int64_t dataSize, double pixelsPerByt
 // The same for the pixels of several pictures together.
 void RequirePlausiblePixelCount(double pixels, std::int64_t dataSize, double pixelsPerByte);
 
-// Makes the bitmap ready for a new picture, without an alpha channel. Throws CorruptInput or EOutOfMemory.
+// A picture with more pixels than IEMaxImagePixels allows. The file need not be damaged, so this is no abort: it
+// travels on to the caller, with a message that names the limit.
+struct EPictureTooLarge : EStreamError {
+    using EStreamError::EStreamError;
+};
+
+// Throws EPictureTooLarge for a picture of this size. Readers whose decoder takes memory before AllocateImage call it
+// as soon as they know the size.
+void RequireAllowedSize(QSize size);
+
+// Makes the bitmap ready for a new picture, without an alpha channel. Throws CorruptInput, EOutOfMemory or
+// EPictureTooLarge.
 void AllocateImage(TIEBitmap& bitmap, QSize size, TIEPixelFormat format);
 
 // The same for palette indexes: ie8p with `palette` when `keepIndexes`, else ie24RGB. Then takes them row by row.

@@ -91,6 +91,14 @@ bool HasOnlyGrays(const TIEBitmap& bitmap) {
     return bitmap.IsGrayscale();
 }
 
+const TIEBitmap* TransparencyOf(const TIEBitmap& bitmap) {
+    const TIEBitmap* alpha = bitmap.GetMatchingAlphaChannel();
+    for (int y = 0; alpha && y < alpha->GetHeight(); ++y) {
+        if (std::ranges::min(RowBytes(*alpha, y)) < 255) return alpha;
+    }
+    return nullptr;
+}
+
 ByteView RowBytes(const TIEBitmap& bitmap, int y) {
     return ByteView(bitmap.GetScanLine(y), IERowLength(bitmap.GetWidth(), bitmap.GetBitCount(), 8));
 }

@@ -72,6 +72,9 @@ bool HasDeepSamples(const TIEBitmap& bitmap);
 // Whether every pixel of a bitmap of any pixel format is grey.
 bool HasOnlyGrays(const TIEBitmap& bitmap);
 
+// The alpha channel when it has the picture's size and some pixel is not opaque; else null.
+const TIEBitmap* TransparencyOf(const TIEBitmap& bitmap);
+
 // The bytes of a row without its padding.
 ByteView RowBytes(const TIEBitmap& bitmap, int y);
 

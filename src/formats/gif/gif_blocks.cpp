@@ -33,8 +33,8 @@ QSize ReadSize(ByteReader& in) {
     return {width, in.U16()};
 }
 
-void SkipSubBlocks(ByteReader& in) {
-    ReadSubBlocks(in, [](ByteView) {});
+bool SkipSubBlocks(ByteReader& in) {
+    return ReadSubBlocks(in, [](ByteView) {});
 }
 
 void ReadScreen(ByteReader& in, Layout& layout) {
@@ -79,7 +79,7 @@ void ReadImage(ByteReader& in, std::int64_t begin, Frame& frame) {
     if (flags & kHasColorTable) frame.LocalColors = ReadColorTable(in, flags);
     frame.Data.Begin = in.Position();
     in.Skip(1);  // the code size
-    SkipSubBlocks(in);
+    frame.IsCut = !SkipSubBlocks(in);
     frame.Data.End = in.Position();
     frame.Blocks.push_back({begin, in.Position()});
 }
@@ -112,12 +112,13 @@ Layout ReadLayout(ByteReader& in) {
     return layout;
 }
 
-void ReadSubBlocks(ByteReader& in, const std::function<void(ByteView)>& take) {
+bool ReadSubBlocks(ByteReader& in, const std::function<void(ByteView)>& take) {
     while (!in.AtEnd()) {
         const std::int64_t length = in.U8();
-        if (length == 0) return;
+        if (length == 0) return true;
         take(in.View(std::min(length, in.Remaining())));
     }
+    return false;
 }
 
 void WriteSubBlocks(ByteWriter& out, ByteView data, std::size_t blockSize) {

@@ -40,6 +40,7 @@ struct Frame {
     bool IsInterlaced = false;
     std::vector<TRGB> LocalColors;
     Extent Data;                 // from the code size byte on
+    bool IsCut = false;          // the file ends inside the image data
     std::vector<Extent> Blocks;  // the control extensions and the image
 };
 
@@ -62,8 +63,8 @@ struct Layout {
 // Throws for a wrong signature and for a file that ends with its header; beyond that it takes what there is.
 Layout ReadLayout(ByteReader& in);
 
-// Reads up to and including the terminator, or as far as the input goes.
-void ReadSubBlocks(ByteReader& in, const std::function<void(ByteView)>& take);
+// Reads up to and including the terminator, or as far as the input goes. False when there was no terminator.
+bool ReadSubBlocks(ByteReader& in, const std::function<void(ByteView)>& take);
 
 // Without the terminator.
 void WriteSubBlocks(ByteWriter& out, ByteView data, std::size_t blockSize);

@@ -132,12 +132,16 @@ void GifReadComposedImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& par
         gif::FrameReader reader(stream, params);
         const std::span frames = reader.GetLayout().Frames;
         if (frames.empty()) return progress.Abort();
+        if (params.GIFImageIndex >= reader.FrameCount()) return;  // the caller sees the count
+        const auto shown = frames.first(std::clamp(params.GIFImageIndex, 0, reader.FrameCount() - 1) + 1);
         if (frames.size() == 1) {
             reader.Describe(frames.front());
-            return reader.ReadBitmap(frames.front(), bitmap, progress);
+            reader.ReadBitmap(frames.front(), bitmap, progress);
+        } else {
+            gif::Compose(reader, shown, bitmap, params, progress);
         }
-        const int last = std::clamp(params.GIFImageIndex, 0, reader.FrameCount() - 1);
-        gif::Compose(reader, frames.first(last + 1), bitmap, params, progress);
+        // What was there is in the bitmap.
+        if (std::ranges::any_of(shown, &gif::Frame::IsCut)) progress.Abort();
     });
 }
 

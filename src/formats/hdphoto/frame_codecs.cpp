@@ -107,8 +107,9 @@ void Describe(const DecodedFrame& frame, TIOParamsVals& params) {
 
 void CopyFramePixels(DecodedFrame& frame, TIEBitmap& bitmap) {
     frame.Pixels.SetPixelFormat(frame.Format);
-    bitmap.RemoveAlphaChannel();
+    std::unique_ptr<TIEBitmap> alpha = frame.Pixels.AttachAlphaChannel(nullptr);
     bitmap.AssignImage(std::move(frame.Pixels));
+    bitmap.AttachAlphaChannel(std::move(alpha));
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ public:
 
     int GetFrameCount() const { return frameCount_; }
 
-    // Delivers no transparency, and colours as ie24RGB unless there are no parameters or they ask for the native pixel
-    // format. Without a bitmap it fills the parameters only. Every failure sets the abort flag.
+    // Delivers the transparency of HD Photo frames alone, and colours as ie24RGB unless there are no parameters or they
+    // ask for the native pixel format. Without a bitmap it fills the parameters only. Every failure sets the abort
+    // flag.
     void ReadFrame(int index, TIEBitmap* bitmap, TIOParamsVals* params, TIEProgressState& progress);
 
     // Of the frame read last; 0 before.

@@ -8,11 +8,11 @@ namespace qm {
 // Without the codec the format is not registered.
 bool IsWicAvailable();
 
-// Reads the frame ImageIndex, without its transparency.
+// Reads the frame ImageIndex, with its transparency.
 void HdPhotoReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
                       TIEProgressState& progress);
 
-// Writes the EXIF fields too, and no transparency.
+// Writes the EXIF fields and the transparency too.
 void HdPhotoWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress);
 
 // 0 for a file that cannot be read.

@@ -12,7 +12,8 @@ bool IsCodecAvailable();
 // The image's own pixel format if a bitmap can have that, else ie24RGB.
 TIEPixelFormat NearestPixelFormat(const Image& image);
 
-// In that format. `file` is the whole file. Throws CorruptInput or EOutOfMemory.
+// In that format, with an alpha channel where the image has one that is not opaque. `file` is the whole file. Throws
+// CorruptInput or EOutOfMemory.
 TIEBitmap Decode(Bytes file, const Image& image);
 
 struct EncoderOptions {
@@ -30,7 +31,8 @@ struct EncoderOptions {
     bool FrequencyOrder = true;
 };
 
-// A whole file; of an ie24RGB copy where HD Photo does not have the bitmap's format. Throws EWriteError.
+// A whole file; of an ie24RGB copy where HD Photo does not have the bitmap's format, and of blue, green, red and alpha
+// where the bitmap has transparency, unless it is CMYK. Throws EWriteError.
 Bytes Encode(const TIEBitmap& bitmap, const EncoderOptions& options);
 
 }  // namespace qm::jxr

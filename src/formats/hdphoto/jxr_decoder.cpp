@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 #include "formats/common/reading.h"
 #include "formats/hdphoto/jxr_codec.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr double kMostPixelsPerByte = 2048;  // a macroblock of 256 pixels takes at least one bit
 constexpr std::size_t kFirstDirectoryField = 4;
+constexpr U8 kImageAndAlpha = 2;
 
 PKPixelInfo InfoOf(const GUID& format) {
     PKPixelInfo info{.pGUIDPixFmt = &format};
@@ -38,14 +40,23 @@ bool HasPlainSamples(const PKPixelInfo& info) {
     return isKnown && (info.bdBitDepth == BD_8 || info.bdBitDepth == BD_16);
 }
 
-// The library turns floating, fixed-point and packed pixels into plain ones.
+bool HasAlpha(const PKPixelInfo& info) {
+    return (info.grBit & PK_pixfmtHasAlpha) != 0;
+}
+
+// The library turns floating, fixed-point and packed pixels into plain ones, and keeps their alpha where it can.
 PKPixelInfo DeliveredFormat(const PKPixelInfo& stored) {
     if (stored.bdBitDepth == BD_1 || HasPlainSamples(stored)) return stored;
+    std::optional<PKPixelInfo> opaque;
     const GUID* target = nullptr;
     for (U32 i = 0; !Failed(PKFormatConverter_EnumConversions(stored.pGUIDPixFmt, i, &target)); ++i) {
-        if (const PKPixelInfo info = InfoOf(*target); HasPlainSamples(info)) return info;
+        const PKPixelInfo info = InfoOf(*target);
+        if (!HasPlainSamples(info)) continue;
+        if (HasAlpha(info) == HasAlpha(stored)) return info;
+        if (!opaque) opaque = info;
     }
-    throw CorruptInput("Unsupported pixel format");
+    if (!opaque) throw CorruptInput("Unsupported pixel format");
+    return *opaque;
 }
 
 // Runs in a process that ends right afterwards, and so releases nothing.
@@ -59,7 +70,7 @@ bool RunDecoder(TStream& file, QSize size, const GUID& stored, const GUID& deliv
                             std::memcmp(&decoder->guidPixFormat, &stored, sizeof(GUID)) == 0;
     if (!isAsListed) return false;
     image.oOrientation = O_NONE;
-    decoder->WMP.wmiSCP.uAlphaMode = 0;
+    decoder->WMP.wmiSCP.uAlphaMode = HasAlpha(InfoOf(delivered)) ? kImageAndAlpha : 0;
 
     const PKRect whole{0, 0, size.width(), size.height()};
     PKFormatConverter* converter = nullptr;
@@ -68,11 +79,12 @@ bool RunDecoder(TStream& file, QSize size, const GUID& stored, const GUID& deliv
            !Failed(converter->Copy(converter, &whole, rows.data(), stride));
 }
 
-// Of a word only the high byte counts, and of further channels none.
-void ConvertToRGB(ByteView row, const PKPixelInfo& info, std::span<TRGB> colors) {
+// Of a word only the high byte counts, and of further channels only the last, when it is alpha.
+void ConvertToRGB(ByteView row, const PKPixelInfo& info, std::span<TRGB> colors, std::uint8_t* alpha) {
     const std::size_t sampleSize = info.bdBitDepth == BD_16 ? 2 : 1;
     for (std::size_t x = 0; x < colors.size(); ++x) {
         const auto sample = [&](int channel) { return row[x * info.cbitUnit / 8 + (channel + 1) * sampleSize - 1]; };
+        if (alpha) alpha[x] = sample(static_cast<int>(info.cChannel) - 1);
         if (info.cfColorFormat == Y_ONLY) {
             colors[x] = {sample(0), sample(0), sample(0)};
         } else if (info.cfColorFormat == CMYK) {
@@ -82,6 +94,11 @@ void ConvertToRGB(ByteView row, const PKPixelInfo& info, std::span<TRGB> colors)
         } else {
             colors[x] = info.grBit & PK_pixfmtBGR ? TRGB{sample(0), sample(1), sample(2)}
                                                   : TRGB{sample(2), sample(1), sample(0)};
+        }
+        if (alpha && (info.grBit & PK_pixfmtPreMul) != 0 && alpha[x] > 0) {
+            for (std::uint8_t* channel : {&colors[x].B, &colors[x].G, &colors[x].R}) {
+                *channel = std::min(255, (*channel * 255 + alpha[x] / 2) / alpha[x]);
+            }
         }
     }
 }
@@ -102,6 +119,7 @@ TIEPixelFormat NearestPixelFormat(const Image& image) {
 TIEBitmap Decode(Bytes file, const Image& image) {
     if (image.DataOffset + image.DataSize > std::ssize(file)) throw TruncatedInput();
     RequirePlausibleSize(image.Size, std::ssize(file), kMostPixelsPerByte);
+    RequireAllowedSize(image.Size);
     const auto [width, height] = std::pair(image.Size.width(), image.Size.height());
     const auto format = std::bit_cast<GUID>(image.PixelFormat);
     const PKPixelInfo stored = InfoOf(format);
@@ -121,15 +139,18 @@ TIEBitmap Decode(Bytes file, const Image& image) {
     const NativeFormat* native = FindNativeFormat(format);
     TIEBitmap bitmap;
     AllocateImage(bitmap, image.Size, NearestPixelFormat(image));
+    TIEBitmap* alpha = HasAlpha(delivered) ? &BeginAlphaChannel(bitmap) : nullptr;
     for (int y = 0; y < height; ++y) {
         const ByteView row = work.Result().subspan(y * stride, IERowLength(width, delivered.cbitUnit, 8));
         if (!native) {
-            ConvertToRGB(row, delivered, std::span(bitmap.Row<TRGB>(y), width));
+            ConvertToRGB(row, delivered, std::span(bitmap.Row<TRGB>(y), width),
+                         alpha ? alpha->GetScanLine(y) : nullptr);
             continue;
         }
         std::ranges::copy(row, bitmap.GetScanLine(y));
         if (native->Format == ieCMYK) IEInvertBytes(bitmap.GetScanLine(y), row.size());
     }
+    if (alpha) DropOpaqueAlphaChannel(bitmap);
     return bitmap;
 }
 

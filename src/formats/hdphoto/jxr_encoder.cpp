@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kLosslessQuantizer = 1;
 constexpr int kCoarsestQuantizer = 100;  // for quality 0; the step doubles with every 16
+constexpr U8 kPlanarAlpha = 2;           // alpha as an image of its own, behind the colours
 
 void Check(ERR result) {
     if (Failed(result)) throw EWriteError("Cannot encode the HD Photo image");
@@ -52,10 +53,50 @@ CWMIStrCodecParam CodecParameters(const TIEBitmap& image, const EncoderOptions& 
     return codec;
 }
 
-Bytes PaddedRows(const TIEBitmap& image, std::size_t stride) {
-    Bytes rows(stride * PaddedSide(image.GetHeight()));
-    for (int y = 0; y < image.GetHeight(); ++y) std::ranges::copy(RowBytes(image, y), &rows[y * stride]);
-    if (image.GetPixelFormat() == ieCMYK) IEInvertBytes(rows.data(), rows.size());
+// The rows that the encoder takes, each `Stride` bytes long, and their pixel format.
+struct Rows {
+    const GUID* Format = nullptr;
+    int BitCount = 0;
+    std::int64_t Stride = 0;
+    Bytes Data;
+};
+
+Rows AllocateRows(QSize size, const GUID& format, int bitCount) {
+    const std::int64_t stride = IERowLength(PaddedSide(size.width()), bitCount, 128);
+    if (size.isEmpty() || !std::in_range<U32>(stride * PaddedSide(size.height()))) Check(WMP_errInvalidArgument);
+    return {&format, bitCount, stride, Bytes(stride * PaddedSide(size.height()))};
+}
+
+Rows OpaqueRows(const TIEBitmap& image) {
+    const GUID& format = *std::ranges::find(kNativeFormats, image.GetPixelFormat(), &NativeFormat::Format)->Id;
+    Rows rows = AllocateRows(image.GetSize(), format, image.GetBitCount());
+    for (int y = 0; y < image.GetHeight(); ++y) std::ranges::copy(RowBytes(image, y), &rows.Data[y * rows.Stride]);
+    if (image.GetPixelFormat() == ieCMYK) IEInvertBytes(rows.Data.data(), rows.Data.size());
+    return rows;
+}
+
+// Inks as the file holds them, or else colours of eight bits in the order blue, green, red; then the alpha.
+Rows RowsWithAlpha(const TIEBitmap& bitmap, const TIEBitmap& alpha) {
+    if (bitmap.GetPixelFormat() == ieCMYK) {
+        Rows rows = AllocateRows(bitmap.GetSize(), GUID_PKPixelFormat40bppCMYKAlpha, 40);
+        for (int y = 0; y < bitmap.GetHeight(); ++y) {
+            const TCMYK* inks = bitmap.Row<TCMYK>(y);
+            std::uint8_t* out = &rows.Data[y * rows.Stride];
+            for (int x = 0; x < bitmap.GetWidth(); ++x, out += 5) {
+                std::ranges::copy(std::array{inks[x].C, inks[x].M, inks[x].Y, inks[x].K}, out);
+                IEInvertBytes(out, 4);
+                out[4] = alpha.GetScanLine(y)[x];
+            }
+        }
+        return rows;
+    }
+    const ConvertedImage image(bitmap, {ie24RGB});
+    Rows rows = AllocateRows(bitmap.GetSize(), GUID_PKPixelFormat32bppBGRA, 32);
+    Bytes row;
+    for (int y = 0; y < bitmap.GetHeight(); ++y) {
+        ReadRowWithAlpha(*image, &alpha, y, row);
+        std::ranges::copy(row, &rows.Data[y * rows.Stride]);
+    }
     return rows;
 }
 
@@ -63,11 +104,10 @@ Bytes PaddedRows(const TIEBitmap& image, std::size_t stride) {
 
 Bytes Encode(const TIEBitmap& bitmap, const EncoderOptions& options) {
     const ConvertedImage image(bitmap, {ie24RGB, ie1g, ie8g, ie16g, ieCMYK, ieRGB48});
-    const std::int64_t stride = IERowLength(PaddedSide(image->GetWidth()), image->GetBitCount(), 128);
-    if (image->IsEmpty() || !std::in_range<U32>(stride * PaddedSide(image->GetHeight()))) Check(WMP_errInvalidArgument);
-    Bytes rows = PaddedRows(*image, stride);
+    const TIEBitmap* alpha = TransparencyOf(bitmap);
+    Rows rows = alpha ? RowsWithAlpha(*image, *alpha) : OpaqueRows(*image);
     CWMIStrCodecParam codec = CodecParameters(*image, options);
-    const GUID& format = *std::ranges::find(kNativeFormats, image->GetPixelFormat(), &NativeFormat::Format)->Id;
+    if (alpha) codec.uAlphaMode = kPlanarAlpha;
 
     TMemoryStream file;
     WMPStream stream = AdaptStream(file);
@@ -76,10 +116,11 @@ Bytes Encode(const TIEBitmap& bitmap, const EncoderOptions& options) {
     encoder->pStream = &stream;  // Release closes it, also when Initialize has failed
     const ScopeExit release([&] { encoder->Release(&encoder); });
     Check(encoder->Initialize(encoder, &stream, &codec, sizeof(codec)));
-    Check(encoder->SetPixelFormat(encoder, format));
+    Check(encoder->SetPixelFormat(encoder, *rows.Format));
     Check(encoder->SetSize(encoder, image->GetWidth(), image->GetHeight()));
     Check(encoder->SetResolution(encoder, options.Resolution.width(), options.Resolution.height()));
-    Check(encoder->WritePixels(encoder, image->GetHeight(), rows.data(), stride));
+    encoder->WMP.wmiSCP_Alpha.uiDefaultQPIndex = kLosslessQuantizer;  // the plane of alpha takes it from here
+    Check(encoder->WritePixels(encoder, image->GetHeight(), rows.Data.data(), rows.Stride));
     return file.Take();
 }
 

@@ -38,9 +38,11 @@ std::optional<DirectoryEntry> SeekImage(ByteReader& in, const Directory& directo
 
 // A resource has no directory, and gets a blank entry.
 std::optional<DirectoryEntry> SeekIcon(TStream& stream, TIOParamsVals& params) {
+    params.SetImageCount(1);
     if (params.IsResource) return DirectoryEntry();
     ByteReader in(stream);
     const Directory directory = ReadDirectory(in);
+    params.SetImageCount(static_cast<int>(directory.Entries.size()));
     const std::optional<DirectoryEntry> entry = SeekImage(in, directory, params.ICOImageIndex);
     if (entry) ListImages(directory, params);
     return entry;
@@ -88,7 +90,11 @@ void ReadIcon(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const I
     }
     const std::optional<DirectoryEntry> entry = SeekIcon(stream, params);
     if (!entry) return;
-    if (IsPngStream(stream)) return PngReadImage(stream, bitmap, params, options.ParamsOnly, progress);
+    if (IsPngStream(stream)) {
+        const int count = params.ImageCount;  // of the icon file, not of the PNG image inside it
+        PngReadImage(stream, bitmap, params, options.ParamsOnly, progress);
+        return params.SetImageCount(count);
+    }
 
     ByteReader in(stream);
     const InfoHeader info = ReadInfoHeader(in);

@@ -19,6 +19,7 @@ struct JpegReadOptions {
     bool ReadICC = true;
     int MaxRows = -1;           // all of them
     bool NativeFormat = false;  // grey gives ie8g and CMYK ieCMYK
+    bool StoredRGB = false;     // three components are red, green and blue, whatever the markers say
 };
 
 struct JpegWriteOptions {

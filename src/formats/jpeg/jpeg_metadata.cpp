@@ -17,8 +17,10 @@ bool IsXmpBlock(ByteView payload) {
 
 void ReadIptc(TIOParamsVals& params) {
     for (const auto& [type, data] : params.JPEGMarkers) {
-        if (type == kJpegApp13 && params.IPTCInfo.LoadFromBuffer(data)) return;
+        if (type == kJpegApp13 && params.IPTCInfo.LoadFromBuffer(data)) break;
     }
+    const int index = params.JPEGMarkers.IndexOfMarker(kJpegApp13);
+    if (index >= 0) params.PhotoshopResources = OtherPhotoshopResources(params.JPEGMarkers.GetMarkerData(index));
 }
 
 bool ReadExif(TIOParamsVals& params) {
@@ -52,13 +54,15 @@ void UpdateResolution(TIOParamsVals& params) {
     params.JPEGMarkers.ReplaceMarker(index, kJpegApp13, resources);
 }
 
-// The segment's other resources, a clipping path or the resolution, stay.
+// The segment's other resources, a clipping path or the resolution, stay; a picture read from another format brings
+// its own.
 void UpdateIptc(TIOParamsVals& params) {
     TIEMarkerList& markers = params.JPEGMarkers;
     if (!params.IPTCInfo.Changed && markers.GetCount() > 0) return;
     const int index = markers.IndexOfMarker(kJpegApp13);
-    const Bytes block = ReplacePhotoshopResource(index >= 0 ? markers.GetMarkerData(index) : ByteView(), kIptcResource,
-                                                 params.IPTCInfo.SaveRecords());
+    const Bytes others = index >= 0 ? Bytes() : PhotoshopSegment(params.PhotoshopResources);
+    const Bytes block = ReplacePhotoshopResource(index >= 0 ? markers.GetMarkerData(index) : ByteView(others),
+                                                 kIptcResource, params.IPTCInfo.SaveRecords());
     if (block.empty()) {
         markers.DeleteFirstMarker(kJpegApp13);
     } else if (index >= 0) {

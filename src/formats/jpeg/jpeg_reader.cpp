@@ -111,6 +111,7 @@ TIEPixelFormat Reader::ChooseOutput() {
         return options_.NativeFormat ? ieCMYK : ie24RGB;
     }
     if (info_.num_components == 1 && options_.NativeFormat) return ie8g;
+    if (info_.num_components == 3 && options_.StoredRGB) info_.jpeg_color_space = JCS_RGB;
     info_.out_color_space = info_.num_components == 3 && options_.KeepYCbCr ? info_.jpeg_color_space : JCS_EXT_BGR;
     return ie24RGB;
 }

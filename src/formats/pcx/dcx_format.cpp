@@ -114,11 +114,14 @@ void DcxReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, boo
     AbortOnFailure(progress, [&] {
         const PageTable offsets = RequirePageTable(stream);
         if (offsets.empty()) throw CorruptInput("No pages");
-        params.SetImageIndex(std::clamp<int>(params.DCXImageIndex, 0, offsets.size() - 1));
+        // A page that the file does not hold leaves the bitmap alone, and the count tells the caller.
+        params.SetImageCount(static_cast<int>(offsets.size()));
+        if (params.DCXImageIndex < 0 || params.DCXImageIndex >= std::ssize(offsets)) return;
         const std::int64_t offset = offsets[params.DCXImageIndex];
         const PcxReadOptions options{.ParamsOnly = paramsOnly, .Size = PageSize(stream, offsets, offset)};
         stream.SetPosition(offset);
         PcxReadImage(stream, bitmap, params, options, progress);
+        params.SetImageCount(static_cast<int>(offsets.size()));
     });
 }
 

@@ -78,7 +78,8 @@ struct Header {
     int Maximum = 1;
 
     int Channels() const { return Type == Kind::Pixmap ? 3 : 1; }
-    int BitsPerSample() const { return Type == Kind::Bitmap ? 1 : IsText || Maximum <= 0xFF ? 8 : 16; }
+    // Text samples as deep as binary ones of the same maximum.
+    int BitsPerSample() const { return Type == Kind::Bitmap ? 1 : Maximum <= 0xFF ? 8 : 16; }
 };
 
 Header ReadHeader(ByteReader& in, std::function<void(ByteView)> onComment) {

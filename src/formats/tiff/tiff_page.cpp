@@ -7,6 +7,7 @@
 #include "imagecore/library/settings.h"
 #include "metadata/annotations/imaging_annotations.h"
 #include "metadata/exif/exif_fields.h"
+#include "metadata/iptc/photoshop_resources.h"
 #include "platform/arithmetic.h"
 #include "platform/text_encoding.h"
 
@@ -59,7 +60,13 @@ TIETiffCompression CompressionOption(const TTIFFVars& page) {
 }
 
 void ReadEmbeddedBlocks(const TTiffDirectory& directory, TIOParamsVals& params) {
-    params.IPTCInfo.LoadFromBuffer(TiffReadTagData(directory, kIptc));
+    // Some writers keep the IPTC records only among the image resources.
+    const Bytes resources = TiffReadTagData(directory, kPhotoshopResources);
+    const auto iptc = FindPhotoshopResource(resources, kIptcResource);
+    if (!params.IPTCInfo.LoadFromBuffer(TiffReadTagData(directory, kIptc)) && iptc) {
+        params.IPTCInfo.LoadFromBuffer(ByteView(resources).subspan(iptc->Offset, iptc->Size));
+    }
+    params.PhotoshopResources = OtherPhotoshopResources(resources);
 
     const TiffEntry* xmp = directory.Find(kXmp);
     const bool hasXmp = xmp && (xmp->Type == TiffType::Byte || xmp->Type == TiffType::Undefined);

@@ -96,6 +96,7 @@ void AddDocumentTags(TTiffDirectory& directory, const TIOParamsVals& params) {
 
 void AddEmbeddedBlocks(TTiffDirectory& directory, const TIOParamsVals& params) {
     TiffAddBlockTag(directory, kIptc, TiffType::Long, params.IPTCInfo.SaveToBuffer(false));
+    TiffAddBlockTag(directory, kPhotoshopResources, TiffType::Byte, params.PhotoshopResources);
     TiffAddBlockTag(directory, kXmp, TiffType::Byte, ToBytes(AsBytes(params.XMPPacket.toUtf8())));
     if (params.ImagingAnnot)
         TiffAddBlockTag(directory, kAnnotations, TiffType::Byte, params.ImagingAnnot->SaveToBuffer());

@@ -13,6 +13,7 @@ void IEInitLibraryDefaults() {
     IEGrayWeightGreen = kDefaultGrayWeightGreen;
     IEGrayWeightBlue = kDefaultGrayWeightBlue;
     IEDialogBackgroundStyle = iedbPlain;
+    IEMaxImagePixels = kDefaultMaxImagePixels;
 }
 
 void IEUtilsInit() {

@@ -26,6 +26,11 @@ inline bool IEFallbackToBlocks = true;               // try blocks of rows when 
 inline bool IEFallbackToTempFile = true;             // and then a temporary file
 inline QString IETempDirectory;                      // empty: the system's
 
+// Reading: the most pixels that a picture read from a file may have, so that a small file cannot claim gigabytes. A
+// 24-bit picture of this many pixels just fits in 512 MiB.
+inline constexpr std::int64_t kDefaultMaxImagePixels = 178'956'970;
+inline std::int64_t IEMaxImagePixels = kDefaultMaxImagePixels;
+
 // Colour.
 inline bool IEColorManagement = false;       // ConvertPixelRun uses the pictures' ICC profiles
 inline bool IECmykProfileConversion = true;  // CMYK pixels go through the default CMYK profile

@@ -20,6 +20,28 @@ QPainter::CompositionMode CompositionOf(std::uint32_t mixMode) {
     return ToCompositionMode(mixMode < std::size(kModes) ? kModes[mixMode] : pmCopy);
 }
 
+// Qt fills a hatch through its one-bit pattern pixel by pixel, at a fraction of the speed of a texture, which it copies
+// in runs: on the largest picture a hatched rectangle took a sixth of a second. So a tile that Qt has hatched itself
+// stands in for the pattern, with the same pixels wherever the two lie on the same origin. Raster operations keep the
+// pattern, since they treat the tile's transparent gaps otherwise.
+QBrush HatchTile(const QBrush& hatch, const QPainter& target) {
+    constexpr QSize kTile(1024, 8);  // whole periods of the patterns, which repeat every 8 pixels both ways
+    const bool isHatch = hatch.style() >= Qt::Dense1Pattern && hatch.style() <= Qt::DiagCrossPattern;
+    const auto mode = target.compositionMode();
+    if (!isHatch || (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)) {
+        return hatch;
+    }
+    const bool opaque = target.backgroundMode() == Qt::OpaqueMode;
+    QImage tile(kTile, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (tile.isNull()) throw EOutOfMemory();
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setBackground(target.background());
+    painter.setBackgroundMode(target.backgroundMode());
+    painter.fillRect(tile.rect(), hatch);
+    return tile;
+}
+
 // Qt's angle of the point where the ray through `point` meets the ellipse.
 double AngleOf(const QRectF& box, QPointF point) {
     const QPointF arm = point - box.center();
@@ -170,7 +192,7 @@ void Player::Paint(QPainterPath path, bool fill, bool stroke) {
     painter_.setBackgroundMode(State.Background == BackgroundMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     painter_.setCompositionMode(CompositionOf(State.MixMode));
     painter_.setPen(stroke ? pen : Qt::NoPen);
-    painter_.setBrush(fill ? Resolve(State.CurrentBrush) : Qt::NoBrush);
+    painter_.setBrush(fill ? HatchTile(Resolve(State.CurrentBrush), painter_) : Qt::NoBrush);
     painter_.drawPath(path);
     painter_.restore();
 }

@@ -57,6 +57,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Load = LoadTiff,
         .Save = SaveTiff,
         .CountFrames = TiffPageCountOfFile,
+        .PictureIndex = &TIOParamsVals::TIFFImageIndex,
     },
     {
         .Id = kFormatGif,
@@ -68,6 +69,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Traits = {NoViewDpi},
         .Load = LoadGif,
         .CountFrames = GifFrameCountOfFile,
+        .PictureIndex = &TIOParamsVals::GIFImageIndex,
     },
     {
         .Id = kFormatJpeg,
@@ -117,6 +119,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Write = IcoWriteImage,
         .Traits = {Saves24Bits},
         .CountFrames = IcoImageCountOfFile,
+        .PictureIndex = &TIOParamsVals::ICOImageIndex,
     },
     {
         .Id = kFormatCur,
@@ -143,6 +146,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Read = DicomReadImage,
         .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
         .CountFrames = DicomImageCount,
+        .PictureIndex = &TIOParamsVals::ImageIndex,
     },
     {
         .Id = kFormatWmf,
@@ -231,6 +235,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Read = DcxReadImage,
         .Write = DcxWriteImage,
         .CountFrames = DcxPageCountOfFile,
+        .PictureIndex = &TIOParamsVals::DCXImageIndex,
     },
     {
         .Id = kFormatCameraRaw,
@@ -288,6 +293,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Read = HdPhotoReadImage,
         .Write = HdPhotoWriteImage,
         .CountFrames = HdPhotoImageCount,
+        .PictureIndex = &TIOParamsVals::ImageIndex,
     },
 };
 

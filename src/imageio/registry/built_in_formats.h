@@ -43,6 +43,9 @@ struct BuiltInFormat {
     void (*Save)(const FormatJob&) = nullptr;
 
     int (*CountFrames)(const QString& fileName) = nullptr;  // null: always one
+    // Of a format of several pictures: the field that chooses the one to load. A load fails for a picture that the
+    // file does not hold, by the ImageCount that the reader leaves.
+    int TIOParamsVals::*PictureIndex = nullptr;
 };
 
 // In the order of the registry.

@@ -1,5 +1,6 @@
 #include "imageio/video/video_file.h"
 
+#include "formats/common/reading.h"
 #include "imagecore/dib/dib_header.h"
 #include "platform/arithmetic.h"
 #include "platform/io/byte_reader.h"
@@ -8,13 +9,15 @@
 namespace qm {
 namespace {
 
-// GStreamer takes each row of a 4:2:0 plane to be padded to four bytes, where a file has them packed. The two agree
-// only when the chroma rows are whole words.
-bool GraphMisplacesRows(const QString& fileName) try {
+// Such a file is refused before a graph is built for it, which would only wait for frames that never come.
+bool GraphCannotRead(const QString& fileName) try {
     const auto stream = ReadAviStreamInfo(fileName);
-    if (!stream || stream->Coding != AviFrameCoding::Planes420) return false;
-    const QSize size = dib::ReadHeader(stream->Format).Size;
-    return size.width() % 8 != 0 || size.height() % 2 != 0;
+    if (!stream) return false;
+    const QSize size = dib::ReadHeader(stream->Format).Size;  // throws CorruptInput for an empty frame
+    RequireAllowedSize(size);
+    // GStreamer takes each row of a 4:2:0 plane to be padded to four bytes, where a file has them packed. The two
+    // agree only when the chroma rows are whole words.
+    return stream->Coding == AviFrameCoding::Planes420 && (size.width() % 8 != 0 || size.height() % 2 != 0);
 } catch (const EStreamError&) {
     return true;
 }
@@ -23,7 +26,7 @@ bool GraphMisplacesRows(const QString& fileName) try {
 
 VideoFile::VideoFile(const QString& fileName) : ownFrames_(AviFrames::Open(fileName)) {
     // Such a file is refused: no graph gives it a length or a size.
-    if (ownFrames_ || GraphMisplacesRows(fileName)) return;
+    if (ownFrames_ || GraphCannotRead(fileName)) return;
     Graph.InputFileName = fileName;
     Graph.UseSampleGrabber = true;
     Graph.OpenGraph();

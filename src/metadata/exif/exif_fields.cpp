@@ -167,6 +167,7 @@ constexpr Field kPrimaryFields[] = {
 };
 
 constexpr int kExifVersion = 36864;
+constexpr auto kExifVersionOfFields = "0220";
 
 constexpr Field kExifFields[] = {
     Real{33434, &P::ExifExposureTime, Listed},
@@ -316,7 +317,8 @@ void TiffWriteExifIfd(TTiffDirectory& main, const ParamValues& values) {
 
     TTiffDirectory exif;
     WriteFields(kExifFields, exif, values);
-    if (!exif.Find(kExifVersion)) exif.Set({kExifVersion, Undefined});  // a directory must not be empty
+    // The one tag that every EXIF directory must hold; a block without it claims the version of our fields.
+    if (!exif.Find(kExifVersion)) kVersionDigits.Add(exif, kExifVersion, kExifVersionOfFields);
     AddIsoSpeedRatings(exif, values.ExifISOSpeedRatings);
     TiffAddUserCommentTag(exif, values.ExifUserCommentCode, values.ExifUserComment);
     TiffAddMakerNoteTag(exif, values.ExifMakerNote);

@@ -59,17 +59,25 @@ Bytes TIEIPTCInfoList::SaveToBuffer(bool withWrapper) const {
     if (entries_.empty()) return {};
     if (withWrapper) return ReplacePhotoshopResource({}, kIptcResource, SaveRecords());
     ByteWriter out(ByteOrder::Big);
-    out.Text(kRecordVersion);
     out.Write(SaveRecords());
     out.Align(2);
     return out.Take();
 }
 
+// IIM 4.1 requires the record version in front of the other datasets of record 2: the list's own, else ours.
 Bytes TIEIPTCInfoList::SaveRecords() const {
+    if (entries_.empty()) return {};
+    const auto isVersion = [](const Entry& entry) { return entry.Record == 2 && entry.DataSet == 0; };
+    const auto version =
+        std::ranges::find_if(entries_, [&](const Entry& entry) { return isVersion(entry) && !entry.Data.empty(); });
     ByteWriter records(ByteOrder::Big);
-    for (const auto& [record, dataSet, data] : entries_) {
-        const bool isVersion = record == 2 && dataSet == 0;
-        if (!isVersion && !data.empty()) WriteRecord(records, record, dataSet, data);
+    if (version != entries_.end()) {
+        WriteRecord(records, 2, 0, version->Data);
+    } else {
+        records.Text(kRecordVersion);
+    }
+    for (const Entry& entry : entries_) {
+        if (!isVersion(entry) && !entry.Data.empty()) WriteRecord(records, entry.Record, entry.DataSet, entry.Data);
     }
     return records.Take();
 }

@@ -22,7 +22,8 @@ public:
     // With the wrapper the records are a Photoshop image resource, as an APP13 segment holds them. Without
     // entries the block is empty.
     Bytes SaveToBuffer(bool withWrapper) const;
-    // The records alone, as an IPTC image resource holds them.
+    // The records alone, as an IPTC image resource holds them, behind the record version. Without entries the
+    // block is empty.
     Bytes SaveRecords() const;
     // Takes either form; true when at least one record was read.
     bool LoadFromBuffer(ByteView block);

@@ -14,7 +14,44 @@ using namespace std::string_view_literals;
 constexpr std::string_view kSegmentSignature = "Photoshop 3.0\0"sv;
 constexpr std::string_view kBlockSignature = "8BIM";
 
+// The resolution, IPTC, two thumbnails, the colour profile, the transparent index and XMP; and the state, groups and
+// selection of the layers, which would contradict the layers that a writer writes.
+constexpr std::uint16_t kResourcesMadeAfresh[] = {
+    kResolutionResource, kIptcResource, 1033, 1036, 1039, 1047, 1060, 1024, 1026, 1069, 1072};
+
 }  // namespace
+
+Bytes OtherPhotoshopResources(ByteView resources) {
+    if (StartsWith(resources, kSegmentSignature)) resources = resources.subspan(kSegmentSignature.size());
+    ByteWriter out(ByteOrder::Big);
+    ByteReader in(resources, ByteOrder::Big);
+    try {
+        while (in.Remaining() > 0) {
+            const std::int64_t begin = in.Position();
+            if (!in.Accept(kBlockSignature)) break;
+            const std::uint16_t id = in.U16();
+            in.Skip(in.U8() | 1);  // the name, which with its length byte is padded to an even size
+            const std::uint32_t size = in.U32();
+            in.Skip(size);
+            in.Skip(std::min<std::int64_t>(size % 2, in.Remaining()));
+            if (std::ranges::find(kResourcesMadeAfresh, id) == std::end(kResourcesMadeAfresh)) {
+                out.Write(resources.subspan(begin, in.Position() - begin));
+                out.Align(2);
+            }
+        }
+    } catch (const TruncatedInput&) {
+        // A block cut short is dropped with what follows it.
+    }
+    return out.Take();
+}
+
+Bytes PhotoshopSegment(ByteView blocks) {
+    if (blocks.empty()) return {};
+    ByteWriter out(ByteOrder::Big);
+    out.Text(kSegmentSignature);
+    out.Write(blocks);
+    return out.Take();
+}
 
 std::optional<PhotoshopResourceData> FindPhotoshopResource(ByteView segment, std::uint16_t id) {
     ByteWriter key(ByteOrder::Big);

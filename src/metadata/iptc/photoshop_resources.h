@@ -1,4 +1,4 @@
-// The image resources ("8BIM" blocks) in the APP13 segment of a JPEG file.
+// The image resources ("8BIM" blocks) of the APP13 segment of a JPEG file, of a TIFF tag and of a PSD file.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,14 @@ struct PhotoshopResourceData {
 };
 
 std::optional<PhotoshopResourceData> FindPhotoshopResource(ByteView segment, std::uint16_t id);
+
+// The whole blocks, padding included, of the resources that the parameter set keeps in no field of its own: a
+// copyright flag or a web address, say, but not the resolution, IPTC, thumbnails, colour profile, transparent index,
+// XMP or what describes the layers, which each writer builds afresh. Takes an APP13 segment or bare blocks.
+Bytes OtherPhotoshopResources(ByteView resources);
+
+// Bare blocks as an APP13 segment holds them.
+Bytes PhotoshopSegment(ByteView blocks);
 
 // One resource with an empty name, padded to an even size, for a big-endian writer.
 void WritePhotoshopResource(ByteWriter& out, std::uint16_t id, ByteView data);

@@ -82,6 +82,7 @@ enum Tag : std::uint16_t {
     kXmp = 700,
     kAnnotations = 32932,
     kIptc = 33723,
+    kPhotoshopResources = 34377,
     kExifIfd = 34665,
     kIccProfile = 34675,
     kGpsIfd = 34853,

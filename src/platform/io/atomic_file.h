@@ -13,26 +13,38 @@ enum class FileAccess : std::uint8_t {
     OwnerOnly,  // 0600
 };
 
-// The target changes only in Commit; without that call it stays as it was and nothing is left behind.
-// A symbolic link is followed, not replaced. A device or a pipe is written directly.
+// The target changes only in Commit; without that call it stays as it was. The draft has no name until it is complete
+// where the file system allows that; otherwise it is named for its target, and a writer killed half-way leaves it for
+// the next save of that target to remove. A symbolic link is followed, not replaced. A device or a pipe is written
+// directly.
 class AtomicFileStream : public THandleStream {
 public:
     // Throws EFCreateError, also when the target exists and may not be written.
     explicit AtomicFileStream(const QString& path, FileAccess access = FileAccess::Usual);
     ~AtomicFileStream() override;
 
-    // Throws EWriteError.
+    // Throws EWriteError, naming the file and the reason.
     void Commit();
+
+    // Throws EWriteError, naming the file and the reason, when a write fell short: a writer that stops at a full disk
+    // may only report that it gave up.
+    void ThrowIfWriteFailed() const;
+
+    // Drafts of the target begin with this name, in the target's folder. Each is locked while its writer lives.
+    static QString DraftNamePrefix(const QString& path);
 
 private:
     struct Draft {
         int Handle = -1;
-        QByteArray Path;  // empty when the target is written directly
-        QByteArray Target;
+        QString Shown;      // the name as the caller gave it, for messages
+        QByteArray Target;  // with links followed
+        QByteArray Path;    // of the draft; empty while it has no name, or when the target is written directly
+        bool Direct = false;
     };
 
     explicit AtomicFileStream(Draft draft) : THandleStream(draft.Handle), draft_(std::move(draft)) {}
     static Draft OpenDraft(const QString& path, FileAccess access);
+    void NameDraft();
 
     Draft draft_;
 };

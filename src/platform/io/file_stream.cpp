@@ -60,7 +60,7 @@ std::size_t THandleStream::Write(ByteView data) {
     while (done < data.size()) {
         const ssize_t count = TEMP_FAILURE_RETRY(write(handle_, data.data() + done, data.size() - done));
         if (count <= 0) {
-            writeError_ = count < 0 ? errno : ENOSPC;
+            if (writeError_ == 0) writeError_ = count < 0 ? errno : ENOSPC;
             break;
         }
         done += count;

@@ -20,6 +20,8 @@ public:
     void SetSize(std::int64_t size) override;
 
     int GetHandle() const { return handle_; }
+    // The error number of the first write that fell short, or 0.
+    int GetWriteError() const { return writeError_; }
 
     // Whoever has written calls this, since a destructor cannot report failure. Throws EWriteError when closing
     // fails or any earlier write fell short.

@@ -98,14 +98,28 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value) 
 }
 
 bool IniFile::Save() {
-    if (changed_) changed_ = !SaveSettingsText(path_, lines_.join('\n') + '\n');
-    return !changed_;
+    try {
+        Write();
+        return true;
+    } catch (const EStreamError&) {
+        return false;
+    }
+}
+
+void IniFile::Write() {
+    if (!changed_) return;
+    WriteSettingsText(path_, lines_.join('\n') + '\n');
+    changed_ = false;
+}
+
+void WriteSettingsText(const QString& path, const QString& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    WriteFile(path, AsBytes(text.toUtf8()), FileAccess::OwnerOnly);
 }
 
 bool SaveSettingsText(const QString& path, const QString& text) {
     try {
-        QDir().mkpath(QFileInfo(path).path());
-        WriteFile(path, AsBytes(text.toUtf8()), FileAccess::OwnerOnly);
+        WriteSettingsText(path, text);
         return true;
     } catch (const EStreamError&) {
         return false;

@@ -25,6 +25,8 @@ public:
 
     // Writes the file if anything changed. False when it could not be written.
     bool Save();
+    // The same, for a caller that tells the user why: throws EStreamError with the file's name and the reason.
+    void Write();
 
 private:
     struct Place {
@@ -39,7 +41,9 @@ private:
     bool changed_ = false;
 };
 
-// Makes the folder if need be and replaces the file, readable by its owner only. False when that failed.
+// Makes the folder if need be and replaces the file, readable by its owner only. Throws EStreamError.
+void WriteSettingsText(const QString& path, const QString& text);
+// The same, false when it failed.
 bool SaveSettingsText(const QString& path, const QString& text);
 
 }  // namespace qm

@@ -87,6 +87,7 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool params
 
     if (!paramsOnly && !deliversThumbnail) {
         ApplyColorOptions(*camera, params);
+        RequireAllowedSize({camera->FrameWidth, camera->FrameHeight});
         in.Seek(0);
         RawContext context(*camera, params.RAWHalfSize, in.View(in.Size()), tables, progress);
         context.Loader(context);

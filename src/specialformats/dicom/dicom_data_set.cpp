@@ -129,8 +129,7 @@ void NoteValueMapping(const Element& element, TDICOMContext& context) {
     constexpr double kNotSet = TDICOMContext::kNotSet;
     switch (element.Id) {
         case kWindowCenter:
-            context.WindowCenter = DicomStrToFloat(element.Text(), kNotSet);
-            if (context.WindowCenter == 0) context.WindowCenter = kNotSet;
+            context.WindowCenter = DicomStrToFloat(element.Text(), kNotSet);  // 0 is a common centre for CT
             break;
         case kWindowWidth: context.WindowWidth = DicomStrToFloat(element.Text(), kNotSet); break;
         case kIntercept: context.Intercept = DicomStrToFloat(element.Text(), 0); break;

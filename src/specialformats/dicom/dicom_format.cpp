@@ -28,7 +28,8 @@ void DicomReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, b
         if (context.PixelDataPosition) DicomStoreImageParams(context, params);
         if (paramsOnly) return;
 
-        params.SetImageIndex(std::clamp(params.ImageIndex, 0, context.FrameCount - 1));
+        if (params.ImageIndex < 0 || params.ImageIndex >= context.FrameCount) return;  // the count tells the caller
+        RequireAllowedSize(context.Size);
         TIEBitmap picture = dicom::DicomDecodePixelData(in, context, params.ImageIndex, progress);
         if (progress.Aborted()) return;
         if (bitmap.GetLocation() == ieTBitmap) picture.SetPixelFormat(ie24RGB);

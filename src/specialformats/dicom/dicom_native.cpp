@@ -31,10 +31,6 @@ Samples ReadNativeSamples(ByteReader& in, const TDICOMContext& context, int fram
     const Bytes frameBytes = ReadFrameBytes(in, context, skipped, frameSize);
     ByteReader pixels(frameBytes);
 
-    // Grey values and palette indexes are taken as stored, as the other codings deliver them.
-    const bool isColor = context.SamplesPerPixel > 1;
-    const int shift = isColor ? std::max(8 - context.BitsStored, 0) : 0;
-    const int mask = context.BitsStored > 8 ? 0xFFFF : 0xFF;
     const int planeCount = context.PlanarConfiguration == 1 ? context.SamplesPerPixel : 1;
     Samples samples(SampleCount(context));
     const std::int64_t rowSize = frameSize / planeCount / context.Size.height();
@@ -44,11 +40,17 @@ Samples ReadNativeSamples(ByteReader& in, const TDICOMContext& context, int fram
         for (int y = 0; y < context.Size.height() && !progress.Aborted(); ++y) {
             const ByteView row = pixels.View(rowSize);
             for (std::size_t offset = 0; offset < row.size(); offset += sampleSize, index += planeCount) {
-                const int stored = sampleSize == 1 ? row[offset] : Load<std::uint16_t>(&row[offset], context.Order);
-                samples[index] = stored << shift & mask;
+                samples[index] = sampleSize == 1 ? row[offset] : Load<std::uint16_t>(&row[offset], context.Order);
             }
             progress.Advance();
         }
+    }
+    NarrowWordsToBytes(samples, context);
+
+    // Grey values and palette indexes are taken as stored, as the other codings deliver them; colours of fewer bits
+    // are brought to 8.
+    if (const int shift = 8 - context.BitsStored; context.SamplesPerPixel > 1 && shift > 0) {
+        for (std::uint16_t& sample : samples) sample = sample << shift & 0xFF;
     }
     return samples;
 }

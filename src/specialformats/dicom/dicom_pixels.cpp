@@ -35,7 +35,9 @@ void RequireKnownLayout(const TDICOMContext& context) {
     }
 }
 
-TRGB48 PaletteColor(const TDICOMContext& context, int value) {
+// A signed index counts from the table's first value, which is signed too.
+TRGB48 PaletteColor(const TDICOMContext& context, int sample) {
+    const int value = StoredValue(sample, context.BitsStored > 8 ? 16 : 8, context);
     const auto& [red, green, blue] = context.Palettes;
     return {red(value), green(value), blue(value)};
 }
@@ -70,24 +72,83 @@ TIEBitmap PictureOfSamples(const Samples& samples, const TDICOMContext& context)
     });
 }
 
+// The grey levels of a decoded picture, as samples of the depth that the picture holds.
+Samples SamplesOf(const TIEBitmap& picture) {
+    Samples samples;
+    samples.reserve(CheckedSize(picture.GetWidth(), picture.GetHeight()));
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        if (picture.GetPixelFormat() == ie16g) {
+            std::ranges::copy(std::span(picture.Row<std::uint16_t>(y), picture.GetWidth()), back_inserter(samples));
+        } else {
+            std::ranges::copy(std::span(picture.GetScanLine(y), picture.GetWidth()), back_inserter(samples));
+        }
+    }
+    return samples;
+}
+
+// Whether a JPEG 2000 code stream's coding style (15444-1 A.6.1) has the components of its tiles transformed. Without
+// that, a YBR_FULL picture comes out of the codec as luma and chroma, which are ours to turn into colours.
+bool HasComponentTransform(ByteView codeStream) {
+    constexpr std::uint16_t kCodingStyle = 0xFF52;
+    constexpr std::uint16_t kStartOfTile = 0xFF90;
+    constexpr std::uint16_t kStartOfCodeStream = 0xFF4F;
+    ByteReader in(codeStream);
+    in.Order = ByteOrder::Big;
+    if (in.Remaining() < 2 || in.U16() != kStartOfCodeStream) return true;  // a JP2 file names its colour space itself
+    while (in.Remaining() >= 4) {
+        const std::uint16_t marker = in.U16();
+        const int length = in.U16();
+        if (marker == kStartOfTile || length < 2) break;
+        if (marker == kCodingStyle) {
+            in.Skip(4);  // the style, the progression order and the number of layers
+            return in.U8() != 0;
+        }
+        in.Skip(length - 2);
+    }
+    return false;
+}
+
+TIEBitmap LumaAndChromaToColors(const TIEBitmap& picture) {
+    TIEBitmap colors = NewBitmap(picture.GetSize(), ie24RGB);
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        std::ranges::transform(std::span(picture.Row<TRGB>(y), picture.GetWidth()), colors.Row<TRGB>(y),
+                               [](TRGB stored) { return IEYCbCrToRGB(stored.R, stored.G, stored.B); });
+    }
+    return colors;
+}
+
+// The codec of a baseline JPEG frame reads its colour model from the markers, which DICOM's photometric
+// interpretation overrides: RGB is stored untransformed (PS3.5 8.2.1). Palette indexes come as grey levels.
 TIEBitmap DecodeEmbeddedPicture(Bytes frame, const TDICOMContext& context, TIEProgressState& progress) {
+    const bool needsYCbCr = context.Syntax == Jpeg2000 && context.SamplesPerPixel == 3 &&
+                            context.Photometric == "YBR_FULL" && !HasComponentTransform(frame);
     TMemoryStream stream(std::move(frame));
     TIEBitmap picture;
     TIOParamsVals scratch;
     if (context.Syntax == BaselineJpeg) {
-        JpegReadImage(stream, picture, scratch, {.NativeFormat = true}, progress);
+        JpegReadImage(stream, picture, scratch,
+                      {.NativeFormat = true, .StoredRGB = context.SamplesPerPixel == 3 && context.Photometric == "RGB"},
+                      progress);
     } else if (context.SamplesPerPixel == 1) {
         Jpeg2000ReadGraySamples(stream, picture, progress);
     } else {
         Jpeg2000ReadImage(stream, picture, scratch, false, progress);
     }
-    return picture;
+    if (progress.Aborted()) return picture;
+    if (HasPalette(context)) {
+        if (picture.GetPixelFormat() != ie8g && picture.GetPixelFormat() != ie16g) {
+            throw CorruptInput("A palette picture with colours");
+        }
+        return PictureOfSamples(SamplesOf(picture), context);
+    }
+    return needsYCbCr ? LumaAndChromaToColors(picture) : picture;
 }
 
 TIEBitmap DecodeStoredValues(ByteReader& in, const TDICOMContext& context, int index, TIEProgressState& progress) {
     std::optional<Bytes> fragments = ReadEncapsulatedFrame(in, context, index);
     const auto takeFrame = [&] { return fragments ? std::move(*fragments) : in.ReadBytes(in.Remaining()); };
     if (context.Syntax == BaselineJpeg || context.Syntax == Jpeg2000) {
+        if (HasPalette(context)) RequireKnownLayout(context);
         return DecodeEmbeddedPicture(takeFrame(), context, progress);
     }
     RequireKnownLayout(context);

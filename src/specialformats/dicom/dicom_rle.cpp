@@ -47,6 +47,7 @@ Samples DecodeRleSamples(ByteView frame, const TDICOMContext& context, TIEProgre
         }
         progress.Advance();
     }
+    NarrowWordsToBytes(samples, context);
     return samples;
 }
 

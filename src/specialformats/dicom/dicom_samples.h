@@ -1,6 +1,7 @@
 // The samples of one frame, as the decoders of the several codings hand them to the picture.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,24 @@ using Samples = std::vector<std::uint16_t>;
 
 inline std::size_t SampleCount(const TDICOMContext& context) {
     return CheckedSize(context.Size.width(), context.Size.height(), context.SamplesPerPixel);
+}
+
+// The value of a sample of `sampleBits`: the bits stored up to the high bit, with their sign. The bits around them may
+// hold overlays or nothing (PS3.5 8.1.1, PS3.3 C.7.6.3.1.4).
+inline int StoredValue(int sample, int sampleBits, const TDICOMContext& context) {
+    const int bits = std::clamp(context.BitsStored, 1, sampleBits);
+    const int value = sample >> std::clamp(context.HighBit + 1 - bits, 0, sampleBits - bits) & ((1 << bits) - 1);
+    const int sign = 1 << (bits - 1);
+    return context.IsSigned ? (value & (sign - 1)) - (value & sign) : value;
+}
+
+// Words that hold no more than 8 bits stored are shown as bytes, so those bits come down from the high bit first, with
+// the sign in the top bit that they keep. Native and run-length samples arrive as the words are stored.
+inline void NarrowWordsToBytes(Samples& samples, const TDICOMContext& context) {
+    if (context.BytesPerSample() != 2 || context.BitsStored > 8) return;
+    const int bits = std::max(context.BitsStored, 1);
+    const int shift = std::clamp(context.HighBit + 1 - bits, 0, 16 - bits);
+    for (std::uint16_t& sample : samples) sample = sample >> shift & ((1 << bits) - 1);
 }
 
 }  // namespace qm::dicom

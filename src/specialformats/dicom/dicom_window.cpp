@@ -4,18 +4,10 @@
 
 #include "imagecore/bitmap/bitmap_rows.h"
 #include "platform/arithmetic.h"
+#include "specialformats/dicom/dicom_samples.h"
 
 namespace qm::dicom {
 namespace {
-
-// The value is the bits stored up to the high bit; the bits around them may hold overlays or nothing (PS3.5 8.1.1,
-// PS3.3 C.7.6.3.1.4).
-int StoredValue(int sample, int sampleBits, const TDICOMContext& context) {
-    const int bits = std::clamp(context.BitsStored, 1, sampleBits);
-    const int value = sample >> std::clamp(context.HighBit + 1 - bits, 0, sampleBits - bits) & ((1 << bits) - 1);
-    const int sign = 1 << (bits - 1);
-    return context.IsSigned ? (value & (sign - 1)) - (value & sign) : value;
-}
 
 // PS3.3 C.11.2.1.2
 double Windowed(double value, const TDICOMContext& context, double white) {

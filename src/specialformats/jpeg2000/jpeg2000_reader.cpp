@@ -69,7 +69,8 @@ void SkipToCodeStream(ByteReader& in) {
 }
 
 // By the size marker (15444-1 A.5.1), since the codec takes memory for every tile as soon as it sees the header.
-bool HasPlausibleSize(ByteReader& in) {
+// Gives the size of the picture, which the limit on pixels is measured against before the codec starts.
+bool HasPlausibleSize(ByteReader& in, QSize& size) {
     constexpr double kMaxPixelsPerByte = 1 << 16;  // an even area costs next to nothing
     constexpr int kShortestTileHeader = 14;
     in.Order = ByteOrder::Big;
@@ -81,6 +82,7 @@ bool HasPlausibleSize(ByteReader& in) {
     const int componentCount = in.U16();
     if (tileWidth == 0 || tileHeight == 0 || tileLeft > left || tileTop > top) return false;
 
+    size = {ClampInt(right - left), ClampInt(bottom - top)};
     const QSize pixels(ClampInt(right - left), ClampInt((bottom - top) * CeilDiv(componentCount, 4)));
     RequirePlausibleSize(pixels, in.Remaining(), kMaxPixelsPerByte);
     const std::size_t tileCount =
@@ -92,7 +94,11 @@ bool HasPlausibleSize(ByteReader& in) {
 Image Decode(TStream& stream, bool headerOnly) {
     const bool isJp2 = IsJp2Stream(stream);
     if (!isJp2 && !IsJ2kCodestream(stream)) throw CorruptInput("No JPEG 2000 data");
-    if (!TestContent(stream, HasPlausibleSize)) throw CorruptInput("Impossible picture size");
+    QSize size;
+    if (!TestContent(stream, [&](ByteReader& in) { return HasPlausibleSize(in, size); })) {
+        throw CorruptInput("Impossible picture size");
+    }
+    RequireAllowedSize(size);
     const CodecStream source(stream, CodecStream::Reading);
     const Codec codec(
         opj_create_decompress(CodecFormat(isJp2 ? Jpeg2000Container::Jp2 : Jpeg2000Container::CodeStream)));
@@ -113,8 +119,17 @@ Image Decode(TStream& stream, bool headerOnly) {
     return image;
 }
 
+// The component that a channel definition calls opacity, else the one behind the colours. -1 for none.
+int AlphaComponent(const opj_image_t& image) {
+    const int colorCount = ColorSpaceOf(image) == TIEJ2kColorSpace::Gray ? 1 : 3;
+    for (int index = 0; std::cmp_less(index, image.numcomps); ++index) {
+        if (image.comps[index].alpha != 0) return index;
+    }
+    return std::cmp_greater(image.numcomps, colorCount) ? colorCount : -1;
+}
+
 void Describe(const opj_image_t& image, TIOParamsVals& params) {
-    params.SamplesPerPixel = ColorSpaceOf(image) == TIEJ2kColorSpace::Gray ? 1 : 3;
+    params.SamplesPerPixel = (ColorSpaceOf(image) == TIEJ2kColorSpace::Gray ? 1 : 3) + (AlphaComponent(image) >= 0);
     params.BitsPerSample = static_cast<int>(image.comps[0].prec);
     params.SetImageCount(1);
     params.SetImageSize(SizeOf(image));
@@ -144,11 +159,18 @@ public:
         for (const std::uint32_t column : columns_) *target++ = convert(samples[column]);
     }
 
-    // The top eight bits of each sample, counted from the lowest value. They last until the next call.
+    // Eight bits of each sample, counted from the lowest value: the top eight of more, and fewer scaled to 0..255.
+    // They last until the next call.
     ByteView ByteRow(int y) {
         const std::uint32_t bias = component_.sgnd ? 1U << (Precision() - 1) : 0;
-        const int unusedBits = 32 - Precision();
-        ReadRow(y, row_.data(), [=](std::uint32_t sample) { return (sample + bias) << unusedBits >> 24; });
+        if (Precision() < 8) {
+            const std::uint32_t largest = (1U << Precision()) - 1;
+            ReadRow(y, row_.data(),
+                    [=](std::uint32_t sample) { return ((sample + bias) * 255 + largest / 2) / largest; });
+        } else {
+            const int unusedBits = 32 - Precision();
+            ReadRow(y, row_.data(), [=](std::uint32_t sample) { return (sample + bias) << unusedBits >> 24; });
+        }
         return row_;
     }
 
@@ -203,19 +225,22 @@ void StoreColors(const opj_image_t& image, TIEBitmap& bitmap, TIEProgressState& 
 }
 
 void StoreAlpha(Plane plane, TIEBitmap& alpha) {
-    const int opaque = 0xFF00 >> std::min(plane.Precision(), 8) & 0xFF;  // below 255 for fewer than eight bits
-    for (int y = 0; y < alpha.GetHeight(); ++y) {
-        std::ranges::transform(plane.ByteRow(y), alpha.GetScanLine(y), [=](int level) { return level * 255 / opaque; });
-    }
+    for (int y = 0; y < alpha.GetHeight(); ++y) std::ranges::copy(plane.ByteRow(y), alpha.GetScanLine(y));
 }
 
 void ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly, TIEProgressState& progress) {
     const Image image = Decode(stream, paramsOnly);
     Describe(*image, params);
     if (paramsOnly) return;
-    if (ColorSpaceOf(*image) == TIEJ2kColorSpace::Gray) return StoreGray(*image, bitmap, progress);
-    StoreColors(*image, bitmap, progress);
-    if (image->numcomps > 3) StoreAlpha(Plane(*image, 3), BeginAlphaChannel(bitmap));
+    if (ColorSpaceOf(*image) == TIEJ2kColorSpace::Gray) {
+        StoreGray(*image, bitmap, progress);
+    } else {
+        StoreColors(*image, bitmap, progress);
+    }
+    if (const int alpha = AlphaComponent(*image); alpha >= 0 && !progress.Aborted()) {
+        StoreAlpha(Plane(*image, alpha), BeginAlphaChannel(bitmap));
+        DropOpaqueAlphaChannel(bitmap);
+    }
 }
 
 void ReadGraySamples(TStream& stream, TIEBitmap& bitmap, TIEProgressState& progress) {

@@ -19,10 +19,12 @@ bool IsPsdStream(TStream& stream);
 void PsdReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
                   TIEProgressState& progress);
 
-// The layers. Only when there are none, or a thumbnail is wanted and found, is the bitmap filled instead.
+// The layers. Only when there are none, their channels are coded in a way that we cannot decode, or a thumbnail is
+// wanted and found, is the bitmap filled instead.
 PsdLayerList PsdReadLayeredImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress);
 
-// A picture with transparency becomes one layer of the whole picture, which carries it. ie32f cannot be written.
+// A picture with transparency becomes one layer of the whole picture, which carries it; a bilevel one is written as
+// grey to keep it, and a palette one as RGB unless its index 255 alone is transparent. ie32f cannot be written.
 void PsdWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress);
 
 // The layers are stored at their display size, in the pixel format of `merged`.

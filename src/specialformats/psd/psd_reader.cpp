@@ -70,9 +70,15 @@ PsdLayerList Reader::ReadLayers(int limit, TIEProgressState& progress) {
     return in_.U32() == 0 ? PsdLayerList() : PsdReadLayers(in_, coding_, limit, progress);
 }
 
+// Layers that we cannot decode, such as those of deflated channels, leave the merged picture to stand for them.
 PsdLayerList Reader::ReadAllLayers() {
     if (DeliversThumbnail()) return {};
-    PsdLayerList layers = ReadLayers(std::numeric_limits<int>::max(), progress_);
+    PsdLayerList layers;
+    try {
+        layers = ReadLayers(std::numeric_limits<int>::max(), progress_);
+    } catch (const UnsupportedPixels&) {
+        return {};
+    }
     for (const auto& layer : layers) {
         if (!layer->IsMask) ConvertForDisplay(layer->GetBitmap());
     }

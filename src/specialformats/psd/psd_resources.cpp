@@ -38,22 +38,26 @@ void PsdApplyImageResource(std::uint16_t id, ByteView data, TIOParamsVals& param
     }
 }
 
-// Empty unless the index stands for transparent pixels alone.
-Bytes TransparentIndexOf(const TIEBitmap& merged) {
-    const TIEBitmap* alpha = merged.GetMatchingAlphaChannel();
-    if (merged.GetPixelFormat() != ie8p || !alpha) return {};
-    const auto agrees = [](int index, int opacity) { return index != kWrittenTransparentIndex || opacity == 0; };
-    for (int y = 0; y < merged.GetHeight(); ++y) {
-        if (!std::ranges::equal(RowBytes(merged, y), RowBytes(*alpha, y), agrees)) return {};
-    }
-    return {0, kWrittenTransparentIndex};
-}
-
 void PsdWriteResource(ByteWriter& out, std::uint16_t id, ByteView data) {
     if (!data.empty()) WritePhotoshopResource(out, id, data);
 }
 
 }  // namespace
+
+bool PsdHasTransparentIndex(const TIEBitmap& merged) {
+    const TIEBitmap* alpha = merged.GetMatchingAlphaChannel();
+    if (merged.GetPixelFormat() != ie8p || !alpha) return false;
+    for (int y = 0; y < merged.GetHeight(); ++y) {
+        if (std::ranges::any_of(RowBytes(*alpha, y), [](int opacity) { return opacity != 0 && opacity != 255; })) {
+            return false;
+        }
+    }
+    const auto agrees = [](int index, int opacity) { return (index == kWrittenTransparentIndex) == (opacity == 0); };
+    for (int y = 0; y < merged.GetHeight(); ++y) {
+        if (!std::ranges::equal(RowBytes(merged, y), RowBytes(*alpha, y), agrees)) return false;
+    }
+    return true;
+}
 
 Palette PsdReadColorModeData(ByteView section) {
     Palette palette;
@@ -66,6 +70,7 @@ Palette PsdReadColorModeData(ByteView section) {
 }
 
 Resources PsdReadImageResources(ByteView section, TIOParamsVals& params) {
+    params.PhotoshopResources = OtherPhotoshopResources(section);
     Resources resources;
     ByteReader in(section, ByteOrder::Big);
     try {
@@ -95,11 +100,14 @@ Bytes PsdWriteImageResources(const TIEBitmap& merged, const TIOParamsVals& param
     const TIEICC& profile = params.GetInputICCProfile();
     ByteWriter out(ByteOrder::Big);
     PsdWriteResource(out, kResolutionResource, PhotoshopResolution(params.GetDpiX(), params.GetDpiY()));
-    PsdWriteResource(out, kTransparentIndexResource, TransparentIndexOf(merged));
+    if (PsdHasTransparentIndex(merged)) {
+        PsdWriteResource(out, kTransparentIndexResource, std::array<std::uint8_t, 2>{0, kWrittenTransparentIndex});
+    }
     PsdWriteResource(out, kIptcResource, params.IPTCInfo.SaveToBuffer(false));
     if (!profile.IsApplied) PsdWriteResource(out, kProfileResource, profile.RawData());
     PsdWriteResource(out, kThumbnailResource, PsdBuildThumbnail(params.ExifThumbnail.get()));
     PsdWriteResource(out, kXmpResource, AsBytes(params.XMPPacket.toUtf8()));
+    out.Write(params.PhotoshopResources);
     return out.Take();
 }
 

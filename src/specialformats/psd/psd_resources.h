@@ -23,6 +23,9 @@ struct Resources {
 Palette PsdReadColorModeData(ByteView section);
 Resources PsdReadImageResources(ByteView section, TIOParamsVals& params);
 
+// Whether a palette picture is transparent exactly where its index is 255, and opaque elsewhere.
+bool PsdHasTransparentIndex(const TIEBitmap& merged);
+
 Bytes PsdWriteColorModeData(const TIEBitmap& merged);
 Bytes PsdWriteImageResources(const TIEBitmap& merged, const TIOParamsVals& params);
 

@@ -1,5 +1,6 @@
 #include <QHash>
 #include <limits>
+#include <optional>
 
 #include "formats/common/writing.h"
 #include "formats/tiff/pack_bits.h"
@@ -42,11 +43,35 @@ struct PreparedLayer {
 
 // In the bitmap and indexed modes a file can have neither layers nor a merged alpha channel; a palette keeps its
 // transparent index instead.
-const TIEBitmap* TransparencyOf(const TIEBitmap& picture) {
-    const TIEBitmap* alpha = picture.GetMatchingAlphaChannel();
+const TIEBitmap* MergedAlphaOf(const TIEBitmap& picture) {
     const bool allowsAlpha = picture.GetPixelFormat() != ie1g && picture.GetPixelFormat() != ie8p;
-    return alpha && !alpha->Full && allowsAlpha ? alpha : nullptr;
+    return allowsAlpha ? TransparencyOf(picture) : nullptr;
 }
+
+// The picture's own, unless the colour mode of that cannot hold the picture's transparency.
+TIEPixelFormat FormatToWrite(const TIEBitmap& picture) {
+    const TIEPixelFormat format = picture.GetPixelFormat() == ie32RGB ? ie24RGB : picture.GetPixelFormat();
+    if (!TransparencyOf(picture)) return format;
+    if (format == ie1g) return ie8g;
+    return format == ie8p && !PsdHasTransparentIndex(picture) ? ie24RGB : format;
+}
+
+// With its alpha channel.
+class PictureToWrite {
+public:
+    explicit PictureToWrite(const TIEBitmap& picture) : original_(picture) {
+        const TIEPixelFormat format = FormatToWrite(picture);
+        if (format == picture.GetPixelFormat()) return;
+        copy_.emplace(picture);
+        copy_->SetPixelFormat(format);
+    }
+
+    const TIEBitmap& operator*() const { return copy_ ? *copy_ : original_; }
+
+private:
+    const TIEBitmap& original_;
+    std::optional<TIEBitmap> copy_;
+};
 
 template <std::integral Field>
 Field Fitted(std::size_t value) {
@@ -129,7 +154,7 @@ class Writer {
 public:
     Writer(const TIEBitmap& merged, TIEProgressState& progress)
         : merged_(merged),
-          mergedAlpha_(TransparencyOf(merged)),
+          mergedAlpha_(MergedAlphaOf(merged)),
           header_(HeaderFor(merged.GetSize(), merged.GetPixelFormat())),
           progress_(progress) {
         if (mergedAlpha_) ++header_.ChannelCount;
@@ -271,18 +296,21 @@ Bytes Writer::Write(std::span<const TIELayer* const> layers, const TIOParamsVals
 namespace qm {
 
 void PsdWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
-    // Readers that take the transparency from the layers find it in a layer of the whole picture.
-    if (!psd::TransparencyOf(bitmap)) return PsdWriteLayeredImage(stream, bitmap, {}, params, progress);
-    const TIELayer layer(std::make_unique<TIEBitmap>(bitmap));
-    const std::array<const TIELayer*, 1> layers{&layer};
-    PsdWriteLayeredImage(stream, bitmap, layers, params, progress);
+    AbortOnFailure(progress, [&] {
+        // Readers that take the transparency from the layers find it in a layer of the whole picture.
+        const psd::PictureToWrite picture(bitmap);
+        if (!psd::MergedAlphaOf(*picture)) return PsdWriteLayeredImage(stream, *picture, {}, params, progress);
+        const TIELayer layer(std::make_unique<TIEBitmap>(*picture));
+        const std::array<const TIELayer*, 1> layers{&layer};
+        PsdWriteLayeredImage(stream, *picture, layers, params, progress);
+    });
 }
 
 void PsdWriteLayeredImage(TStream& stream, const TIEBitmap& merged, std::span<const TIELayer* const> layers,
                           TIOParamsVals& params, TIEProgressState& progress) {
     if (merged.IsEmpty()) return progress.Abort();
     AbortOnFailure(progress, [&] {
-        const ConvertedImage picture(merged, {merged.GetPixelFormat() == ie32RGB ? ie24RGB : merged.GetPixelFormat()});
+        const psd::PictureToWrite picture(merged);
         const Bytes file = psd::Writer(*picture, progress).Write(layers, params);
         if (!progress.Aborted()) stream.WriteBuffer(file);
     });

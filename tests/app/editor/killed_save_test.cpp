@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <chrono>
 #include <csignal>
 #include <ctime>
@@ -46,7 +47,7 @@ protected:
     ProjectCommands& projects = form.GetProjectCommands();
 };
 
-TEST_F(KilledSave, LeavesTheOldOrTheNewProjectWhole) {
+TEST_F(KilledSave, LeavesTheOldOrTheNewProjectWholeAndNothingBesideIt) {
     constexpr int kSaves = 100;
     const QString path = folder.filePath("killed.qmk");
     const QString undisturbed = folder.filePath("undisturbed.qmk");
@@ -75,6 +76,11 @@ TEST_F(KilledSave, LeavesTheOldOrTheNewProjectWhole) {
     }
     EXPECT_GT(replaced, 0);
     EXPECT_LT(replaced, kSaves);
+
+    // What the killed saves left, the next save of the same file clears away.
+    view.SaveProjectToFile(path);
+    EXPECT_THAT(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                testing::UnorderedElementsAre("killed.qmk", "undisturbed.qmk"));
     EXPECT_TRUE(projects.OpenFile(path));
 }
 

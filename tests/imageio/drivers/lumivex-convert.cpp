@@ -127,6 +127,7 @@ std::map<QString, Property> PropertiesOf(TLumivexIO& io) {
         {"FilteredAdjustDPI", Variable(io.FilteredAdjustDPI)},
         {"IEColorManagement", Variable(IEColorManagement)},
         {"IECmykProfileConversion", Variable(IECmykProfileConversion)},
+        {"IEMaxImagePixels", Variable(IEMaxImagePixels)},
         FIELD(FileType), FIELD(Width), FIELD(Height), FIELD(OriginalWidth), FIELD(OriginalHeight), FIELD(ImageCount),
         FIELD(BitsPerSample), FIELD(SamplesPerPixel), FIELD(NativePixelFormat), FIELD(IsResource), FIELD(XMPPacket),
 

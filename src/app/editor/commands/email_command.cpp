@@ -1,4 +1,7 @@
 #include "app/editor/commands/share_commands.h"
+
+#include <QFile>
+
 #include "app/editor/dialogs/mail_to_form.h"
 #include "app/product/product.h"
 #include "app/sharing/send_mail.h"

@@ -1,0 +1,97 @@
+"""Small files that claim huge pictures: each is refused before it takes the memory, with a message that names the
+limit on pixels, and a user who wants the picture can raise the limit."""
+import struct
+import subprocess
+import zlib
+
+import numpy as np
+import pytest
+from PIL import Image
+
+from pictures import convert, ours
+from programs import BIN, run
+
+DEFAULT_LIMIT = 178_956_970
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def bilevel_png(path, width, height):
+    """A valid two-colour palette PNG of one bit a pixel: 20000 x 20000 packs into 49 KB."""
+    packer = zlib.compressobj(9)
+    row = bytes(1 + (width + 7) // 8)
+    data = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 1, 3, 0, 0, 0))
+                     + png_chunk(b"PLTE", bytes([200, 30, 30, 20, 20, 160])) + png_chunk(b"IDAT", data)
+                     + png_chunk(b"IEND", b""))
+    return path
+
+
+def one_tile_code_stream(path, width, height):
+    """OpenJPEG's code stream of a small noisy picture, whose size marker then claims one tile of the given size."""
+    small = path.with_suffix(".pgm")
+    Image.fromarray(np.random.default_rng(1).integers(0, 256, (80, 80), np.uint8)).save(small)
+    run("opj_compress", "-i", small, "-o", path)
+    data = bytearray(path.read_bytes())
+    assert data[:4] == b"\xff\x4f\xff\x51"
+    struct.pack_into(">IIIIII", data, 8, width, height, 0, 0, width, height)  # Xsiz, Ysiz, offsets, tile size
+    path.write_bytes(data)
+    return path
+
+
+def wide_screen_gif(path, width, height):
+    """Two frames of one pixel on a logical screen of the given size, on which they are composed, and a long comment
+    that makes the screen plausible."""
+    comment = b"\x21\xfe" + b"".join(b"\xff" + bytes(255) for _ in range(1200)) + b"\x00"
+    frame = b"\x2c" + struct.pack("<4HB", 0, 0, 1, 1, 0x80) + bytes(6) + b"\x02\x02\x44\x01\x00"
+    path.write_bytes(b"GIF89a" + struct.pack("<2HBBB", width, height, 0, 0, 0) + comment + frame * 2 + b"\x3b")
+    return path
+
+
+def deflated_tiff(path, width, height):
+    Image.new("1", (width, height)).save(path, compression="tiff_adobe_deflate")
+    return path
+
+
+def refusal(path, **settings):
+    words = [word for name, value in settings.items() for word in ("--set", f"{name}={value}")]
+    result = subprocess.run([BIN / "lumivex-convert", *words, path, path.with_suffix(".out.bmp")], capture_output=True,
+                            timeout=60, env={"QT_QPA_PLATFORM": "offscreen"})
+    assert result.returncode == 1
+    return result.stderr.decode()
+
+
+@pytest.mark.parametrize("name, make, size", [
+    ("bilevel.png", bilevel_png, (20000, 20000)),
+    ("one-tile.j2k", one_tile_code_stream, (16000, 16000)),
+    ("wide-screen.gif", wide_screen_gif, (20000, 17500)),
+    ("bilevel.tif", deflated_tiff, (20000, 20000)),
+])
+def test_a_small_file_cannot_claim_a_huge_picture(tmp_path, name, make, size):
+    path = make(tmp_path / name, *size)
+    assert path.stat().st_size < 400_000
+    assert refusal(path) == (f"The picture of {size[0]} x {size[1]} pixels is larger than the limit of "
+                             f"{DEFAULT_LIMIT} pixels\n")
+
+
+def test_the_limit_is_a_setting(tmp_path):
+    path = bilevel_png(tmp_path / "small.png", 100, 100)
+    assert refusal(path, IEMaxImagePixels=9999) == "The picture of 100 x 100 pixels is larger than the limit of 9999 pixels\n"
+    assert ours(path, IEMaxImagePixels=10000).shape == (100, 100, 4)
+    assert convert(path, tmp_path / "out.png", get=["IEMaxImagePixels"]) == {"IEMaxImagePixels": DEFAULT_LIMIT}
+
+
+@pytest.mark.parametrize("width, height", [(16, 2_000_000_000), (65535, -65535), (0, 48)])
+def test_a_video_of_an_impossible_frame_size_is_refused_at_once(tmp_path, width, height):
+    path = tmp_path / "film.avi"
+    run("ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=32x24:rate=5:duration=1", "-c:v", "mpeg4", path)
+    data = bytearray(path.read_bytes())
+    header = data.index(b"strf") + 8
+    struct.pack_into("<ii", data, header + 4, width, height)
+    path.write_bytes(data)
+    # Before the graph was asked, it was left to time out.
+    result = subprocess.run([BIN / "lumivex-convert", path, tmp_path / "out.bmp"], capture_output=True, timeout=5,
+                            env={"QT_QPA_PLATFORM": "offscreen"})
+    assert (result.returncode, result.stderr) == (1, f"Cannot load {path}\n".encode())
