@@ -218,23 +218,6 @@ def conversions():
 
 CONVERSIONS = conversions()
 
-# Faults that are being mended elsewhere; each cell passes once its mend is in.
-PALETTE_BITS = "the JPEG 2000 writer takes the bits of a palette's indexes for those of its colours"
-HD_PHOTO_ALPHA = "the HD Photo writer loses alpha"
-BMP_ALPHA = "the BMP writer writes alpha only when BMPAlphaChannel is set, and without an alpha mask in its header"
-KNOWN = {
-    **{(source, "JPEG 2000"): PALETTE_BITS for source in (
-        "two colours in 1 bit", "one colour in 1 bit", "grey palette of 2 bits", "grey palette of 4 bits",
-        "colour palette of 2 bits", "colour palette of 4 bits", "palette of 5 bits", "binary transparency")},
-    **{(source, "HD Photo"): HD_PHOTO_ALPHA for source in (
-        "palette with alpha levels", "grey with alpha", "grey with alpha 16", "RGB with alpha 8", "RGB with alpha 16",
-        "CMYK with alpha", "BMP with an alpha mask")},
-    **{(source, "BMP"): BMP_ALPHA for source in (
-        "palette with alpha levels", "grey with alpha", "grey with alpha 16", "RGB with alpha 8", "RGB with alpha 16",
-        "CMYK with alpha")},
-}
-
-
 def expected_after(change, picture):
     """The picture as a conversion leaves it; the others are judged by what they keep (see `check`)."""
     rgb, alpha = picture[..., :3], picture[..., 3:]
@@ -269,10 +252,7 @@ def check(actual, expected, counted, changes, tolerance):
         assert difference.max() <= max(tolerance, 0 if exact else 257)
 
 
-CELLS = [pytest.param(source, writer, id=f"{source} to {writer}",
-                      marks=[pytest.mark.xfail(strict=True, reason=KNOWN[source, writer])]
-                      if (source, writer) in KNOWN else [])
-         for source in KINDS for writer in WRITERS]
+CELLS = [pytest.param(source, writer, id=f"{source} to {writer}") for source in KINDS for writer in WRITERS]
 
 
 @pytest.mark.parametrize("source, writer", CELLS)
