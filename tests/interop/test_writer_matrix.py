@@ -166,6 +166,7 @@ WORDS = np.random.default_rng(1).integers(65536, size=(SIZE["height"], SIZE["wid
 LOOKUP = np.random.default_rng(2).integers(65536, size=(3, 646))
 EVERY_ENTRY = np.arange(24 * 32).reshape(24, 32) % 646  # a picture large enough for all of them
 KINDS = {
+    "black and white in 1 bit": kind(imagemagick(gray(2, **SIZE), "png", "-monochrome")),
     "two colours in 1 bit": kind(pillow_made(poster(2, **SIZE), "png", "P", bits=1)),
     "one colour in 1 bit": kind(pillow_made(one_colour(), "png", "P", bits=1)),
     "grey palette of 2 bits": kind(pillow_made(grays(0, 100, 200, 230), "png", "P", bits=2)),
