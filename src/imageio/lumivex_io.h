@@ -10,6 +10,7 @@
 #include "imagecore/library/languages.h"
 #include "imagecore/resample/resample_filter.h"
 #include "imageio/acquisition/twain_params.h"
+#include "imageio/download/url_download.h"
 #include "imageio/io_dialogs.h"
 #include "imageio/io_threads.h"
 #include "imageio/print_layout_params.h"
@@ -36,7 +37,7 @@ enum class SourceTextMode : std::uint8_t { PascalConstant, HexBytes, Base64, Asc
 
 // It works on one bitmap: its own, a caller's, a view's or an image control's. An operation answers through Aborting,
 // which is true when it failed or was stopped, and ends with DoFinishWork. A file that cannot be opened, created or
-// completed throws as well; a save that fails leaves the old file as it was.
+// completed throws as well, and so does a download that fails; a save that fails leaves the old file as it was.
 class TLumivexIO : public ParamsOwner {
 public:
     TLumivexIO();
@@ -57,6 +58,8 @@ public:
     QString ProxyAddress;
     QString ProxyUser;
     QString ProxyPassword;
+    std::int64_t DownloadMaxSize = kDefaultDownloadMaxSize;        // in bytes
+    int DownloadDeadline = int{kDefaultTransferDeadline.count()};  // in seconds, for the whole download
 
     TMsgLanguage MsgLanguage = msSystem;
     TFont PreviewFont;
@@ -111,7 +114,8 @@ public:
     virtual void LoadFromFile(const QString& fileName);        // by the name's extension
     virtual void LoadFromFileDetect(const QString& fileName);  // by content, else by extension
     virtual void LoadFromFileFormat(const QString& fileName, TIEFileFormatId fileType);
-    void LoadFromUrl(const QString& url);  // http, https or ftp; by content
+    // http, https or ftp; by content. A transfer that fails throws ETransferError, which says why.
+    void LoadFromUrl(const QString& url);
     virtual void LoadFromStream(TStream& stream);
     virtual void LoadFromStreamFormat(TStream& stream, TIEFileFormatId fileType);
     virtual void LoadFromBuffer(ByteView buffer, TIEFileFormatId fileType = kFormatUnknown);

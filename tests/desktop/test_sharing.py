@@ -2,6 +2,7 @@
 import ctypes
 import io
 import json
+import socket
 import stat
 import subprocess
 import sys
@@ -11,7 +12,8 @@ from urllib.parse import parse_qs, unquote, urlsplit
 import pytest
 from PIL import Image
 
-from photo_service import PICTURE_URL, PhotoService, refusal, reply, stall
+from loopback import WebServer
+from photo_service import PICTURE_URL, PhotoService, answering, redirect, refusal, reply, stall, trickle
 from programs import ROOT
 from quillomark import CANVAS_COLOR, Quillomark
 from virtual_desktop import wait_for
@@ -117,18 +119,53 @@ def test_the_address_reaches_the_clipboard_and_the_balloon_opens_only_web_addres
     assert app.files() == [] and not desktop.find_windows(PROGRESS)
 
 
-def test_each_failure_is_explained_and_leaves_no_file(desktop, service):
+def keep_on_clipboard(app, text):
+    path = app.desktop.home / "kept.txt"
+    path.write_text(text)
+    app.desktop.start("xclip", "-selection", "clipboard", "-quiet", "-in", path, stderr=subprocess.DEVNULL)
+    wait_for(lambda: app.clipboard("UTF8_STRING") == text.encode(), "the clipboard")
+
+
+def closed_port():
+    with socket.socket() as closed:
+        closed.bind(("127.0.0.1", 0))
+        return closed.getsockname()[1]
+
+
+def test_each_failure_is_explained_leaves_no_file_and_the_clipboard_as_it_was(desktop, service):
     app = Sharing(desktop, PBApiAddress=service.api.host)
-    for password, answers, message in [
-        ("another", {}, "Please check your settings!\nWrong password"),
-        (PASSWORD, {"album": b"<html>Maintenance<br></html>"}, "Please check your settings!"),
-        (PASSWORD, {"upload": refusal(5, "Album is full")}, "Upload aborted!\nAlbum is full"),
-    ]:
-        service.accounts["ann"], service.answers = password, answers
-        app.upload()
-        app.dismiss(message)
-        assert app.files() == [] and not desktop.find_windows(PROGRESS)
-    assert not app.clipboard("UTF8_STRING")
+    keep_on_clipboard(app, "kept")
+    with WebServer(lambda request: request.reply(reply(url=PICTURE_URL))) as elsewhere:
+        for password, answers, message in [
+            ("another", {}, "Please check your settings!\nWrong password"),
+            (PASSWORD, {"album": b"<html>Maintenance<br></html>"},
+             "Please check your settings!\nThe service's answer could not be read."),
+            (PASSWORD, {"upload": refusal(5, "Album is full")}, "Upload aborted!\nAlbum is full"),
+            (PASSWORD, {"upload": reply()}, "Upload aborted!\nThe service did not name the picture's address."),
+            (PASSWORD, {"upload": answering(reply(url=PICTURE_URL), 999)},
+             "Upload aborted!\nThe server answered with HTTP status 999."),
+            (PASSWORD, {"upload": redirect(302, elsewhere.url)},
+             "Upload aborted!\nThe server answered with HTTP status 302."),
+        ]:
+            service.accounts["ann"], service.answers = password, answers
+            app.upload()
+            app.dismiss(message)
+            assert app.files() == [] and not desktop.find_windows(PROGRESS)
+        assert elsewhere.requests == []
+    assert app.clipboard("UTF8_STRING") == b"kept"
+
+
+def test_a_refused_connection_and_a_trickling_server_are_named(desktop, service):
+    app = Sharing(desktop, PBApiAddress=f"127.0.0.1:{closed_port()}")
+    app.upload()
+    app.dismiss("Please check your settings!\nThe connection was refused.")
+    app.exit()
+
+    service.answers["upload"] = trickle
+    app = Sharing(desktop, PBApiAddress=service.api.host, PBDeadline=2)
+    app.upload()
+    app.dismiss("Upload aborted!\nThe time ran out.")
+    assert app.files() == [] and not desktop.find_windows(PROGRESS)
 
 
 def test_a_silent_server_can_be_cancelled_or_left_by_exit(desktop, service):

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
 #include <QRegularExpression>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <set>
 
 #include "imagecore/bitmap/bitmap.h"
@@ -39,69 +42,189 @@ QImage FrameAfter(TIETransitionType kind, std::initializer_list<int> steps, QSiz
     return composer.FrameBitmap.GetImage().copy();
 }
 
-int CountDifferences(const QImage& frame, const TBitmap& picture) {
-    const QImage expected = picture.GetImage();
-    int count = 0;
-    for (int y = 0; y < frame.height(); ++y) {
-        for (int x = 0; x < frame.width(); ++x) count += frame.pixel(x, y) != expected.pixel(x, y);
-    }
-    return count;
-}
-
 std::vector<TIETransitionType> PaintedKinds() {
     std::vector<TIETransitionType> kinds;
     for (int kind = iettNone + 1; kind < iettPanZoom; ++kind) kinds.push_back(TIETransitionType(kind));
     return kinds;
 }
 
-// Also where the frame cannot be cut into equal halves.
-class EveryKind : public testing::TestWithParam<QSize> {};
+// The kinds of the effect table reach 0 % at their first step; the frame composer paints the others by the step.
+bool GoesByPercentage(TIETransitionType kind) {
+    return FindEffect(kind)->Proc != nullptr;
+}
 
-TEST_P(EveryKind, LeadsFromTheStartPictureToTheEndPicture) {
-    const QSize size = GetParam();
-    const int area = size.width() * size.height();
-    const bool oddWidth = size.width() % 2 != 0;
-    const bool oddHeight = size.height() % 2 != 0;
-    std::map<TIETransitionType, int> leftOver{
-        {iettFadeOut, area},
-        {iettRightLeft2, size.height()},  // the line
-        {iettDownUp2, size.width()},
-        {iettPageFlipEffect2, size.height()},
-        {iettRandomPoints, area / 50},
-        {iettRandomBoxes, area / 20},
-        {iettSweepClockwise, area / 50},  // the last slice
-        {iettSweepCounterClockwise, area / 50},
+// Where a kind may still show the start picture at the end of a run; null where it may not anywhere.
+using Leftover = std::function<bool(QPoint pixel)>;
+
+// The last slice of a sweep stays closed: 3.6 degrees from straight up towards the side that the sweep reaches last.
+// Its pixels are those within a pixel of it, for its corners lie on whole pixels. `turn` is 1 clockwise, else -1.
+Leftover LastSlice(QSize size, int turn) {
+    const QPoint center(size.width() / 2, size.height() / 2);
+    const double angle = 3.6 * std::numbers::pi / 180;
+    const QPointF up(0, -1);
+    const QPointF last(-turn * std::sin(angle), -std::cos(angle));
+    const auto cross = [](QPointF a, QPointF b) { return a.x() * b.y() - a.y() * b.x(); };
+    const auto distanceToRay = [=](QPointF point, QPointF direction) {
+        const bool behind = QPointF::dotProduct(point, direction) <= 0;
+        return behind ? std::hypot(point.x(), point.y()) : std::abs(cross(point, direction));
     };
-    // Shreds that part in the middle leave its odd column or row.
-    const int column = oddWidth ? size.height() : 0;
-    const int row = oddHeight ? size.width() : 0;
-    for (const auto kind : {iettShreddedFromTopAndVerticalCenter, iettShreddedFromBottomAndVerticalCenter,
-                            iettShreddedInToVerticalCenter, iettShreddedOutFromVerticalCenter}) {
-        leftOver[kind] = column;
-    }
-    for (const auto kind : {iettShreddedFromHorizonAndLeft, iettShreddedFromHorizonAndRight, iettShreddedInToHorizon,
-                            iettShreddedOutFromHorizon}) {
-        leftOver[kind] = row;
-    }
-    leftOver[iettShreddedFromCenter] = leftOver[iettShreddedToCenter] = column + row;
+    return [=](QPoint pixel) {
+        const QPointF arm = QPointF(pixel - center) + QPointF(0.5, 0.5);
+        const bool inside = turn * cross(last, arm) >= 0 && turn * cross(arm, up) >= 0;
+        return inside || std::min(distanceToRay(arm, up), distanceToRay(arm, last)) <= 1;
+    };
+}
 
-    const std::set notOnStart{iettFadeIn, iettLeftRight2, iettUpDown2};
-    for (const TIETransitionType kind : PaintedKinds()) {
-        SCOPED_TRACE(FindEffect(kind)->Name);
-        EXPECT_EQ(CountDifferences(FrameAfter(kind, {0}, size), Chart(0, size)) != 0, notOnStart.contains(kind));
-        EXPECT_LE(CountDifferences(FrameAfter(kind, {0, 1024}, size), Chart(255, size)),
-                  leftOver.contains(kind) ? leftOver.at(kind) : 0);
+Leftover LeftoverOf(TIETransitionType kind, QSize size) {
+    const auto column = [](int x) { return [x](QPoint pixel) { return pixel.x() == x; }; };
+    const auto row = [](int y) { return [y](QPoint pixel) { return pixel.y() == y; }; };
+    const auto whole = [](QPoint) { return true; };
+    const int oddColumn = size.width() % 2 != 0 ? size.width() : -1;
+    const int oddRow = size.height() % 2 != 0 ? size.height() : -1;
+    // Shreds that part in the middle or meet there leave its odd column or row: the last one, or the middle one.
+    const auto middle = [](int odd) { return odd < 0 ? -1 : odd - 1; };
+    const auto meeting = [](int odd) { return odd < 0 ? -1 : odd / 2; };
+    switch (kind) {
+        case iettFadeOut: return whole;  // it ends on the background
+        case iettRightLeft2:
+        case iettPageFlipEffect2: return column(0);  // the line
+        case iettDownUp2: return row(0);
+        case iettRandomPoints:
+        case iettRandomBoxes: return whole;  // counted apart
+        case iettSweepClockwise: return LastSlice(size, 1);
+        case iettSweepCounterClockwise: return LastSlice(size, -1);
+        case iettShreddedFromTopAndVerticalCenter:
+        case iettShreddedFromBottomAndVerticalCenter:
+        case iettShreddedOutFromVerticalCenter: return column(middle(oddColumn));
+        case iettShreddedInToVerticalCenter: return column(meeting(oddColumn));
+        case iettShreddedFromHorizonAndLeft:
+        case iettShreddedFromHorizonAndRight:
+        case iettShreddedOutFromHorizon: return row(middle(oddRow));
+        case iettShreddedInToHorizon: return row(meeting(oddRow));
+        case iettShreddedFromCenter:
+            return [=](QPoint pixel) { return pixel.x() == middle(oddColumn) || pixel.y() == middle(oddRow); };
+        case iettShreddedToCenter:
+            return [=](QPoint pixel) { return pixel.x() == meeting(oddColumn) || pixel.y() == meeting(oddRow); };
+        default: return nullptr;
     }
 }
 
-TEST_P(EveryKind, PageFlipsBeginWithTheWholeStartPicture) {
-    const QSize size = GetParam();
-    for (const auto kind : {iettPageFlipEffect, iettPageFlipEffect2}) {
-        EXPECT_EQ(CountDifferences(FrameAfter(kind, {0, 1}, size), Chart(0, size)), 0) << FindEffect(kind)->Name;
+// The shreds and speckles jitter beyond their front, and the build-ups stretch a strip over the frame from the start.
+// The fade in begins on the background, and two wipes draw their line already.
+bool ShowsTheEndEarly(TIETransitionType kind) {
+    const QString name = FindEffect(kind)->Name;
+    return name.startsWith("Shredded") || name.startsWith("Speckled") || name.startsWith("Build up") ||
+           kind == iettFadeIn || kind == iettLeftRight2 || kind == iettUpDown2;
+}
+
+// The pixels of the frame that differ from the picture and are not `allowed` to.
+int CountStrayPixels(const TBitmap& frame, const TBitmap& picture, const Leftover& allowed = nullptr) {
+    int count = 0;
+    const int width = frame.GetWidth();
+    for (int y = 0; y < frame.GetHeight(); ++y) {
+        const auto* got = reinterpret_cast<const TRGB*>(frame.GetScanLine(y));
+        const auto* wanted = reinterpret_cast<const TRGB*>(picture.GetScanLine(y));
+        if (std::memcmp(got, wanted, width * sizeof(TRGB)) == 0) continue;
+        for (int x = 0; x < width; ++x) {
+            if (std::memcmp(&got[x], &wanted[x], sizeof(TRGB)) != 0 && !(allowed && allowed({x, y}))) ++count;
+        }
+    }
+    return count;
+}
+
+int CountDifferences(const TBitmap& frame, const TBitmap& picture) {
+    return CountStrayPixels(frame, picture);
+}
+
+// Lengths from 1 to 130, densely where they are small or near the divisors of the geometry; each meets a fifth of
+// the others, short and long ones of both parities. Then thin frames, frames of odd sides, and a few large enough to be
+// cut into several cells.
+std::vector<QSize> SampledSizes() {
+    const int lengths[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 13,  17,  19,  20,  21,  29, 39,
+                           40, 41, 48, 49, 50, 51, 59, 64, 79, 89, 99, 100, 101, 119, 121, 129, 130};
+    std::vector<QSize> sizes;
+    const int count = std::ssize(lengths);
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < count; ++j) {
+            if ((i + 2 * j) % 5 == 0) sizes.emplace_back(lengths[i], lengths[j]);
+        }
+    }
+    for (const QSize more :
+         {QSize(300, 19), QSize(19, 300), QSize(130, 19), QSize(19, 130), QSize(1, 99), QSize(99, 1), QSize(300, 2),
+          QSize(2, 300), QSize(17, 9), QSize(28, 100), QSize(100, 28), QSize(64, 48), QSize(130, 79), QSize(79, 130),
+          QSize(201, 120), QSize(121, 201), QSize(641, 479), QSize(1025, 3), QSize(3, 1025)}) {
+        sizes.push_back(more);
+    }
+    return sizes;
+}
+
+// What went wrong for one kind, size by size.
+struct Failures {
+    int Count = 0;
+    QStringList Examples;
+
+    void Add(QSize size, const char* run, int pixels) {
+        if (pixels == 0 || ++Count > 10) return;
+        Examples << QString("%1 x %2 %3: %4").arg(size.width()).arg(size.height()).arg(run).arg(pixels);
+    }
+    std::string Describe() const {
+        return QString("%1 cases, such as %2").arg(Count).arg(Examples.join("; ")).toStdString();
+    }
+};
+
+// Each size runs every kind in the given steps after 0 %, and once more in one jump when `steps` has more than one.
+void RunEveryKind(const std::vector<QSize>& sizes, const std::vector<int>& steps) {
+    std::map<TIETransitionType, Failures> early;
+    std::map<TIETransitionType, Failures> late;
+    for (const QSize size : sizes) {
+        FrameComposer composer(Chart(0, size), Chart(255, size));
+        const TBitmap& start = composer.StartBitmap;
+        const TBitmap& end = composer.EndBitmap;
+        for (const TIETransitionType kind : PaintedKinds()) {
+            const Leftover leftover = LeftoverOf(kind, size);
+            // 0 % is the first step of the effect table's kinds, and step 0 of the others.
+            composer.Paint(kind, 0, kBackground);
+            if (GoesByPercentage(kind)) composer.Paint(kind, 1, kBackground);
+            if (!ShowsTheEndEarly(kind)) early[kind].Add(size, "at 0 %", CountDifferences(composer.FrameBitmap, start));
+            for (const int step : steps) composer.Paint(kind, step, kBackground);
+            late[kind].Add(size, "in steps", CountStrayPixels(composer.FrameBitmap, end, leftover));
+            if (steps.size() == 1) continue;
+
+            composer.Paint(kind, 0, kBackground);
+            composer.Paint(kind, kLastTransitionStep, kBackground);
+            late[kind].Add(size, "in one jump", CountStrayPixels(composer.FrameBitmap, end, leftover));
+        }
+    }
+    for (const auto& [kind, failures] : early) {
+        EXPECT_EQ(failures.Count, 0) << FindEffect(kind)->Name << " changes the start picture in "
+                                     << failures.Describe();
+    }
+    for (const auto& [kind, failures] : late) {
+        EXPECT_EQ(failures.Count, 0) << FindEffect(kind)->Name << " leaves the start picture in "
+                                     << failures.Describe();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Transitions, EveryKind, testing::Values(kSize, QSize(121, 201), QSize(201, 120)));
+// At 0 % every kind shows the start picture and at 100 % the end picture, but for the few that cannot.
+TEST(Transitions, EveryKindLeadsFromTheStartPictureToTheEndPicture) {
+    RunEveryKind(SampledSizes(), {371, 1001, kLastTransitionStep});
+}
+
+TEST(Transitions, EveryKindLeadsToTheEndPictureOnALargeFrame) {
+    RunEveryKind({QSize(1920, 1080)}, {kLastTransitionStep});
+}
+
+// The points and boxes land at random, so a few places stay unhit.
+TEST(Transitions, RandomPointsAndBoxesCoverAlmostTheWholeFrame) {
+    for (const QSize size : {kSize, QSize(121, 201), QSize(201, 120)}) {
+        const int area = size.width() * size.height();
+        for (const auto& [kind, unhit] :
+             {std::pair(iettRandomPoints, area / 50), std::pair(iettRandomBoxes, area / 20)}) {
+            const TBitmap end = Chart(255, size);
+            EXPECT_LE(CountDifferences(TBitmap(FrameAfter(kind, {0, kLastTransitionStep}, size)), end), unhit);
+        }
+    }
+}
 
 TEST(Transitions, KindsDifferAfterThreeTenths) {
     std::map<QByteArray, std::vector<TIETransitionType>> kindsByFrame;
@@ -277,7 +400,7 @@ TEST(Transitions, RandomSquaresAreTheSameThroughoutARun) {
     composer.Paint(iettRandomBigBoxesEffect, 400, kBackground);
     const TBitmap first = composer.FrameBitmap;
     for (const int step : {200, 400}) composer.Paint(iettRandomBigBoxesEffect, step, kBackground);
-    EXPECT_EQ(CountDifferences(composer.FrameBitmap.GetImage(), first), 0);
+    EXPECT_EQ(CountDifferences(composer.FrameBitmap, first), 0);
 }
 
 TEST(Transitions, TinyFramesSurviveEveryKind) {

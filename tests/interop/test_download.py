@@ -1,8 +1,11 @@
 """Downloads from web, FTP and proxy servers on the loopback interface."""
 import base64
 import io
+import os
 import random
+import subprocess
 import threading
+import time
 
 import pytest
 from PIL import Image
@@ -31,6 +34,56 @@ def download(*arguments, **env):
 
 def assert_fails(url, **env):
     run(BIN / "download_url", url, status=1, env=env)
+
+
+def failure(*command, **env):
+    """(the line that a failing program writes on standard error, the seconds it took)"""
+    started = time.monotonic()
+    result = subprocess.run([str(word) for word in command], capture_output=True, timeout=30,
+                            env=os.environ | {"QT_QPA_PLATFORM": "offscreen"} | env)
+    assert result.returncode == 1, result.stdout
+    return result.stderr.decode().strip(), time.monotonic() - started
+
+
+def quietly(write):
+    """A reply for as long as the client reads it."""
+    def respond(request):
+        try:
+            write(request)
+        except OSError:
+            pass
+
+    return respond
+
+
+@quietly
+def trickling(request):
+    """Ten bytes a second, which keeps clear of the stall limit, and gives up after fifteen seconds."""
+    request.send_response(200)
+    request.send_header("Content-Length", len(PNG))
+    request.end_headers()
+    for byte in PNG[:150]:
+        if request.server.closing.wait(0.1):
+            return
+        request.wfile.write(bytes([byte]))
+        request.wfile.flush()
+
+
+@quietly
+def endless(request):
+    request.send_response(200)
+    request.end_headers()
+    while not request.server.closing.is_set():
+        request.wfile.write(bytes(65536))
+
+
+@quietly
+def claiming(request):
+    """Announces two gigabytes, and sends nothing."""
+    request.send_response(200)
+    request.send_header("Content-Length", 2 << 30)
+    request.end_headers()
+    request.server.closing.wait(20)
 
 
 def assert_loads(url, folder):
@@ -89,12 +142,37 @@ def test_a_stopped_download_leaves_the_picture_as_it_was(tmp_path):
         assert Image.open(tmp_path / "loaded.png").size == PICTURE.size
 
 
-@pytest.mark.parametrize("respond", [serving(headers={"Content-Length": len(PNG) + 1}), lambda request: None,
-                                     redirecting("file:///etc/passwd"), redirecting("/again")],
-                         ids=["cut off", "no reply", "to a file", "endless"])
-def test_a_broken_transfer_fails(respond):
+@pytest.mark.parametrize("respond, reason", [
+    (serving(headers={"Content-Length": len(PNG) + 1}), "The transfer was cut short."),
+    (lambda request: None, "The server closed the connection without an answer."),
+    (redirecting("file:///etc/passwd"), "A redirect led where no request may go."),
+    (redirecting("/again"), "There were too many redirects."),
+    (serving(headers={"X-Large": "x" * 300_000}), "The answer is too long."),
+], ids=["cut off", "no reply", "to a file", "endless", "huge header"])
+def test_a_broken_transfer_fails_and_says_why(respond, reason):
     with WebServer(respond) as server:
-        assert_fails(server.url + "/a.png")
+        assert failure(BIN / "download_url", server.url + "/a.png")[0] == reason
+
+
+def test_a_download_is_refused_beyond_its_size_limit_before_the_memory_runs_out(tmp_path):
+    with WebServer(claiming) as server:
+        line, seconds = failure(BIN / "lumivex-convert", "--set", "DownloadMaxSize=100000", server.url + "/",
+                                tmp_path / "none.png")
+        assert (line, seconds < 10) == ("The download is longer than its limit of 100000 bytes.", True)
+        assert failure(BIN / "download_url", server.url + "/")[0].endswith(f"limit of {512 << 20} bytes.")
+    with WebServer(endless) as server:
+        assert failure(BIN / "download_url", server.url + "/", MAX_SIZE="1000000")[0] == (
+            "The download is longer than its limit of 1000000 bytes.")
+    with WebServer(serving()) as server:
+        assert download(server.url + "/", MAX_SIZE=str(len(PNG)))[2] == PNG
+
+
+def test_a_trickling_server_is_given_up_at_the_deadline(tmp_path):
+    with WebServer(trickling) as server:
+        line, seconds = failure(BIN / "lumivex-convert", "--set", "DownloadDeadline=2", server.url + "/",
+                                tmp_path / "none.png")
+        assert (line, 2 <= seconds < 10) == ("The time ran out.", True)
+        assert failure(BIN / "download_url", server.url + "/", DEADLINE="1")[0] == "The time ran out."
 
 
 def test_ftp(tmp_path):
@@ -129,8 +207,9 @@ def test_ftp(tmp_path):
 def test_https_needs_a_trusted_certificate_for_that_host(tmp_path):
     right, wrong = make_certificate(tmp_path), make_certificate(tmp_path, "DNS:other.example")
     with WebServer(serving(), right) as server, WebServer(serving(), wrong) as impostor:
-        assert_fails(server.url + "/")
-        assert_fails(impostor.url + "/", SSL_CERT_FILE=str(wrong))
+        assert failure(BIN / "download_url", server.url + "/")[0] == "The server's certificate is not trusted."
+        assert failure(BIN / "download_url", impostor.url + "/", SSL_CERT_FILE=str(wrong))[0] == (
+            "The server's certificate names another host.")
         assert download(server.url + "/", SSL_CERT_FILE=str(right))[2] == PNG
 
 

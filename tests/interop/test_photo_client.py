@@ -2,18 +2,32 @@
 import io
 import json
 import random
+import socket
+import time
 from urllib.parse import unquote
 
 import pytest
 
 from loopback import WebServer, make_certificate
-from photo_service import PICTURE_URL, PhotoService, read_body, refusal, reply, stall
+from photo_service import PICTURE_URL, PhotoService, answering, read_body, redirect, refusal, reply, stall, trickle
 from programs import BIN, run
 
 AWKWARD = "a&b=?#%25+\"' \r\n/z"
 ACCOUNTS = {"ann": "secret", "bob": "hidden", AWKWARD: AWKWARD}
 LOGIN = ("login", "ann", "secret")
-DONE, FAILED, UPLOADED = [True, "", ""], [False, "", ""], [True, "", PICTURE_URL]
+DONE, UPLOADED = [True, "", ""], [True, "", PICTURE_URL]
+UNREADABLE = [False, "The service's answer could not be read.", ""]
+NO_SESSION = [False, "The service opened no session.", ""]
+TIME_RAN_OUT = [False, "The time ran out.", ""]
+
+
+def failed(reason):
+    return [False, reason, ""]
+
+
+def refused_with(number):
+    return failed(f"The server answered with HTTP status {number}.")
+
 PRINTABLE = "".join(map(chr, range(0x20, 0x7F)))
 # Each character of ASCII alone and all of them together, and text from beyond it, as names and as passwords.
 TABLE = {f"u{char}": char for char in PRINTABLE} | {
@@ -23,9 +37,10 @@ NESTED_ENTITIES = ("<!DOCTYPE r [<!ENTITY e0 ''>" + "".join(f"<!ENTITY e{n + 1} 
                    + "]><r><status>OK&e12;</status></r>")
 
 
-def client(address, *steps, patience=60, env=None):
+def client(address, *steps, patience=60, deadline=60, env=None):
     words = [word for step in steps for word in step]
-    return [json.loads(line) for line in run(BIN / "photo_client", address, patience, *words, env=env or {}).splitlines()]
+    output = run(BIN / "photo_client", address, patience, deadline, *words, env=env or {}, timeout=60)
+    return [json.loads(line) for line in output.splitlines()]
 
 
 @pytest.fixture
@@ -81,23 +96,33 @@ def test_it_signs_in_again_for_another_account_or_after_a_lost_connection(servic
     service.answers["album"] = lambda request: request.rfile.read(int(request.headers["Content-Length"]))
     other = ("login", "bob", "hidden")
     answers = client(service.api.host, LOGIN, LOGIN, ("login", "ann", "guess"), other, ("album", "A"), other)
-    assert answers == [DONE, DONE, [False, "Wrong password", ""], DONE, FAILED, DONE]
+    assert answers == [DONE, DONE, [False, "Wrong password", ""], DONE,
+                       failed("The server closed the connection without an answer."), DONE]
     assert service.steps == ["login", "login", "login", "album", "login"]
 
 
 @pytest.mark.parametrize("step, answer, expected", [
     ("album", refusal(116, "Exists"), DONE),
     ("album", refusal(107, "No"), [False, "No", ""]),
-    ("album", reply("Maybe"), FAILED),
+    ("album", reply("Maybe"), UNREADABLE),
     ("upload", refusal(107, "No", url="u"), [False, "No", ""]),
     ("upload", refusal(5, "Full"), [False, "Full", ""]),
     ("upload", refusal(5, "Scaled", url="u"), [True, "Scaled", "u"]),
-    ("upload", b"<html><body>Oops<p></body></html>", FAILED),
-    ("upload", b"<a>" * 10_000, FAILED),
-    ("upload", reply(url="u" * 100_000), FAILED),
-    ("upload", NESTED_ENTITIES.encode(), FAILED),
-    ("upload", NESTED_ENTITIES.encode("utf-16"), FAILED),
-], ids=range(11))
+    ("upload", b"<html><body>Oops<p></body></html>", UNREADABLE),
+    ("upload", b"<a>" * 10_000, UNREADABLE),
+    ("upload", reply(url="u" * 100_000), failed("The answer is too long.")),
+    ("upload", NESTED_ENTITIES.encode(), UNREADABLE),
+    ("upload", NESTED_ENTITIES.encode("utf-16"), UNREADABLE),
+    # A success without the picture's address, or under a status that is no success, is none.
+    ("upload", reply(), failed("The service did not name the picture's address.")),
+    ("upload", answering(reply(url=PICTURE_URL), 999), refused_with(999)),
+    ("upload", answering(reply(url=PICTURE_URL), 500), refused_with(500)),
+    ("album", answering(b"<html>Busy</html>", 503), refused_with(503)),
+    ("upload", answering(reply(url=PICTURE_URL), length=len(reply(url=PICTURE_URL)) + 10),
+     failed("The transfer was cut short.")),
+    ("upload", answering(reply(url=PICTURE_URL), headers={"X-Large": "x" * 300_000}),
+     failed("The answer is too long.")),
+], ids=range(17))
 def test_replies(service, upload, step, answer, expected):
     service.answers[step] = answer
     assert client(service.api.host, LOGIN, upload if step == "upload" else ("album", "A"))[1] == expected
@@ -106,7 +131,7 @@ def test_replies(service, upload, step, answer, expected):
 @pytest.mark.parametrize("change", [{"homeurl": ""}, {"subdomain": "host/path"}, {"subdomain": "ann@host"}])
 def test_an_incomplete_or_steering_session_is_refused(service, change):
     service.answers["login"] = service.session(**change)
-    assert client(service.api.host, LOGIN, ("album", "A")) == [FAILED, FAILED]
+    assert client(service.api.host, LOGIN, ("album", "A")) == [NO_SESSION, NO_SESSION]
 
 
 def test_a_reply_cannot_read_a_local_file(service, upload):
@@ -117,15 +142,21 @@ def test_a_reply_cannot_read_a_local_file(service, upload):
 
 def test_a_stalled_server_is_given_up(service):
     service.answers["login"] = stall
-    assert client(service.api.host, LOGIN, patience=1) == [FAILED]
+    assert client(service.api.host, LOGIN, patience=1) == [TIME_RAN_OUT]
 
 
-def redirect(status, location):
-    def answer(request):
-        read_body(request)
-        request.reply(status=status, headers={"Location": location})
+def test_a_trickling_server_is_given_up_at_the_deadline(service, upload):
+    service.answers["upload"] = trickle
+    started = time.monotonic()
+    assert client(service.api.host, LOGIN, upload, deadline=2) == [DONE, TIME_RAN_OUT]
+    assert time.monotonic() - started < 10
 
-    return answer
+
+def test_a_refused_connection_is_named():
+    with socket.socket() as closed:
+        closed.bind(("127.0.0.1", 0))
+        port = closed.getsockname()[1]
+    assert client(f"127.0.0.1:{port}", LOGIN) == [failed("The connection was refused.")]
 
 
 @pytest.mark.parametrize("status", [301, 302, 307, 308])
@@ -138,7 +169,7 @@ def test_a_login_redirected_to_another_host_sends_it_nothing_before_or_after_an_
             service.serve(request)
 
         service.answers["login"] = login
-        assert client(service.api.host, eve, LOGIN, upload, eve) == [FAILED, DONE, UPLOADED, FAILED]
+        assert client(service.api.host, eve, LOGIN, upload, eve) == [refused_with(status), DONE, UPLOADED, refused_with(status)]
         assert elsewhere.requests == []
 
 
@@ -154,20 +185,20 @@ def test_after_an_upload_a_login_redirected_on_its_own_host_is_followed_with_its
     assert service.steps == ["login", "upload", "login", "login"]
 
 
-@pytest.mark.parametrize("status, answer, methods", [(302, [True, "", "GET"], ["GET"]), (307, FAILED, [])])
-def test_only_the_upload_follows_a_redirect_and_it_sends_its_body_to_no_other_host(service, upload, status, answer,
-                                                                                   methods):
+@pytest.mark.parametrize("code", [301, 302, 303, 307])
+def test_no_request_follows_a_redirect_to_another_host_nor_takes_its_answer_for_an_upload(service, upload, code):
     def accept(request):
         request.reply(reply(url=request.command + read_body(request).decode()))
 
     with WebServer(accept) as elsewhere:
-        service.answers = {"album": redirect(302, elsewhere.url), "upload": redirect(status, elsewhere.url)}
-        assert client(service.api.host, LOGIN, ("album", "A"), upload) == [DONE, FAILED, answer]
-        assert [request.command for request in elsewhere.requests] == methods
+        service.answers = {"album": redirect(code, elsewhere.url), "upload": redirect(code, elsewhere.url)}
+        assert client(service.api.host, LOGIN, ("album", "A"), upload) == [DONE, refused_with(code), refused_with(code)]
+        assert elsewhere.requests == []
 
 
 @pytest.mark.parametrize("status", [301, 303, 307])
-@pytest.mark.parametrize("hops, answer", [(5, UPLOADED), (6, FAILED), (1000, FAILED)])
+@pytest.mark.parametrize("hops, answer", [(5, UPLOADED), (6, failed("There were too many redirects.")),
+                                          (1000, failed("There were too many redirects."))])
 def test_an_upload_follows_five_redirects_and_a_longer_chain_or_a_loop_fails(service, upload, status, hops, answer):
     def accept(request):
         read_body(request)
@@ -184,9 +215,13 @@ def test_an_upload_follows_five_redirects_and_a_longer_chain_or_a_loop_fails(ser
 
 
 def test_https_is_verified_and_used_for_every_request(upload, tmp_path):
-    certificate = make_certificate(tmp_path)
+    certificate, other = make_certificate(tmp_path), make_certificate(tmp_path, "DNS:other.example")
     with PhotoService(ACCOUNTS, certificate) as service:
-        assert client(service.api.url, LOGIN) == [FAILED]
+        assert client(service.api.url, LOGIN) == [failed("The server's certificate is not trusted.")]
+        with PhotoService(ACCOUNTS, other) as impostor:
+            assert client(impostor.api.url, LOGIN, env={"SSL_CERT_FILE": str(other)}) == [
+                failed("The server's certificate names another host.")]
+            assert impostor.steps == []
         assert service.steps == []
         answers = client(service.api.url, LOGIN, ("album", "A"), upload, env={"SSL_CERT_FILE": str(certificate)})
         assert answers == [DONE, DONE, UPLOADED]

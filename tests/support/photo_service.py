@@ -27,6 +27,40 @@ def stall(request):
     request.server.closing.wait()
 
 
+def trickle(request):
+    """Answers an upload at ten bytes a second, which keeps clear of the stall limit, and gives up after fifteen."""
+    read_body(request)
+    answer = reply(url=PICTURE_URL)
+    request.send_response(200)
+    request.send_header("Content-Length", len(answer))
+    request.end_headers()
+    try:
+        for byte in answer[:150]:
+            if request.server.closing.wait(0.1):
+                return
+            request.wfile.write(bytes([byte]))
+            request.wfile.flush()
+    except OSError:
+        pass
+
+
+def answering(body, status=200, length=None, headers=None):
+    """An answer with any status and headers, and with a length that need not be the body's."""
+    def answer(request):
+        read_body(request)
+        request.reply(body, status, ({"Content-Length": length} if length else {}) | (headers or {}))
+
+    return answer
+
+
+def redirect(status, location):
+    def answer(request):
+        read_body(request)
+        request.reply(status=status, headers={"Location": location})
+
+    return answer
+
+
 def step_of(request):
     path = request.path.partition("?")[0]
     return "login" if path.startswith("/login/") else "upload" if path.endswith("/upload") else "album"

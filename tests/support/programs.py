@@ -12,6 +12,6 @@ def run(*command, status=0, **options):
     words = [str(word) for word in command]
     env = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env |= {"QT_QPA_PLATFORM": "offscreen", "LC_ALL": "C.UTF-8"} | options.pop("env", {})
-    result = subprocess.run(words, capture_output=True, timeout=300, env=env, **options)
+    result = subprocess.run(words, capture_output=True, timeout=options.pop("timeout", 300), env=env, **options)
     assert result.returncode == status, f"{words} ended with {result.returncode}: {result.stderr.decode(errors='replace')}"
     return result.stdout

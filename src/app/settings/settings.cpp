@@ -102,6 +102,8 @@ Settings LoadSettings() {
     read("Upload", "PBSignUpAddress", settings.Upload.SignUpAddress);
     read("Upload", "PBConsumerKey", settings.Upload.ConsumerKey);
     read("Upload", "PBConsumerSigningKey", settings.Upload.ConsumerSigningKey);
+    read("Upload", "PBDeadline", settings.Upload.Deadline);
+    if (settings.Upload.Deadline < 1) settings.Upload.Deadline = UploadSettings().Deadline;
     settings.StartAutomatically = IsAutoStartOn();
     return settings;
 }

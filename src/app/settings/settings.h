@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/capture/capture_mode.h"
+#include "platform/http/transfer_options.h"
 
 namespace qm {
 
@@ -21,6 +22,7 @@ struct UploadSettings {
     QString SignUpAddress;                                            // "PBSignUpAddress"
     QString ConsumerKey = "631704928";                                // "PBConsumerKey"
     QString ConsumerSigningKey = "c07d93a1e85b4f26d0e2a7b9f4c1836e";  // "PBConsumerSigningKey"
+    int Deadline = int{kDefaultTransferDeadline.count()};             // "PBDeadline": seconds for each request
 
     friend bool operator==(const UploadSettings&, const UploadSettings&) = default;
 };

@@ -34,6 +34,7 @@ void TUploadThread::StartUpload(const QString& fileName) {
     if (Service().ApiHost().isEmpty()) return AskForAddress("API host", "PBApiAddress");
 
     photoBucket_.SetService(Service());
+    photoBucket_.Http.Timeouts.Deadline = std::chrono::seconds(account.Deadline);
     form_.Reset();
     CenterOverForm(owner_, form_);
     form_.showNormal();

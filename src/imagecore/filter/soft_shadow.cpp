@@ -89,9 +89,13 @@ void IEApplySoftShadow(TIEBitmap& bitmap, const SoftShadow& shadow, bool adaptSi
     Compose(bitmap, area, ownAlpha, shadow.Color, Fading(shadow.Intensity));
 }
 
+int IEObjectSoftShadowMargin(const SoftShadow& shadow) {
+    return Margin(shadow.Offset, shadow.Radius == 0 ? 2 : shadow.Radius);
+}
+
 int IEObjectSoftShadow(TIEBitmap& bitmap, int x1, int y1, int x2, int y2, const SoftShadow& shadow) {
     const bool quick = shadow.Radius == 0;
-    const int margin = Margin(shadow.Offset, quick ? 2 : shadow.Radius);
+    const int margin = IEObjectSoftShadowMargin(shadow);
     const auto around = [&](std::int64_t distance) {
         const TRect box{ClampInt(x1 - distance), ClampInt(y1 - distance), ClampInt(x2 + distance),
                         ClampInt(y2 + distance)};

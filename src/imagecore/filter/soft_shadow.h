@@ -22,7 +22,8 @@ void IEApplySoftShadow(TIEBitmap& bitmap, const SoftShadow& shadow, bool adaptSi
                        const TIEProgressEvent& progress = {});
 
 // The shadow of what lies in one inclusive rectangle. Radius 0 asks for a quick 3 x 3 blur. Returns how far beyond
-// the rectangle the shadow may reach.
+// the rectangle the shadow may reach, which is all that it reads and writes.
 int IEObjectSoftShadow(TIEBitmap& bitmap, int x1, int y1, int x2, int y2, const SoftShadow& shadow);
+int IEObjectSoftShadowMargin(const SoftShadow& shadow);
 
 }  // namespace qm

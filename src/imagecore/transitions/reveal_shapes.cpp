@@ -50,26 +50,36 @@ QRegion Wedge(const TransitionFrame& frame, Edge edge, int height, int halfBase)
     return Wedge(frame, edge, height, halfBase, halfBase);
 }
 
-// Four wedges whose tips meet in the middle of the frame at the end, even where it has no middle pixel.
-QRegion FourWedgesGrowing(const TransitionFrame& frame) {
-    const int left = frame.PW / 2;
-    const int top = frame.PH / 2;
-    const int right = SecondHalf(frame.PW);
-    const int bottom = SecondHalf(frame.PH);
+// Four wedges from the middles of the edges, `reach` long in all; their tips meet in the middle of the frame when it
+// is the frame's size, even where the frame has no middle pixel.
+QRegion FourWedges(const TransitionFrame& frame, QSize reach) {
+    const int left = reach.width() / 2;
+    const int top = reach.height() / 2;
+    const int right = SecondHalf(reach.width());
+    const int bottom = SecondHalf(reach.height());
     return Wedge(frame, Edge::Left, left, top, bottom) | Wedge(frame, Edge::Right, right, top, bottom) |
            Wedge(frame, Edge::Top, top, left, right) | Wedge(frame, Edge::Bottom, bottom, left, right);
 }
 
-QRegion FourWedges(const TransitionFrame& frame, int x, int y) {
-    return Wedge(frame, Edge::Left, x, y) | Wedge(frame, Edge::Right, x, y) | Wedge(frame, Edge::Top, y, x) |
-           Wedge(frame, Edge::Bottom, y, x);
+// The diamond whose corners touch the edges of `box` level with `center`.
+QRegion DiamondIn(const TRect& box, QPoint center) {
+    if (box.IsEmpty()) return {};
+    return IETransitionPolygonRegion(
+        {{box.Left, center.y()}, {center.x(), box.Top}, {box.Right, center.y()}, {center.x(), box.Bottom}});
 }
 
 QRegion DiamondAround(QPoint center, int halfWidth, int halfHeight) {
-    if (halfWidth <= 0 || halfHeight <= 0) return {};
-    const QPoint across(halfWidth, 0);
-    const QPoint down(0, halfHeight);
-    return IETransitionPolygonRegion({center - across, center - down, center + across, center + down});
+    return DiamondIn(Around(center, halfWidth, halfHeight), center);
+}
+
+// What has still to close on the middle of the frame: at first it reaches half the frame beyond each edge, at the
+// end it is gone. It is centred on the true middle, which lies between two pixels where a side is odd, so that
+// neither the near nor the far edge of the frame touches it at the start.
+TRect ClosingHole(const TransitionFrame& frame) {
+    if (frame.PW >= frame.W || frame.PH >= frame.H) return {};
+    const int x = SecondHalf(frame.W);
+    const int y = SecondHalf(frame.H);
+    return {frame.PW - x, frame.PH - y, frame.W + x - frame.PW, frame.H + y - frame.PH};
 }
 
 // Unites the shapes at the centres of the cells that tile `area`; a cell is twice `half` in size.
@@ -153,8 +163,9 @@ QRegion UnevenBlinds(const TransitionFrame& frame, Edge from) {
 
 QRegion Lattice(const TransitionFrame& frame, Edge from) {
     const Lane across(frame, !IsSideways(from));
-    const int half = across.Full / 20;
-    if (half == 0 || across.PartAcross == 0) return {};
+    // At least a pixel, or a thin frame would never be revealed.
+    const int half = std::max(across.Full / 20, 1);
+    if (across.PartAcross == 0) return {};
     const int open = MulDiv(half, frame.Percent, 100);
     TComplexRegion region;
     for (int middle = -half; middle < across.Full; middle += 3 * half) {
@@ -193,14 +204,18 @@ QRegion GrowingDiamonds(const TransitionFrame& frame) {
 }
 
 QRegion CornerTriangles(const TransitionFrame& frame) {
+    if (frame.W == 0 || frame.H == 0) return {};
     const int cells = std::max(MulDiv(std::max(frame.W, frame.H), frame.Density, 90) / 2, 1);
-    const int x = frame.PW / cells;
-    const int y = frame.PH / cells;
+    // At least a pixel on a thin frame, and where the cells do not divide the frame evenly, one more row and column
+    // covers the rest; the triangles grow to the size of a cell.
+    const QSize cell(std::max(frame.W / cells, 1), std::max(frame.H / cells, 1));
+    const int x = static_cast<int>(std::int64_t{frame.PW} * cell.width() / frame.W);
+    const int y = static_cast<int>(std::int64_t{frame.PH} * cell.height() / frame.H);
     const QRegion triangle = IETransitionTriangleRegion({-x, -y}, {x, -y}, {-x, y});
     TComplexRegion region;
-    for (int row = 0; row <= cells; ++row) {
-        for (int column = 0; column <= cells; ++column) {
-            region.Add(triangle.translated(column * (frame.W / cells), row * (frame.H / cells)));
+    for (int row = 0; row <= CeilDiv(frame.H, cell.height()); ++row) {
+        for (int column = 0; column <= CeilDiv(frame.W, cell.width()); ++column) {
+            region.Add(triangle.translated(column * cell.width(), row * cell.height()));
         }
     }
     return region.CreateRegion();
@@ -233,14 +248,16 @@ QRegion Circle(const TransitionFrame& frame, Flow flow) {
     if (flow == Flow::FromCenter) {
         return RoundRectRegion(Around(center, frame.PW, frame.PH), {9 * frame.PW / 5, 9 * frame.PH / 5});
     }
-    const TRect hole = Around(center, 2 * center.x() - frame.PW, 2 * center.y() - frame.PH);
-    return Outside(frame, RoundRectRegion(hole, {9 * (frame.W - frame.PW) / 5, 9 * (frame.H - frame.PH) / 5}));
+    return Outside(frame,
+                   RoundRectRegion(ClosingHole(frame), {9 * (frame.W - frame.PW) / 5, 9 * (frame.H - frame.PH) / 5}));
 }
 
 QRegion Sweep(const TransitionFrame& frame, Spin spin) {
     constexpr double kUp = -kPi / 2;
     const QPoint center = frame.Center();
-    const int radius = Ceil(std::hypot(center.x(), center.y()));
+    // Twice the way to the far corner: then only the two straight edges of the pie fall inside the frame, and neither
+    // the chords of its arc nor the rounding of their ends can cut a corner off.
+    const int radius = 2 * Ceil(std::hypot(SecondHalf(frame.W), SecondHalf(frame.H)));
     return IETransitionPieRegion(center, radius, kUp, kUp + TurnOf(frame, spin), frame.Percent);
 }
 
@@ -279,14 +296,14 @@ QRegion BowTie(const TransitionFrame& frame, Axis axis) {
 }
 
 QRegion DiagonalCross(const TransitionFrame& frame, Flow flow) {
-    if (flow == Flow::ToCenter) return FourWedgesGrowing(frame);
-    return Outside(frame, FourWedges(frame, (frame.W - frame.PW) / 2, (frame.H - frame.PH) / 2));
+    if (flow == Flow::ToCenter) return FourWedges(frame, ReachOf(frame));
+    return Outside(frame, FourWedges(frame, SizeOf(frame) - ReachOf(frame)));
 }
 
 QRegion Diamond(const TransitionFrame& frame, Flow flow) {
     const QPoint center = frame.Center();
     if (flow == Flow::FromCenter) return DiamondAround(center, frame.PW, frame.PH);
-    return Outside(frame, DiamondAround(center, 2 * center.x() - frame.PW, 2 * center.y() - frame.PH));
+    return Outside(frame, DiamondIn(ClosingHole(frame), center));
 }
 
 QRegion DiagonalBox(const TransitionFrame& frame) {
@@ -309,9 +326,11 @@ QRegion Zigzag(const TransitionFrame& frame, Axis axis) {
     const int shift = MulDiv(tooth, frame.Percent, 100);
     const int before = shift + lane.PartAcross / 2;
     const int after = shift + SecondHalf(lane.PartAcross);
+    // A tenth of the frame apart, or more where that would leave the far edge behind the last point.
+    const int spacing = std::max(lane.Full / 10, CeilDiv(lane.Full, kTeeth - 1));
     QPolygon outline;
     for (int k = 0; k < kTeeth; ++k) {
-        const int along = k * (lane.Full / 10);
+        const int along = k * spacing;
         const int middle = lane.Across / 2 + (k % 2 == 0 ? tooth : -tooth);
         outline.append(lane.Point(along, middle - before));
         outline.prepend(lane.Point(along, middle + after));

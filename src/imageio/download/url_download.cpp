@@ -12,8 +12,8 @@ constexpr std::size_t kBlockSize = 65536;
 
 }  // namespace
 
-bool DownloadUrl(const QString& url, TStream& stream, const ProxyServer& proxy, const TIEProgressEvent& onProgress,
-                 const std::atomic<bool>* abortFlag, QString& contentType) {
+bool DownloadUrl(const QString& url, TStream& stream, const ProxyServer& proxy, const FetchLimits& limits,
+                 const TIEProgressEvent& onProgress, const std::atomic<bool>* abortFlag, QString& contentType) {
     const std::optional<RemoteResource> resource = ParseUrl(url);
     if (!resource) return false;
     const bool isFtp = resource->Scheme == "ftp";
@@ -31,14 +31,10 @@ bool DownloadUrl(const QString& url, TStream& stream, const ProxyServer& proxy, 
         }
         return !isAborted();
     };
-    try {
-        const QString mediaType = FetchResource(*resource, proxy, "Mozilla/4.*", receive);
-        contentType = isFtp ? IEExtractFileExt(resource->Path, false).left(10) : mediaType.section('/', 1);
-        // What a stopped download left is part of a picture at most.
-        return !isAborted();
-    } catch (const ETransferError&) {
-        return false;
-    }
+    const QString mediaType = FetchResource(*resource, proxy, "Mozilla/4.*", limits, receive);
+    contentType = isFtp ? IEExtractFileExt(resource->Path, false).left(10) : mediaType.section('/', 1);
+    // What a stopped download left is part of a picture at most.
+    return !isAborted();
 }
 
 }  // namespace qm

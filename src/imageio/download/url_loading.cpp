@@ -10,11 +10,18 @@ void TLumivexIO::LoadFromUrl(const QString& url) {
     BeginWork();  // or the failure of the operation before would stop this one
     TMemoryStream stream;
     const ProxyServer proxy{ProxyAddress, {ProxyUser, ProxyPassword}};
+    const FetchLimits limits{.Timeouts = {.Deadline = std::chrono::seconds(DownloadDeadline)},
+                             .MaxSize = DownloadMaxSize};
     QString contentType;
-    if (!DownloadUrl(
-            url, stream, proxy, [this](int percent) { DoProgress(percent); }, &Aborting, contentType)) {
-        return FailAndFinish();
+    bool isWhole = false;
+    try {
+        isWhole = DownloadUrl(
+            url, stream, proxy, limits, [this](int percent) { DoProgress(percent); }, &Aborting, contentType);
+    } catch (...) {  // a transfer that failed, and memory that ran out
+        FailAndFinish();
+        throw;
     }
+    if (!isWhole) return FailAndFinish();
     stream.SetPosition(0);
     LoadFromStream(stream);
 }

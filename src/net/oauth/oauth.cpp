@@ -1,6 +1,7 @@
 #include "net/oauth/oauth.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "net/hash/hash_alg_unified.h"
 #include "net/hash/hmac.h"
@@ -9,16 +10,11 @@
 namespace qm {
 namespace {
 
-// Orders as a dictionary does: hyphens and apostrophes do not count, and marks come before digits and letters.
-std::vector<int> CollationKey(const QByteArray& line) {
-    std::vector<int> key;
-    for (const std::uint8_t byte : line.toLower()) {
-        if (byte == '-' || byte == '\'') continue;
-        const bool isMark = byte < 0x80 && !QChar::isLetterOrNumber(byte);
-        const bool isMathematical = byte == '+' || byte == '<' || byte == '=' || byte == '>';
-        key.push_back(byte + (isMathematical ? 0x100 : isMark ? 0 : 0x200));
-    }
-    return key;
+// A line is "name=value", with both encoded; an encoded name holds no "=".
+std::pair<QByteArray, QByteArray> NameAndValue(const QByteArray& line) {
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0) return {line, {}};
+    return {line.first(equals), line.sliced(equals + 1)};
 }
 
 // RFC 5849 3.4.1.2: the scheme and the host in lower case, without the port that the scheme implies.
@@ -87,26 +83,21 @@ void TOauth::ParseQuery(const QByteArray& text, ParameterList& list) {
     const QByteArray query = text.mid(text.indexOf('?') + 1);
     if (!query.contains('=')) return;
 
+    // A quote is a byte like any other: RFC 3986 gives it no meaning in a query.
     QByteArray item;
-    char openQuote = 0;
     for (const char byte : query) {
-        if (byte == '\r' || byte == '\n' || (byte == '&' && !openQuote)) {
+        if (byte == '\r' || byte == '\n' || byte == '&') {
             if (!item.isEmpty()) list += std::exchange(item, {});
-            openQuote = 0;
             continue;
-        }
-        if (byte == openQuote) {
-            openQuote = 0;
-        } else if (!openQuote && (byte == '"' || byte == '\'')) {
-            openQuote = byte;
         }
         if (byte != ' ' || !item.isEmpty()) item += byte;
     }
     if (!item.isEmpty()) list += item;
 }
 
+// RFC 5849 3.4.1.3.2: by name in the order of the bytes, and by value where names are alike.
 void OAuthSortParameters(ParameterList& list) {
-    std::ranges::sort(list, {}, CollationKey);
+    std::ranges::sort(list, {}, NameAndValue);
 }
 
 QByteArray OAuthJoinParameters(const ParameterList& list) {

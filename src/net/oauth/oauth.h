@@ -40,11 +40,11 @@ public:
     static SignedRequest SignRequest(const OAuthRequest& request);
     static SignatureBase BuildSignatureBase(const OAuthRequest& request);
 
-    // Appends the items after the first "?", or those of the whole text when it has none. Quotes protect an "&".
+    // Appends the items after the first "?", or those of the whole text when it has none, as they stand.
     static void ParseQuery(const QByteArray& text, ParameterList& list);
 };
 
-// By whole lines, without regard to case, and alike in every locale.
+// Of encoded lines: by the bytes of the names, then of the values, as the standard orders them.
 void OAuthSortParameters(ParameterList& list);
 QByteArray OAuthJoinParameters(const ParameterList& list);
 

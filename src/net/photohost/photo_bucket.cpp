@@ -17,6 +17,8 @@ constexpr char kAlbumExists[] = "116";
 constexpr char kUploadFailed[] = "107";
 constexpr int kBufferSize = 1024;
 constexpr int kMaxUploadRedirects = 5;
+constexpr char kNoSession[] = "The service opened no session.";
+constexpr char kNoAddress[] = "The service did not name the picture's address.";
 
 QByteArray Encoded(const QString& value) {
     return OAuthPercentEncode(value.toUtf8());
@@ -79,10 +81,15 @@ bool TPhotoBucket::Login(const QString& userName, const QString& password, QStri
     const SignedRequest request = Sign(path + "?password=" + Encoded(password));
     const ServiceReply reply =
         Post(service_.ApiHost(), path, FormBody(request), kFormContentType, RedirectScope::SameOrigin);
-    if (reply.IsException()) errorText = reply.Message;
-    if (!reply.IsOk()) return false;
+    if (!reply.IsOk()) {
+        errorText = reply.Reason();
+        return false;
+    }
     for (const QString& value : {reply.Token, reply.TokenSigningKey, reply.HomeUrl, reply.Subdomain}) {
-        if (value.isEmpty()) return false;
+        if (value.isEmpty()) {
+            errorText = kNoSession;
+            return false;
+        }
     }
     session_ = {true, userName, password, reply.Token, reply.TokenSigningKey, reply.Subdomain};
     return true;
@@ -93,9 +100,8 @@ bool TPhotoBucket::EnsureAlbum(const QString& albumName, QString& errorText) {
     const SignedRequest request = Sign(path + "?name=" + Encoded(albumName));
     const ServiceReply reply =
         Post(session_.Subdomain, path, FormBody(request), kFormContentType, RedirectScope::AnyOrigin);
-    if (!reply.IsException()) return reply.IsOk();
-    if (reply.Code == kAlbumExists) return true;
-    errorText = reply.Message;
+    if (reply.IsOk() || (reply.IsException() && reply.Code == kAlbumExists)) return true;
+    errorText = reply.Reason();
     return false;
 }
 
@@ -109,11 +115,16 @@ bool TPhotoBucket::UploadImage(const QString& filePath, const QString& albumName
     const MultipartForm form = UploadBody(Sign(target), filePath);
     const ServiceReply reply =
         Post(session_.Subdomain, target, form.Body(), form.ContentType(), RedirectScope::AnyOrigin);
+    // The service also reports, as exceptions, complaints about a picture that it has kept. Without its address the
+    // picture is lost to the user, whatever the service says.
+    const bool isKept = (reply.IsOk() || (reply.IsException() && reply.Code != kUploadFailed)) && !reply.Url.isEmpty();
+    if (!isKept) {
+        errorText = reply.IsOk() ? kNoAddress : reply.Reason();
+        return false;
+    }
     if (reply.IsException()) errorText = reply.Message;
-    // The service also reports, as exceptions, complaints about a picture that it has kept.
-    const bool isKept = reply.IsOk() || (reply.IsException() && reply.Code != kUploadFailed && !reply.Url.isEmpty());
-    if (isKept) imageUrl = reply.Url;
-    return isKept;
+    imageUrl = reply.Url;
+    return true;
 }
 
 void TPhotoBucket::OpenSignUpPage() const {
@@ -139,16 +150,18 @@ SignedRequest TPhotoBucket::Sign(const QByteArray& target) const {
 ServiceReply TPhotoBucket::Post(const QString& host, const QByteArray& target, const QByteArray& body,
                                 const QByteArray& contentType, RedirectScope scope) {
     // Without a host, the first word of the path would be taken for one.
-    if (host.isEmpty()) return {};
+    if (host.isEmpty()) return ServiceReply::Failed(kNoSession);
     try {
         return ServiceReply::Parse(Http.Post(UrlOn(host, target), body, contentType, scope));
     } catch (const EHttpProtocolError& error) {
-        return ServiceReply::Parse(error.Body);
-    } catch (const EHttpNotConnected&) {
+        // The service gives its refusals an error status, but never a success.
+        const ServiceReply refusal = ServiceReply::Parse(error.Body);
+        return refusal.IsException() ? refusal : ServiceReply::Failed(error.what());
+    } catch (const EHttpNotConnected& error) {
         session_.LoggedIn = false;
-        return {};
-    } catch (const ETransferError&) {
-        return {};
+        return ServiceReply::Failed(error.what());
+    } catch (const ETransferError& error) {
+        return ServiceReply::Failed(error.what());
     }
 }
 

@@ -22,8 +22,8 @@ struct PhotoService {
     friend bool operator==(const PhotoService&, const PhotoService&) = default;
 };
 
-// Each request blocks. A failure of the network answers false like a refusal, but `errorText` is written only when the
-// service itself gave a reason.
+// Each request blocks. A failure of the network answers false like a refusal, and `errorText` says why: in the
+// service's own words where it gave some.
 class TPhotoBucket {
 public:
     TPhotoBucket();

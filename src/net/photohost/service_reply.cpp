@@ -26,17 +26,21 @@ bool DeclaresEntities(QByteArray text) {
 
 ServiceReply ServiceReply::Parse(const QByteArray& text) {
     QDomDocument document;
-    if (text.size() > kMaxServiceReplySize || DeclaresEntities(text) || !document.setContent(text)) return {};
+    if (text.size() > kMaxServiceReplySize || DeclaresEntities(text) || !document.setContent(text)) {
+        return Failed(kUnreadable);
+    }
     const QDomElement root = document.documentElement();
     const QString subdomain = XmlNodeText(root, "content/subdomain");
-    return {.Status = XmlNodeText(root, "status"),
-            .Message = XmlNodeText(root, "message"),
-            .Code = XmlNodeText(root, "code"),
-            .Token = XmlNodeText(root, "content/oauth_token"),
-            .TokenSigningKey = XmlNodeText(root, "content/oauth_token_secret"),
-            .HomeUrl = XmlNodeText(root, "content/homeurl"),
-            .Subdomain = IsHostAndPort(subdomain) ? subdomain : QString(),
-            .Url = XmlNodeText(root, "content/url")};
+    ServiceReply reply{.Status = XmlNodeText(root, "status"),
+                       .Message = XmlNodeText(root, "message"),
+                       .Code = XmlNodeText(root, "code"),
+                       .Token = XmlNodeText(root, "content/oauth_token"),
+                       .TokenSigningKey = XmlNodeText(root, "content/oauth_token_secret"),
+                       .HomeUrl = XmlNodeText(root, "content/homeurl"),
+                       .Subdomain = IsHostAndPort(subdomain) ? subdomain : QString(),
+                       .Url = XmlNodeText(root, "content/url")};
+    if (!reply.IsOk() && !reply.IsException()) reply.Failure = kUnreadable;
+    return reply;
 }
 
 QString XmlNodeText(const QDomNode& node, const QString& path, const QString& defaultText) {

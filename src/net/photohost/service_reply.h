@@ -13,6 +13,8 @@ inline constexpr qsizetype kMaxServiceReplySize = 32 * 1024;
 
 // A missing element reads as empty, and so does every element of a text that is no XML.
 struct ServiceReply {
+    static constexpr char kUnreadable[] = "The service's answer could not be read.";
+
     QString Status;
     QString Message;
     QString Code;
@@ -21,12 +23,18 @@ struct ServiceReply {
     QString HomeUrl;
     QString Subdomain;  // empty unless IsHostAndPort
     QString Url;
+    QString Failure;  // why there is no answer that the service meant, in words for the user
 
-    // A document that declares entities counts as no XML.
+    // A document that declares entities counts as no XML. A text that is no XML, or whose status is neither "OK" nor
+    // "Exception", has kUnreadable as its Failure.
     static ServiceReply Parse(const QByteArray& text);
+    static ServiceReply Failed(const QString& reason) { return {.Failure = reason}; }
 
     bool IsOk() const { return Status == "OK"; }
     bool IsException() const { return Status == "Exception"; }
+    // What the user is told when the request did not do what it asked for: the service's own words, or why there are
+    // none.
+    QString Reason() const { return IsException() ? Message : Failure; }
 };
 
 // The text of the first element that a path such as "content/url" selects below the node.

@@ -1,11 +1,37 @@
 #include "platform/http/curl_transfer.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace qm::http {
 namespace {
 
 constexpr int kStepMilliseconds = 15;
+
+// libcurl's own texts are written for programmers; these are for the person who waits for the transfer.
+const char* FailureText(CURLcode result) {
+    switch (result) {
+        case CURLE_COULDNT_RESOLVE_HOST: return "The server's name is unknown.";
+        case CURLE_COULDNT_RESOLVE_PROXY: return "The proxy's name is unknown.";
+        case CURLE_COULDNT_CONNECT: return "The connection was refused.";
+        case CURLE_OPERATION_TIMEDOUT: return "The time ran out.";
+        case CURLE_SSL_CONNECT_ERROR: return "No secure connection could be made.";
+        case CURLE_PARTIAL_FILE: return "The transfer was cut short.";
+        case CURLE_GOT_NOTHING: return "The server closed the connection without an answer.";
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR: return "The connection broke off.";
+        case CURLE_WEIRD_SERVER_REPLY: return "The server's answer could not be understood.";
+        case CURLE_TOO_MANY_REDIRECTS: return "There were too many redirects.";
+        case CURLE_UNSUPPORTED_PROTOCOL: return "A redirect led where no request may go.";
+        case CURLE_FILESIZE_EXCEEDED:
+        case CURLE_OUT_OF_MEMORY: return "The answer is too long.";  // also for headers beyond libcurl's limit
+        case CURLE_LOGIN_DENIED: return "The login was refused.";
+        case CURLE_REMOTE_ACCESS_DENIED: return "The server refused access.";
+        case CURLE_REMOTE_FILE_NOT_FOUND: return "The server has no such file.";
+        default: return nullptr;
+    }
+}
 
 }  // namespace
 
@@ -28,6 +54,7 @@ CurlTransfer::CurlTransfer(const QByteArray& url, const char* protocols, const T
     Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, long{timeouts.Stall.count()});
     Set(CURLOPT_LOW_SPEED_TIME, long{timeouts.Stall.count()});
     Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Set(CURLOPT_TIMEOUT_MS, std::max<long>(long{timeouts.Deadline.count()}, 1));  // 0 would be none
     // The usual way to name other authorities than the system's, which libcurl leaves to its caller.
     if (const QByteArray trusted = qgetenv("SSL_CERT_FILE"); !trusted.isEmpty())
         Set(CURLOPT_CAINFO, trusted.constData());
@@ -67,8 +94,18 @@ CURLcode CurlTransfer::Run(const std::function<bool(const QByteArray&)>& proceed
     }
 }
 
-void CurlTransfer::Check(CURLcode result) {
-    if (result != CURLE_OK) throw ETransferError(Curl().EasyErrorText(result));
+void CurlTransfer::Check(CURLcode result) const {
+    if (result == CURLE_OK) return;
+    if (result == CURLE_PEER_FAILED_VERIFICATION) {
+        // Results of X.509 verification as OpenSSL numbers them. libcurl compares the names itself once the chain is
+        // trusted, and then reports "unspecified".
+        constexpr std::array kOtherName{0L, 1L, 62L, 64L};  // also X509_V_ERR_HOSTNAME_MISMATCH, _IP_ADDRESS_MISMATCH
+        const bool namesOther = std::ranges::count(kOtherName, Get<long>(CURLINFO_SSL_VERIFYRESULT)) > 0;
+        throw ETransferError(namesOther ? "The server's certificate names another host."
+                                        : "The server's certificate is not trusted.");
+    }
+    const char* text = FailureText(result);
+    throw ETransferError(text ? text : Curl().EasyErrorText(result));
 }
 
 std::size_t CurlTransfer::Receive(char* data, std::size_t, std::size_t size, void* transfer) noexcept {

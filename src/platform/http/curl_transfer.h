@@ -39,8 +39,8 @@ public:
     // does. When it answers false the result is CURLE_ABORTED_BY_CALLBACK.
     CURLcode Run(const std::function<bool(const QByteArray& received)>& proceed);
 
-    // Throws ETransferError for a failure.
-    static void Check(CURLcode result);
+    // Throws ETransferError for a failure, in words for the user.
+    void Check(CURLcode result) const;
 
 private:
     static void FreeList(curl_slist* list) { Curl().ListFree(list); }

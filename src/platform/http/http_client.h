@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -14,14 +15,17 @@ namespace qm {
 // The server answered, with a status that is no success.
 struct EHttpProtocolError : ETransferError {
     EHttpProtocolError(long status, QByteArray body)
-        : ETransferError(QString("HTTP status %1").arg(status)), Body(std::move(body)) {}
+        : ETransferError(QString("The server answered with HTTP status %1.").arg(status)),
+          Status(status),
+          Body(std::move(body)) {}
 
+    long Status;
     QByteArray Body;
 };
 
 // Either side hung up before there was an answer.
 struct EHttpNotConnected : ETransferError {
-    EHttpNotConnected() : ETransferError("Not connected") {}
+    explicit EHttpNotConnected(const QString& message = "The connection was closed.") : ETransferError(message) {}
 };
 
 class HttpClient {
@@ -30,7 +34,7 @@ public:
     int SendBufferSize = 32 * 1024;  // libcurl goes no lower than 16 KiB
     int MaxRedirects = 0;            // each one followed as FollowRedirect says
     qsizetype MaxReplySize = 16 * 1024 * 1024;
-    TransferTimeouts Timeouts;
+    TransferTimeouts Timeouts;  // the deadline for each Post, its redirects included
 
     // The sending of the request's body, in bytes.
     std::function<void(std::int64_t size)> OnWorkBegin;
@@ -51,7 +55,8 @@ private:
         QByteArray Location;  // absolute
     };
 
-    Answer Send(const HttpHop& request, const QByteArray& body, const QByteArray& contentType);
+    Answer Send(const HttpHop& request, const QByteArray& body, const QByteArray& contentType,
+                std::chrono::steady_clock::time_point deadline);
 
     bool isConnected_ = false;
 };

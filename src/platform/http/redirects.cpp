@@ -15,21 +15,18 @@ auto OriginOf(const QUrl& url) {
 
 std::optional<HttpHop> FollowRedirect(const HttpHop& from, long status, const QByteArray& location,
                                       RedirectScope scope) {
-    const bool keepsMethod = status == 307 || status == 308;
-    if (!keepsMethod && status != 301 && status != 302 && status != 303) return {};
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return {};
     const QUrl source(QString::fromUtf8(from.Url));
     const QUrl target(QString::fromUtf8(location));
     const QString scheme = target.scheme().toLower();
     if (!target.isValid() || target.host().isEmpty() || (scheme != "http" && scheme != "https")) return {};
     if (source.scheme().toLower() == "https" && scheme != "https") return {};
 
+    // A body goes to no server but the one it was meant for, and an answer from another one would be no answer to it.
     const bool isSameOrigin = OriginOf(source) == OriginOf(target);
-    if (!isSameOrigin && scope == RedirectScope::SameOrigin) return {};
-    // 303 asks for a GET, 307 and 308 for the same request again. A 301 or 302 repeats the POST on its own origin and
-    // becomes a GET elsewhere, as it does in browsers.
-    const bool sendsBody = from.SendsBody && (keepsMethod || (status != 303 && isSameOrigin));
-    if (sendsBody && !isSameOrigin) return {};
-    return HttpHop{location, sendsBody};
+    if (!isSameOrigin && (from.SendsBody || scope == RedirectScope::SameOrigin)) return {};
+    // 303 asks for a GET of the answer; the others for the same request again.
+    return HttpHop{location, from.SendsBody && status != 303};
 }
 
 }  // namespace qm

@@ -17,7 +17,8 @@ struct HttpHop {
 };
 
 // The next request that a redirect with `status` to `location` (an absolute address) asks for, or none where the
-// redirect is not to be followed. A body is sent again on its own origin alone, and no redirect leaves HTTPS.
+// redirect is not to be followed. A request with a body is followed on its own origin alone, and no redirect leaves
+// HTTPS.
 std::optional<HttpHop> FollowRedirect(const HttpHop& from, long status, const QByteArray& location,
                                       RedirectScope scope);
 

@@ -79,6 +79,15 @@ TEST_F(SettingsTest, KeysSetByHandAreUsedAndKept) {
     EXPECT_NE(LoadSettings().Upload.Password, "secret");
 }
 
+TEST_F(SettingsTest, AnUploadsDeadlineIsSetByHandAndIsNeverNone) {
+    EXPECT_EQ(LoadSettings().Upload.Deadline, 300);
+    const std::pair<const char*, int> cases[] = {{"7", 7}, {"0", 300}, {"-5", 300}, {"soon", 300}};
+    for (const auto& [text, seconds] : cases) {
+        SaveSettingsText(SettingsFilePath(), QString("[Upload]\nPBDeadline=%1\n").arg(text));
+        EXPECT_EQ(LoadSettings().Upload.Deadline, seconds) << text;
+    }
+}
+
 TEST_F(SettingsTest, EditorStateSurvivesTheRegistry) {
     EXPECT_EQ(LoadGuiSettings(), GuiSettings());
     GuiSettings changed{.FontName = "Arial=TA", .Bold = true, .Align = 2, .Foreground = clBtnFace, .NewWidth = "1e3"};

@@ -245,6 +245,27 @@ TEST_F(ObjectPainting, SupersamplingSmoothsWhereTheCanvasCannot) {
     EXPECT_LT(Gray(155, 55), 30);
 }
 
+// The buffer is prepared where an object drew the last time; one that reaches further is drawn again.
+TEST_F(ObjectPainting, AShadowedObjectLooksTheSameWhereverItDrewBefore) {
+    const ScopedValue plainCanvas(IEGdiplusAllowed, false);
+    AddSampleObjects(objects);
+    for (const int hobj : objects.DrawOrder()) objects[hobj].SoftShadow = {.Enabled = true, .Radius = 1};
+    for (const bool supersample : {false, true}) {
+        options.Supersample = supersample;
+        Draw();
+        const QImage settled = image;
+        const int count = layer.DrawnObjectCount;
+        for (const TRect before : {kNothingDrawn, TRect{5000, 5000, 5001, 5001}, TRect{}}) {
+            for (const int hobj : objects.DrawOrder()) objects[hobj].DrawnRect = before;
+            layer.DrawnObjectCount = 0;
+            Draw();
+            EXPECT_TRUE(image == settled) << supersample;
+            EXPECT_EQ(layer.DrawnObjectCount, count);
+        }
+        layer.DrawnObjectCount = 0;
+    }
+}
+
 TEST_F(ObjectPainting, APictureOfAnotherFormatKeepsFormatAndAlpha) {
     TIEBitmap gray(40, 40, ie8g);
     gray.Fill(200);

@@ -16,24 +16,10 @@
 #include "imagecore/rotate/rotate.h"
 #include "platform/scoped.h"
 #include "platform/system_info.h"
+#include "support/pixel_digest.h"
 
 namespace qm::processing_test {
 namespace {
-
-// FNV-1a over the size and the pixel bytes of every row, without the rows' padding.
-std::uint64_t Digest(const TIEBitmap& bitmap) {
-    std::uint64_t digest = 0xcbf29ce484222325;
-    const auto add = [&](std::uint8_t byte) { digest = (digest ^ byte) * 0x100000001b3; };
-    for (const int number : {bitmap.GetWidth(), bitmap.GetHeight(), bitmap.GetBitCount()}) {
-        for (int shift = 0; shift < 32; shift += 8) add(static_cast<std::uint8_t>(number >> shift));
-    }
-    const int rowBytes = (bitmap.GetWidth() * bitmap.GetBitCount() + 7) / 8;
-    for (int y = 0; y < bitmap.GetHeight(); ++y) {
-        const std::uint8_t* row = bitmap.GetScanLine(y);
-        for (int i = 0; i < rowBytes; ++i) add(row[i]);
-    }
-    return digest;
-}
 
 struct PinnedCase {
     std::string Name;

@@ -1,9 +1,11 @@
 // download_url URL [PROXY USER PASSWORD]
 //     Writes the resource to standard output, after a line with its content type and one with the progress reported.
+//     MAX_SIZE (bytes) and DEADLINE (seconds) in the environment lower the limits.
 // download_url --into PICTURE URL OUT
 //     Loads PICTURE, then loads URL over it, and saves what the component holds as OUT. Prints "aborted" when the
 //     second load failed.
-// With STOP in the environment, the first progress aborts the download. Exits with 1 when it fails.
+// With STOP in the environment, the first progress aborts the download. Exits with 1 when it fails, after a line on
+// standard error that says why, if it was told.
 #include <QGuiApplication>
 #include <QStringList>
 #include <iostream>
@@ -29,9 +31,19 @@ int Download(const QStringList& arguments) {
         aborting = IsStopping();
     };
 
+    FetchLimits limits{.MaxSize = kDefaultDownloadMaxSize};
+    if (qEnvironmentVariableIsSet("MAX_SIZE")) limits.MaxSize = qgetenv("MAX_SIZE").toLongLong();
+    if (qEnvironmentVariableIsSet("DEADLINE"))
+        limits.Timeouts.Deadline = std::chrono::seconds(qEnvironmentVariableIntValue("DEADLINE"));
+
     TMemoryStream stream;
     QString contentType;
-    if (!DownloadUrl(arguments.value(0), stream, proxy, onProgress, &aborting, contentType)) return 1;
+    try {
+        if (!DownloadUrl(arguments.value(0), stream, proxy, limits, onProgress, &aborting, contentType)) return 1;
+    } catch (const ETransferError& error) {
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
     std::cout << contentType.toStdString() << '\n' << progress << '\n' << AsChars(stream.Data());
     return 0;
 }
@@ -43,7 +55,11 @@ int LoadOver(const QString& picture, const QString& url, const QString& output) 
     io.OnProgress = [&io](int percent) {
         if (percent < 100 && IsStopping()) io.Aborting = true;
     };
-    io.LoadFromFile(url);
+    try {
+        io.LoadFromFile(url);
+    } catch (const ETransferError& error) {
+        std::cout << error.what() << '\n';
+    }
     if (io.Aborting) std::cout << "aborted\n";
     io.OnProgress = {};
     TLumivexIO(*io.GetIEBitmap()).SaveToFile(output);

@@ -124,6 +124,8 @@ std::map<QString, Property> PropertiesOf(TLumivexIO& io) {
         {"AutoRotate", WithSetter(params, &P::AutoRotate, &P::SetAutoRotate)},
         {"GetThumbnail", WithSetter(params, &P::GetThumbnail, &P::SetGetExifThumbnail)},
         {"AutoAdjustDPI", Variable(io.AutoAdjustDPI)},
+        {"DownloadMaxSize", Variable(io.DownloadMaxSize)},
+        {"DownloadDeadline", Variable(io.DownloadDeadline)},
         {"FilteredAdjustDPI", Variable(io.FilteredAdjustDPI)},
         {"IEColorManagement", Variable(IEColorManagement)},
         {"IECmykProfileConversion", Variable(IECmykProfileConversion)},

@@ -1,7 +1,7 @@
 // Runs requests of one photo client, and prints a line of JSON for each: [success, error text, image address].
 //
-//     photo_client API_ADDRESS STALL_SECONDS [login USER PASSWORD | album NAME | upload FILE ALBUM TITLE
-//     DESCRIPTION]...
+//     photo_client API_ADDRESS STALL_SECONDS DEADLINE_SECONDS [login USER PASSWORD | album NAME | upload FILE ALBUM
+//     TITLE DESCRIPTION]...
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,9 +15,10 @@ int main(int argc, char** argv) {
     const auto take = [&](int count) { return std::exchange(words, words.mid(count)); };
 
     qm::TPhotoBucket client;
-    const QStringList setup = take(2);
+    const QStringList setup = take(3);
     client.SetService({setup[0], {}, "631704928", "c07d93a1e85b4f26d0e2a7b9f4c1836e"});
     client.Http.Timeouts.Stall = std::chrono::seconds(setup[1].toInt());
+    client.Http.Timeouts.Deadline = std::chrono::seconds(setup[2].toInt());
     while (!words.isEmpty()) {
         bool success = false;
         QString error;

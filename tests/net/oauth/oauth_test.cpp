@@ -46,7 +46,7 @@ TEST(Oauth, SplitsAQuery) {
         {"http://h/p?flag&other", {}},
         {"a=1&&  b &c=?", {}},
         {"a=1&&  b \r\nc=", {"a=1", "b ", "c="}},
-        {"p?a='x&\"y'&b=?", {"a='x&\"y'", "b=?"}},
+        {"p?a='x&\"y'&b=?", {"a='x", "\"y'", "b=?"}},
     };
     for (const auto& [text, expected] : cases) {
         ParameterList list;

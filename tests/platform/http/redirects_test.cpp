@@ -23,10 +23,10 @@ TEST(Redirects, CarryABodyOnItsOwnOriginAloneAndALoginNowhereElse) {
         {307, "http://host.example/b", kSame, "POST"},
         {308, "http://host.example/b", kSame, "POST"},
         {303, "http://host.example/b", kAny, "GET"},
-        // Elsewhere a 301 or 302 becomes a GET; 307 and 308 would send the body again.
-        {301, "http://other.example/b", kAny, "GET"},
-        {302, "http://host.example:8080/b", kAny, "GET"},
-        {303, "http://other.example/b", kAny, "GET"},
+        // Elsewhere the body would go to another server, or be lost and another server's answer be taken for the reply.
+        {301, "http://other.example/b", kAny, "none"},
+        {302, "http://host.example:8080/b", kAny, "none"},
+        {303, "http://other.example/b", kAny, "none"},
         {307, "http://other.example/b", kAny, "none"},
         {308, "http://host.example:81/b", kAny, "none"},
         // A login goes to no other scheme, host or port at all.
@@ -52,10 +52,10 @@ TEST(Redirects, CarryABodyOnItsOwnOriginAloneAndALoginNowhereElse) {
 
 TEST(Redirects, NeverLeaveTlsAndKeepAGetAGet) {
     EXPECT_FALSE(FollowRedirect({"https://host.example/a"}, 302, "http://host.example/a", kAny));
-    EXPECT_TRUE(FollowRedirect({"http://host.example/a"}, 302, "https://other.example/a", kAny));
+    EXPECT_TRUE(FollowRedirect({"http://host.example/a", false}, 302, "https://other.example/a", kAny));
+    EXPECT_FALSE(FollowRedirect({"http://host.example/a", false}, 302, "https://other.example/a", kSame));
     const auto next = FollowRedirect({"http://host.example/a", false}, 307, "http://other.example/b", kAny);
-    ASSERT_TRUE(next);
-    EXPECT_FALSE(next->SendsBody);
+    EXPECT_TRUE(next && !next->SendsBody);
 }
 
 }  // namespace

@@ -39,6 +39,50 @@ void SwapColors(TIEVObjRecord* object, std::array<TColor, 4>& colors) {
     for (std::size_t i = 0; i < colors.size(); ++i) std::swap(*ColorsOf(*object)[i], colors[i]);
 }
 
+SoftShadow ShadowOf(const TIEVObjRecord& object, int factor) {
+    const TIEVSoftShadow& shadow = object.SoftShadow;
+    return {shadow.Radius * factor, QPoint(shadow.OffsetX, shadow.OffsetY) * factor, shadow.ShadowColor,
+            shadow.Intensity};
+}
+
+TRect Grown(const TRect& rect, std::int64_t by) {
+    return {ClampInt(rect.Left - by), ClampInt(rect.Top - by), ClampInt(rect.Right + by), ClampInt(rect.Bottom + by)};
+}
+
+bool Covers(const TRect& outer, const TRect& inner) {
+    return inner.IsEmpty() || inner.Intersected(outer) == inner;
+}
+
+// What the object drew, with its pen.
+TRect DirtyArea(const TIEVObjRecord& object, const TRect& bounds) {
+    if (object.DrawnRect == kNothingDrawn) return {};
+    const int pen = std::max(object.DrawnPenWidth, 1);
+    return WithLastPixel(object.DrawnRect).Inflated(pen, pen).Intersected(bounds);
+}
+
+// All of the buffer that merging the object reads: its drawing, its shadow's margin and, when the buffer is reduced,
+// the rest of the pixels that meet the same pixels of the destination.
+TRect MergedArea(const TIEVObjRecord& object, const TRect& bounds, int factor) {
+    TRect area = DirtyArea(object, bounds);
+    if (area.IsEmpty()) return {};
+    if (object.SoftShadow.Enabled) area = Grown(area, IEObjectSoftShadowMargin(ShadowOf(object, factor)));
+    return Scaled(Reduced(area.Intersected(bounds), factor), factor).Intersected(bounds);
+}
+
+// Where the object is likely to draw and to be merged from: its box with the reach of its pen, arrowheads and
+// shadow, and where it drew the last time, which holds text and labels that leave the box.
+TRect ExpectedArea(const TIEVObjRecord& object, const ObjectMapping& mapping, const TRect& bounds) {
+    TRect area = WithLastPixel(mapping.Corners(object));
+    if (object.DrawnRect != kNothingDrawn) area = area.United(WithLastPixel(object.DrawnRect));
+    const bool heads = object.BeginShape != iesNone || object.EndShape != iesNone;
+    const double headReach =
+        heads ? std::max(object.ShapeWidth, object.ShapeHeight) * std::max(mapping.ZoomX(), mapping.ZoomY()) : 0;
+    const int shadowReach = object.SoftShadow.Enabled ? IEObjectSoftShadowMargin(ShadowOf(object, mapping.Factor)) : 0;
+    const double reach =
+        std::min(headReach, 1e9) + mapping.GetZoomedPenWidth(object) + shadowReach + 2 * mapping.Factor;
+    return Grown(area, static_cast<std::int64_t>(reach)).Intersected(bounds);
+}
+
 }  // namespace
 
 void ObjectLayer::DrawObjectsToBitmap(ObjectStore& objects, int hobj, TBitmap& destination,
@@ -81,28 +125,49 @@ bool ObjectLayer::Draw(ObjectStore& objects, int hobj, const PaintTarget& target
     return result != DrawResult::Skipped;
 }
 
+// The buffer is prepared only where the object is expected to be merged from. A drawing that is merged from
+// beyond that, as after a change of zoom, is drawn again over the whole buffer.
 void ObjectLayer::DrawThroughBuffer(ObjectStore& objects, int hobj, TBitmap& destination,
                                     const ObjectPaintOptions& options) {
-    PrepareBuffer(objects[hobj], destination, options.Mapping);
-    if (!Draw(objects, hobj, {objBuffer_.GetTBitmap(), &objBuffer_}, options)) return;
-    const bool wroteOwnAlpha = objects[hobj].Kind == iokBitmap && objects.PictureOf(objects[hobj]);
-    if (!wroteOwnAlpha) DrawAlphaPass(objects, hobj, options);
+    const int factor = options.Mapping.Factor;
+    const TRect bounds = ResizeBuffer(destination.GetSize() * factor);
+    const auto mergedWithin = [&](const TRect& prepared) {
+        const TIEVObjRecord* object = objects.GetObjRecord(hobj);
+        return !object || Covers(prepared, MergedArea(*object, bounds, factor));
+    };
+    const int drawnBefore = DrawnObjectCount;
+    TRect prepared = ExpectedArea(objects[hobj], options.Mapping, bounds);
+    for (;; prepared = bounds) {
+        DrawnObjectCount = drawnBefore;
+        PrepareBuffer(objects[hobj], destination, options.Mapping, prepared);
+        if (!Draw(objects, hobj, {objBuffer_.GetTBitmap(), &objBuffer_}, options)) return;
+        if (!mergedWithin(prepared)) continue;
+        const bool wroteOwnAlpha = objects[hobj].Kind == iokBitmap && objects.PictureOf(objects[hobj]);
+        if (!wroteOwnAlpha) DrawAlphaPass(objects, hobj, options);
+        if (mergedWithin(prepared)) break;
+    }
     const TIEVObjRecord* object = objects.GetObjRecord(hobj);
-    if (object && object->DrawnRect != kNothingDrawn) MergeBuffer(*object, destination, options.Mapping.Factor);
+    if (object && object->DrawnRect != kNothingDrawn) MergeBuffer(*object, destination, factor);
 }
 
-// The pen's colour under the object keeps its smoothed edges from taking on any other.
-void ObjectLayer::PrepareBuffer(const TIEVObjRecord& object, TBitmap& destination, const ObjectMapping& mapping) {
-    const QSize size = destination.GetSize() * mapping.Factor;
+TRect ObjectLayer::ResizeBuffer(QSize size) {
     if (BoundsOf(objBuffer_).Size() != size) {
         objBuffer_.FreeImage();
         objBuffer_.SetLocation(ieTBitmap);
         objBuffer_.AllocateOrThrow(size.width(), size.height(), ie24RGB);
         objBuffer_.GetAlphaChannel()->SetLocation(ieTBitmap);
     }
-    objBuffer_.Fill(ColorToRGB(object.PenColor));
-    objBuffer_.GetAlphaChannel()->Fill(0);
-    objBuffer_.GetAlphaChannel()->Full = false;
+    return BoundsOf(objBuffer_);
+}
+
+// The pen's colour under the object keeps its smoothed edges from taking on any other.
+void ObjectLayer::PrepareBuffer(const TIEVObjRecord& object, TBitmap& destination, const ObjectMapping& mapping,
+                                const TRect& area) {
+    TIEBitmap& alpha = *objBuffer_.GetAlphaChannel();
+    alpha.Full = false;
+    if (area.IsEmpty()) return;
+    objBuffer_.FillRect(area.Left, area.Top, area.Right - 1, area.Bottom - 1, ColorToRGB(object.PenColor));
+    alpha.FillRect(area.Left, area.Top, area.Right - 1, area.Bottom - 1, 0);
 
     // A highlighter works on what lies under it.
     const TRect under = WithLastPixel(mapping.Corners(object)).Intersected(BoundsOf(objBuffer_));
@@ -123,13 +188,11 @@ void ObjectLayer::DrawAlphaPass(ObjectStore& objects, int hobj, const ObjectPain
 
 void ObjectLayer::MergeBuffer(const TIEVObjRecord& object, TBitmap& destination, int factor) {
     const TRect bounds = BoundsOf(objBuffer_);
-    const int pen = std::max(object.DrawnPenWidth, 1);
-    TRect dirty = WithLastPixel(object.DrawnRect).Inflated(pen, pen).Intersected(bounds);
+    TRect dirty = DirtyArea(object, bounds);
     if (dirty.IsEmpty()) return;
-    if (const TIEVSoftShadow& shadow = object.SoftShadow; shadow.Enabled) {
+    if (object.SoftShadow.Enabled) {
         const int margin = IEObjectSoftShadow(objBuffer_, dirty.Left, dirty.Top, dirty.Right - 1, dirty.Bottom - 1,
-                                              {shadow.Radius * factor, QPoint(shadow.OffsetX, shadow.OffsetY) * factor,
-                                               shadow.ShadowColor, shadow.Intensity});
+                                              ShadowOf(object, factor));
         dirty = dirty.Inflated(margin, margin).Intersected(bounds);
     }
     const TRect to = Reduced(dirty, factor);

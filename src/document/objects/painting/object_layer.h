@@ -21,7 +21,10 @@ public:
 private:
     bool Draw(ObjectStore& objects, int hobj, const PaintTarget& target, const ObjectPaintOptions& options);
     void DrawThroughBuffer(ObjectStore& objects, int hobj, TBitmap& destination, const ObjectPaintOptions& options);
-    void PrepareBuffer(const TIEVObjRecord& object, TBitmap& destination, const ObjectMapping& mapping);
+    // Of the given size, and answers its bounds.
+    TRect ResizeBuffer(QSize size);
+    void PrepareBuffer(const TIEVObjRecord& object, TBitmap& destination, const ObjectMapping& mapping,
+                       const TRect& area);
     void DrawAlphaPass(ObjectStore& objects, int hobj, const ObjectPaintOptions& options);
     void MergeBuffer(const TIEVObjRecord& object, TBitmap& destination, int factor);
 
