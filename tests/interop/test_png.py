@@ -141,8 +141,9 @@ def test_a_copy_keeps_the_colours_and_alpha_of_a_palette(tmp_path, copy, native)
     assert_same(pillow(target), pillow(source))
 
 
-def test_a_palette_of_16_bits_for_more_colours_than_a_palette_holds_gives_colour(tmp_path):
+@pytest.mark.parametrize("bits", [12, 16])
+def test_a_deep_palette_for_more_colours_than_a_palette_holds_gives_colour(tmp_path, bits):
     source, target = save(photo(), tmp_path / "in.png"), tmp_path / "out.png"
-    convert(source, target, SamplesPerPixel=1, BitsPerSample=16)
+    convert(source, target, SamplesPerPixel=1, BitsPerSample=bits)
     assert target.read_bytes()[24:26] == bytes([8, RGB])
     assert_same(magick(target), photo())

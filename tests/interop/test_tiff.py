@@ -442,7 +442,8 @@ def test_inks_keep_their_alpha(tmp_path, settings):
     assert_same(magick(target), magick(source), tolerance)
 
 
-def test_a_palette_of_16_bits_for_more_colours_than_a_palette_holds_gives_colour(tmp_path):
-    target = written(tmp_path, photo(), SamplesPerPixel=1, BitsPerSample=16)
+@pytest.mark.parametrize("bits", [12, 16])
+def test_a_deep_palette_for_more_colours_than_a_palette_holds_gives_colour(tmp_path, bits):
+    target = written(tmp_path, photo(), SamplesPerPixel=1, BitsPerSample=bits)
     assert (tags(target)[262], tags(target)[258]) == (2, (8, 8, 8))
     assert_same(libtiff(target), photo())

@@ -86,6 +86,10 @@ bool HasTransparency(const TIEBitmap& bitmap) {
 void NormaliseSamples(const TIEBitmap& bitmap, TIOParamsVals& params) {
     Option& option = params.TIFFCompression;
     const Kind kind = params.TIFFPhotometric;
+    // A deep palette for more colours than one holds can only be colour.
+    if (params.SamplesPerPixel == 1 && WantsMoreThanAPalette(bitmap, params.BitsPerSample)) {
+        SetSamples(params, 3, 8, Kind::RGB);
+    }
     if (params.SamplesPerPixel == 1) params.BitsPerSample = SingleSampleBits(bitmap, params.BitsPerSample);
     // Only colour pages carry alpha, and a fax page cannot.
     if (params.SamplesPerPixel == 1 && HasTransparency(bitmap) && !FaxCodingOf(option)) {
@@ -94,9 +98,6 @@ void NormaliseSamples(const TIEBitmap& bitmap, TIOParamsVals& params) {
     if (WantsBilevel(params)) {
         if (kind != Kind::WhiteIsZero && kind != Kind::Palette) params.TIFFPhotometric = Kind::BlackIsZero;
         return;
-    }
-    if (WantsSingleSample(params) && WantsMoreThanAPalette(bitmap, params.BitsPerSample)) {
-        SetSamples(params, 3, 8, Kind::RGB);
     }
     if (WantsSingleSample(params) && option != Option::LZW && option != Option::PackBits && option != Option::Zip) {
         option = Option::Uncompressed;
