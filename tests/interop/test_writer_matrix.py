@@ -11,7 +11,7 @@ from PIL import Image
 from pictures import gray, photo, poster, save, with_alpha
 from programs import BIN, ROOT, run
 
-SIZE = dict(width=16, height=12)
+SIZE = dict(width=17, height=11)  # odd, so that rows of every depth are padded
 NATIVE = {"NativePixelFormat": True}
 # Inks kept as they are, and turned into colours as ImageMagick does, by arithmetic rather than through a profile.
 INKS = NATIVE | {"IECmykProfileConversion": False}
