@@ -139,3 +139,11 @@ def test_a_copy_keeps_the_colours_and_alpha_of_a_palette(tmp_path, copy, native)
     convert(source, target, NativePixelFormat=native)
     assert header(target)[:2] == expected
     assert_same(pillow(target), pillow(source))
+
+
+@pytest.mark.parametrize("bits", [12, 16])
+def test_a_deep_palette_for_more_colours_than_a_palette_holds_gives_colour(tmp_path, bits):
+    source, target = save(photo(), tmp_path / "in.png"), tmp_path / "out.png"
+    convert(source, target, SamplesPerPixel=1, BitsPerSample=bits)
+    assert target.read_bytes()[24:26] == bytes([8, RGB])
+    assert_same(magick(target), photo())

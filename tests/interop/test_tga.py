@@ -4,7 +4,7 @@ import struct
 import numpy as np
 import pytest
 
-from pictures import assert_same, convert, gray, magick, ours, photo, pillow, poster, save, with_alpha
+from pictures import assert_same, convert, gray, magick, ours, photo, poster, save, with_alpha
 from programs import run
 
 SIGNATURE = b"TRUEVISION-XFILE.\0"
@@ -67,7 +67,9 @@ def test_alpha_of_the_colour_map_and_alpha_that_is_all_zero(tmp_path):
 
 
 @pytest.mark.parametrize("pixels, settings, expected", [
-    (gray(2), dict(BitsPerSample=1, SamplesPerPixel=1), (3, 1)),
+    # Other programs know no 1-bit pixels: two colours become a colour map of two entries.
+    (gray(2), dict(BitsPerSample=1, SamplesPerPixel=1), (1, 8)),
+    (poster(2), dict(BitsPerSample=1, SamplesPerPixel=1), (1, 8)),
     (poster(16), dict(BitsPerSample=4, SamplesPerPixel=1), (1, 8)),
     (poster(200, width=301), dict(BitsPerSample=8, SamplesPerPixel=1), (9, 8)),
     (gray(), dict(BitsPerSample=8, SamplesPerPixel=1, TGAGrayLevel=True), (11, 8)),
@@ -83,7 +85,7 @@ def test_others_read_what_we_write(tmp_path, pixels, settings, expected):
     target = tmp_path / "out.tga"
     convert(save(pixels, tmp_path / "in.png"), target, **settings)
     assert kind(target) == expected
-    assert_same(pillow(target) if expected[1] == 1 else magick(target), pixels)
+    assert_same(magick(target), pixels)
     assert_same(ours(target), pixels)
     assert target.read_bytes()[-27] == (3 if expected[1] == 32 else 0)  # the attributes type
 

@@ -419,3 +419,31 @@ def test_two_colours_from_another_format_make_a_palette_page(tmp_path):
     convert(tmp_path / "in.png", tmp_path / "out.tif")
     assert (tags(tmp_path / "out.tif")[262], tags(tmp_path / "out.tif")[258]) == (3, (1,))
     assert_same(libtiff(tmp_path / "out.tif"), pillow(tmp_path / "in.png"))
+
+
+@pytest.mark.parametrize("bits", range(2, 8))
+def test_grey_levels_that_samples_of_few_bits_miss_are_kept_as_a_palette(tmp_path, bits):
+    levels = np.array([0, 100, 200, 230] if bits < 4 else range(3, 250, 25), np.uint8)
+    pixels = np.dstack([np.resize(levels, (HEIGHT, WIDTH))] * 3)
+    target = written(tmp_path, pixels, BitsPerSample=bits, SamplesPerPixel=1)
+    # Other readers know one sample of 1, 2, 4 or 8 bits only.
+    assert tags(target)[258] == ({2: 2, 3: 4, 4: 4}.get(bits, 8),)
+    assert_same(pillow(target), pixels)
+    assert_same(libtiff(target), pixels)
+
+
+@pytest.mark.parametrize("settings", [ARITHMETIC_INKS, ARITHMETIC_INKS | {"NativePixelFormat": True}])
+def test_inks_keep_their_alpha(tmp_path, settings):
+    source, target = tmp_path / "in.tif", tmp_path / "out.tif"
+    run("convert", save(with_alpha(photo()), tmp_path / "in.png"), "-colorspace", "CMYK", source)
+    convert(source, target, **settings)
+    assert (tags(target)[262], tags(target)[277], tags(target)[338]) == (5, 5, (2,))
+    tolerance = 0 if settings.get("NativePixelFormat") else 3  # inks made colours and inks again
+    assert_same(magick(target), magick(source), tolerance)
+
+
+@pytest.mark.parametrize("bits", [12, 16])
+def test_a_deep_palette_for_more_colours_than_a_palette_holds_gives_colour(tmp_path, bits):
+    target = written(tmp_path, photo(), SamplesPerPixel=1, BitsPerSample=bits)
+    assert (tags(target)[262], tags(target)[258]) == (2, (8, 8, 8))
+    assert_same(libtiff(target), photo())

@@ -20,7 +20,7 @@ bool SavesAlpha(const TIEBitmap& bitmap, const TIOParamsVals& params) {
 int ChooseBitCount(const TIEBitmap& bitmap, const TIOParamsVals& params) {
     if (SavesAlpha(bitmap, params)) return 32;
     if (params.BitsPerSample == 1 || params.BitsPerSample == 4) return params.BitsPerSample;
-    if (params.SamplesPerPixel == 1) return 8;
+    if (params.SamplesPerPixel == 1 && !WantsMoreThanAPalette(bitmap, params.BitsPerSample)) return 8;
     return bitmap.HasAlphaChannel() ? 32 : 24;
 }
 

@@ -75,6 +75,15 @@ void IndexedImage::ReadRow(int y, ByteSpan indexes) const {
     }
 }
 
+bool WantsMoreThanAPalette(const TIEBitmap& bitmap, int bitsPerSample) {
+    if (bitsPerSample <= 8 || HasOnlyGrays(bitmap)) return false;
+    return std::ssize(IEFirstColors(*ConvertedImage(bitmap, {ie24RGB}), kPaletteEntries + 1)) > kPaletteEntries;
+}
+
+bool HasDeepSamples(const TIEBitmap& bitmap) {
+    return bitmap.GetPixelFormat() == ie16g || bitmap.GetPixelFormat() == ieRGB48;
+}
+
 bool HasOnlyGrays(const TIEBitmap& bitmap) {
     const TIEPixelFormat format = bitmap.GetPixelFormat();
     // IsGrayscale does not look at the pixels of these two.

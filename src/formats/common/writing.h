@@ -62,6 +62,13 @@ private:
     bool isGray_;
 };
 
+// Whether one sample of `bitsPerSample` asks for more than a palette holds of the picture: a palette keeps 8 bits of a
+// colour, so a deeper request for more colours than it has entries asks for colour.
+bool WantsMoreThanAPalette(const TIEBitmap& bitmap, int bitsPerSample);
+
+// Whether memory holds samples of 16 bits: ie16g and ieRGB48.
+bool HasDeepSamples(const TIEBitmap& bitmap);
+
 // Whether every pixel of a bitmap of any pixel format is grey.
 bool HasOnlyGrays(const TIEBitmap& bitmap);
 

@@ -9,6 +9,7 @@
 #include "imagecore/bitmap/bitmap_rows.h"
 #include "imagecore/bitmap/color_words.h"
 #include "imagecore/color/color_operations.h"
+#include "platform/arithmetic.h"
 
 namespace qm::png {
 namespace {
@@ -50,6 +51,47 @@ private:
     const TIEBitmap& bitmap_;
     std::vector<TRGB> colors_;
     std::vector<Sample> samples_;
+};
+
+// Samples of 16 bits as memory holds them, with an alpha channel of 8 bits widened to their range.
+class DeepRows final : public RowSource {
+public:
+    DeepRows(const TIEBitmap& bitmap, const TIEBitmap* alpha, bool asGray)
+        : bitmap_(bitmap),
+          alpha_(alpha),
+          asGray_(asGray),
+          samples_(CheckedSize(bitmap.GetWidth(), (asGray ? 1 : 3) + (alpha ? 1 : 0))) {
+        BitDepth = 16;
+        ColorType = asGray ? (alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
+                           : (alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
+    }
+
+    const std::uint8_t* Row(int y) override {
+        const std::uint8_t* opacity = alpha_ ? alpha_->GetScanLine(y) : nullptr;
+        std::uint16_t* out = samples_.data();
+        for (int x = 0; x < bitmap_.GetWidth(); ++x) {
+            // Colours go blue first, as libpng is told to swap them back.
+            const TRGB48 color = bitmap_.GetPixelFormat() == ieRGB48 ? bitmap_.Row<TRGB48>(y)[x] : Gray(y, x);
+            if (asGray_) {
+                *out++ = color.R;
+            } else {
+                out = std::ranges::copy(std::array{color.B, color.G, color.R}, out).out;
+            }
+            if (opacity) *out++ = opacity[x] * 257;
+        }
+        return reinterpret_cast<const std::uint8_t*>(samples_.data());
+    }
+
+private:
+    TRGB48 Gray(int y, int x) const {
+        const std::uint16_t level = bitmap_.Row<std::uint16_t>(y)[x];
+        return {level, level, level};
+    }
+
+    const TIEBitmap& bitmap_;
+    const TIEBitmap* alpha_;
+    bool asGray_;
+    std::vector<std::uint16_t> samples_;
 };
 
 // Each entry has an opacity of its own, so a picture of no more pairs of colour and opacity than a palette holds keeps
@@ -166,13 +208,26 @@ private:
 std::unique_ptr<RowSource> ChooseRowSource(const TIEBitmap& bitmap, TIOParamsVals& params) {
     const TIEBitmap* alpha = bitmap.GetAlphaChannel();
     if (alpha && alpha->Full) alpha = nullptr;
-    if (params.SamplesPerPixel != 1) return std::make_unique<ColorRows>(bitmap, alpha, params.BitsPerSample == 1);
-    if (params.BitsPerSample == 1 && !alpha) return std::make_unique<BilevelRows>(bitmap, params.PNGBackground);
+    const int bits = params.BitsPerSample;
+    // Samples of 16 bits in memory stay so unless fewer are asked for; more, such as the 12 of a medical picture, is
+    // a depth that PNG has not.
+    if (HasDeepSamples(bitmap) && bits > 8) {
+        const bool asGray = params.SamplesPerPixel == 1 && HasOnlyGrays(bitmap);
+        params.BitsPerSample = 16;
+        params.SamplesPerPixel = (asGray ? 1 : 3) + (alpha ? 1 : 0);
+        return std::make_unique<DeepRows>(bitmap, alpha, asGray);
+    }
+    if (params.SamplesPerPixel != 1) return std::make_unique<ColorRows>(bitmap, alpha, bits == 1);
+    if (bits == 1 && !alpha) return std::make_unique<BilevelRows>(bitmap, params.PNGBackground);
 
     const bool isGray = !alpha && HasOnlyGrays(bitmap);
-    if (isGray && params.BitsPerSample == 16) return std::make_unique<GrayRows<std::uint16_t>>(bitmap);
+    if (isGray && bits == 16) return std::make_unique<GrayRows<std::uint16_t>>(bitmap);
     params.BitsPerSample = 8;
     if (isGray) return std::make_unique<GrayRows<std::uint8_t>>(bitmap);
+    if (!alpha && WantsMoreThanAPalette(bitmap, bits)) {
+        params.SamplesPerPixel = 3;
+        return std::make_unique<ColorRows>(bitmap, alpha, false);
+    }
     if (alpha) {
         auto exact = std::make_unique<TranslucentPaletteRows>(bitmap, *alpha, params.PNGBackground);
         if (exact->Fits()) return exact;

@@ -90,7 +90,8 @@ void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params,
         }
     };
     const TIEPixelFormat format = bitmap.GetPixelFormat();
-    const bool isWide = params.BitsPerSample == 16;
+    // A depth that the format has not, such as the 12 bits of a medical picture, takes words.
+    const bool isWide = params.BitsPerSample > 8;
 
     if (bitmap.IsEmpty()) return progress.Abort();
     if (format == ie1g) return write(kBitmap, bitmap);
@@ -99,8 +100,9 @@ void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params,
         const BilevelImage image(bitmap);
         if (image.IsBlackAndWhite()) return write(kBitmap, image.Bitmap());
     }
+    // Grey of 16 bits keeps them whatever the samples asked for, as a greymap is all it has.
+    if (isWide && format == ie16g) return write(kDeepGraymap, bitmap);
     if (params.SamplesPerPixel == 1 && HasOnlyGrays(bitmap)) {
-        if (isWide && format == ie16g) return write(kDeepGraymap, bitmap);
         return write(isWide ? kWidenedGraymap : kGraymap, *ConvertedImage(bitmap, {ie24RGB}));
     }
     if (format == ieRGB48) return write(kDeepPixmap, bitmap);

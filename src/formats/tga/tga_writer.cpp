@@ -38,7 +38,7 @@ public:
           params_(params),
           progress_(progress) {}
 
-    void WriteBilevel(const TIEBitmap& image);
+    void WriteBilevel(const BilevelImage& image);
     void WriteIndexed(const IndexedImage& image);
     void WriteTrueColor(const TIEBitmap& image, const TIEBitmap* alpha);
 
@@ -87,9 +87,21 @@ void FileWriter::TgaWriteRows(const RowSource& row) {
     }
 }
 
-void FileWriter::WriteBilevel(const TIEBitmap& image) {
+// Other programs know no 1-bit pixels either, so the two colours become a colour map of two entries.
+void FileWriter::WriteBilevel(const BilevelImage& image) {
+    params_.BitsPerSample = 8;
     params_.TGACompressed = false;
-    WriteFile(ImageKind::Gray, 1, [&](int y) { return RowBytes(image, y); });
+    params_.ColorMap.assign(image.Palette.begin(), image.Palette.end());
+    const TIEBitmap& bits = image.Bitmap();
+    Bytes values(header_.Size.width());
+    WriteFile(
+        ImageKind::ColorMapped, 8,
+        [&](int y) {
+            const std::uint8_t* row = bits.GetScanLine(y);
+            for (std::size_t x = 0; x < values.size(); ++x) values[x] = (row[x / 8] >> (7 - x % 8)) & 1;
+            return ByteView(values);
+        },
+        image.Palette);
 }
 
 // Other programs know no 4-bit pixels, so an index takes a byte even where there are only 16 colours.
@@ -123,15 +135,17 @@ void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params,
     if (bitmap.IsEmpty() || std::max(bitmap.GetWidth(), bitmap.GetHeight()) > kLargestSide) return progress.Abort();
     FileWriter file(stream, bitmap.GetSize(), params, progress);
     const TIEBitmap* alpha = bitmap.GetMatchingAlphaChannel();
-    // Grey, bilevel and colour-mapped pixels have no room for the alpha channel: the colour map holds 24-bit entries.
-    if (params.SamplesPerPixel == 1 && alpha && !alpha->Full) {
+    // Grey, bilevel and colour-mapped pixels have no room for the alpha channel, as the colour map holds 24-bit
+    // entries, nor for more colours than a colour map has.
+    if (params.SamplesPerPixel == 1 &&
+        ((alpha && !alpha->Full) || WantsMoreThanAPalette(bitmap, params.BitsPerSample))) {
         params.BitsPerSample = 8;
         params.SamplesPerPixel = 4;
     }
     if (params.SamplesPerPixel != 1) {
         file.WriteTrueColor(*ConvertedImage(bitmap, {ie24RGB}), alpha);
     } else if (params.BitsPerSample == 1) {
-        file.WriteBilevel(BilevelImage(bitmap).Bitmap());
+        file.WriteBilevel(BilevelImage(bitmap));
     } else {
         file.WriteIndexed(IndexedImage(bitmap, params.BitsPerSample == 4 ? 16 : kPaletteEntries));
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "imagecore/bitmap/pixel_runs.h"
+#include "imagecore/color/black_white.h"
 #include "imagecore/color/pixel_run.h"
 #include "platform/arithmetic.h"
 
@@ -29,6 +30,25 @@ void SetSamples(TIOParamsVals& params, int samples, int bits, Kind kind) {
 
 bool IsGrayPicture(const TIEBitmap& bitmap) {
     return ConvertedImage(bitmap, {ie24RGB, ie1g, ie8g, ie8p, ie16g})->IsGrayscale();
+}
+
+// Whether samples of `bits` keep every level of a grey picture, or it has more levels than a palette of them holds, so
+// that only the fewer levels that were asked for can be kept.
+bool SuitsGraySamples(const TIEBitmap& bitmap, int bits) {
+    if (bits >= 8) return true;
+    const int levels = 1 << bits;
+    const std::vector<TRGB> grays = IEFirstColors(*ConvertedImage(bitmap, {ie24RGB}), levels + 1);
+    return std::ssize(grays) > levels ||
+           std::ranges::all_of(grays, [&](TRGB gray) { return gray.R * (levels - 1) % 255 == 0; });
+}
+
+// Other readers know single samples of 1, 2, 4, 8 and 16 bits only. A depth above 8 that a page cannot have, such
+// as the 12 bits of a medical picture, gives way to the depth in memory.
+int SingleSampleBits(const TIEBitmap& bitmap, int bits) {
+    if (bits == 3) return 4;
+    if (bits > 4 && bits < 8) return 8;
+    if (bits > 8 && bits != 16) return HasDeepSamples(bitmap) ? 16 : 8;
+    return bits;
 }
 
 std::optional<CcittCoding> FaxCodingOf(Option option) {
@@ -66,7 +86,12 @@ bool HasTransparency(const TIEBitmap& bitmap) {
 void NormaliseSamples(const TIEBitmap& bitmap, TIOParamsVals& params) {
     Option& option = params.TIFFCompression;
     const Kind kind = params.TIFFPhotometric;
-    // Only RGB pages carry alpha, and a fax page cannot.
+    // A deep palette for more colours than one holds can only be colour.
+    if (params.SamplesPerPixel == 1 && WantsMoreThanAPalette(bitmap, params.BitsPerSample)) {
+        SetSamples(params, 3, 8, Kind::RGB);
+    }
+    if (params.SamplesPerPixel == 1) params.BitsPerSample = SingleSampleBits(bitmap, params.BitsPerSample);
+    // Only colour pages carry alpha, and a fax page cannot.
     if (params.SamplesPerPixel == 1 && HasTransparency(bitmap) && !FaxCodingOf(option)) {
         SetSamples(params, 3, 8, Kind::RGB);
     }
@@ -87,7 +112,9 @@ void NormaliseSamples(const TIEBitmap& bitmap, TIOParamsVals& params) {
         SetSamples(params, 4, 8, Kind::CMYK);
     } else if (WantsSingleSample(params)) {
         const bool isGray = IsGrayPicture(bitmap);
-        params.TIFFPhotometric = isGray ? Kind::BlackIsZero : Kind::Palette;
+        // Grey levels that samples of fewer bits do not hold are kept as a palette of greys.
+        params.TIFFPhotometric =
+            isGray && SuitsGraySamples(bitmap, params.BitsPerSample) ? Kind::BlackIsZero : Kind::Palette;
         if (!isGray) params.BitsPerSample = std::min(params.BitsPerSample, 8);
     } else if (keepsKind && kind == Kind::CMYK) {
         SetSamples(params, 4, 8, kind);
@@ -174,22 +201,19 @@ void PagePlan::PlanSingleSample(int bits) {
 }
 
 void PagePlan::PlanColor(Kind wanted) {
-    if (wanted == Kind::CMYK) {
-        converted_.emplace(original_, std::initializer_list<TIEPixelFormat>{ie24RGB, ieCMYK});
-        Interpretation = Photometric::Cmyk;
-        SamplesPerPixel = 4;
-        return;
-    }
-    converted_.emplace(original_, std::initializer_list<TIEPixelFormat>{ie24RGB, ieRGB48});
+    const bool isCmyk = wanted == Kind::CMYK;
+    // Grey of 16 bits that comes here for its alpha keeps its depth in RGB.
+    const TIEPixelFormat color = HasDeepSamples(original_) && !isCmyk ? ieRGB48 : ie24RGB;
+    converted_.emplace(original_, std::initializer_list<TIEPixelFormat>{color, isCmyk ? ieCMYK : ieRGB48});
     if (wanted == Kind::CIELab) {
         Interpretation = Photometric::CieLab;
-    } else if (Image().GetPixelFormat() == ieRGB48) {
-        BitsPerSample = 16;
-    } else {
-        HasAlpha = HasTransparency(original_);
-        SamplesPerPixel = HasAlpha ? 4 : 3;
-        UsesPredictor = Coding == Compression::Lzw && !original_.GetMatchingAlphaChannel();
+        return;
     }
+    Interpretation = isCmyk ? Photometric::Cmyk : Photometric::Rgb;
+    BitsPerSample = Image().GetPixelFormat() == ieRGB48 ? 16 : 8;
+    HasAlpha = HasTransparency(original_);
+    SamplesPerPixel = (isCmyk ? 4 : 3) + (HasAlpha ? 1 : 0);
+    UsesPredictor = Coding == Compression::Lzw && !isCmyk && BitsPerSample == 8 && !original_.GetMatchingAlphaChannel();
 }
 
 std::size_t PagePlan::RowSize() const {
@@ -197,6 +221,23 @@ std::size_t PagePlan::RowSize() const {
 }
 
 void PagePlan::PackRow(int y, ByteSpan row) const {
+    if (!HasAlpha) return PackColors(y, row);
+    const std::size_t width = Image().GetWidth();
+    const std::size_t sampleSize = BitsPerSample / 8;
+    const std::size_t colorSize = (SamplesPerPixel - 1) * sampleSize;
+    Bytes colors(width * colorSize);
+    PackColors(y, colors);
+    const std::uint8_t* alpha = original_.GetAlphaChannel()->GetScanLine(y);
+    for (std::size_t x = 0; x < width; ++x) {
+        std::uint8_t* pixel = &row[x * (colorSize + sampleSize)];
+        std::copy_n(&colors[x * colorSize], colorSize, pixel);
+        // Samples of 16 bits are little-endian, as the whole page.
+        pixel[colorSize] = alpha[x];
+        if (sampleSize == 2) pixel[colorSize + 1] = alpha[x];
+    }
+}
+
+void PagePlan::PackColors(int y, ByteSpan row) const {
     const TIEBitmap& image = Image();
     if (indexed_ || (SamplesPerPixel == 1 && image.GetPixelFormat() == ie24RGB)) return PackSingleSamples(y, row);
     if (image.GetPixelFormat() != ie24RGB) {
@@ -225,17 +266,8 @@ void PagePlan::PackSingleSamples(int y, ByteSpan row) const {
 }
 
 void PagePlan::PackRgb(int y, ByteSpan row) const {
-    const int width = Image().GetWidth();
-    const TRGB* colors = Image().Row<TRGB>(y);
-    if (!HasAlpha) {
-        IECopyRGBSwapped(row.data(), colors, width);
-        if (UsesPredictor) TakeDifferences(row, SamplesPerPixel);
-        return;
-    }
-    const std::uint8_t* alpha = original_.GetAlphaChannel()->GetScanLine(y);
-    for (std::ptrdiff_t x = 0; x < width; ++x) {
-        std::ranges::copy(std::array{colors[x].R, colors[x].G, colors[x].B, alpha[x]}, &row[4 * x]);
-    }
+    IECopyRGBSwapped(row.data(), Image().Row<TRGB>(y), Image().GetWidth());
+    if (UsesPredictor) TakeDifferences(row, SamplesPerPixel);
 }
 
 }  // namespace qm::tiff

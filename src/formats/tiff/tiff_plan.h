@@ -42,6 +42,7 @@ private:
     void PlanBilevel(TIETiffPhotometric wanted);
     void PlanSingleSample(int bits);
     void PlanColor(TIETiffPhotometric wanted);
+    void PackColors(int y, ByteSpan row) const;
     void PackSingleSamples(int y, ByteSpan row) const;
     void PackRgb(int y, ByteSpan row) const;
 

@@ -1,0 +1,274 @@
+"""Every kind of picture, made by another program, loaded and saved by every writer with the settings of the load, as
+lumivex-convert does, and judged by an outside decoder. A cell keeps the same pixels and alpha, or makes the
+conversions that docs/what-writers-keep.md names for its writer; nothing else is lost. PDF and PostScript pages are
+left out: only a renderer at some resolution could judge them."""
+from typing import Callable, NamedTuple
+
+import numpy as np
+import pytest
+from PIL import Image
+
+from pictures import gray, photo, poster, save, with_alpha
+from programs import BIN, ROOT, run
+
+SIZE = dict(width=17, height=11)  # odd, so that rows of every depth are padded
+NATIVE = {"NativePixelFormat": True}
+# Inks kept as they are, and turned into colours as ImageMagick does, by arithmetic rather than through a profile.
+INKS = NATIVE | {"IECmykProfileConversion": False}
+
+
+# Judges: each gives the RGBA samples of a file at 16 bits, so that 16 bits cannot come back as 8 unseen.
+
+def magick(path):
+    width, height = map(int, run("identify", "-format", "%w %h ", path).split()[:2])
+    samples = np.frombuffer(run("convert", f"{path}[0]", "-depth", "16", "-endian", "MSB", "RGBA:-"), ">u2")
+    return samples.reshape(height, width, 4).astype(np.int64)
+
+
+def through(program, extension, *options):
+    """The file turned by another outside program into one that ImageMagick reads without a coder of its own."""
+    def judge(path):
+        turned = path.with_suffix(f".judged.{extension}")
+        output = run(program, *[str(word).format(input=path, output=turned) for word in options])
+        if not turned.exists():
+            turned.write_bytes(output)
+        return magick(turned)
+    return judge
+
+
+def psd_tools(path):
+    """ImageMagick, but where there is transparency psd-tools, which composes the layers as the merged picture is
+    meant: ImageMagick takes its colours for unmixed."""
+    from psd_tools import PSDImage
+    picture = PSDImage.open(path)
+    if picture.color_mode != 3 or not any(layer.has_pixels() for layer in picture.descendants()):
+        return magick(path)
+    return np.asarray(picture.composite(force=True).convert("RGBA")).astype(np.int64) * 257
+
+
+netpbm = through("pamtopng", "png", "{input}")
+openjpeg = through("opj_decompress", "png", "-i", "{input}", "-o", "{output}")
+jxrlib = through("JxrDecApp", "tif", "-i", "{input}", "-o", "{output}")
+
+
+class Writer(NamedTuple):
+    extension: str
+    judge: Callable
+    settings: dict = {}
+    tolerance: int = 0  # of the judge, in steps of 16 bits
+
+
+WRITERS = {
+    "PNG": Writer("png", magick),
+    "BMP": Writer("bmp", magick),
+    "GIF": Writer("gif", magick),
+    "TIFF": Writer("tif", magick),
+    "JPEG": Writer("jpg", magick),
+    "JPEG 2000": Writer("jp2", openjpeg),
+    "HD Photo": Writer("wdp", jxrlib),
+    "PSD": Writer("psd", psd_tools, {}, 257),  # psd-tools composes in floating point
+    "ICO": Writer("ico", magick, {"ICOSizes": "{width}x{height}"}),
+    "PCX": Writer("pcx", through("pcxtoppm", "ppm", "{input}")),
+    "TGA": Writer("tga", magick),
+    "PXM": Writer("ppm", netpbm),
+    "WBMP": Writer("wbmp", through("wbmptopbm", "pbm", "{input}")),
+}
+
+
+# Sources, each made by an outside program.
+
+def imagemagick(pixels, extension, *options, expected_as=None):
+    """An option that ends in ":" names the variant of the format. With `expected_as`, the options make a file of that
+    format, which becomes the expected picture, and ImageMagick turns it into the source as it is."""
+    variant = "".join(word for word in options if str(word).endswith(":"))
+    options = [str(word) for word in options if not str(word).endswith(":")]
+
+    def make(path):
+        source = path.with_suffix(f".{extension}")
+        made = path.with_suffix(f".expected.{expected_as}") if expected_as else source
+        run("convert", save(pixels, path.with_suffix(".pixels.png")), *options, f"{variant}{made}")
+        if expected_as:
+            run("convert", made, source)
+        return source
+    return make
+
+
+def pydicom_made(words, photometric="MONOCHROME2", bits=16, lookup=None):
+    """A DICOM file of 16-bit words, and as the expected picture what dcmtk renders of it, windowed from the lowest
+    word to the highest."""
+    def make(path):
+        from pydicom import uid
+        from pydicom.dataset import Dataset, FileMetaDataset
+        data = Dataset()
+        data.Rows, data.Columns = words.shape
+        data.SamplesPerPixel, data.PhotometricInterpretation, data.PixelRepresentation = 1, photometric, 0
+        data.BitsAllocated, data.BitsStored, data.HighBit = 16, bits, bits - 1
+        data.PixelData = words.astype("<u2").tobytes()
+        for channel, table in zip(("Red", "Green", "Blue"), [] if lookup is None else lookup):
+            data.add_new(f"{channel}PaletteColorLookupTableDescriptor", "US", [len(table), 0, 16])
+            data.add_new(f"{channel}PaletteColorLookupTableData", "OW", table.astype("<u2").tobytes())
+        data.SOPClassUID, data.SOPInstanceUID = uid.SecondaryCaptureImageStorage, "1.2.3"
+        data.file_meta = FileMetaDataset()
+        data.file_meta.TransferSyntaxUID = uid.ExplicitVRLittleEndian
+        data.is_little_endian, data.is_implicit_VR = True, False
+        source = path.with_suffix(".dcm")
+        data.save_as(source, write_like_original=False)
+        run("dcmj2pnm", "+on2", *([] if lookup is not None else ["+Wm"]), source, path.with_suffix(".expected.png"))
+        return source
+    return make
+
+
+def expected_of(source):
+    """What the source holds, as ImageMagick reads it."""
+    made = list(source.parent.glob(f"{source.stem}.expected.*"))
+    return magick(made[0] if made else source)
+
+
+def pillow_made(pixels, extension, mode=None, **options):
+    def make(path):
+        image = Image.fromarray(pixels)
+        if mode == "P":  # of the picture's own colours
+            colors = len(np.unique(pixels.reshape(-1, 3), axis=0))
+            image = image.convert("P", palette=Image.Palette.ADAPTIVE, colors=colors)
+        image.save(path.with_suffix(f".{extension}"), **options)
+        return path.with_suffix(f".{extension}")
+    return make
+
+
+def grays(*levels):
+    """A picture of exactly these grey levels."""
+    values = np.resize(np.array(levels, np.uint8), SIZE["width"] * SIZE["height"])
+    values = np.random.default_rng(len(levels)).permutation(values).reshape(SIZE["height"], SIZE["width"])
+    return np.dstack([values] * 3)
+
+
+def one_colour():
+    return np.full((SIZE["height"], SIZE["width"], 3), (40, 120, 200), np.uint8)
+
+
+DEEP = ("-depth", 16, "-channel", "RGB", "-evaluate", "add", "123", "+channel")  # samples that need all of 16 bits
+
+
+class Kind(NamedTuple):
+    make: Callable
+    holds: frozenset  # what a writer may be unable to hold of it, by the names of the table in the docs
+    settings: dict = {}
+    tolerance: int = 0  # of the expected picture, in steps of 16 bits
+
+
+def kind(make, *holds, settings=None, tolerance=0):
+    return Kind(make, frozenset(("pixels",) + holds), settings or {}, tolerance)
+
+
+RGB = photo(**SIZE)
+RGBA = with_alpha(RGB)
+WORDS = np.random.default_rng(1).integers(65536, size=(SIZE["height"], SIZE["width"]))
+LOOKUP = np.random.default_rng(2).integers(65536, size=(3, 646))
+EVERY_ENTRY = np.arange(24 * 32).reshape(24, 32) % 646  # a picture large enough for all of them
+KINDS = {
+    "black and white in 1 bit": kind(imagemagick(gray(2, **SIZE), "png", "-monochrome")),
+    "two colours in 1 bit": kind(pillow_made(poster(2, **SIZE), "png", "P", bits=1)),
+    "one colour in 1 bit": kind(pillow_made(one_colour(), "png", "P", bits=1)),
+    "grey palette of 2 bits": kind(pillow_made(grays(0, 100, 200, 230), "png", "P", bits=2)),
+    "grey palette of 4 bits": kind(pillow_made(grays(*range(3, 250, 25)), "png", "P", bits=4)),
+    "grey palette of 8 bits": kind(pillow_made(grays(*range(0, 256, 3)[:60]), "png", "P")),
+    "colour palette of 2 bits": kind(pillow_made(poster(4, **SIZE), "png", "P", bits=2)),
+    "colour palette of 4 bits": kind(pillow_made(poster(16, **SIZE), "png", "P", bits=4)),
+    "colour palette of 8 bits": kind(pillow_made(poster(150, **SIZE), "png", "P"), "many colours"),
+    "palette of 5 bits": kind(imagemagick(poster(30, **SIZE), "gif")),
+    "palette with alpha levels": kind(pillow_made(poster(4, **SIZE), "png", "P", transparency=bytes([0, 85, 170, 255])),
+                                      "alpha", "alpha levels"),
+    "binary transparency": kind(imagemagick(with_alpha(poster(30, **SIZE), 2), "gif"), "alpha"),
+    "grey 8": kind(imagemagick(gray(**SIZE), "png", "-type", "Grayscale", "-depth", 8), "many colours"),
+    "grey 16": kind(imagemagick(gray(**SIZE), "png", "-type", "Grayscale", *DEEP), "many colours",
+                    "16 bits", settings=NATIVE),
+    "grey with alpha": kind(imagemagick(with_alpha(gray(**SIZE)), "png", "-type", "GrayscaleAlpha"), "many colours",
+                            "alpha", "alpha levels"),
+    "grey with alpha 16": kind(imagemagick(RGBA, "psd", "-colorspace", "Gray", *DEEP, expected_as="png"),
+                               "many colours", "alpha", "alpha levels", "16 bits", settings=NATIVE),
+    "RGB 8": kind(imagemagick(RGB, "png", "PNG24:"), "many colours"),
+    "RGB 16": kind(imagemagick(RGB, "tif", "-type", "TrueColor", *DEEP), "many colours", "16 bits",
+                   settings=NATIVE),
+    "RGB with alpha 8": kind(imagemagick(RGBA, "png", "PNG32:"), "many colours", "alpha", "alpha levels"),
+    "RGB with alpha 16": kind(imagemagick(RGBA, "psd", *DEEP, expected_as="png"), "many colours", "alpha",
+                              "alpha levels", "16 bits", settings=NATIVE),
+    "CMYK": kind(imagemagick(RGB, "tif", "-colorspace", "CMYK"), "many colours", "CMYK", settings=INKS),
+    "CMYK with alpha": kind(imagemagick(RGBA, "tif", "-colorspace", "CMYK"), "many colours", "CMYK", "alpha",
+                            "alpha levels", settings=INKS),
+    # Medical pictures, where the depth that the reader leaves is the file's, not that of memory. Their windows are
+    # truncated where dcmtk rounds.
+    "grey of 12 bits": kind(pydicom_made(WORDS % 4096, bits=12), "many colours", "16 bits", tolerance=1),
+    "palette of 646 colours of 16 bits": kind(pydicom_made(EVERY_ENTRY, "PALETTE COLOR", lookup=LOOKUP),
+                                              "many colours", "16 bits"),
+    "BMP with an alpha mask": kind(imagemagick(RGBA, "bmp"), "many colours", "alpha", "alpha levels"),
+}
+
+
+# The table of what each writer cannot hold, as the docs state it.
+
+def conversions():
+    """{(writer, what the picture holds): what it becomes}, read from the table in the docs."""
+    text = (ROOT / "docs/what-writers-keep.md").read_text()
+    table = {}
+    for line in text.splitlines():
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        if len(cells) == 3 and cells[0] in WRITERS:
+            table[cells[0], cells[1]] = cells[2]
+    return table
+
+
+CONVERSIONS = conversions()
+
+def expected_after(change, picture):
+    """The picture as a conversion leaves it; the others are judged by what they keep (see `check`)."""
+    rgb, alpha = picture[..., :3], picture[..., 3:]
+    if change == "8 bits":
+        return picture // 257 * 257
+    if change == "no alpha":
+        return np.dstack([rgb, np.full_like(alpha, 65535)])
+    if change == "alpha on or off":
+        return np.dstack([rgb, np.where(alpha == 65535, 65535, 0)])
+    assert change in ("RGB", "black and white", "256 colours", "lossy"), f"no such conversion: {change}"
+    return picture
+
+
+def check(actual, expected, counted, changes, tolerance):
+    """Compares the pixels that count: the colour under a fully transparent pixel does not."""
+    assert actual.shape == expected.shape
+    difference = np.abs(actual - expected)[counted]
+    if "black and white" in changes:
+        assert set(np.unique(actual[..., :3])) <= {0, 65535}
+        assert (actual[..., 3] == 65535).all()
+    elif "lossy" in changes:
+        # Lossy coders keep the brightness; colours of noise suffer more.
+        luma = np.array([0.299, 0.587, 0.114])
+        assert np.abs((actual[..., :3] - expected[..., :3]) @ luma)[counted].mean() < 8 * 257
+        assert difference[:, 3].max() <= 4 * 257
+    elif "256 colours" in changes:
+        assert len(np.unique(actual.reshape(-1, 4), axis=0)) <= 256
+        assert difference.mean() < 16 * 257
+    else:
+        # Eight bits may be rounded where another program truncates, and inks turned into colours.
+        exact = not {"8 bits", "RGB"} & set(changes)
+        assert difference.max() <= max(tolerance, 0 if exact else 257)
+
+
+CELLS = [pytest.param(source, writer, id=f"{source} to {writer}") for source in KINDS for writer in WRITERS]
+
+
+@pytest.mark.parametrize("source, writer", CELLS)
+def test_a_writer_keeps_what_its_format_holds(tmp_path, source, writer):
+    make, holds, settings, source_tolerance = KINDS[source]
+    extension, judge, writer_settings, tolerance = WRITERS[writer]
+    changes = [CONVERSIONS[writer, what] for what in sorted(holds) if (writer, what) in CONVERSIONS]
+    original = make(tmp_path / "in")
+    target = tmp_path / f"out.{extension}"
+    expected = expected_of(original)
+    words = [f"{name}={int(value) if isinstance(value, bool) else value}".format(
+        width=expected.shape[1], height=expected.shape[0]) for name, value in (settings | writer_settings).items()]
+    run(BIN / "lumivex-convert", *sum((["--set", word] for word in words), []), original, target)
+    counted = expected[..., 3] > 0
+    for change in changes:
+        expected = expected_after(change, expected)
+    counted &= expected[..., 3] > 0
+    check(judge(target), expected, counted, changes, tolerance + source_tolerance)
