@@ -1,11 +1,9 @@
 """Upload and mail from the running program."""
 import ctypes
 import io
-import json
 import socket
 import stat
 import subprocess
-import sys
 from pathlib import Path
 from urllib.parse import parse_qs, unquote, urlsplit
 
@@ -14,7 +12,6 @@ from PIL import Image
 
 from loopback import WebServer
 from photo_service import PICTURE_URL, PhotoService, answering, redirect, refusal, reply, stall, trickle
-from programs import ROOT
 from quillomark import CANVAS_COLOR, Quillomark
 from virtual_desktop import wait_for
 
@@ -71,15 +68,6 @@ class Sharing(Quillomark):
         self.wait_until_active()
         self.desktop.xdotool("key", "ctrl+e")
         self.answer("^Send picture by email$")
-
-    def wait_for_text(self, text):
-        """Answers the place of the control whose text begins so."""
-        def find():
-            command = sys.executable, ROOT / "scripts/list_controls.py", "Quillomark"
-            controls = json.loads(self.desktop.run(*command, check=False, stderr=subprocess.DEVNULL) or "[]")
-            return next((place for name, *place in controls if name.startswith(text)), None)
-
-        return wait_for(find, repr(text))
 
     def dismiss(self, text, title="^Quillomark$"):
         self.wait_for_text(text)

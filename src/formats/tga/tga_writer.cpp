@@ -89,7 +89,6 @@ void FileWriter::TgaWriteRows(const RowSource& row) {
 
 // Other programs know no 1-bit pixels either, so the two colours become a colour map of two entries.
 void FileWriter::WriteBilevel(const BilevelImage& image) {
-    params_.BitsPerSample = 8;
     params_.TGACompressed = false;
     params_.ColorMap.assign(image.Palette.begin(), image.Palette.end());
     const TIEBitmap& bits = image.Bitmap();
