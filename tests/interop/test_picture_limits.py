@@ -1,7 +1,9 @@
 """Small files that claim huge pictures: each is refused before it takes the memory, with a message that names the
 limit on pixels, and a user who wants the picture can raise the limit."""
+import os
 import struct
 import subprocess
+import sys
 import zlib
 
 import numpy as np
@@ -81,6 +83,30 @@ def test_the_limit_is_a_setting(tmp_path):
     assert refusal(path, IEMaxImagePixels=9999) == "The picture of 100 x 100 pixels is larger than the limit of 9999 pixels\n"
     assert ours(path, IEMaxImagePixels=10000).shape == (100, 100, 4)
     assert convert(path, tmp_path / "out.png", get=["IEMaxImagePixels"]) == {"IEMaxImagePixels": DEFAULT_LIMIT}
+
+
+def peak_memory(*words):
+    """Standard error and the peak resident kilobytes of lumivex-convert. A child's peak begins at its parent's size,
+    so only differences between two runs say something."""
+    child = subprocess.Popen([BIN / "lumivex-convert", *words], stderr=subprocess.PIPE,
+                             env={"QT_QPA_PLATFORM": "offscreen"})
+    message = child.stderr.read().decode()
+    _, status, usage = os.wait4(child.pid, 0)
+    child.returncode = os.waitstatus_to_exitcode(status)
+    assert child.returncode == 1
+    return message, usage.ru_maxrss
+
+
+def test_a_progressive_jpeg_is_refused_before_its_coefficients_take_memory(tmp_path):
+    """libjpeg takes the memory of every coefficient of a progressive picture as it starts to decode."""
+    path = tmp_path / "flat.jpg"
+    subprocess.run([sys.executable, "-c", "import sys; from PIL import Image; Image.new('RGB', (15000, 15000), "
+                    "(120, 30, 200)).save(sys.argv[1], progressive=True, quality=50)", path], check=True, timeout=60)
+    assert path.stat().st_size < 2_000_000
+    _, baseline = peak_memory(tmp_path / "missing.jpg", tmp_path / "out.bmp")
+    message, peak = peak_memory(path, tmp_path / "out.bmp")
+    assert message == f"The picture of 15000 x 15000 pixels is larger than the limit of {DEFAULT_LIMIT} pixels\n"
+    assert peak - baseline < 100_000  # kilobytes; the coefficients alone would take 675 MB
 
 
 @pytest.mark.parametrize("width, height", [(16, 2_000_000_000), (65535, -65535), (0, 48)])
