@@ -78,6 +78,30 @@ def test_a_small_file_cannot_claim_a_huge_picture(tmp_path, name, make, size):
                              f"{DEFAULT_LIMIT} pixels\n")
 
 
+def many_components(path, count, width, height):
+    """OpenJPEG's code stream of small noisy planes, whose size marker then claims the given size in one tile."""
+    raw = path.with_suffix(".raw")
+    np.random.default_rng(2).integers(0, 256, (count, 40, 40), np.uint8).tofile(raw)
+    run("opj_compress", "-i", raw, "-o", path, "-F", f"40,40,{count},8,u")
+    data = bytearray(path.read_bytes())
+    struct.pack_into(">IIIIII", data, 8, width, height, 0, 0, width, height)
+    path.write_bytes(data)
+    return path
+
+
+@pytest.mark.parametrize("count, refused", [(4, False), (16, False), (17, True), (64, True)])
+def test_the_codec_takes_no_more_than_four_components_of_the_limit(tmp_path, count, refused):
+    """The codec holds every component in memory, though only colours and opacity are read of them."""
+    path = many_components(tmp_path / "planes.j2k", count, 500, 500)
+    limit = 500 * 500 * 4
+    if refused:
+        assert refusal(path, IEMaxImagePixels=limit) == (
+            f"The picture of 500 x 500 pixels in {count} components is larger than the limit of {limit} pixels of "
+            "four components\n")
+    else:
+        assert ours(path, IEMaxImagePixels=limit).shape[:2] == (500, 500)
+
+
 def test_the_limit_is_a_setting(tmp_path):
     path = bilevel_png(tmp_path / "small.png", 100, 100)
     assert refusal(path, IEMaxImagePixels=9999) == "The picture of 100 x 100 pixels is larger than the limit of 9999 pixels\n"
