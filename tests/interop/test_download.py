@@ -160,7 +160,7 @@ def test_a_stopped_download_leaves_the_picture_as_it_was(tmp_path):
     (serving(headers={"X-Large": "x" * 300_000}), "The answer is too long."),
     (serving(headers={f"X-{number}": "x" for number in range(40_000)}), "The answer is too long."),
     (endless_trailers, "The answer is too long."),
-    (lambda request: request.wfile.write(b"SSH-2.0-OpenSSH_9.2\r\n\r\n"), "The server's answer could not be understood."),
+    (lambda request: request.wfile.write(b"HELLO 1\r\n\r\n"), "The server's answer could not be understood."),
 ], ids=["cut off", "no reply", "to a file", "endless", "huge header", "many headers", "endless trailers", "not HTTP"])
 def test_a_broken_transfer_fails_and_says_why(respond, reason):
     with WebServer(respond) as server:
