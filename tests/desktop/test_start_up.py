@@ -133,6 +133,26 @@ def test_settings_that_cannot_be_saved_are_told_and_stay_in_the_dialog(desktop):
         app.process.wait()
 
 
+def test_an_autostart_entry_that_cannot_be_written_is_told_and_the_choice_stays_in_the_dialog(desktop):
+    app = Quillomark(desktop)
+    blocker = app.folder.parent.parent / "autostart"  # a file where the folder belongs stops root as well
+    blocker.write_bytes(b"in the way")
+    app.start(env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+    desktop.xdotool("key", "alt+o", "Return")
+    app.wait_until_active("^Settings$")
+    x, y, width, height = app.wait_for_text("Start automatically")
+    desktop.xdotool("mousemove", x + 8, y + height // 2, "click", 1, "key", "Return")
+    app.wait_for_text(f'Cannot create file "{blocker}/QLMK.desktop". Not a directory')
+    app.answer("^Quillomark$")
+    app.wait_until_active("^Settings$")
+
+    blocker.unlink()
+    app.answer("^Settings$")
+    wait_for(lambda: (blocker / "QLMK.desktop").is_file(), "the kept choice")
+    app.process.kill()
+    app.process.wait()
+
+
 def test_the_window_comes_back_where_it_was_and_the_settings_stay_untouched(desktop):
     app = Quillomark(desktop)
     settings = app.folder / "settings.dat"

@@ -78,6 +78,16 @@ def endless(request):
 
 
 @quietly
+def endless_trailers(request):
+    """A chunked body of five bytes, and then trailer lines, which libcurl would keep for as long as they came."""
+    request.wfile.write(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n")
+    for number in range(1_000_000):
+        if request.server.closing.is_set():
+            return
+        request.wfile.write(b"X-Trailer-%d: %s\r\n" % (number, b"x" * 1000))
+
+
+@quietly
 def claiming(request):
     """Announces two gigabytes, and sends nothing."""
     request.send_response(200)
@@ -148,7 +158,10 @@ def test_a_stopped_download_leaves_the_picture_as_it_was(tmp_path):
     (redirecting("file:///etc/passwd"), "A redirect led where no request may go."),
     (redirecting("/again"), "There were too many redirects."),
     (serving(headers={"X-Large": "x" * 300_000}), "The answer is too long."),
-], ids=["cut off", "no reply", "to a file", "endless", "huge header"])
+    (serving(headers={f"X-{number}": "x" for number in range(40_000)}), "The answer is too long."),
+    (endless_trailers, "The answer is too long."),
+    (lambda request: request.wfile.write(b"HELLO 1\r\n\r\n"), "The server's answer could not be understood."),
+], ids=["cut off", "no reply", "to a file", "endless", "huge header", "many headers", "endless trailers", "not HTTP"])
 def test_a_broken_transfer_fails_and_says_why(respond, reason):
     with WebServer(respond) as server:
         assert failure(BIN / "download_url", server.url + "/a.png")[0] == reason

@@ -1,7 +1,9 @@
 """Small files that claim huge pictures: each is refused before it takes the memory, with a message that names the
 limit on pixels, and a user who wants the picture can raise the limit."""
+import os
 import struct
 import subprocess
+import sys
 import zlib
 
 import numpy as np
@@ -76,11 +78,59 @@ def test_a_small_file_cannot_claim_a_huge_picture(tmp_path, name, make, size):
                              f"{DEFAULT_LIMIT} pixels\n")
 
 
+def many_components(path, count, width, height):
+    """OpenJPEG's code stream of small noisy planes, whose size marker then claims the given size in one tile."""
+    raw = path.with_suffix(".raw")
+    np.random.default_rng(2).integers(0, 256, (count, 40, 40), np.uint8).tofile(raw)
+    run("opj_compress", "-i", raw, "-o", path, "-F", f"40,40,{count},8,u")
+    data = bytearray(path.read_bytes())
+    struct.pack_into(">IIIIII", data, 8, width, height, 0, 0, width, height)
+    path.write_bytes(data)
+    return path
+
+
+@pytest.mark.parametrize("count, refused", [(4, False), (16, False), (17, True), (64, True)])
+def test_the_codec_takes_no_more_than_four_components_of_the_limit(tmp_path, count, refused):
+    """The codec holds every component in memory, though only colours and opacity are read of them."""
+    path = many_components(tmp_path / "planes.j2k", count, 500, 500)
+    limit = 500 * 500 * 4
+    if refused:
+        assert refusal(path, IEMaxImagePixels=limit) == (
+            f"The picture of 500 x 500 pixels in {count} components is larger than the limit of {limit} pixels of "
+            "four components\n")
+    else:
+        assert ours(path, IEMaxImagePixels=limit).shape[:2] == (500, 500)
+
+
 def test_the_limit_is_a_setting(tmp_path):
     path = bilevel_png(tmp_path / "small.png", 100, 100)
     assert refusal(path, IEMaxImagePixels=9999) == "The picture of 100 x 100 pixels is larger than the limit of 9999 pixels\n"
     assert ours(path, IEMaxImagePixels=10000).shape == (100, 100, 4)
     assert convert(path, tmp_path / "out.png", get=["IEMaxImagePixels"]) == {"IEMaxImagePixels": DEFAULT_LIMIT}
+
+
+def peak_memory(*words):
+    """Standard error and the peak resident kilobytes of lumivex-convert. A child's peak begins at its parent's size,
+    so only differences between two runs say something."""
+    child = subprocess.Popen([BIN / "lumivex-convert", *words], stderr=subprocess.PIPE,
+                             env={"QT_QPA_PLATFORM": "offscreen"})
+    message = child.stderr.read().decode()
+    _, status, usage = os.wait4(child.pid, 0)
+    child.returncode = os.waitstatus_to_exitcode(status)
+    assert child.returncode == 1
+    return message, usage.ru_maxrss
+
+
+def test_a_progressive_jpeg_is_refused_before_its_coefficients_take_memory(tmp_path):
+    """libjpeg takes the memory of every coefficient of a progressive picture as it starts to decode."""
+    path = tmp_path / "flat.jpg"
+    subprocess.run([sys.executable, "-c", "import sys; from PIL import Image; Image.new('RGB', (15000, 15000), "
+                    "(120, 30, 200)).save(sys.argv[1], progressive=True, quality=50)", path], check=True, timeout=60)
+    assert path.stat().st_size < 2_000_000
+    _, baseline = peak_memory(tmp_path / "missing.jpg", tmp_path / "out.bmp")
+    message, peak = peak_memory(path, tmp_path / "out.bmp")
+    assert message == f"The picture of 15000 x 15000 pixels is larger than the limit of {DEFAULT_LIMIT} pixels\n"
+    assert peak - baseline < 100_000  # kilobytes; the coefficients alone would take 675 MB
 
 
 @pytest.mark.parametrize("width, height", [(16, 2_000_000_000), (65535, -65535), (0, 48)])

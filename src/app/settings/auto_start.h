@@ -4,6 +4,7 @@
 namespace qm {
 
 bool IsAutoStartOn();
+// Throws EStreamError when the entry cannot be written or removed.
 void SetAutoStart(bool on);
 
 }  // namespace qm

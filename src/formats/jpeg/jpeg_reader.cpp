@@ -119,6 +119,9 @@ TIEPixelFormat Reader::ChooseOutput() {
 void Reader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     RequirePlausibleSize({params_.OriginalWidth, params_.OriginalHeight}, available_, kMaxPixelsPerByte);
     const TIEPixelFormat format = ChooseOutput();
+    // A progressive decoder takes the memory of every coefficient as it starts, so the limit comes before it.
+    const int scale = info_.scale_denom;
+    RequireAllowedSize({(params_.OriginalWidth + scale - 1) / scale, (params_.OriginalHeight + scale - 1) / scale});
     codec_.IEJpegStartDecompress();
     const QSize size(info_.output_width, info_.output_height);
     params_.Width = size.width();

@@ -8,6 +8,8 @@ namespace qm::http {
 namespace {
 
 constexpr int kStepMilliseconds = 15;
+// libcurl bounds the header of an answer near this, but keeps every trailer line that follows a chunked body.
+constexpr std::size_t kMaxHeaderBytes = std::size_t{256} << 10;
 
 // libcurl's own texts are written for programmers; these are for the person who waits for the transfer.
 const char* FailureText(CURLcode result) {
@@ -60,6 +62,8 @@ CurlTransfer::CurlTransfer(const QByteArray& url, const char* protocols, const T
         Set(CURLOPT_CAINFO, trusted.constData());
     Set(CURLOPT_WRITEFUNCTION, &Receive);
     Set(CURLOPT_WRITEDATA, this);
+    Set(CURLOPT_HEADERFUNCTION, &ReceiveHeader);
+    Set(CURLOPT_HEADERDATA, this);
     Set(CURLOPT_PREREQFUNCTION, &BeforeRequest);
     Set(CURLOPT_PREREQDATA, this);
 }
@@ -104,6 +108,11 @@ void CurlTransfer::Check(CURLcode result) const {
         throw ETransferError(namesOther ? "The server's certificate names another host."
                                         : "The server's certificate is not trusted.");
     }
+    if (result == CURLE_WRITE_ERROR && headerBytes_ > kMaxHeaderBytes)
+        throw ETransferError(FailureText(CURLE_OUT_OF_MEMORY));
+    // libcurl gives one result for a redirect it may not follow and for an answer that is not HTTP at all.
+    if (result == CURLE_UNSUPPORTED_PROTOCOL && Get<long>(CURLINFO_RESPONSE_CODE) == 0)
+        throw ETransferError(FailureText(CURLE_WEIRD_SERVER_REPLY));
     const char* text = FailureText(result);
     throw ETransferError(text ? text : Curl().EasyErrorText(result));
 }
@@ -115,6 +124,12 @@ std::size_t CurlTransfer::Receive(char* data, std::size_t, std::size_t size, voi
     } catch (const std::bad_alloc&) {
         return CURL_WRITEFUNC_ERROR;
     }
+}
+
+std::size_t CurlTransfer::ReceiveHeader(char*, std::size_t, std::size_t size, void* transfer) noexcept {
+    auto& self = *static_cast<CurlTransfer*>(transfer);
+    self.headerBytes_ += size;
+    return self.headerBytes_ > kMaxHeaderBytes ? 0 : size;
 }
 
 int CurlTransfer::BeforeRequest(void* transfer, char*, char*, int, int) noexcept {

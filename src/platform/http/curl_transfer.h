@@ -47,12 +47,14 @@ private:
     static void FreeEasy(CURL* easy) { Curl().EasyCleanUp(easy); }
     static void FreeMulti(CURLM* multi) { Curl().MultiCleanUp(multi); }
     static std::size_t Receive(char* data, std::size_t, std::size_t size, void* transfer) noexcept;
+    static std::size_t ReceiveHeader(char*, std::size_t, std::size_t size, void* transfer) noexcept;
     static int BeforeRequest(void* transfer, char*, char*, int, int) noexcept;
 
     CHandle<curl_slist, FreeList> headers_;
     CHandle<CURL, FreeEasy> easy_;
     CHandle<CURLM, FreeMulti> multi_;
     QByteArray received_;
+    std::size_t headerBytes_ = 0;  // of every answer, and of the trailers
     bool hasUsedTls_ = false;
 };
 

@@ -1,6 +1,11 @@
 #include "platform/settings/autostart.h"
 
+#include <unistd.h>
+
 #include <QFile>
+#include <cerrno>
+
+#include "platform/errors.h"
 
 #include "platform/settings/folders.h"
 #include "platform/settings/ini_file.h"
@@ -25,11 +30,13 @@ bool AutostartEntry::Exists() const {
 
 void AutostartEntry::Write(const QString& title, const QString& program) const {
     const QString entry = "[Desktop Entry]\nType=Application\nName=" + title + "\nExec=" + ExecArgument(program) + '\n';
-    SaveSettingsText(path_, entry);
+    WriteSettingsText(path_, entry);
 }
 
 void AutostartEntry::Remove() const {
-    QFile::remove(path_);
+    if (unlink(QFile::encodeName(path_).constData()) == 0 || errno == ENOENT) return;
+    const int reason = errno;
+    throw EStreamError(QString("Cannot delete file \"%1\". %2").arg(path_, qt_error_string(reason)));
 }
 
 }  // namespace qm

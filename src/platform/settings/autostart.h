@@ -12,7 +12,7 @@ public:
     // Whatever the entry holds.
     bool Exists() const;
 
-    // A failure is not reported; Exists tells.
+    // Both throw EStreamError, whose message names the file and the reason.
     void Write(const QString& title, const QString& program) const;
     void Remove() const;
 

@@ -2,6 +2,7 @@
 
 #include "formats/common/reading.h"
 #include "imagecore/bitmap/color_words.h"
+#include "imagecore/library/settings.h"
 #include "platform/arithmetic.h"
 #include "specialformats/jpeg2000/jpeg2000_codec.h"
 
@@ -68,9 +69,14 @@ void SkipToCodeStream(ByteReader& in) {
     }
 }
 
+struct Extent {
+    QSize Size;
+    int ComponentCount = 0;
+};
+
 // By the size marker (15444-1 A.5.1), since the codec takes memory for every tile as soon as it sees the header.
-// Gives the size of the picture, which the limit on pixels is measured against before the codec starts.
-bool HasPlausibleSize(ByteReader& in, QSize& size) {
+// Gives the extent of the picture, which the limit on pixels is measured against before the codec starts.
+bool HasPlausibleSize(ByteReader& in, Extent& extent) {
     constexpr double kMaxPixelsPerByte = 1 << 16;  // an even area costs next to nothing
     constexpr int kShortestTileHeader = 14;
     in.Order = ByteOrder::Big;
@@ -82,7 +88,7 @@ bool HasPlausibleSize(ByteReader& in, QSize& size) {
     const int componentCount = in.U16();
     if (tileWidth == 0 || tileHeight == 0 || tileLeft > left || tileTop > top) return false;
 
-    size = {ClampInt(right - left), ClampInt(bottom - top)};
+    extent = {.Size = {ClampInt(right - left), ClampInt(bottom - top)}, .ComponentCount = componentCount};
     const QSize pixels(ClampInt(right - left), ClampInt((bottom - top) * CeilDiv(componentCount, 4)));
     RequirePlausibleSize(pixels, in.Remaining(), kMaxPixelsPerByte);
     const std::size_t tileCount =
@@ -91,14 +97,29 @@ bool HasPlausibleSize(ByteReader& in, QSize& size) {
     return true;
 }
 
+// The codec keeps every component of the picture in 32-bit samples, also those beyond the colours and opacity that
+// are read of it, so a picture may hold as many samples as one of four components at the limit.
+void RequireAllowedComponents(const Extent& extent) {
+    constexpr int kComponentsRead = 4;
+    const double samples = static_cast<double>(extent.Size.width()) * extent.Size.height() * extent.ComponentCount;
+    if (samples <= static_cast<double>(IEMaxImagePixels) * kComponentsRead) return;
+    throw EPictureTooLarge(QString("The picture of %1 x %2 pixels in %3 components is larger than the limit of %4 "
+                                   "pixels of four components")
+                               .arg(extent.Size.width())
+                               .arg(extent.Size.height())
+                               .arg(extent.ComponentCount)
+                               .arg(IEMaxImagePixels));
+}
+
 Image Decode(TStream& stream, bool headerOnly) {
     const bool isJp2 = IsJp2Stream(stream);
     if (!isJp2 && !IsJ2kCodestream(stream)) throw CorruptInput("No JPEG 2000 data");
-    QSize size;
-    if (!TestContent(stream, [&](ByteReader& in) { return HasPlausibleSize(in, size); })) {
+    Extent extent;
+    if (!TestContent(stream, [&](ByteReader& in) { return HasPlausibleSize(in, extent); })) {
         throw CorruptInput("Impossible picture size");
     }
-    RequireAllowedSize(size);
+    RequireAllowedSize(extent.Size);
+    RequireAllowedComponents(extent);
     const CodecStream source(stream, CodecStream::Reading);
     const Codec codec(
         opj_create_decompress(CodecFormat(isJp2 ? Jpeg2000Container::Jp2 : Jpeg2000Container::CodeStream)));

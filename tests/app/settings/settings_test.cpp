@@ -23,6 +23,7 @@
 #include "app/settings/settings_form.h"
 #include "app/windows/placement.h"
 #include "platform/io/atomic_file.h"
+#include "platform/scoped.h"
 #include "platform/settings/folders.h"
 #include "platform/settings/ini_file.h"
 #include "platform/settings/registry.h"
@@ -64,6 +65,21 @@ TEST_F(SettingsTest, SurviveTheFileWithThePasswordEnciphered) {
     EXPECT_THAT(TextOf(UserConfigFolder() + "/autostart/QLMK.desktop"), HasSubstr(ExePath().toStdString()));
 
     SaveSettings({});
+    EXPECT_FALSE(IsAutoStartOn());
+}
+
+TEST_F(SettingsTest, AnAutostartEntryThatCannotBeWrittenIsTold) {
+    // A file where the autostart folder belongs stops any user, also one whom permissions do not.
+    const QString folder = UserConfigFolder() + "/autostart";
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    WriteFile(folder, AsBytes("in the way"));
+    const ScopeExit removing([&] { QFile::remove(folder); });
+    try {
+        SaveSettings({.StartAutomatically = true});
+        ADD_FAILURE() << "no failure";
+    } catch (const EStreamError& error) {
+        EXPECT_THAT(error.Message().toStdString(), HasSubstr("autostart/QLMK.desktop\". Not a directory"));
+    }
     EXPECT_FALSE(IsAutoStartOn());
 }
 
