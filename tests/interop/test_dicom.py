@@ -117,6 +117,15 @@ def test_colours_keep_their_range_in_every_coding(tmp_path):
         assert_same(ours(recoded(source, LOSSLESS[coding])), rendered(source))
 
 
+@pytest.mark.parametrize("dtype, high_bit", [("u1", 5), ("u1", 7), ("<u2", 11)])
+@pytest.mark.parametrize("coding", ["explicit", "rle", "predictor-1"])
+def test_colours_of_fewer_bits_reach_the_whole_range(tmp_path, dtype, high_bit, coding):
+    data = data_set(((photo() >> 2).astype(dtype) << (high_bit - 5))[None], "RGB", BitsStored=6)
+    data.HighBit = high_bit
+    source = recoded(write(tmp_path / "in.dcm", data), LOSSLESS[coding])
+    assert_same(ours(source), rendered(source))
+
+
 @pytest.mark.parametrize("coding", ["implicit", "rle", "jpeg"])
 @pytest.mark.parametrize("dtype", ["u1", "<u2"])
 @pytest.mark.parametrize("count, first, bits, packed", [(256, 0, 16, False), (200, 50, 16, False),
@@ -265,16 +274,18 @@ def test_refusals(tmp_path):
 
 
 @pytest.mark.parametrize("high_bit", [15, 11, 7])
-@pytest.mark.parametrize("coding", ["explicit", "big-endian", "rle"])
-def test_bytes_in_words_come_down_from_their_high_bit(tmp_path, high_bit, coding):
-    levels = gray()[..., 0].astype("<u2")
-    levels[0, :2] = 0, 255
-    shift = high_bit - 7
-    around = np.random.default_rng(3).integers(0, 1 << 16, levels.shape) & ~(0xFF << shift)  # overlays, or noise
-    data = data_set((levels << shift | around).astype("<u2"), BitsStored=8)
+@pytest.mark.parametrize("coding", ["explicit", "big-endian", "rle", "predictor-1"])
+@pytest.mark.parametrize("bits, signed", [(8, 0), (6, 1), (1, 0)])
+def test_bytes_in_words_come_down_from_their_high_bit(tmp_path, high_bit, coding, bits, signed):
+    lowest = -(1 << (bits - 1)) if signed else 0
+    levels = np.random.default_rng(bits).integers(lowest, lowest + (1 << bits), (HEIGHT, WIDTH))
+    levels[0, :2] = lowest, lowest + (1 << bits) - 1
+    mask, shift = (1 << bits) - 1, high_bit + 1 - bits
+    around = np.random.default_rng(3).integers(0, 1 << 16, levels.shape) & ~(mask << shift)  # overlays, or noise
+    data = data_set(((levels & mask) << shift | around).astype("<u2"), BitsStored=bits, PixelRepresentation=signed)
     data.HighBit = high_bit
     source = recoded(write(tmp_path / "in.dcm", data), LOSSLESS[coding])
-    assert_same(ours(source), rendered(source))
+    assert_same(ours(source), rendered(source, "+Wm"))  # from the lowest value to the highest, as ours
 
 
 def encapsulated(frames, photometric, syntax, path, **elements):

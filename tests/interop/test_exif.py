@@ -85,6 +85,20 @@ def test_libtiff_accepts_the_version_tags(tmp_path, versions, written):
     assert read(tmp_path / "out.tif", ["ExifIFD:ExifVersion"]) == {"ExifIFD:ExifVersion": written}
 
 
+@pytest.mark.parametrize("last", ["tif", "jpg"])
+def test_gps_gains_no_measures_that_it_lacked(tmp_path, last):
+    """Zeros that a file holds stay, with the references that give them meaning; no others come in."""
+    given = {"GPS:GPSLatitudeRef": "S", "GPS:GPSLatitude": 33.5, "GPS:GPSAltitudeRef": 0, "GPS:GPSAltitude": 0,
+             "GPS:GPSDateStamp": "2017:01:02", "GPS:GPSTimeStamp": "00:00:00"}
+    source, target = put(save(photo(), tmp_path / "in.jpg"), given), tmp_path / f"out.{last}"
+    convert(source, target)
+    found = json.loads(run("exiftool", "-j", "-n", "-G1", "-GPS:all", target))[0]
+    assert {name: value for name, value in found.items() if name.startswith("GPS:")} == given | {
+        "GPS:GPSVersionID": "2 3 0 0"}
+    if last == "tif":
+        assert b"Warning" not in subprocess.run(["tiffinfo", target], capture_output=True).stderr
+
+
 def test_a_tiff_that_was_turned_upright_is_saved_as_upright(tmp_path):
     source = put(save(photo(), tmp_path / "in.tif"), {"Orientation": 6, "FNumber": 2.8})
     last = saved_twice(source, "tif", "tif", AutoRotate=True)

@@ -125,6 +125,17 @@ def test_floating_and_fixed_point_samples_are_linear(tmp_path, sample, channels,
     assert np.abs(ours(source)[0, :, 1] - [0, 128, 255, 255]).max() <= 1
 
 
+@pytest.mark.parametrize("pixel_format", [29, 30, 31], ids=["555", "565", "101010"])
+def test_packed_pixels_reach_white(tmp_path, pixel_format):
+    pixels = poster(200)
+    pixels[0, :2] = [[0, 0, 0], [255, 255, 255]]
+    source = encode(tiff(tmp_path / "in.tif", pixels, "-depth 8" if pixel_format < 31 else "-depth 16"), pixel_format)
+    run("JxrDecApp", "-i", source, "-o", tmp_path / "judged.bmp")  # a BMP of the same packed pixels
+    expected = pillow(tmp_path / "judged.bmp") if pixel_format < 31 else pixels
+    assert_same(ours(source), expected, tolerance=1)
+    assert_same(ours(source)[:1, :2], pixels[:1, :2])
+
+
 def test_quality_trades_size_for_fidelity(tmp_path):
     pixels = photo(96, 64) // 2 + noise(96, 64) // 4
     source = save(pixels, tmp_path / "in.png")

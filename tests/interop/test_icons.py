@@ -51,6 +51,17 @@ def test_the_index_chooses_among_bitmaps_and_png_images(tmp_path):
     assert not found["HasAlphaChannel"]
 
 
+def test_a_cursor_counts_its_images_and_refuses_one_it_lacks(tmp_path):
+    images = [masked(poster(14, 16, 16), 4), with_alpha(photo(32, 32))]
+    files = [save(image, tmp_path / f"{i}.png") for i, image in enumerate(images)]
+    source = icotool(tmp_path / "in.cur", "--cursor", "--hotspot-x=3", "--hotspot-y=4", *files)
+    for index, image in enumerate(images):
+        assert_same(ours(source, index=index), image)
+    assert convert(source, tmp_path / "out.png", get=["ImageCount"]) == {"ImageCount": 2}
+    for index in 2, -1:
+        convert(source, tmp_path / "out.bmp", index=index, status=1)
+
+
 def test_alpha_that_is_all_zero_gives_way_to_the_mask(tmp_path):
     pixels = with_alpha(photo(), 2)
     source = icotool(tmp_path / "in.ico", "--bit-depth=32", save(pixels, tmp_path / "in.png"))

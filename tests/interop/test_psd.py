@@ -154,7 +154,9 @@ def test_colour_management_applies_the_embedded_profile(tmp_path):
     assert_same(ours(tmp_path / "in.psd", IEColorManagement=True), ours(tmp_path / "in.psd")[..., 2::-1], 2)
 
 
-@pytest.mark.parametrize("pixels, mode, depth", [(raw(1, 2), 1, 8), (b"\0\2abcd", 1, 8), (raw(*range(8)), 7, 16)])
+@pytest.mark.parametrize("pixels, mode, depth", [
+    (raw(1, 2), 1, 8), (b"\0\1\0\3\1\7\10", 1, 8), (b"\0\2abcd", 1, 8), (raw(*range(8)), 7, 16),
+], ids=["short", "packed short", "deflated", "multichannel"])
 def test_refusals(tmp_path, pixels, mode, depth):
     convert(packed(tmp_path / "in.psd", pixels, mode, depth), tmp_path / "out.png", status=1)
 

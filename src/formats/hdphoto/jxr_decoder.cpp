@@ -103,6 +103,21 @@ void ConvertToRGB(ByteView row, const PKPixelInfo& info, std::span<TRGB> colors,
     }
 }
 
+// The library widens packed samples of 5 and 6 bits by shifting them, which leaves white short of 255; they are brought
+// to the whole range, as the format means them.
+void ScalePackedSamples(std::span<TRGB> colors, const PKPixelInfo& stored) {
+    if (stored.bdBitDepth != BD_5 && stored.bdBitDepth != BD_565) return;
+    const auto scale = [](std::uint8_t& channel, int bits) {
+        const int most = (1 << bits) - 1;
+        channel = static_cast<std::uint8_t>(((channel >> (8 - bits)) * 255 + most / 2) / most);
+    };
+    for (TRGB& color : colors) {
+        scale(color.R, 5);
+        scale(color.G, stored.bdBitDepth == BD_565 ? 6 : 5);
+        scale(color.B, 5);
+    }
+}
+
 }  // namespace
 
 bool IsCodecAvailable() {
@@ -143,8 +158,9 @@ TIEBitmap Decode(Bytes file, const Image& image) {
     for (int y = 0; y < height; ++y) {
         const ByteView row = work.Result().subspan(y * stride, IERowLength(width, delivered.cbitUnit, 8));
         if (!native) {
-            ConvertToRGB(row, delivered, std::span(bitmap.Row<TRGB>(y), width),
-                         alpha ? alpha->GetScanLine(y) : nullptr);
+            const std::span colors(bitmap.Row<TRGB>(y), width);
+            ConvertToRGB(row, delivered, colors, alpha ? alpha->GetScanLine(y) : nullptr);
+            ScalePackedSamples(colors, stored);
             continue;
         }
         std::ranges::copy(row, bitmap.GetScanLine(y));

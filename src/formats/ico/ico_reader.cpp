@@ -48,10 +48,13 @@ std::optional<DirectoryEntry> SeekIcon(TStream& stream, TIOParamsVals& params) {
     return entry;
 }
 
-std::optional<DirectoryEntry> SeekCursor(TStream& stream, const TIOParamsVals& params) {
+std::optional<DirectoryEntry> SeekCursor(TStream& stream, TIOParamsVals& params) {
+    params.SetImageCount(1);
     ByteReader in(stream);
     if (params.IsResource) return DirectoryEntry{.Planes = in.U16(), .BitCount = in.U16()};
-    return SeekImage(in, ReadDirectory(in), params.CURImageIndex);
+    const Directory directory = ReadDirectory(in);
+    params.SetImageCount(static_cast<int>(directory.Entries.size()));
+    return SeekImage(in, directory, params.CURImageIndex);
 }
 
 // Where the directory and the info header disagree on the width, a credible info header is right.

@@ -23,9 +23,12 @@ void DecodeFax(const TTIFFVars& page, ByteView data, ByteSpan rows, std::size_t 
     IEInvertBytes(rows.data(), rows.size());  // the runs that the codes call white are those of zeros
 }
 
-void DecodePackBits(ByteView data, ByteSpan rows, std::size_t rowSize) {
-    for (; !rows.empty() && !data.empty(); rows = rows.subspan(rowSize))
-        TiffPackBitsDecodeRow(data, rows.first(rowSize));
+// Whether the packets filled every row.
+bool DecodePackBits(ByteView data, ByteSpan rows, std::size_t rowSize) {
+    for (; !rows.empty(); rows = rows.subspan(rowSize)) {
+        if (TiffPackBitsDecodeRow(data, rows.first(rowSize)) < rowSize) return false;
+    }
+    return true;
 }
 
 bool Inflate(ByteView data, ByteSpan rows) {
@@ -74,7 +77,7 @@ bool DecompressBlock(const TTIFFVars& page, ByteView data, ByteSpan rows, std::s
     if (page.IsFax()) {
         DecodeFax(page, data, rows, rowSize);
     } else if (page.Coding == Compression::PackBits) {
-        DecodePackBits(data, rows, rowSize);
+        return DecodePackBits(data, rows, rowSize);
     } else {
         std::copy_n(data.begin(), std::min(data.size(), rows.size()), rows.begin());
         return data.size() >= rows.size();

@@ -127,6 +127,8 @@ constexpr BuiltInFormat kFormats[] = {
         .Extensions = "CUR",
         .Recognise = IsCurStream,
         .Read = CurReadImage,
+        .CountFrames = IcoImageCountOfFile,
+        .PictureIndex = &TIOParamsVals::CURImageIndex,
     },
     {
         .Id = kFormatPng,

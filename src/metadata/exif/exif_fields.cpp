@@ -93,6 +93,10 @@ struct Sexagesimal {
         for (std::size_t i = 0; i < std::size(Fields); ++i) values.*Fields[i] = TiffGetTagRationalAt(directory, Tag, i);
     }
 
+    bool IsPresent(const ParamValues& values) const {
+        return std::ranges::any_of(Fields, [&](auto field) { return values.*field != AbsentValues().*field; });
+    }
+
     void Write(TTiffDirectory& directory, const ParamValues& values) const {
         TiffAddRationalArrayTag(directory, Tag, std::array{values.*Fields[0], values.*Fields[1], values.*Fields[2]});
     }
@@ -122,7 +126,9 @@ constexpr TextCoding kDottedBytes{
     },
 };
 constexpr TextCoding kDecimalByte{
-    [](const TTiffDirectory& directory, int tag) { return QString::number(TiffGetTagInteger(directory, tag)); },
+    [](const TTiffDirectory& directory, int tag) {
+        return directory.Find(tag) ? QString::number(TiffGetTagInteger(directory, tag)) : QString();
+    },
     [](TTiffDirectory& directory, int tag, const QString& text) {
         TiffAddIntegerTag(directory, tag, Byte, IEStrToIntDef(text, 0));
     },
@@ -137,11 +143,25 @@ struct Text {
         values.*Field = Coding.Get(directory, Tag);
     }
     void Write(TTiffDirectory& directory, const ParamValues& values) const {
-        Coding.Add(directory, Tag, values.*Field);
+        if (!(values.*Field).isEmpty()) Coding.Add(directory, Tag, values.*Field);
     }
 };
 
-using Field = std::variant<Integer, Real, Reals<2>, Reals<3>, Reals<6>, Sexagesimal, Text>;
+// A GPS measure goes with the text that says from where it is taken (north or south, above or below the sea, in which
+// unit): with that text, or without it when it holds a value, but not as a zero that nothing asked for.
+template <typename Measure>
+struct Referenced {
+    Measure Value;
+    QString ParamValues::*Reference;
+
+    void Read(const TTiffDirectory& directory, ParamValues& values) const { Value.Read(directory, values); }
+    void Write(TTiffDirectory& directory, const ParamValues& values) const {
+        if (!(values.*Reference).isEmpty() || Value.IsPresent(values)) Value.Write(directory, values);
+    }
+};
+
+using Field = std::variant<Integer, Real, Reals<2>, Reals<3>, Reals<6>, Sexagesimal, Text, Referenced<Real>,
+                           Referenced<Sexagesimal>>;
 using P = ParamValues;
 using enum When;
 
@@ -218,31 +238,37 @@ constexpr Field kExifFields[] = {
 constexpr Field kGpsFields[] = {
     Text{0, &P::GPSVersionID, kDottedBytes},
     Text{1, &P::GPSLatitudeRef, kInline},
-    Sexagesimal{2, {&P::GPSLatitudeDegrees, &P::GPSLatitudeMinutes, &P::GPSLatitudeSeconds}},
+    Referenced<Sexagesimal>{{2, {&P::GPSLatitudeDegrees, &P::GPSLatitudeMinutes, &P::GPSLatitudeSeconds}},
+                            &P::GPSLatitudeRef},
     Text{3, &P::GPSLongitudeRef, kInline},
-    Sexagesimal{4, {&P::GPSLongitudeDegrees, &P::GPSLongitudeMinutes, &P::GPSLongitudeSeconds}},
+    Referenced<Sexagesimal>{{4, {&P::GPSLongitudeDegrees, &P::GPSLongitudeMinutes, &P::GPSLongitudeSeconds}},
+                            &P::GPSLongitudeRef},
     Text{5, &P::GPSAltitudeRef, kDecimalByte},
-    Real{6, &P::GPSAltitude, Always},
-    Sexagesimal{7, {&P::GPSTimeStampHour, &P::GPSTimeStampMinute, &P::GPSTimeStampSecond}},
+    Referenced<Real>{{6, &P::GPSAltitude, Always}, &P::GPSAltitudeRef},
+    Referenced<Sexagesimal>{{7, {&P::GPSTimeStampHour, &P::GPSTimeStampMinute, &P::GPSTimeStampSecond}},
+                            &P::GPSDateStamp},
     Text{8, &P::GPSSatellites},
     Text{9, &P::GPSStatus, kInline},
     Text{10, &P::GPSMeasureMode, kInline},
-    Real{11, &P::GPSDOP, Always},
+    Referenced<Real>{{11, &P::GPSDOP, Always}, &P::GPSMeasureMode},
     Text{12, &P::GPSSpeedRef, kInline},
-    Real{13, &P::GPSSpeed, Always},
+    Referenced<Real>{{13, &P::GPSSpeed, Always}, &P::GPSSpeedRef},
     Text{14, &P::GPSTrackRef, kInline},
-    Real{15, &P::GPSTrack, Always},
+    Referenced<Real>{{15, &P::GPSTrack, Always}, &P::GPSTrackRef},
     Text{16, &P::GPSImgDirectionRef, kInline},
-    Real{17, &P::GPSImgDirection, Always},
+    Referenced<Real>{{17, &P::GPSImgDirection, Always}, &P::GPSImgDirectionRef},
     Text{18, &P::GPSMapDatum},
     Text{19, &P::GPSDestLatitudeRef, kInline},
-    Sexagesimal{20, {&P::GPSDestLatitudeDegrees, &P::GPSDestLatitudeMinutes, &P::GPSDestLatitudeSeconds}},
+    Referenced<Sexagesimal>{{20, {&P::GPSDestLatitudeDegrees, &P::GPSDestLatitudeMinutes, &P::GPSDestLatitudeSeconds}},
+                            &P::GPSDestLatitudeRef},
     Text{21, &P::GPSDestLongitudeRef, kInline},
-    Sexagesimal{22, {&P::GPSDestLongitudeDegrees, &P::GPSDestLongitudeMinutes, &P::GPSDestLongitudeSeconds}},
+    Referenced<Sexagesimal>{
+        {22, {&P::GPSDestLongitudeDegrees, &P::GPSDestLongitudeMinutes, &P::GPSDestLongitudeSeconds}},
+        &P::GPSDestLongitudeRef},
     Text{23, &P::GPSDestBearingRef, kInline},
-    Real{24, &P::GPSDestBearing, Always},
+    Referenced<Real>{{24, &P::GPSDestBearing, Always}, &P::GPSDestBearingRef},
     Text{25, &P::GPSDestDistanceRef, kInline},
-    Real{26, &P::GPSDestDistance, Always},
+    Referenced<Real>{{26, &P::GPSDestDistance, Always}, &P::GPSDestDistanceRef},
     Text{29, &P::GPSDateStamp},
 };
 

@@ -19,6 +19,7 @@ Samples LosslessJpegDecode(ByteView frame, const TDICOMContext& context, TIEProg
         samples.insert(samples.end(), row.begin(), row.end());
         progress.Advance();
     }
+    if (header.Precision > context.HighBit) NarrowWordsToBytes(samples, context);  // the frame holds the words whole
     return samples;
 }
 

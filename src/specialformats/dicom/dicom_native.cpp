@@ -46,12 +46,6 @@ Samples ReadNativeSamples(ByteReader& in, const TDICOMContext& context, int fram
         }
     }
     NarrowWordsToBytes(samples, context);
-
-    // Grey values and palette indexes are taken as stored, as the other codings deliver them; colours of fewer bits
-    // are brought to 8.
-    if (const int shift = 8 - context.BitsStored; context.SamplesPerPixel > 1 && shift > 0) {
-        for (std::uint16_t& sample : samples) sample = sample << shift & 0xFF;
-    }
     return samples;
 }
 

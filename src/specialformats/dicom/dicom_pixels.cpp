@@ -42,6 +42,12 @@ TRGB48 PaletteColor(const TDICOMContext& context, int sample) {
     return {red(value), green(value), blue(value)};
 }
 
+// Colours of fewer bits than 8 are brought to the whole range, however they were coded.
+std::uint8_t ColorLevel(int sample, const TDICOMContext& context) {
+    const int largest = (1 << std::clamp(context.BitsStored, 1, 8)) - 1;
+    return static_cast<std::uint8_t>((StoredValue(sample, 8, context) & largest) * 255 / largest);
+}
+
 TIEBitmap PictureOfSamples(const Samples& samples, const TDICOMContext& context) {
     using Pixel = const std::uint16_t*;
     const auto paint = [&](TIEPixelFormat format, auto colorOf) {
@@ -59,7 +65,9 @@ TIEBitmap PictureOfSamples(const Samples& samples, const TDICOMContext& context)
     const bool isDeep = context.BitsStored > 8;
     if (context.SamplesPerPixel == 3) {
         const auto toRgb = context.Photometric == "YBR_FULL" ? IEYCbCrToRGB : IEMakeRGB;
-        return paint(ie24RGB, [&](Pixel pixel) { return toRgb(pixel[0], pixel[1], pixel[2]); });
+        return paint(ie24RGB, [&](Pixel pixel) {
+            return toRgb(ColorLevel(pixel[0], context), ColorLevel(pixel[1], context), ColorLevel(pixel[2], context));
+        });
     }
     if (!HasPalette(context)) {
         return isDeep ? paint(ie16g, [](Pixel pixel) { return *pixel; })

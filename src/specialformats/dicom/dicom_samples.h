@@ -18,10 +18,12 @@ inline std::size_t SampleCount(const TDICOMContext& context) {
 }
 
 // The value of a sample of `sampleBits`: the bits stored up to the high bit, with their sign. The bits around them may
-// hold overlays or nothing (PS3.5 8.1.1, PS3.3 C.7.6.3.1.4).
+// hold overlays or nothing (PS3.5 8.1.1, PS3.3 C.7.6.3.1.4). A sample narrower than the words allocated has had its
+// bits brought down already.
 inline int StoredValue(int sample, int sampleBits, const TDICOMContext& context) {
     const int bits = std::clamp(context.BitsStored, 1, sampleBits);
-    const int value = sample >> std::clamp(context.HighBit + 1 - bits, 0, sampleBits - bits) & ((1 << bits) - 1);
+    const int lowBit = sampleBits < 8 * context.BytesPerSample() ? 0 : context.HighBit + 1 - bits;
+    const int value = sample >> std::clamp(lowBit, 0, sampleBits - bits) & ((1 << bits) - 1);
     const int sign = 1 << (bits - 1);
     return context.IsSigned ? (value & (sign - 1)) - (value & sign) : value;
 }

@@ -68,7 +68,7 @@ ChannelReader::ChannelReader(ByteReader& in, const PixelCoding& coding, QSize si
 ByteView ChannelReader::PsdReadChannel() {
     if (!isPacked_) return in_.View(std::ssize(row_));
     ByteView packets = in_.View(packedLengths_[nextRow_++]);
-    std::fill(row_.begin() + TiffPackBitsDecodeRow(packets, row_), row_.end(), 0);
+    if (TiffPackBitsDecodeRow(packets, row_) < row_.size()) throw CorruptInput("A row shorter than the picture");
     return row_;
 }
 
