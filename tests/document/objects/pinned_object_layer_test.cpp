@@ -67,7 +67,7 @@ void AddScene(ObjectStore& objects, TIEVObjKind kind) {
         object.BeginShape = i == 0 ? iesInArrow : iesOutArrow;
         object.EndShape = iesOutArrow;
         object.Text = FormattedText(i == 1 ? "Quill and mark" : "Look here");
-        object.LogFont->lfHeight = -26;
+        if (object.LogFont) object.LogFont->lfHeight = -26;
         object.ArcStartAngle = 0.4 + static_cast<double>(i);
         object.ArcEndAngle = 4.5;
         object.RulerStyle = std::array{iertTicks, iertMeasureCentered, iertMeasureAtEnd}[i];

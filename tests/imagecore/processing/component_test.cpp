@@ -110,6 +110,8 @@ TEST_F(ProcOnView, SaveUndoIsAnnouncedEvenWhenThereIsNothingToKeep) {
 
 // An undo after an operation takes back that operation, never the step before it.
 TEST_F(ProcOnView, PicturesOfOneRowOrColumnAreUndone) {
+    int announced = 0;
+    proc.OnSaveUndo = [&](TIEUndoSource) { ++announced; };
     for (const QSize size : {QSize(1, 50), QSize(50, 1), QSize(1, 1)}) {
         SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
         proc.ClearUndo();
@@ -118,9 +120,7 @@ TEST_F(ProcOnView, PicturesOfOneRowOrColumnAreUndone) {
         view.Objects = {1, 2};
         Picture() = Noise(size.width(), size.height());
         const TIEBitmap before = Picture();
-        int announced = 0;
-        proc.OnSaveUndo = [&](TIEUndoSource) { ++announced; };
-
+        announced = 0;
         proc.SaveUndo(ieusImage);
         {
             const ScopedValue withoutUndo(proc.AutoUndo, false);
