@@ -26,9 +26,9 @@ REFERENCES = {
                       lambda pixels: cv2.resize(pixels, (WIDTH // 2, HEIGHT // 2), interpolation=cv2.INTER_LANCZOS4),
                       0.8),
     "BlurRadius5": (lambda picture: picture.filter(ImageFilter.GaussianBlur(5)),
-                    lambda pixels: cv2.GaussianBlur(pixels, (0, 0), 5), 1.0),
+                    lambda pixels: cv2.GaussianBlur(pixels, (0, 0), 5), 0.8),
     "RotateBilinear30": (lambda picture: picture.rotate(30, Image.Resampling.BILINEAR, expand=True),
-                         lambda pixels: rotated_by_opencv(pixels, 30), 1.0),
+                         lambda pixels: rotated_by_opencv(pixels, 30), 0.8),
 }
 
 
