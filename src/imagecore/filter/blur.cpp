@@ -82,8 +82,8 @@ void BlurArea(TIEBitmap& bitmap, const TRect& area, double radius, const TIEProg
     const std::ptrdiff_t stripBytes = CeilDiv(rowBytes, strips);
 
     // The same number of bands for every worker, so that all end together on an idle machine, and a few of them, so
-    // that a worker slowed by other programs leaves its last band to the others. A band is at least as tall as the
-    // rows that it shares with each of its neighbours.
+    // that a worker slowed by other programs leaves its last band to the others. Where the picture is tall enough, a
+    // band is at least as tall as the rows that it shares with each of its neighbours.
     constexpr int kMostBandsPerWorker = 3;
     int bandsPerWorker = kMostBandsPerWorker;
     while (bandsPerWorker > 1 && height < workers * bandsPerWorker * 2 * reach) --bandsPerWorker;
