@@ -1,13 +1,23 @@
 // The processing component's costly operations on a 16:9 picture of noise. The argument is its width.
+//
+//     bench_processing [--instruction_set=plain|avx2|avx512] [benchmark flags]
+//
+// The instruction set is the most that the kernels may use, so that a processor with AVX-512 measures the AVX2 paths
+// as well.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "imagecore/bitmap/bitmap.h"
+#include "imagecore/library/instruction_set.h"
 #include "imagecore/processing/lumivex_proc.h"
 
 namespace qm {
@@ -61,7 +71,38 @@ BENCHMARK(LanczosToHalf)->Apply(TwoScreenSizes);
 BENCHMARK(BlurRadius5)->Apply(TwoScreenSizes);
 BENCHMARK(RotateBilinear30)->Apply(TwoScreenSizes);
 
+// Takes the flag out of the arguments; false for a name that is none of the three.
+bool LimitInstructionSet(int& argc, char** argv) {
+    constexpr std::string_view kFlag = "--instruction_set=";
+    constexpr std::pair<std::string_view, InstructionSet> kNames[] = {
+        {"plain", InstructionSet::Plain}, {"avx2", InstructionSet::Avx2}, {"avx512", InstructionSet::Avx512}};
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (!argument.starts_with(kFlag)) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const auto* named =
+            std::ranges::find(kNames, argument.substr(kFlag.size()), [](const auto& name) { return name.first; });
+        if (named == std::end(kNames)) return false;
+        IEInstructionSetLimit = named->second;
+    }
+    argc = kept;
+    return true;
+}
+
 }  // namespace
 }  // namespace qm
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (!qm::LimitInstructionSet(argc, argv)) {
+        std::cerr << "bench_processing: --instruction_set takes plain, avx2 or avx512\n";
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,6 +6,8 @@ from dataclasses import dataclass
 from programs import BIN, run
 
 REPETITIONS = 5
+# The most that our kernels may use ("plain", "avx2" or "avx512"), or None for what the processor has.
+INSTRUCTION_SET = None
 MILLISECONDS = {"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}
 
 
@@ -43,9 +45,14 @@ def benchmark_times(program, pattern=".", desktop=None, arguments=()):
     return times
 
 
-def benchmark_counters(program, name):
+def instruction_set_arguments():
+    """The flag of a benchmark program that limits its instruction set as asked."""
+    return [f"--instruction_set={INSTRUCTION_SET}"] if INSTRUCTION_SET else []
+
+
+def benchmark_counters(program, name, arguments=()):
     """The counters of one benchmark, run in a process of its own."""
-    return _results(program, f"^{name}(/real_time)?$", 1)[0]
+    return _results(program, f"^{name}(/real_time)?$", 1, arguments=arguments)[0]
 
 
 def best_time(action):

@@ -6,7 +6,7 @@ import cv2
 import numpy as np
 from PIL import Image, ImageFilter
 
-from measuring import Ratio, benchmark_counters, benchmark_times, best_time
+from measuring import Ratio, benchmark_counters, benchmark_times, best_time, instruction_set_arguments
 
 WIDTH, HEIGHT = 3840, 2160
 
@@ -26,9 +26,9 @@ REFERENCES = {
                       lambda pixels: cv2.resize(pixels, (WIDTH // 2, HEIGHT // 2), interpolation=cv2.INTER_LANCZOS4),
                       0.8),
     "BlurRadius5": (lambda picture: picture.filter(ImageFilter.GaussianBlur(5)),
-                    lambda pixels: cv2.GaussianBlur(pixels, (0, 0), 5), 1.0),
+                    lambda pixels: cv2.GaussianBlur(pixels, (0, 0), 5), 0.8),
     "RotateBilinear30": (lambda picture: picture.rotate(30, Image.Resampling.BILINEAR, expand=True),
-                         lambda pixels: rotated_by_opencv(pixels, 30), 1.0),
+                         lambda pixels: rotated_by_opencv(pixels, 30), 0.8),
 }
 
 
@@ -37,9 +37,9 @@ def ratios():
     pixels = np.frombuffer(os.urandom(picture_bytes), np.uint8).reshape(HEIGHT, WIDTH, 3)
     picture = Image.fromarray(pixels)
     for name, (pillow, opencv, opencv_limit) in REFERENCES.items():
-        times = benchmark_times("bench_processing", name)
+        times = benchmark_times("bench_processing", name, arguments=instruction_set_arguments())
         ours = times[f"{name}/{WIDTH}"]
-        peak = benchmark_counters("bench_processing", f"{name}/{WIDTH}")["peak_bytes"]
+        peak = benchmark_counters("bench_processing", f"{name}/{WIDTH}", instruction_set_arguments())["peak_bytes"]
         yield Ratio(f"{name}: time, to OpenCV's ({cv2.getNumThreads()} threads)", ours,
                     best_time(lambda: opencv(pixels)), opencv_limit)
         yield Ratio(f"{name}: time, to Pillow's", ours, best_time(lambda: pillow(picture)), 0.5)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "imagecore/bitmap/bitmap.h"
@@ -55,7 +56,7 @@ private:
 };
 
 // Both passes go band by band, so that the rows of the horizontal pass are still in the cache when the vertical
-// pass mixes them. Each worker keeps the rows within reach of its band's current row in a ring of its own.
+// pass mixes them. Each worker keeps the rows within reach of its band's current rows in a ring of its own.
 //
 // The blur works in place, and a band overwrites rows that its neighbours' vertical passes still need. So the rows
 // within reach of a border between bands get their horizontal pass first, into a store that both sides read.
@@ -69,12 +70,24 @@ void BlurArea(TIEBitmap& bitmap, const TRect& area, double radius, const TIEProg
     const int workers = std::min(WorkersFor(bitmap), WorkersForPixels(std::int64_t{width} * height));
     const TIEGaussKernel kernel = IEBuildGaussKernel(radius);
     const int reach = kernel.HalfWidth;
-    const int window = 2 * reach + 1;
     Convolver convolver(kernel);
 
-    // Enough bands to share out among the workers, each tall beside the rows that it shares with its neighbours.
-    constexpr int kBandsPerWorker = 4;
-    const int bandRows = workers == 1 ? height : std::max(CeilDiv(height, workers * kBandsPerWorker), 4 * reach);
+    // The vertical pass goes down a group of rows in strips, so that the part of the ring that a strip mixes stays in
+    // the second-level cache. Row by row over whole rows, every row of the ring would come from the third-level
+    // cache again for each row within its reach, and with all cores doing so at once that is what would hold it up.
+    constexpr int kGroupRows = 16;
+    constexpr std::ptrdiff_t kStripBytes = 4096;
+    const int window = kGroupRows + 2 * reach;
+    const std::ptrdiff_t strips = CeilDiv(rowBytes, kStripBytes);
+    const std::ptrdiff_t stripBytes = CeilDiv(rowBytes, strips);
+
+    // The same number of bands for every worker, so that all end together on an idle machine, and a few of them, so
+    // that a worker slowed by other programs leaves its last band to the others. Where the picture is tall enough, a
+    // band is at least as tall as the rows that it shares with each of its neighbours.
+    constexpr int kMostBandsPerWorker = 3;
+    int bandsPerWorker = kMostBandsPerWorker;
+    while (bandsPerWorker > 1 && height < workers * bandsPerWorker * 2 * reach) --bandsPerWorker;
+    const int bandRows = workers == 1 ? height : CeilDiv(height, workers * bandsPerWorker);
     const int bands = CeilDiv(height, bandRows);
     std::vector<int> storeSlot(height, -1);
     std::vector<int> storedRows;
@@ -86,7 +99,8 @@ void BlurArea(TIEBitmap& bitmap, const TRect& area, double radius, const TIEProg
             }
         }
     }
-    Bytes store(storedRows.size() * rowBytes);
+    // Every byte of it is written before it is read.
+    const auto store = std::make_unique_for_overwrite<std::uint8_t[]>(storedRows.size() * rowBytes);
     const int stored = static_cast<int>(storedRows.size());
     const double percentPerRow = 100.0 / (stored + height);
 
@@ -109,9 +123,15 @@ void BlurArea(TIEBitmap& bitmap, const TRect& area, double radius, const TIEProg
             }
         };
         for (int y = first; y < first + reach; ++y) blurIntoRing(y);
-        for (int y = first; y < end; ++y) {
-            blurIntoRing(y + reach);
-            convolver.Apply([&](int d) { return blurred(y + d); }, ByteSpan(areaRow(y), rowBytes));
+        for (int top = first; top < end; top += kGroupRows) {
+            const int bottom = std::min(top + kGroupRows, end);
+            for (int y = top + reach; y < bottom + reach; ++y) blurIntoRing(y);
+            for (std::ptrdiff_t left = 0; left < rowBytes; left += stripBytes) {
+                const std::ptrdiff_t bytes = std::min(stripBytes, rowBytes - left);
+                for (int y = top; y < bottom; ++y) {
+                    convolver.Apply([&](int d) { return blurred(y + d) + left; }, ByteSpan(areaRow(y) + left, bytes));
+                }
+            }
         }
     };
     RunRowPass(bands, workers, band, progress,

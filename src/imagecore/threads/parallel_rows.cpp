@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <vector>
 
 #include "imagecore/threads/thread_pool.h"
 
@@ -24,8 +26,11 @@ void ParallelChunks(int rowCount, int workers, const RowChunkWork& work) {
         }
     };
     TIEThreadPool pool;
-    for (int worker = 1; worker < threads; ++worker) {
-        pool.AddAndStart([&takeChunks, worker] { takeChunks(worker); });
+    if (threads > 1) {
+        std::vector<std::function<void()>> helpers;
+        for (int worker = 1; worker < threads; ++worker)
+            helpers.emplace_back([&takeChunks, worker] { takeChunks(worker); });
+        pool.AddAndStart(std::move(helpers));
     }
     takeChunks(0);
     pool.WaitAll();

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "imagecore/library/settings.h"
 #include "platform/system_info.h"
@@ -23,16 +24,25 @@ public:
         return *shared;
     }
 
-    std::future<void> Run(std::function<void()> work) {
-        const std::scoped_lock lock(mutex_);
-        work_.push_back({std::move(work), {}});
-        std::future<void> done = work_.back().Done.get_future();
-        // Every task waiting has a thread waiting for it, so that no task waits for another to end.
-        if (work_.size() > waiting_) {
-            std::thread([this] { Serve(); }).detach();
-        } else {
-            workArrived_.notify_one();
+    // Hands out every piece of work at once, so that no thread waits for the caller to hand out the next.
+    std::vector<std::future<void>> Run(std::vector<std::function<void()>> works) {
+        std::vector<std::future<void>> done;
+        done.reserve(works.size());
+        int woken = 0;
+        std::unique_lock lock(mutex_);
+        for (std::function<void()>& work : works) {
+            work_.push_back({std::move(work), {}});
+            done.push_back(work_.back().Done.get_future());
+            // Every task waiting has a thread waiting for it, so that no task waits for another to end.
+            if (work_.size() > waiting_) {
+                std::thread([this] { Serve(); }).detach();
+            } else {
+                ++woken;
+            }
         }
+        // Woken after the lock is let go, a thread finds it free.
+        lock.unlock();
+        for (int i = 0; i < woken; ++i) workArrived_.notify_one();
         return done;
     }
 
@@ -89,7 +99,15 @@ TIEThreadPool::~TIEThreadPool() {
 }
 
 void TIEThreadPool::AddAndStart(std::function<void()> work) {
-    workers_.push_back(WorkerThreads::Shared().Run(std::move(work)));
+    std::vector<std::function<void()>> one;
+    one.push_back(std::move(work));
+    AddAndStart(std::move(one));
+}
+
+void TIEThreadPool::AddAndStart(std::vector<std::function<void()>> works) {
+    for (std::future<void>& started : WorkerThreads::Shared().Run(std::move(works))) {
+        workers_.push_back(std::move(started));
+    }
 }
 
 void TIEThreadPool::WaitAll() {

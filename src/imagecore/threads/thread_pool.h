@@ -24,6 +24,8 @@ public:
 
     // Runs `work` on a thread of its own, at once.
     void AddAndStart(std::function<void()> work);
+    // The same for each of `works`, all handed out together: cheaper than one at a time.
+    void AddAndStart(std::vector<std::function<void()>> works);
 
     // Waits until every worker has ended, then rethrows the exception of the first one that failed.
     void WaitAll();

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <latch>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -95,6 +97,21 @@ TEST(ThreadPool, WaitsForAllAndThenRaisesTheFirstFailure) {
     EXPECT_TRUE(slowOneDone);
     pool.WaitAll();
     pool.AddAndStart([] { throw Exception("dropped by the destructor"); });
+}
+
+TEST(ThreadPool, RunsABatchSideBySide) {
+    // Each waits for all the others, so each needs a thread of its own.
+    std::latch allRunning(5);
+    std::vector<std::function<void()>> works;
+    for (int i = 0; i < 5; ++i) {
+        works.emplace_back([&allRunning, i] {
+            allRunning.arrive_and_wait();
+            if (i == 3) throw Exception("fourth");
+        });
+    }
+    TIEThreadPool pool;
+    pool.AddAndStart(std::move(works));
+    EXPECT_THAT([&] { pool.WaitAll(); }, testing::ThrowsMessage<Exception>("fourth"));
 }
 
 TEST(ThreadPool, ReusesItsThreadsAndNestsWithoutWaitingForever) {

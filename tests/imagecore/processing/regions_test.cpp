@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "imagecore/bitmap/bitmap_bounds.h"
 #include "imagecore/bitmap/bitmap_equality.h"
 #include "imagecore/bitmap/staging.h"
@@ -7,6 +9,7 @@
 #include "imagecore/filter/convolve3x3.h"
 #include "imagecore/filter/rank_filter.h"
 #include "imagecore/filter/soft_shadow.h"
+#include "imagecore/library/settings.h"
 #include "imagecore/library/startup.h"
 #include "imagecore/processing/processing_fixtures.h"
 #include "imagecore/region/area_fill.h"
@@ -14,6 +17,8 @@
 #include "imagecore/region/rounded_corners.h"
 #include "imagecore/resample/resample.h"
 #include "imagecore/rotate/flip.h"
+#include "platform/bytes.h"
+#include "platform/scoped.h"
 
 namespace qm::processing_test {
 namespace {
@@ -114,6 +119,32 @@ TEST(Blur, RectangleIsBlurredAsAPictureOfItsOwn) {
     IEBlurGrayRect(bitmap, 10, -5, 99, 14, 2);
     EXPECT_TRUE(IEBitmapsEqual(bitmap, expected));
     EXPECT_EQ(IEBuildGaussKernel(5).HalfWidth, 21);
+}
+
+TEST(Blur, SharedOutIsTheRowPassThenTheColumnPass) {
+    // Wider than a strip of the vertical pass, and tall enough for three bands on each of seven workers.
+    const int processors = IEProcessorCountCache.exchange(7);
+    const ScopeExit restore([=] { IEProcessorCountCache = processors; });
+    constexpr int kWidth = 1601;
+    constexpr int kHeight = 400;
+    constexpr double kRadius = 1.5;
+    TIEBitmap bitmap = Noise(kWidth, kHeight, ie24RGB);
+    TIEBitmap expected = bitmap;
+    const TIEGaussKernel kernel = IEBuildGaussKernel(kRadius);
+    Bytes line(3 * std::max(kWidth, kHeight));
+    Bytes blurred(line.size());
+    for (int y = 0; y < kHeight; ++y) {
+        IEGaussBlurRow24(kernel, expected.GetScanLine(y), blurred.data(), kWidth);
+        std::copy_n(blurred.begin(), 3 * kWidth, expected.GetScanLine(y));
+    }
+    for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < kHeight; ++y) std::copy_n(expected.GetScanLine(y) + 3 * x, 3, &line[3 * y]);
+        IEGaussBlurRow24(kernel, line.data(), blurred.data(), kHeight);
+        for (int y = 0; y < kHeight; ++y) std::copy_n(&blurred[3 * y], 3, expected.GetScanLine(y) + 3 * x);
+    }
+
+    IEGaussBlur(bitmap, kRadius);
+    EXPECT_TRUE(IEBitmapsEqual(bitmap, expected));
 }
 
 TEST(SoftShadow, ObjectShadowStaysWithinItsMarginAndBehindTheObject) {
