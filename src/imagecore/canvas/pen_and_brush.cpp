@@ -58,10 +58,9 @@ QPen TIEPen::ToQPen() const {
     const QColor color = GetGdiplusColor();
     if (color.alpha() == 0) return Qt::NoPen;
 
-    constexpr qreal kMiterLimit = 5;
     const qreal width = std::max(1.0F, width_);  // a hairline stays visible
     QPen pen(color, width, Qt::SolidLine, Qt::FlatCap, ToQtJoin(lineJoin_));
-    pen.setMiterLimit(kMiterLimit);
+    pen.setMiterLimit(kPenMiterLimit);
     if (const QList<qreal> dashes = DashPattern(GetStyle()); !dashes.isEmpty()) pen.setDashPattern(dashes);
     return pen;
 }

@@ -13,6 +13,10 @@ namespace qm {
 
 enum TIELineJoin : std::uint8_t { ieljMiter, ieljBevel, ieljRound, ieljMiterClipped };
 
+// How far a mitred corner may reach beyond its point, in pen widths. An outline that turns back on itself, as
+// that of a box one pixel thin does, reaches that far.
+inline constexpr int kPenMiterLimit = 5;
+
 class TIEPen {
 public:
     explicit TIEPen(TPen& plain) : plain_(plain), settings_(plain), width_(static_cast<float>(plain.Width)) {}

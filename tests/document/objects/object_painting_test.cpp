@@ -297,5 +297,27 @@ TEST_F(ObjectPainting, AStepOfADragLooksLikeAWholeDrawing) {
     }
 }
 
+// A box one pixel wide or high turns its outline back on itself, and the mitred corners reach far beyond it.
+TEST_F(ObjectPainting, AStepOfADragLeavesNoTrailOfAThinBox) {
+    options.Dragging = true;
+    for (const TIEVObjKind kind : {iokBox, iokText}) {
+        for (const TRect rect : {TRect{300, 200, 300, 203}, TRect{300, 200, 340, 200}}) {
+            objects.RemoveAllObjects();
+            TIEVObjRecord& thin = AddObject(objects, kind, rect);
+            thin.PenWidth = 6;
+            objects.AddToSelection(objects.DrawOrder().back());
+            DragFrame frame;
+            TBitmap stepped;
+            for (int step = 0; step < 3; ++step) {
+                MoveObjectBy(thin, {23, -9});
+                stepped = Blank();
+                frame.Draw(layer, objects, stepped, options);
+            }
+            Draw();
+            EXPECT_TRUE(stepped.GetImage() == image) << kind << " " << rect.Width();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qm

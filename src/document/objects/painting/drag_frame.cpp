@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "imagecore/canvas/pen_and_brush.h"
+#include "platform/arithmetic.h"
+
 namespace qm {
 namespace {
 
-// All pixels that the last drawing of an object may have touched, with some room for what a handler adds.
+// All pixels that the last drawing of an object may have touched: its mitred corners, and some room for what a
+// handler adds.
 TRect Footprint(const TIEVObjRecord& object) {
-    const int reach = object.DrawnPenWidth + 4;
+    const int reach = ClampInt(std::int64_t{object.DrawnPenWidth} * (kPenMiterLimit + 1) + 4);
     return object.DrawnRect == kNothingDrawn ? kNothingDrawn : object.DrawnRect.Inflated(reach, reach);
 }
 
