@@ -34,7 +34,7 @@ TEST_F(Commands, EachChangeMarksTheDocumentAndOneUndoTakesItBack) {
     const auto effect = [&](Effect effect) -> Step {
         return [this, effect] { Choose(tools.EffectsForm, static_cast<int>(effect)); };
     };
-    const auto both = [](Step first, Step second) -> Step { return [=] { first(), second(); }; };
+    const auto both = [](const Step& first, const Step& second) -> Step { return [=] { first(), second(); }; };
 
     const Step nothing = [] {};
     const Step lowerLayer = [&] { editor.SelectLayer(1); };
