@@ -11,6 +11,7 @@ from PIL import Image
 
 import objects_format as iev
 from editor_user import EDITOR, MOVE_TOOL, SCRIPTS, EditorUser
+from processing import noise
 from programs import ROOT, run
 from virtual_desktop import PATIENCE, VirtualDesktop, wait_for
 
@@ -171,6 +172,34 @@ def test_undoing_a_paste_over_two_objects_brings_back_the_picture_before_it(desk
     desktop.xdotool("key", "ctrl+z")
     undone = wait_for(lambda: (shown := shown_canvas(user)) != pasted and shown, "the undo")
     undone.save(tmp_path / "undone.png")
+    user.save_picture(tmp_path / "after.png")
+    assert np.array_equal(pixels(tmp_path / "after.png"), pixels(tmp_path / "before.png"))
+
+
+def test_undoing_a_crop_of_a_rotated_layer_brings_back_the_layer_before_the_crop(desktop, tmp_path):
+    user = EditorUser(desktop, (400, 300), COLORS, general={"FitBeforeSave": 0}).start()
+    Image.fromarray(noise(160, 80)).save(tmp_path / "pasted.png")
+    desktop.start("xclip", "-selection", "clipboard", "-target", "image/png", "-quiet", "-in", tmp_path / "pasted.png",
+                  stderr=subprocess.DEVNULL)
+    wait_for(lambda: b"image/png" in clipboard(desktop, "TARGETS"), "the picture on the clipboard")
+    user.wait_for_focus(EDITOR)
+    desktop.xdotool("key", "ctrl+v")
+    wait_for(lambda: shown_canvas(user).getpixel((150, 70)) != WHITE, "the paste")
+    user.click("Rotate Left")
+    # The layer's undo entry for the turn holds its picture alone.
+    wait_for(lambda: shown_canvas(user).getpixel((150, 70)) == WHITE, "the turn")
+    user.save_picture(tmp_path / "before.png")
+
+    # Saving makes the canvas current.
+    user.wait_for_focus(EDITOR)
+    user.click(MOVE_TOOL)
+    user.click_at((40, 100))
+    user.click("Select Rectangle")
+    user.drag((20, 30), (60, 90))
+    desktop.xdotool("key", "ctrl+shift+s")
+    wait_for(lambda: shown_canvas(user).getpixel((10, 10)) == WHITE, "the crop")
+    desktop.xdotool("key", "ctrl+z")
+    wait_for(lambda: shown_canvas(user).getpixel((10, 10)) != WHITE, "the layer back in its place")
     user.save_picture(tmp_path / "after.png")
     assert np.array_equal(pixels(tmp_path / "after.png"), pixels(tmp_path / "before.png"))
 

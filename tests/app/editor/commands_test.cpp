@@ -34,13 +34,16 @@ TEST_F(Commands, EachChangeMarksTheDocumentAndOneUndoTakesItBack) {
     const auto effect = [&](Effect effect) -> Step {
         return [this, effect] { Choose(tools.EffectsForm, static_cast<int>(effect)); };
     };
-    const auto both = [](Step first, Step second) -> Step { return [=] { first(), second(); }; };
+    const auto both = [](const Step& first, const Step& second) -> Step { return [=] { first(), second(); }; };
 
     const Step nothing = [] {};
     const Step lowerLayer = [&] { editor.SelectLayer(1); };
     const Step upperLayer = [&] { editor.SelectLayer(2); };
     const Step stretchedLayer = both(upperLayer, [&] { view.GetCurrentLayer().Width = 150; });
     const Step area = both(lowerLayer, [&] { SelectArea({10, 10}, {60, 110}); });
+    // Its undo entry holds the layer's picture alone.
+    const Step rotatedLayer =
+        both(both(lowerLayer, click(tools.tbRotateRight)), [&] { editor.MarkSaved(editor.GetFileName()); });
     const Step line = [&] { view.AddSelObject(view.GetObjectHandle(0)); };
     const Step box = [&] { view.AddSelObject(view.GetObjectHandle(1)); };
     const Step objects = run(actions.SelectAllObjects);
@@ -86,8 +89,10 @@ TEST_F(Commands, EachChangeMarksTheDocumentAndOneUndoTakesItBack) {
         {"fill", area, fill},
         {"crop to the layer", upperLayer, run(actions.CropToLayer)},
         {"fit the canvas", nothing, run(actions.FitCanvas)},
-        {"crop the selection", area, run(actions.CropSelection), kNoUndo},
-        {"canvas settings", enterCanvas, run(actions.CanvasSettings), kNoUndo},
+        {"crop the selection", area, run(actions.CropSelection)},
+        {"crop the selection of a rotated layer", both(rotatedLayer, area), run(actions.CropSelection)},
+        {"canvas settings", enterCanvas, run(actions.CanvasSettings)},
+        {"canvas settings after a rotation", both(rotatedLayer, enterCanvas), run(actions.CanvasSettings)},
         {"restore the size", stretchedLayer, run(actions.RestoreLayerSize), kNoUndo},
         {"object to the top", line, run(actions.BringToTop), kNoUndo},
         {"object to the back", box, run(actions.SendToBack), kNoUndo},

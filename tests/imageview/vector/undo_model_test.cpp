@@ -3,9 +3,11 @@
 #include <QCryptographicHash>
 #include <random>
 
+#include "document/layers/layer_baking.h"
 #include "document/objects/object_geometry.h"
 #include "document/objects/object_stream.h"
 #include "imagecore/processing/lumivex_proc.h"
+#include "imagecore/region/cropping.h"
 #include "imageio/io_startup.h"
 #include "imageview/vector/lumivex_vect.h"
 #include "platform/io/memory_stream.h"
@@ -21,6 +23,9 @@ constexpr QSize kCanvas{40, 30};
 constexpr int kMostLayers = 8;
 constexpr int kMostObjects = 8;
 constexpr int kLongestSide = 120;
+// Pictures of files and of the clipboard come in all of them.
+constexpr TIEPixelFormat kPixelFormats[] = {ie1g,  ie8p,   ie8g,    ie16g,    ie24RGB,
+                                            ie32f, ieCMYK, ieRGB48, ieCIELab, ie32RGB};
 
 // What undo must bring back of a document, one line for each layer and one for the objects, and what they show
 // together. Identities are left out where a project stream, which does not hold them, is compared.
@@ -145,20 +150,23 @@ protected:
         using Action = void (UndoModel::*)();
         // A step is listed as often as it is to be likely.
         static constexpr Action kSteps[] = {
-            &UndoModel::AddPicture,  &UndoModel::AddPicture,   &UndoModel::AddMask,      &UndoModel::RemoveLayer,
-            &UndoModel::MoveLayer,   &UndoModel::RotateLayer,  &UndoModel::RotateLayer,  &UndoModel::FillArea,
-            &UndoModel::ApplyEffect, &UndoModel::ApplyEffect,  &UndoModel::DeleteArea,   &UndoModel::DeleteArea,
-            &UndoModel::DragLayer,   &UndoModel::TurnLayer,    &UndoModel::Reframe,      &UndoModel::AddObject,
-            &UndoModel::AddObject,   &UndoModel::ChangeObject, &UndoModel::RemoveObject, &UndoModel::RotateObject,
-            &UndoModel::PasteObject,
+            &UndoModel::AddPicture,  &UndoModel::AddPicture,      &UndoModel::AddMask,      &UndoModel::RemoveLayer,
+            &UndoModel::MoveLayer,   &UndoModel::RotateLayer,     &UndoModel::RotateLayer,  &UndoModel::FillArea,
+            &UndoModel::ApplyEffect, &UndoModel::ApplyEffect,     &UndoModel::DeleteArea,   &UndoModel::DeleteArea,
+            &UndoModel::DragLayer,   &UndoModel::TurnLayer,       &UndoModel::Reframe,      &UndoModel::AddObject,
+            &UndoModel::AddObject,   &UndoModel::ChangeObject,    &UndoModel::RemoveObject, &UndoModel::RotateObject,
+            &UndoModel::PasteObject, &UndoModel::CropToSelection, &UndoModel::SetCanvas,
         };
         (this->*OneOf(kSteps))();
         view.Deselect();
         view.UnSelAllObjects();
     }
 
+    // Now and then the undo limit keeps fewer entries than the round makes, and only those can be undone.
     void Round() {
         if (IsOvergrown()) StartAfresh();
+        const int kept = OneIn(4) ? 1 + Below(kStepsPerRound) : kStepsPerRound;
+        proc.UndoLimit = kept;
         std::vector<Digest> states{DigestOf(view)};
         std::vector<std::string> steps{""};
         for (int step = 1; step <= kStepsPerRound; ++step) {
@@ -167,17 +175,19 @@ protected:
             SCOPED_TRACE(testing::Message() << "step " << step << ", " << last_);
             ExpectMasksKeepTheirLayers(owners);
             // Exactly one entry for each step, else an undo would take back another.
-            ASSERT_EQ(proc.UndoCount(), step);
+            ASSERT_EQ(proc.UndoCount(), std::min(step, kept));
             states.push_back(DigestOf(view));
             steps.push_back(last_);
         }
-        for (int step = kStepsPerRound; step >= 1; --step) {
+        const int first = kStepsPerRound - kept + 1;
+        for (int step = kStepsPerRound; step >= first; --step) {
             SCOPED_TRACE(testing::Message() << "undo of step " << step << ", " << steps[step]);
             proc.Undo(true);
             proc.ClearLastUndo();
             ASSERT_EQ(DigestOf(view), states[step - 1]);
         }
-        for (int step = 1; step <= kStepsPerRound; ++step) {
+        ASSERT_FALSE(proc.CanUndo());
+        for (int step = first; step <= kStepsPerRound; ++step) {
             SCOPED_TRACE(testing::Message() << "redo of step " << step << ", " << steps[step]);
             proc.Redo();
             proc.ClearLastRedo();
@@ -223,7 +233,7 @@ protected:
         last_ = "add a picture";
         proc.SaveUndo(ieusProject);
         view.AddLayer();
-        view.GetIEBitmap()->Assign(AnyPicture(ie24RGB));
+        view.GetIEBitmap()->Assign(AnyPicture(OneIn(2) ? ie24RGB : OneOf(kPixelFormats)));
         view.GetCurrentLayer().SetPos(AnyPoint());
     }
 
@@ -343,6 +353,39 @@ protected:
         }
     }
 
+    // As the editor crops the current layer, which stays where it was shown, or the canvas, which moves the rest.
+    void CropToSelection() {
+        if (OneIn(3) || !MakePictureCurrent()) view.SetCurrentLayer(0);
+        if (!SelectSomething()) return Reframe();
+        const int index = view.GetCurrentLayerIndex();
+        last_ = "crop layer " + std::to_string(index) + " to the selection";
+        proc.SaveUndo(ieusProject);
+        TBitmap selected;
+        view.CopySelectionTo(selected);
+        TIEBitmap pixels;
+        pixels.Assign(selected);
+        const QPoint corner(view.GetSelX1(), view.GetSelY1());
+        const TRect box = TRect::Sized(corner.x(), corner.y(), selected.GetWidth() - 1, selected.GetHeight() - 1);
+        if (index > 0) {
+            CropLayer(view.GetCurrentLayer(), box);
+        } else {
+            CropBitmap(*view.GetIEBitmap(), box);
+            for (const int hobj : view.Objects().DrawOrder()) MoveObjectBy(view.Objects()[hobj], -corner);
+            for (TIELayer& layer : view.GetDocument().Layers.All() | std::views::drop(1)) {
+                layer.SetPos(layer.GetPos() - corner);
+            }
+        }
+        view.GetIEBitmap()->AssignImage(std::move(pixels));
+    }
+
+    // A blank canvas of another size.
+    void SetCanvas() {
+        last_ = "set the canvas";
+        view.SetCurrentLayer(0);
+        proc.SaveUndo(ieusProject);
+        view.GetIEBitmap()->Assign(PlainPicture(1 + Below(50), 1 + Below(40), AnyColor()));
+    }
+
     void AddObject() {
         if (view.GetObjectsCount() >= kMostObjects) return RemoveObject();
         last_ = "add an object";
@@ -438,7 +481,14 @@ protected:
         for (int y = 0; y < picture.GetHeight(); ++y) {
             std::generate_n(picture.GetScanLine(y), picture.GetRowLen(), [this] { return Below(256); });
         }
-        if (format == ie24RGB && OneIn(2)) {
+        if (format == ie32f) {
+            for (int y = 0; y < picture.GetHeight(); ++y) {
+                auto* row = reinterpret_cast<float*>(picture.GetScanLine(y));
+                std::generate_n(row, picture.GetWidth(), [this] { return static_cast<float>(Below(1001)) / 1000; });
+            }
+        }
+        for (int i = 0; i < picture.GetPaletteLength(); ++i) picture.SetPaletteColor(i, ToRGB(AnyColor()));
+        if (format != ie8g && OneIn(2)) {
             TIEBitmap& alpha = *picture.GetAlphaChannel();
             alpha.Full = false;
             for (int y = 0; y < alpha.GetHeight(); ++y) {

@@ -73,10 +73,15 @@ void CanvasCommands::mnFileNewClick() {
                  [&](QSize size, TColor color) { NewScreenshot(size.width(), size.height(), color); });
 }
 
+// The canvas's pixels are lost, so an undo entry keeps them; without it an undo would take back an earlier step
+// instead.
 void CanvasCommands::mnCanvasSettingsClick() {
     NewScreenshotForm.SetCanvasSize(editor_.Canvas().GetSize());
-    AskForCanvas(NewScreenshotForm,
-                 [&](QSize size, TColor color) { SetBlankCanvas(BlankPicture(size, color), color); });
+    AskForCanvas(NewScreenshotForm, [&](QSize size, TColor color) {
+        TIEBitmap blank = BlankPicture(size, color);
+        editor_.LumivexProc.SaveUndo(ieusProject);
+        SetBlankCanvas(std::move(blank), color);
+    });
 }
 
 void CanvasCommands::SetBlankCanvas(TIEBitmap&& blank, TColor color) {
@@ -104,9 +109,11 @@ void CanvasCommands::PlacePicture(const TIEBitmap& picture, const QString& quest
     editor_.SelectLayer(layer);
 }
 
-// The alpha channel is cropped along, so that what was deleted stays deleted.
+// The alpha channel is cropped along, so that what was deleted stays deleted. The crop moves layers and objects as well
+// as pixels, so only an entry of the whole project can take it back.
 void CanvasCommands::CropSelection() {
     if (!view_.HasSelection()) return editor_.Warn("Please select the area to be cropped.");
+    editor_.LumivexProc.SaveUndo(ieusProject);
     TBitmap selected;
     view_.CopySelectionTo(selected);
     TIEBitmap pixels;
