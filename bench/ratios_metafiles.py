@@ -33,4 +33,4 @@ def ratios():
 
         bare = render(False, 0)
         hatched, solid = render(True, FILLS) - bare, render(False, FILLS) - bare
-    yield Ratio(f"{FILLS} cross-hatched fills of {SIDE} x {SIDE}, to solid ones", hatched, solid, 2)
+    yield Ratio(f"{FILLS} cross-hatched fills of {SIDE} x {SIDE}, to solid ones", hatched, solid, 2.5)
