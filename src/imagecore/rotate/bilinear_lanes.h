@@ -66,6 +66,20 @@ __m128i LoadRunPair(const std::uint8_t* first, const std::int64_t* offsets) {
                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + offsets[1])));
 }
 
+// Asks for the two rows' bytes that column `x` will read. A row of the result runs at a slant through the source and
+// meets a new row of it every pixel or two, which the processor's own prefetching cannot foresee; reading ahead
+// pays from about thirty columns on. The address is only a hint, so it may lie outside the picture.
+template <std::size_t Channels>
+void PrefetchColumn(const LanePicture& picture, const LaneRow& row, int x) {
+    const double u = row.TimesCos[x] - row.RowTimesSin + row.CenterX;
+    const double v = row.TimesSin[x] + row.RowTimesCos + row.CenterY;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(picture.FirstRow) +
+                              std::intptr_t{static_cast<int>(v) - picture.Frame} * picture.Stride +
+                              std::intptr_t{static_cast<int>(u) - picture.Frame} * int{Channels};
+    _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(at + picture.Stride), _MM_HINT_T0);
+}
+
 // The loop over a trait `Width` that holds the vector types and operations of one instruction set.
 template <class Width, std::size_t Channels>
 int SampleLanes(const LanePicture& picture, const LaneRow& row, int first, int end) {
@@ -73,6 +87,7 @@ int SampleLanes(const LanePicture& picture, const LaneRow& row, int first, int e
     using Ints = typename Width::Ints;
     constexpr int kLanes = Width::kCount;
     constexpr int kReadBytes = sizeof(std::uint64_t);
+    constexpr int kPrefetchAhead = 32;  // columns
     const Doubles rowSin = Width::Splat(row.RowTimesSin);
     const Doubles rowCos = Width::Splat(row.RowTimesCos);
     const Doubles centerX = Width::Splat(row.CenterX);
@@ -90,6 +105,7 @@ int SampleLanes(const LanePicture& picture, const LaneRow& row, int first, int e
         const Ints left = Width::SubtractInts(wholeU, frame);
         const Ints top = Width::SubtractInts(wholeV, frame);
         if (!Width::AllWithin(left, lastLeft) || !Width::AllWithin(top, lastTop)) break;
+        if (x + kPrefetchAhead < end) PrefetchColumn<Channels>(picture, row, x + kPrefetchAhead);
         const Doubles fx = Width::Subtract(u, Width::ToDoubles(wholeU));
         const Doubles fy = Width::Subtract(v, Width::ToDoubles(wholeV));
         alignas(64) std::int64_t offsets[kLanes];  // of the left pixel, in bytes from the start of the first row

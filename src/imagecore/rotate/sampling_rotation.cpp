@@ -245,15 +245,28 @@ TIEBitmap Rotated(const TIEBitmap& bitmap, double angle, Pixel<Channels> backgro
     const FramedSource<Sampler, Channels> source(bitmap, background);
     const InverseMapping sourceOf(turn, framedSource, framedResult);
     const ColumnTerms columns(sourceOf, kFrame, size.width());
-    // Whole rows, one after the other: the source lines that a row reads are mostly those that the row above it
-    // read, and are still in the second-level cache. Tiles small enough for the first-level cache spend more on
-    // starting their short runs than they save.
+    // Tiles of rows, each row of a tile running at a slant through the source close beside the one above it: so
+    // the source lines that a tile reads stay in the second-level cache from its first row to its last. Tiles much
+    // smaller spend more on starting their short runs than they save. A small picture gets lower tiles, so that the
+    // progress still moves in steps of a few percent and every core gets a share.
+    constexpr int kTileColumns = 1024;
+    constexpr int kLeastTilesDown = 32;
     const int width = size.width();
-    const auto sampleRow = [&](int y) {
-        source.SampleRow(sourceOf, columns, 0, width, sourceOf.Down(y + kFrame), result.GetScanLine(y));
+    const int height = size.height();
+    const int tileRows = std::clamp(height / kLeastTilesDown, 1, 128);
+    const int tilesAcross = (width + kTileColumns - 1) / kTileColumns;
+    const int tilesDown = (height + tileRows - 1) / tileRows;
+    const auto sampleTile = [&](int tile) {
+        const int top = tile / tilesAcross * tileRows;
+        const int left = tile % tilesAcross * kTileColumns;
+        const int right = std::min(width, left + kTileColumns);
+        for (int y = top; y < std::min(height, top + tileRows); ++y) {
+            source.SampleRow(sourceOf, columns, left, right, sourceOf.Down(y + kFrame), result.GetScanLine(y));
+        }
     };
-    RunRowPass(size.height(), WorkersFor(result), sampleRow, progress,
-               [&](int y) { return (y + kFrame) * 100.0 / framedResult.height(); });
+    RunRowPass(tilesDown * tilesAcross, WorkersFor(result), sampleTile, progress, [&](int tile) {
+        return (tile / tilesAcross * tileRows + kFrame) * 100.0 / framedResult.height();
+    });
     return result;
 }
 
