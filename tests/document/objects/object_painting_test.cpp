@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <map>
 #include <set>
 
 #include "document/objects/painting/drag_frame.h"
 #include "document/objects/painting/object_layer.h"
+#include "document/viewport/viewport.h"
 #include "imagecore/library/settings.h"
 #include "platform/scoped.h"
 #include "support/sample_objects.h"
@@ -263,6 +265,38 @@ TEST_F(ObjectPainting, AShadowedObjectLooksTheSameWhereverItDrewBefore) {
             EXPECT_EQ(layer.DrawnObjectCount, count);
         }
         layer.DrawnObjectCount = 0;
+    }
+}
+
+// Labels, rulers and text on a path reach far beyond their boxes; after a change of zoom or a scroll, where they drew
+// the last time no longer says where they draw now. A handler still hears of each pass of each object once.
+TEST_F(ObjectPainting, AHandlerHearsOfEveryPassOnceAtEveryZoomAndScroll) {
+    const ScopedValue plainCanvas(IEGdiplusAllowed, false);
+    AddSampleObjects(objects);
+    for (const int hobj : objects.DrawOrder()) objects[hobj].SoftShadow = {.Enabled = true, .Radius = 1};
+    std::map<std::pair<int, bool>, int> heard;
+    options.OnBeforeDrawObject = [&](int hobj, TBitmap&, const TRect&, bool alpha, bool&) { ++heard[{hobj, alpha}]; };
+    Viewport viewport;
+    viewport.SetImageSize({700, 450});
+    viewport.SetClientSize({700, 450}, {700, 450});
+    options.Mapping.View = &viewport;
+    for (const bool supersample : {false, true}) {
+        options.Supersample = supersample;
+        for (const auto& [zoom, origin] : {std::pair{100.0, QPoint()},
+                                           {200.0, QPoint(40, 30)},
+                                           {200.0, QPoint(90, 70)},
+                                           {50.0, QPoint()},
+                                           {400.0, QPoint(300, 200)},
+                                           {100.0, QPoint()}}) {
+            viewport.X.Zoom = viewport.Y.Zoom = zoom;
+            viewport.SetOrigin(origin);
+            heard.clear();
+            Draw();
+            for (const auto& [pass, times] : heard) {
+                EXPECT_EQ(times, 1) << "object " << pass.first << (pass.second ? " alpha" : "") << " at " << zoom
+                                    << " % from " << origin.x() << ", " << origin.y() << (supersample ? " 4x" : "");
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "document/objects/object_geometry.h"
 #include "imagecore/bitmap/bitmap_bounds.h"
@@ -69,18 +70,21 @@ TRect MergedArea(const TIEVObjRecord& object, const TRect& bounds, int factor) {
     return Scaled(Reduced(area.Intersected(bounds), factor), factor).Intersected(bounds);
 }
 
-// Where the object is likely to draw and to be merged from: its box with the reach of its pen, arrowheads and
-// shadow, and where it drew the last time, which holds text and labels that leave the box.
-TRect ExpectedArea(const TIEVObjRecord& object, const ObjectMapping& mapping, const TRect& bounds) {
-    TRect area = WithLastPixel(mapping.Corners(object));
-    if (object.DrawnRect != kNothingDrawn) area = area.United(WithLastPixel(object.DrawnRect));
-    const bool heads = object.BeginShape != iesNone || object.EndShape != iesNone;
-    const double headReach =
-        heads ? std::max(object.ShapeWidth, object.ShapeHeight) * std::max(mapping.ZoomX(), mapping.ZoomY()) : 0;
-    const int shadowReach = object.SoftShadow.Enabled ? IEObjectSoftShadowMargin(ShadowOf(object, mapping.Factor)) : 0;
-    const double reach =
-        std::min(headReach, 1e9) + mapping.GetZoomedPenWidth(object) + shadowReach + 2 * mapping.Factor;
-    return Grown(area, static_cast<std::int64_t>(reach)).Intersected(bounds);
+// The kinds whose drawing may reach well beyond their box: the writing of rulers and angles, a label's box, text on
+// a path, and whatever an extension draws.
+bool MayLeaveItsBox(const TIEVObjRecord& object) {
+    switch (object.Kind) {
+        case iokRuler:
+        case iokAngle:
+        case iokLineLabel:
+        case iokExtension: return true;
+        case iokText: return !object.TextPath.empty();
+        default: return false;
+    }
+}
+
+QPointF CenterOf(const TRect& rect) {
+    return {(static_cast<double>(rect.Left) + rect.Right) / 2, (static_cast<double>(rect.Top) + rect.Bottom) / 2};
 }
 
 }  // namespace
@@ -122,6 +126,11 @@ void ObjectLayer::DrawObjectsToImage(ObjectStore& objects, int hobj, TIEBitmap& 
 bool ObjectLayer::Draw(ObjectStore& objects, int hobj, const PaintTarget& target, const ObjectPaintOptions& options) {
     const DrawResult result = DrawObject(objects, hobj, target, options);
     if (result == DrawResult::Drawn) ++DrawnObjectCount;
+    if (const TIEVObjRecord* object = objects.GetObjRecord(hobj)) {
+        const ObjectMapping& mapping = options.Mapping;
+        lastDrawings_[hobj] = {object->DrawnRect, CenterOf(WithLastPixel(mapping.Corners(*object))), mapping.ZoomX(),
+                               mapping.ZoomY()};
+    }
     return result != DrawResult::Skipped;
 }
 
@@ -136,7 +145,7 @@ void ObjectLayer::DrawThroughBuffer(ObjectStore& objects, int hobj, TBitmap& des
         return !object || Covers(prepared, MergedArea(*object, bounds, factor));
     };
     const int drawnBefore = DrawnObjectCount;
-    TRect prepared = ExpectedArea(objects[hobj], options.Mapping, bounds);
+    TRect prepared = ExpectedArea(hobj, objects[hobj], options.Mapping, bounds);
     for (;; prepared = bounds) {
         DrawnObjectCount = drawnBefore;
         PrepareBuffer(objects[hobj], destination, options.Mapping, prepared);
@@ -148,6 +157,42 @@ void ObjectLayer::DrawThroughBuffer(ObjectStore& objects, int hobj, TBitmap& des
     }
     const TIEVObjRecord* object = objects.GetObjRecord(hobj);
     if (object && object->DrawnRect != kNothingDrawn) MergeBuffer(*object, destination, factor);
+}
+
+// The object's box with the reach of its pen, arrowheads and shadow, and where it drew the last time, which holds
+// what leaves the box. What it drew then moves and scales with the zoom and with the centre of its box, as writing
+// does; with an eighth more of room for the rounding of text at another size. An object that may leave its box
+// and of which nothing is known gets the whole buffer.
+TRect ObjectLayer::ExpectedArea(int hobj, const TIEVObjRecord& object, const ObjectMapping& mapping,
+                                const TRect& bounds) const {
+    const TRect box = WithLastPixel(mapping.Corners(object));
+    TRect area = box;
+    const auto last = lastDrawings_.find(hobj);
+    if (last != lastDrawings_.end() && last->second.Drawn == object.DrawnRect && object.DrawnRect != kNothingDrawn) {
+        const LastDrawing& then = last->second;
+        const TRect drawn = WithLastPixel(then.Drawn);
+        const QPointF center = CenterOf(box);
+        const double scaleX = mapping.ZoomX() / then.ZoomX;
+        const double scaleY = mapping.ZoomY() / then.ZoomY;
+        const double slackX = (drawn.Right - drawn.Left) * scaleX / 8;
+        const double slackY = (drawn.Bottom - drawn.Top) * scaleY / 8;
+        const auto across = [&](int x) { return center.x() + (x - then.Center.x()) * scaleX; };
+        const auto down = [&](int y) { return center.y() + (y - then.Center.y()) * scaleY; };
+        area = area.United(
+            {ClampInt(std::floor(across(drawn.Left) - slackX)), ClampInt(std::floor(down(drawn.Top) - slackY)),
+             ClampInt(std::ceil(across(drawn.Right) + slackX)), ClampInt(std::ceil(down(drawn.Bottom) + slackY))});
+    } else if (MayLeaveItsBox(object)) {
+        return bounds;
+    } else if (object.DrawnRect != kNothingDrawn) {
+        area = area.United(WithLastPixel(object.DrawnRect));
+    }
+    const bool heads = object.BeginShape != iesNone || object.EndShape != iesNone;
+    const double headReach =
+        heads ? std::max(object.ShapeWidth, object.ShapeHeight) * std::max(mapping.ZoomX(), mapping.ZoomY()) : 0;
+    const int shadowReach = object.SoftShadow.Enabled ? IEObjectSoftShadowMargin(ShadowOf(object, mapping.Factor)) : 0;
+    const double reach =
+        std::min(headReach, 1e9) + mapping.GetZoomedPenWidth(object) + shadowReach + 2 * mapping.Factor;
+    return Grown(area, static_cast<std::int64_t>(reach)).Intersected(bounds);
 }
 
 TRect ObjectLayer::ResizeBuffer(QSize size) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <unordered_map>
 
 #include "document/objects/object_store.h"
 #include "document/objects/painting/object_painter.h"
@@ -27,8 +28,19 @@ private:
                        const TRect& area);
     void DrawAlphaPass(ObjectStore& objects, int hobj, const ObjectPaintOptions& options);
     void MergeBuffer(const TIEVObjRecord& object, TBitmap& destination, int factor);
+    // Where the object is likely to draw, and to be merged from, within `bounds`.
+    TRect ExpectedArea(int hobj, const TIEVObjRecord& object, const ObjectMapping& mapping, const TRect& bounds) const;
 
-    TIEBitmap objBuffer_;  // one object at a time, with its coverage in the alpha channel
+    // Where an object drew the last time, and the centre of its corners and the zoom then.
+    struct LastDrawing {
+        TRect Drawn;
+        QPointF Center;
+        double ZoomX;
+        double ZoomY;
+    };
+
+    TIEBitmap objBuffer_;                                // one object at a time, with its coverage in the alpha channel
+    std::unordered_map<int, LastDrawing> lastDrawings_;  // by object
 };
 
 // Flattens a document's objects into a picture at 100 %, without a view.
