@@ -5,6 +5,7 @@
 // processor's intrinsics, whose code cannot end up in another file.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -68,14 +69,14 @@ __m128i LoadRunPair(const std::uint8_t* first, const std::int64_t* offsets) {
 
 // Asks for the two rows' bytes that column `x` will read. A row of the result runs at a slant through the source and
 // meets a new row of it every pixel or two, which the processor's own prefetching cannot foresee; reading ahead
-// pays from about thirty columns on. The address is only a hint, so it may lie outside the picture.
+// pays from about thirty columns on. A position outside the picture asks for its nearest pixel.
 template <std::size_t Channels>
 void PrefetchColumn(const LanePicture& picture, const LaneRow& row, int x) {
     const double u = row.TimesCos[x] - row.RowTimesSin + row.CenterX;
     const double v = row.TimesSin[x] + row.RowTimesCos + row.CenterY;
-    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(picture.FirstRow) +
-                              std::intptr_t{static_cast<int>(v) - picture.Frame} * picture.Stride +
-                              std::intptr_t{static_cast<int>(u) - picture.Frame} * int{Channels};
+    const int left = std::clamp(static_cast<int>(u) - picture.Frame, 0, picture.Width - 1);
+    const int top = std::clamp(static_cast<int>(v) - picture.Frame, 0, picture.Height - 2);
+    const std::uint8_t* at = picture.FirstRow + std::ptrdiff_t{top} * picture.Stride + left * int{Channels};
     _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(at + picture.Stride), _MM_HINT_T0);
 }

@@ -265,7 +265,8 @@ TIEBitmap Rotated(const TIEBitmap& bitmap, double angle, Pixel<Channels> backgro
         }
     };
     RunRowPass(tilesDown * tilesAcross, WorkersFor(result), sampleTile, progress, [&](int tile) {
-        return (tile / tilesAcross * tileRows + kFrame) * 100.0 / framedResult.height();
+        const int top = tile / tilesAcross * tileRows;
+        return (top + kFrame) * 100.0 / framedResult.height();
     });
     return result;
 }
