@@ -357,6 +357,35 @@ TEST_F(ObjectPainting, AHandlerHearsOfEveryPassOnceAfterTheObjectChanged) {
     }
 }
 
+// At a zoom that is no whole number a pen reaches beyond the object's corners by up to its width, and merging reads
+// beyond what it drew by a pen's width more.
+TEST_F(ObjectPainting, AHandlerHearsOnceOfAnObjectDrawnForTheFirstTime) {
+    const ScopedValue plainCanvas(IEGdiplusAllowed, false);
+    std::map<std::pair<int, bool>, int> heard;
+    options.OnBeforeDrawObject = [&](int hobj, TBitmap&, const TRect&, bool alpha, bool&) { ++heard[{hobj, alpha}]; };
+    Viewport viewport;
+    viewport.SetImageSize({700, 450});
+    viewport.SetClientSize({700, 450}, {700, 450});
+    viewport.X.Zoom = viewport.Y.Zoom = 250;
+    viewport.SetOrigin({});
+    options.Mapping.View = &viewport;
+    TIEVObjRecord& memo = AddObject(objects, iokMemo, {89, -4, 224, 71});
+    memo.Text = MixedText();
+    memo.MemoFixedFormat = false;
+    memo.SoftShadow = {.Enabled = true, .Radius = 2};
+    for (const bool supersample : {false, true}) {
+        options.Supersample = supersample;
+        heard.clear();
+        ObjectLayer fresh;
+        std::swap(layer, fresh);
+        Draw();
+        std::swap(layer, fresh);
+        EXPECT_THAT(heard,
+                    testing::ElementsAre(testing::Pair(std::pair{0, false}, 1), testing::Pair(std::pair{0, true}, 1)))
+            << (supersample ? "4x" : "");
+    }
+}
+
 TEST_F(ObjectPainting, APictureOfAnotherFormatKeepsFormatAndAlpha) {
     TIEBitmap gray(40, 40, ie8g);
     gray.Fill(200);

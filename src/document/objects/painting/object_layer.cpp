@@ -211,8 +211,10 @@ TRect ObjectLayer::ExpectedArea(int hobj, const TIEVObjRecord& object, const Obj
     const double headReach =
         heads ? std::max(object.ShapeWidth, object.ShapeHeight) * std::max(mapping.ZoomX(), mapping.ZoomY()) : 0;
     const int shadowReach = object.SoftShadow.Enabled ? IEObjectSoftShadowMargin(ShadowOf(object, mapping.Factor)) : 0;
+    // A pen may reach beyond the corners by its width at a zoom of no whole number, and merging reads a pen's width
+    // beyond the drawing again.
     const double reach =
-        std::min(headReach, 1e9) + mapping.GetZoomedPenWidth(object) + shadowReach + 2 * mapping.Factor;
+        std::min(headReach, 1e9) + 2 * mapping.GetZoomedPenWidth(object) + shadowReach + 2 * mapping.Factor;
     return Grown(area, static_cast<std::int64_t>(reach)).Intersected(bounds);
 }
 
