@@ -46,6 +46,8 @@ struct MeasureScale {
     int FloatPrecision = 15;
     int FloatDigits = 2;
 
+    bool operator==(const MeasureScale&) const = default;
+
     MeasureFactors Factors(TIEUnits unit) const;
     QString Format(double value) const;
     // "12.50 cm"

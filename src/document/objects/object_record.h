@@ -62,6 +62,8 @@ struct TIEVSoftShadow {
     int OffsetY = 0;
     int Intensity = 100;
     TRGB ShadowColor{};
+
+    bool operator==(const TIEVSoftShadow&) const = default;
 };
 
 // Coordinates are pixels of the image under the objects. The defaults are those of a new template object.
@@ -169,6 +171,8 @@ struct TIEVObjRecord {
     bool UsesFont() const { return HasSingleLineText() || Kind == iokMemo || Kind == iokRuler || Kind == iokAngle; }
     bool UsesPicture() const { return Kind == iokBitmap || (Kind == iokMemo && MemoHasBitmap); }
     bool IsEditedInPlace() const { return Kind == iokText || Kind == iokMemo; }
+
+    bool operator==(const TIEVObjRecord&) const = default;
 };
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -287,7 +288,10 @@ TEST_F(ObjectPainting, AHandlerHearsOfEveryPassOnceAtEveryZoomAndScroll) {
                                            {200.0, QPoint(90, 70)},
                                            {50.0, QPoint()},
                                            {400.0, QPoint(300, 200)},
-                                           {100.0, QPoint()}}) {
+                                           {100.0, QPoint()},
+                                           {25.0, QPoint()},
+                                           {800.0, QPoint()},
+                                           {25.0, QPoint()}}) {
             viewport.X.Zoom = viewport.Y.Zoom = zoom;
             viewport.SetOrigin(origin);
             heard.clear();
@@ -297,6 +301,88 @@ TEST_F(ObjectPainting, AHandlerHearsOfEveryPassOnceAtEveryZoomAndScroll) {
                                     << " % from " << origin.x() << ", " << origin.y() << (supersample ? " 4x" : "");
             }
         }
+    }
+}
+
+// Between two drawings an object may be resized, rewritten or restyled; where it drew the last time then says little
+// of where it draws now. A handler still hears of each pass once, and the picture is that of a layer that knows
+// nothing of earlier drawings.
+TEST_F(ObjectPainting, AHandlerHearsOfEveryPassOnceAfterTheObjectChanged) {
+    const ScopedValue plainCanvas(IEGdiplusAllowed, false);
+    const struct {
+        const char* Name;
+        TIEVObjKind Kind;
+        std::function<void(TIEVObjRecord&)> Change;
+    } cases[] = {
+        {"a label whose line grows from its end", iokLineLabel,
+         [](auto& o) {
+             o.SetRect({100, 100, 600, 400});
+         }},
+        {"a label whose font grows", iokLineLabel, [](auto& o) { o.LogFont->lfHeight *= 4; }},
+        {"a label that moves to the line's start", iokLineLabel, [](auto& o) { o.LabelPosition = ielAtBegin; }},
+        {"a ruler whose font grows", iokRuler, [](auto& o) { o.LogFont->lfHeight *= 4; }},
+        {"text whose path turns over", iokText,
+         [](auto& o) {
+             for (QPointF& point : o.TextPath) point.setY(2.5 - point.y());
+         }},
+    };
+    std::map<std::pair<int, bool>, int> heard;
+    options.OnBeforeDrawObject = [&](int hobj, TBitmap&, const TRect&, bool alpha, bool&) { ++heard[{hobj, alpha}]; };
+    for (const auto& [name, kind, change] : cases) {
+        for (const bool supersample : {false, true}) {
+            options.Supersample = supersample;
+            objects.RemoveAllObjects();
+            TIEVObjRecord& object = AddObject(objects, kind, {100, 100, 140, 110});
+            object.Text = FormattedText(" A label of some length ");
+            object.LogFont->lfHeight = -14;
+            object.SoftShadow = {.Enabled = true, .Radius = 2};
+            if (kind == iokText) {
+                object.SetRect({100, 100, 300, 200});
+                for (int i = 0; i <= 40; ++i) object.TextPath.emplace_back(i / 40.0, 0.9 - 0.7 * std::sin(i * 0.08));
+            }
+            Draw();
+            change(objects[0]);
+            heard.clear();
+            Draw();
+            EXPECT_THAT(heard, testing::ElementsAre(testing::Pair(std::pair{0, false}, 1),
+                                                    testing::Pair(std::pair{0, true}, 1)))
+                << name << (supersample ? " 4x" : "");
+            const QImage drawn = image;
+            ObjectLayer fresh;
+            std::swap(layer, fresh);
+            Draw();
+            std::swap(layer, fresh);
+            EXPECT_TRUE(image == drawn) << name << (supersample ? " 4x" : "");
+        }
+    }
+}
+
+// At a zoom that is no whole number a pen reaches beyond the object's corners by up to its width, and merging reads
+// beyond what it drew by a pen's width more.
+TEST_F(ObjectPainting, AHandlerHearsOnceOfAnObjectDrawnForTheFirstTime) {
+    const ScopedValue plainCanvas(IEGdiplusAllowed, false);
+    std::map<std::pair<int, bool>, int> heard;
+    options.OnBeforeDrawObject = [&](int hobj, TBitmap&, const TRect&, bool alpha, bool&) { ++heard[{hobj, alpha}]; };
+    Viewport viewport;
+    viewport.SetImageSize({700, 450});
+    viewport.SetClientSize({700, 450}, {700, 450});
+    viewport.X.Zoom = viewport.Y.Zoom = 250;
+    viewport.SetOrigin({});
+    options.Mapping.View = &viewport;
+    TIEVObjRecord& memo = AddObject(objects, iokMemo, {89, -4, 224, 71});
+    memo.Text = MixedText();
+    memo.MemoFixedFormat = false;
+    memo.SoftShadow = {.Enabled = true, .Radius = 2};
+    for (const bool supersample : {false, true}) {
+        options.Supersample = supersample;
+        heard.clear();
+        ObjectLayer fresh;
+        std::swap(layer, fresh);
+        Draw();
+        std::swap(layer, fresh);
+        EXPECT_THAT(heard,
+                    testing::ElementsAre(testing::Pair(std::pair{0, false}, 1), testing::Pair(std::pair{0, true}, 1)))
+            << (supersample ? "4x" : "");
     }
 }
 

@@ -53,6 +53,14 @@ TIEBitmap Rotated(int width, int height, TIEPixelFormat format, double angle, TI
     return bitmap;
 }
 
+// Every bitmap on a temporary file, whose rows lie apart and are fetched one at a time.
+TIEBitmap RotatedOnFile(int width, int height, TIEPixelFormat format, double angle, TIEAntialiasMode mode) {
+    const ScopedValue onFile(IEMemoryThresholdOverride, std::int64_t{0});
+    TIEBitmap bitmap = Rotated(width, height, format, angle, mode);
+    EXPECT_EQ(bitmap.GetLocation(), ieTempFile);
+    return bitmap;
+}
+
 TIEBitmap Resampled(int width, int height, TIEPixelFormat format, TResampleFilter filter) {
     const TIEBitmap source = Noise(kWidth, kHeight, format);
     TIEBitmap dest(width, height, format);
@@ -88,6 +96,11 @@ std::vector<PinnedCase> Cases() {
         {"bicubic rgb -0.05", [] { return Rotated(kWidth, kHeight, ie24RGB, -0.05, ierBicubic); }, 0x6faacd626ff0505d},
         {"bicubic rgb 30", [] { return Rotated(kWidth, kHeight, ie24RGB, 30, ierBicubic); }, 0x298a75441bd1c947},
         {"bicubic gray 10", [] { return Rotated(kWidth, kHeight, ie8g, 10, ierBicubic); }, 0xb40a05fb6807949f},
+        // Pictures just wider than a tile of 1024 columns, and one whose rows lie on a file.
+        {"bilinear rgb 1025 wide", [] { return Rotated(1025, 40, ie24RGB, 0.001, ierBilinear); }, 0x270ca63a26d274b5},
+        {"bicubic gray 2049 wide", [] { return Rotated(2049, 20, ie8g, -45, ierBicubic); }, 0x35ad39ab783981b9},
+        {"bilinear rgb on a file", [] { return RotatedOnFile(1030, 1030, ie24RGB, 30, ierBilinear); },
+         0xb6e195f98c1ca5e1},
         {"lanczos rgb to half", [] { return Resampled(641, 405, ie24RGB, rfLanczos3); }, 0x1ecbb93d9dc152f7},
         {"lanczos gray to half", [] { return Resampled(641, 405, ie8g, rfLanczos3); }, 0x3b556f1f7e088b6d},
         {"lanczos rgb larger", [] { return Resampled(1700, 1001, ie24RGB, rfLanczos3); }, 0x7c3b6be6074e876c},

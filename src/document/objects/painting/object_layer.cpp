@@ -83,6 +83,18 @@ bool MayLeaveItsBox(const TIEVObjRecord& object) {
     }
 }
 
+// The object with its first corner at the origin, and nothing of what drawing or dragging it left in it: two
+// objects that are equal so draw alike, wherever they lie.
+TIEVObjRecord AtOrigin(const TIEVObjRecord& object) {
+    TIEVObjRecord moved = object;
+    moved.SetRect(object.Rect().Translated(-object.x1, -object.y1));
+    moved.UserData.clear();
+    moved.DragStartRect = moved.LabelRect = moved.DrawnRect = {};
+    moved.DrawnPenWidth = 0;
+    moved.DrawnTransparency = 255;
+    return moved;
+}
+
 QPointF CenterOf(const TRect& rect) {
     return {(static_cast<double>(rect.Left) + rect.Right) / 2, (static_cast<double>(rect.Top) + rect.Bottom) / 2};
 }
@@ -126,11 +138,6 @@ void ObjectLayer::DrawObjectsToImage(ObjectStore& objects, int hobj, TIEBitmap& 
 bool ObjectLayer::Draw(ObjectStore& objects, int hobj, const PaintTarget& target, const ObjectPaintOptions& options) {
     const DrawResult result = DrawObject(objects, hobj, target, options);
     if (result == DrawResult::Drawn) ++DrawnObjectCount;
-    if (const TIEVObjRecord* object = objects.GetObjRecord(hobj)) {
-        const ObjectMapping& mapping = options.Mapping;
-        lastDrawings_[hobj] = {object->DrawnRect, CenterOf(WithLastPixel(mapping.Corners(*object))), mapping.ZoomX(),
-                               mapping.ZoomY()};
-    }
     return result != DrawResult::Skipped;
 }
 
@@ -145,7 +152,7 @@ void ObjectLayer::DrawThroughBuffer(ObjectStore& objects, int hobj, TBitmap& des
         return !object || Covers(prepared, MergedArea(*object, bounds, factor));
     };
     const int drawnBefore = DrawnObjectCount;
-    TRect prepared = ExpectedArea(hobj, objects[hobj], options.Mapping, bounds);
+    TRect prepared = ExpectedArea(hobj, objects[hobj], options, bounds);
     for (;; prepared = bounds) {
         DrawnObjectCount = drawnBefore;
         PrepareBuffer(objects[hobj], destination, options.Mapping, prepared);
@@ -156,33 +163,47 @@ void ObjectLayer::DrawThroughBuffer(ObjectStore& objects, int hobj, TBitmap& des
         if (mergedWithin(prepared)) break;
     }
     const TIEVObjRecord* object = objects.GetObjRecord(hobj);
-    if (object && object->DrawnRect != kNothingDrawn) MergeBuffer(*object, destination, factor);
+    if (!object) return;
+    RememberDrawing(hobj, *object, options);
+    if (object->DrawnRect != kNothingDrawn) MergeBuffer(*object, destination, factor);
 }
 
 // The object's box with the reach of its pen, arrowheads and shadow, and where it drew the last time, which holds
-// what leaves the box. What it drew then moves and scales with the zoom and with the centre of its box, as writing
-// does; with an eighth more of room for the rounding of text at another size. An object that may leave its box
-// and of which nothing is known gets the whole buffer.
-TRect ObjectLayer::ExpectedArea(int hobj, const TIEVObjRecord& object, const ObjectMapping& mapping,
+// what leaves the box. What it drew then moves and scales with the zoom and with the centre of its box. A kind that
+// may leave its box draws where it drew before only when nothing but its place has changed: its writing neither
+// scales with the zoom below the smallest font nor follows the box's centre when the box is resized, and a changed
+// font, unit or path draws elsewhere. Of such an object the buffer is prepared whole.
+TRect ObjectLayer::ExpectedArea(int hobj, const TIEVObjRecord& object, const ObjectPaintOptions& options,
                                 const TRect& bounds) const {
+    const ObjectMapping& mapping = options.Mapping;
     const TRect box = WithLastPixel(mapping.Corners(object));
     TRect area = box;
     const auto last = lastDrawings_.find(hobj);
-    if (last != lastDrawings_.end() && last->second.Drawn == object.DrawnRect && object.DrawnRect != kNothingDrawn) {
-        const LastDrawing& then = last->second;
-        const TRect drawn = WithLastPixel(then.Drawn);
+    const LastDrawing* then =
+        last != lastDrawings_.end() && last->second.Drawn == object.DrawnRect && object.DrawnRect != kNothingDrawn
+            ? &last->second
+            : nullptr;
+    if (MayLeaveItsBox(object)) {
+        const bool sameDrawing = then && then->ZoomX == mapping.ZoomX() && then->ZoomY == mapping.ZoomY() &&
+                                 then->Factor == mapping.Factor && then->Measures == options.Measures &&
+                                 !options.OnPresentMeasure && !object.Extension && then->Box.Size() == box.Size() &&
+                                 then->Object == AtOrigin(object);
+        if (!sameDrawing) return bounds;
+        const TRect drawn = WithLastPixel(then->Drawn).Translated(box.Left - then->Box.Left, box.Top - then->Box.Top);
+        area = area.United(Grown(drawn, std::max(drawn.Width(), drawn.Height()) / 8));
+    } else if (then) {
+        const TRect drawn = WithLastPixel(then->Drawn);
         const QPointF center = CenterOf(box);
-        const double scaleX = mapping.ZoomX() / then.ZoomX;
-        const double scaleY = mapping.ZoomY() / then.ZoomY;
+        const QPointF thenCenter = CenterOf(then->Box);
+        const double scaleX = mapping.ZoomX() / then->ZoomX;
+        const double scaleY = mapping.ZoomY() / then->ZoomY;
         const double slackX = (drawn.Right - drawn.Left) * scaleX / 8;
         const double slackY = (drawn.Bottom - drawn.Top) * scaleY / 8;
-        const auto across = [&](int x) { return center.x() + (x - then.Center.x()) * scaleX; };
-        const auto down = [&](int y) { return center.y() + (y - then.Center.y()) * scaleY; };
+        const auto across = [&](int x) { return center.x() + (x - thenCenter.x()) * scaleX; };
+        const auto down = [&](int y) { return center.y() + (y - thenCenter.y()) * scaleY; };
         area = area.United(
             {ClampInt(std::floor(across(drawn.Left) - slackX)), ClampInt(std::floor(down(drawn.Top) - slackY)),
              ClampInt(std::ceil(across(drawn.Right) + slackX)), ClampInt(std::ceil(down(drawn.Bottom) + slackY))});
-    } else if (MayLeaveItsBox(object)) {
-        return bounds;
     } else if (object.DrawnRect != kNothingDrawn) {
         area = area.United(WithLastPixel(object.DrawnRect));
     }
@@ -190,9 +211,22 @@ TRect ObjectLayer::ExpectedArea(int hobj, const TIEVObjRecord& object, const Obj
     const double headReach =
         heads ? std::max(object.ShapeWidth, object.ShapeHeight) * std::max(mapping.ZoomX(), mapping.ZoomY()) : 0;
     const int shadowReach = object.SoftShadow.Enabled ? IEObjectSoftShadowMargin(ShadowOf(object, mapping.Factor)) : 0;
+    // A pen may reach beyond the corners by its width at a zoom of no whole number, and merging reads a pen's width
+    // beyond the drawing again.
     const double reach =
-        std::min(headReach, 1e9) + mapping.GetZoomedPenWidth(object) + shadowReach + 2 * mapping.Factor;
+        std::min(headReach, 1e9) + 2 * mapping.GetZoomedPenWidth(object) + shadowReach + 2 * mapping.Factor;
     return Grown(area, static_cast<std::int64_t>(reach)).Intersected(bounds);
+}
+
+void ObjectLayer::RememberDrawing(int hobj, const TIEVObjRecord& object, const ObjectPaintOptions& options) {
+    const ObjectMapping& mapping = options.Mapping;
+    lastDrawings_.insert_or_assign(hobj, LastDrawing{.Drawn = object.DrawnRect,
+                                                     .Box = WithLastPixel(mapping.Corners(object)),
+                                                     .ZoomX = mapping.ZoomX(),
+                                                     .ZoomY = mapping.ZoomY(),
+                                                     .Factor = mapping.Factor,
+                                                     .Measures = options.Measures,
+                                                     .Object = AtOrigin(object)});
 }
 
 TRect ObjectLayer::ResizeBuffer(QSize size) {

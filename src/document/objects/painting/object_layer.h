@@ -29,14 +29,19 @@ private:
     void DrawAlphaPass(ObjectStore& objects, int hobj, const ObjectPaintOptions& options);
     void MergeBuffer(const TIEVObjRecord& object, TBitmap& destination, int factor);
     // Where the object is likely to draw, and to be merged from, within `bounds`.
-    TRect ExpectedArea(int hobj, const TIEVObjRecord& object, const ObjectMapping& mapping, const TRect& bounds) const;
+    TRect ExpectedArea(int hobj, const TIEVObjRecord& object, const ObjectPaintOptions& options,
+                       const TRect& bounds) const;
+    void RememberDrawing(int hobj, const TIEVObjRecord& object, const ObjectPaintOptions& options);
 
-    // Where an object drew the last time, and the centre of its corners and the zoom then.
+    // Where an object drew the last time through the buffer, its corners, the zoom, and what it was then.
     struct LastDrawing {
         TRect Drawn;
-        QPointF Center;
+        TRect Box;
         double ZoomX;
         double ZoomY;
+        int Factor;
+        MeasureScale Measures;
+        TIEVObjRecord Object;  // moved to the origin, without what its drawings leave in it
     };
 
     TIEBitmap objBuffer_;                                // one object at a time, with its coverage in the alpha channel
