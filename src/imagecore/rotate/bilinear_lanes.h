@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -67,18 +68,16 @@ __m128i LoadRunPair(const std::uint8_t* first, const std::int64_t* offsets) {
                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first + offsets[1])));
 }
 
-// Asks for the two rows' bytes that column `x` will read. A row of the result runs at a slant through the source and
-// meets a new row of it every pixel or two, which the processor's own prefetching cannot foresee; reading ahead
-// pays from about thirty columns on. A position outside the picture asks for its nearest pixel.
-template <std::size_t Channels>
-void PrefetchColumn(const LanePicture& picture, const LaneRow& row, int x) {
-    const double u = row.TimesCos[x] - row.RowTimesSin + row.CenterX;
-    const double v = row.TimesSin[x] + row.RowTimesCos + row.CenterY;
-    const int left = std::clamp(static_cast<int>(u) - picture.Frame, 0, picture.Width - 1);
-    const int top = std::clamp(static_cast<int>(v) - picture.Frame, 0, picture.Height - 2);
-    const std::uint8_t* at = picture.FirstRow + std::ptrdiff_t{top} * picture.Stride + left * int{Channels};
-    _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
-    _mm_prefetch(reinterpret_cast<const char*>(at + picture.Stride), _MM_HINT_T0);
+// How far, in bytes, what a column reads lies beyond what the column `Ahead` columns before it reads, near enough to
+// ask for those bytes ahead of time. A row of the result runs at a slant through the source and
+// meets a new row of it every pixel or two, which the processor's own prefetching cannot foresee; reading ahead pays
+// from about thirty columns on.
+template <std::size_t Channels, int Ahead>
+std::ptrdiff_t PrefetchDistance(const LanePicture& picture, const LaneRow& row, int first) {
+    constexpr int kSpan = 3;  // columns, that first + kSpan is still one of the row's
+    const double across = (row.TimesCos[first + kSpan] - row.TimesCos[first]) / kSpan;
+    const double down = (row.TimesSin[first + kSpan] - row.TimesSin[first]) / kSpan;
+    return std::lround(down * Ahead) * std::ptrdiff_t{picture.Stride} + std::lround(across * Ahead) * int{Channels};
 }
 
 // The loop over a trait `Width` that holds the vector types and operations of one instruction set.
@@ -89,6 +88,7 @@ int SampleLanes(const LanePicture& picture, const LaneRow& row, int first, int e
     constexpr int kLanes = Width::kCount;
     constexpr int kReadBytes = sizeof(std::uint64_t);
     constexpr int kPrefetchAhead = 32;  // columns
+    static_assert(kLanes > 3, "a group spans the columns that the prefetch distance is taken from");
     const Doubles rowSin = Width::Splat(row.RowTimesSin);
     const Doubles rowCos = Width::Splat(row.RowTimesCos);
     const Doubles centerX = Width::Splat(row.CenterX);
@@ -97,6 +97,8 @@ int SampleLanes(const LanePicture& picture, const LaneRow& row, int first, int e
     const Ints lastLeft = Width::SplatInts(picture.Width - (kReadBytes + int{Channels} - 1) / int{Channels});
     const Ints lastTop = Width::SplatInts(picture.Height - 2);
 
+    if (end - first < kLanes) return first;
+    const std::ptrdiff_t prefetchDistance = PrefetchDistance<Channels, kPrefetchAhead>(picture, row, first);
     int x = first;
     for (; x + kLanes <= end; x += kLanes) {
         const Doubles u = Width::Add(Width::Subtract(Width::Load(row.TimesCos + x), rowSin), centerX);
@@ -106,11 +108,18 @@ int SampleLanes(const LanePicture& picture, const LaneRow& row, int first, int e
         const Ints left = Width::SubtractInts(wholeU, frame);
         const Ints top = Width::SubtractInts(wholeV, frame);
         if (!Width::AllWithin(left, lastLeft) || !Width::AllWithin(top, lastTop)) break;
-        if (x + kPrefetchAhead < end) PrefetchColumn<Channels>(picture, row, x + kPrefetchAhead);
         const Doubles fx = Width::Subtract(u, Width::ToDoubles(wholeU));
         const Doubles fy = Width::Subtract(v, Width::ToDoubles(wholeV));
         alignas(64) std::int64_t offsets[kLanes];  // of the left pixel, in bytes from the start of the first row
         Width::StoreOffsets(top, Width::MultiplyInts(left, Width::SplatInts(int{Channels})), picture.Stride, offsets);
+        if (x + kPrefetchAhead < end) {
+            // Where the first lane will read then: a guess, that may lie a pixel off or outside the picture, which
+            // a prefetch may.
+            const std::uintptr_t ahead =
+                reinterpret_cast<std::uintptr_t>(picture.FirstRow) + offsets[0] + prefetchDistance;
+            _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(ahead + picture.Stride), _MM_HINT_T0);
+        }
         const typename Width::Runs runs[2] = {Width::LoadRuns(picture.FirstRow, offsets),
                                               Width::LoadRuns(picture.FirstRow + picture.Stride, offsets)};
         Ints values[Channels];

@@ -248,7 +248,9 @@ TIEBitmap Rotated(const TIEBitmap& bitmap, double angle, Pixel<Channels> backgro
     // Tiles of rows, each row of a tile running at a slant through the source close beside the one above it: so
     // the source lines that a tile reads stay in the second-level cache from its first row to its last. Tiles much
     // smaller spend more on starting their short runs than they save. A small picture gets lower tiles, so that the
-    // progress still moves in steps of a few percent and every core gets a share.
+    // progress still moves in steps of a few percent and every core gets a share. The tiles go down each band of
+    // columns first: so the workers that start side by side write to rows apart, whose pages the system gives them
+    // each on its own. Across a band they would all wait for the first of them to have the same large page cleared.
     constexpr int kTileColumns = 1024;
     constexpr int kLeastTilesDown = 32;
     const int width = size.width();
@@ -257,17 +259,15 @@ TIEBitmap Rotated(const TIEBitmap& bitmap, double angle, Pixel<Channels> backgro
     const int tilesAcross = (width + kTileColumns - 1) / kTileColumns;
     const int tilesDown = (height + tileRows - 1) / tileRows;
     const auto sampleTile = [&](int tile) {
-        const int top = tile / tilesAcross * tileRows;
-        const int left = tile % tilesAcross * kTileColumns;
+        const int top = tile % tilesDown * tileRows;
+        const int left = tile / tilesDown * kTileColumns;
         const int right = std::min(width, left + kTileColumns);
         for (int y = top; y < std::min(height, top + tileRows); ++y) {
             source.SampleRow(sourceOf, columns, left, right, sourceOf.Down(y + kFrame), result.GetScanLine(y));
         }
     };
-    RunRowPass(tilesDown * tilesAcross, WorkersFor(result), sampleTile, progress, [&](int tile) {
-        const int top = tile / tilesAcross * tileRows;
-        return (top + kFrame) * 100.0 / framedResult.height();
-    });
+    const int tiles = tilesDown * tilesAcross;
+    RunRowPass(tiles, WorkersFor(result), sampleTile, progress, [&](int tile) { return tile * 100.0 / tiles; });
     return result;
 }
 
