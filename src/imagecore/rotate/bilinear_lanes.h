@@ -69,12 +69,12 @@ __m128i LoadRunPair(const std::uint8_t* first, const std::int64_t* offsets) {
 }
 
 // How far, in bytes, what a column reads lies beyond what the column `Ahead` columns before it reads, near enough to
-// ask for those bytes ahead of time. A row of the result runs at a slant through the source and
-// meets a new row of it every pixel or two, which the processor's own prefetching cannot foresee; reading ahead pays
-// from about thirty columns on.
+// ask for those bytes ahead of time. A row of the result runs at a slant through the source and meets a new row of it
+// every pixel or two, which the processor's own prefetching cannot foresee; reading ahead pays from about thirty
+// columns on.
 template <std::size_t Channels, int Ahead>
 std::ptrdiff_t PrefetchDistance(const LanePicture& picture, const LaneRow& row, int first) {
-    constexpr int kSpan = 3;  // columns, that first + kSpan is still one of the row's
+    constexpr int kSpan = 3;  // columns: a group holds this many beyond its first
     const double across = (row.TimesCos[first + kSpan] - row.TimesCos[first]) / kSpan;
     const double down = (row.TimesSin[first + kSpan] - row.TimesSin[first]) / kSpan;
     return std::lround(down * Ahead) * std::ptrdiff_t{picture.Stride} + std::lround(across * Ahead) * int{Channels};
