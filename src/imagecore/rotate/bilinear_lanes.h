@@ -99,6 +99,11 @@ int SampleLanes(const LanePicture& picture, const LaneRow& row, int first, int e
 
     if (end - first < kLanes) return first;
     const std::ptrdiff_t prefetchDistance = PrefetchDistance<Channels, kPrefetchAhead>(picture, row, first);
+    // The offsets of the left pixels of the rows that have one more below them.
+    const std::ptrdiff_t lastButOneRow = std::ptrdiff_t{picture.Height - 2} * picture.Stride;
+    const std::ptrdiff_t lowestAhead = std::min<std::ptrdiff_t>(0, lastButOneRow);
+    const std::ptrdiff_t highestAhead =
+        std::max<std::ptrdiff_t>(0, lastButOneRow) + (picture.Width - 1) * int{Channels};
     int x = first;
     for (; x + kLanes <= end; x += kLanes) {
         const Doubles u = Width::Add(Width::Subtract(Width::Load(row.TimesCos + x), rowSin), centerX);
@@ -113,12 +118,11 @@ int SampleLanes(const LanePicture& picture, const LaneRow& row, int first, int e
         alignas(64) std::int64_t offsets[kLanes];  // of the left pixel, in bytes from the start of the first row
         Width::StoreOffsets(top, Width::MultiplyInts(left, Width::SplatInts(int{Channels})), picture.Stride, offsets);
         if (x + kPrefetchAhead < end) {
-            // Where the first lane will read then: a guess, that may lie a pixel off or outside the picture, which
-            // a prefetch may.
-            const std::uintptr_t ahead =
-                reinterpret_cast<std::uintptr_t>(picture.FirstRow) + offsets[0] + prefetchDistance;
-            _mm_prefetch(reinterpret_cast<const char*>(ahead), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(ahead + picture.Stride), _MM_HINT_T0);
+            // Where the first lane will read then: a guess, that may lie a pixel off, and is kept inside the picture.
+            const char* ahead = reinterpret_cast<const char*>(
+                picture.FirstRow + std::clamp(offsets[0] + prefetchDistance, lowestAhead, highestAhead));
+            _mm_prefetch(ahead, _MM_HINT_T0);
+            _mm_prefetch(ahead + picture.Stride, _MM_HINT_T0);
         }
         const typename Width::Runs runs[2] = {Width::LoadRuns(picture.FirstRow, offsets),
                                               Width::LoadRuns(picture.FirstRow + picture.Stride, offsets)};
