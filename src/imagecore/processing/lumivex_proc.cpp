@@ -76,17 +76,17 @@ int TLumivexProc::GetDpiY() const {
 }
 
 bool TLumivexProc::EnsurePixelFormat(TIEPixelFormats allowed) {
-    if (!GetBitmap()) return false;
-    attachment_.Synchronize();
-    return ConvertToAllowedFormat(allowed);
+    const auto format = AllowedFormat(allowed);
+    if (format && *format != GetBitmap()->GetPixelFormat()) GetBitmap()->SetPixelFormat(*format);
+    return format.has_value();
 }
 
-bool TLumivexProc::ConvertToAllowedFormat(TIEPixelFormats allowed) {
-    TIEBitmap& bitmap = *GetBitmap();
-    if (allowed.IsEmpty() || allowed.Has(bitmap.GetPixelFormat())) return true;
-    const auto format = AutoConvertFormat ? BestConversion(bitmap.GetPixelFormat(), allowed) : std::nullopt;
-    if (format) bitmap.SetPixelFormat(*format);
-    return format.has_value();
+std::optional<TIEPixelFormat> TLumivexProc::AllowedFormat(TIEPixelFormats allowed) {
+    if (!GetBitmap()) return std::nullopt;
+    attachment_.Synchronize();
+    const TIEPixelFormat present = GetBitmap()->GetPixelFormat();
+    if (allowed.IsEmpty() || allowed.Has(present)) return present;
+    return AutoConvertFormat ? BestConversion(present, allowed) : std::nullopt;
 }
 
 bool TLumivexProc::HasPicture() {
@@ -136,10 +136,12 @@ void TLumivexProc::ProcessSelection(TIEPixelFormats allowed, const QString& capt
     DoFinishWork();
 }
 
+// The undo entry is taken before the conversion to an allowed format, so that an undo gives back the format and the
+// precision of before; a picture that no allowed format can take is left alone, without an entry.
 void TLumivexProc::ProcessImage(TIEPixelFormats allowed, const QString& caption, const ImageKernel& kernel) {
-    if (!EnsurePixelFormat(allowed)) return;
+    if (!AllowedFormat(allowed)) return;
     SaveAutoUndo(caption);
-    if (!GetBitmap()) return;  // OnSaveUndo may have detached it
+    if (!EnsurePixelFormat(allowed)) return;  // OnSaveUndo may have detached the picture
     kernel(*GetBitmap());
     Update();
     DoFinishWork();

@@ -173,7 +173,8 @@ private:
 
     void ProcessSelection(TIEPixelFormats allowed, const QString& caption, const SelectionKernel& kernel);
     void ProcessImage(TIEPixelFormats allowed, const QString& caption, const ImageKernel& kernel);
-    bool ConvertToAllowedFormat(TIEPixelFormats allowed);
+    // The format that `EnsurePixelFormat` would give the picture, which it leaves as it is.
+    std::optional<TIEPixelFormat> AllowedFormat(TIEPixelFormats allowed);
     bool HasPicture();
     void ReduceColors(int colors, std::span<TRGB> palette, bool threshold, const QString& caption);
 

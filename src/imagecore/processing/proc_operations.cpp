@@ -14,7 +14,6 @@
 #include "imagecore/region/area_fill.h"
 #include "imagecore/region/cropping.h"
 #include "imagecore/resample/resample.h"
-#include "platform/scoped.h"
 
 namespace qm {
 namespace {
@@ -98,9 +97,7 @@ void TLumivexProc::CropToRect(const TRect& rect) {
 }
 
 void TLumivexProc::CropToOpaqueArea() {
-    if (!HasPicture()) return;
-    const ScopedValue withoutUndo(AutoUndo, false);
-    CropToRect(IEOpaqueBoundingBox(*GetBitmap()));
+    if (HasPicture()) CropToRect(IEOpaqueBoundingBox(*GetBitmap()));
 }
 
 void TLumivexProc::Clear() {
@@ -135,7 +132,8 @@ void TLumivexProc::ImageResize(int newWidth, int newHeight, int horizAlign, int 
     const QSize size(newWidth, newHeight);
     if (!EnsurePixelFormat() || size.isEmpty() || size == GetBitmap()->GetSize()) return;
     ProcessImage({}, QString("ImageResize %1,%2").arg(newWidth).arg(newHeight), [&](TIEBitmap& bitmap) {
-        if (bitmap.GetWidth() < 2 && bitmap.GetHeight() < 2) Clear();
+        // Filled in place, not by `Clear`, which would take an undo step of its own.
+        if (bitmap.GetWidth() < 2 && bitmap.GetHeight() < 2) bitmap.Fill(GetBackground());
         if (alpha < 255) bitmap.GetAlphaChannel();  // creates it, so that the new area can be translucent
         bitmap.ResizeCanvas(newWidth, newHeight, GetBackground(), alpha, static_cast<TIEHAlign>(horizAlign),
                             static_cast<TIEVAlign>(vertAlign));

@@ -185,21 +185,32 @@ TEST_F(ProcOnView, SelectionLimitsTheWork) {
     }
 }
 
-TEST_F(ProcOnView, CropToOpaqueAreaKeepsWhatIsVisibleWithoutUndo) {
+// Under AutoUndo the crop is a step of its own, so that an undo after it does not take back the step before as well.
+TEST_F(ProcOnView, CropToOpaqueAreaKeepsWhatIsVisible) {
     Picture() = Noise(80, 60, ie8p);
     Picture().GetAlphaChannel()->Fill(0);
     proc.CropToOpaqueArea();
     EXPECT_EQ(Picture().GetSize(), QSize(80, 60));
+    EXPECT_FALSE(proc.CanUndo());
 
     const TRGB corner = Picture().GetPixelRGB(7, 9);
     Picture().SetAlphaPixel(7, 48, 1);
     Picture().SetAlphaPixel(36, 9, 200);
+    const TIEBitmap before = Picture();
+    proc.SaveUndo(ieusObjects);
     proc.CropToOpaqueArea();
     EXPECT_EQ(Picture().GetSize(), QSize(30, 40));
     EXPECT_EQ(Picture().GetPixelRGB(0, 0), corner);
     EXPECT_EQ(Picture().GetAlphaPixel(29, 0), 200);
-    EXPECT_FALSE(proc.CanUndo());
-    EXPECT_TRUE(proc.AutoUndo);
+    EXPECT_EQ(proc.UndoCount(), 2);
+    EXPECT_EQ(proc.UndoCaption(0), "Crop");
+    proc.Undo();
+    EXPECT_TRUE(IEBitmapsEqual(Picture(), before));
+
+    proc.AutoUndo = false;
+    proc.CropToOpaqueArea();
+    EXPECT_EQ(Picture().GetSize(), QSize(30, 40));
+    EXPECT_EQ(proc.UndoCount(), 2);
 }
 
 TEST_F(ProcOnView, ImageResizeFillsTheNewAreaWithTheBackground) {
@@ -210,6 +221,22 @@ TEST_F(ProcOnView, ImageResizeFillsTheNewAreaWithTheBackground) {
     EXPECT_EQ(Picture().GetAlphaPixel(20, 5), 255);
     EXPECT_EQ(Picture().GetPixelRGB(19, 5), kRed);
     EXPECT_EQ(Picture().GetAlphaPixel(19, 5), 0);
+}
+
+// A single pixel is filled with the background before the canvas grows, within the same step.
+TEST_F(ProcOnView, ImageResizeOfASinglePixelIsOneStep) {
+    proc.UndoLimit = 2;
+    proc.SaveUndo(ieusObjects);
+    Picture() = Noise(1, 1);
+    const TIEBitmap before = Picture();
+    proc.SetBackground(clRed);
+    proc.ImageResize(3, 2);
+    EXPECT_THAT(ColorsOf(Picture()), Each(kRed));
+    EXPECT_EQ(view.Updates, 1);
+    EXPECT_EQ(proc.UndoCount(), 2);
+    EXPECT_EQ(proc.UndoSourceByIndex(0), ieusObjects);
+    proc.Undo();
+    EXPECT_TRUE(IEBitmapsEqual(Picture(), before));
 }
 
 TEST_F(ProcOnView, HandlersNeverSeeAResampledPictureBeforeTheViewKnowsOfIt) {
