@@ -90,14 +90,17 @@ TEST(SpeedButton, GroupsSpanOneClassAndOneParent) {
         QTest::mouseClick(button, Qt::LeftButton);
     }
     EXPECT_FALSE(first.GetDown());
-    EXPECT_TRUE(second.GetDown() && elsewhere.GetDown() && timed.GetDown());
+    EXPECT_TRUE(second.GetDown());
+    EXPECT_TRUE(elsewhere.GetDown());
+    EXPECT_TRUE(timed.GetDown());
 
     QTest::mouseClick(&second, Qt::LeftButton);
     QTest::mouseClick(&first, Qt::RightButton);
     EXPECT_TRUE(second.GetDown());
     second.AllowAllUp = true;
     QTest::mouseClick(&second, Qt::LeftButton);
-    EXPECT_FALSE(first.GetDown() || second.GetDown());
+    EXPECT_FALSE(first.GetDown());
+    EXPECT_FALSE(second.GetDown());
 }
 
 TEST(SpeedButton, ClicksOnlyWhenReleasedOverItOrByItsAccelerator) {

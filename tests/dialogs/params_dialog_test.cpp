@@ -102,7 +102,8 @@ TEST_F(ParamsDialog, Jpeg) {
     EXPECT_EQ(params_.JPEGQuality, 20);
     EXPECT_EQ(params_.JPEGDCTMethod, TIEJpegDctMethod::Float);
     EXPECT_EQ(params_.JPEGSmooth, 7);
-    EXPECT_TRUE(params_.JPEGOptimalHuffman && params_.JPEGProgressive);
+    EXPECT_TRUE(params_.JPEGOptimalHuffman);
+    EXPECT_TRUE(params_.JPEGProgressive);
 
     io_.SimplifiedParamsDialogs = true;
     Confirm(Jpeg, {{"Edit16", "abc"}});
@@ -161,7 +162,8 @@ TEST_F(ParamsDialog, Gif) {
     EXPECT_EQ(
         std::tuple(params_.BitsPerSample, params_.ImageIndex, params_.GIFXPos, params_.GIFYPos, params_.GIFDelayTime),
         std::tuple(3, 2, 10, 11, 12));
-    EXPECT_TRUE(params_.GIFTransparent && params_.GIFInterlaced);
+    EXPECT_TRUE(params_.GIFTransparent);
+    EXPECT_TRUE(params_.GIFInterlaced);
     io_.SimplifiedParamsDialogs = true;
     Confirm(Gif, {{"ComboBox18", "B/W"}}, 2);
 }
@@ -243,7 +245,8 @@ TEST_F(ParamsDialog, EditsCountOnlyOnceTheyAreApplied) {
         controls.Type("Edit22", "60");
     });
     const ParamsDialogResult result = IODialogs::Instance().ShowParamsDialog(io_, {Jpeg, Png});
-    EXPECT_TRUE(!result.Accepted && result.ParamsWritten);
+    EXPECT_FALSE(result.Accepted);
+    EXPECT_TRUE(result.ParamsWritten);
     EXPECT_EQ(params_.JPEGQuality, 30);
 }
 

@@ -32,7 +32,8 @@ TEST(AreaSelection, AddsShapesAndSurvivesAnEmptyOne) {
     selection.AddPoint({50, 50});
     selection.RebuildMask();
     EXPECT_EQ(selection.Polygon.Split().size(), 3);
-    EXPECT_TRUE(selection.Mask.IsPointInside(5, 5) && selection.Mask.IsPointInside(25, 25));
+    EXPECT_TRUE(selection.Mask.IsPointInside(5, 5));
+    EXPECT_TRUE(selection.Mask.IsPointInside(25, 25));
     EXPECT_FALSE(selection.Mask.IsPointInside(15, 15));
 
     selection.Polygon.RemoveLastPoint();

@@ -15,7 +15,8 @@ namespace {
 int DifferenceAfterRoundTrip(TIEWICWriter& writer, TIEFileFormatId id, const TIEBitmap& picture) {
     TMemoryStream stream(Bytes(7));
     stream.SetPosition(7);
-    EXPECT_TRUE(writer.Open(stream, id) && writer.WriteFrame(picture, nullptr));
+    EXPECT_TRUE(writer.Open(stream, id));
+    EXPECT_TRUE(writer.WriteFrame(picture, nullptr));
     stream.SetPosition(7);
     TIEWICReader reader;
     EXPECT_TRUE(reader.Open(stream, id));
@@ -46,7 +47,8 @@ TEST(FrameCodecs, HonourTheCodecOptions) {
     EXPECT_EQ(DifferenceAfterRoundTrip(writer, kFormatHdPhoto, SamplePicture(70, 40)), 0);
     writer.Options = {.UseCodecOptions = true, .Quality = 20, .Subsampling = 1, .FrequencyOrder = false};
     const int difference = DifferenceAfterRoundTrip(writer, kFormatHdPhoto, SamplePicture(70, 40));
-    EXPECT_TRUE(difference > 0 && difference < 20) << difference;
+    EXPECT_GT(difference, 0);
+    EXPECT_LT(difference, 20);
 }
 
 TEST(HdPhoto, AParameterReadLeavesTheBitmapAlone) {

@@ -1,7 +1,7 @@
 """The source tree keeps to its layers."""
 import re
 
-from programs import ROOT
+from programs import BIN, ROOT, run
 
 SOURCES = ROOT / "src"
 
@@ -35,3 +35,12 @@ def is_allowed(path, header, layers):
 def test_no_include_runs_upward():
     layers = declared_layers()
     assert [f"{path}: {header}" for path, header in includes() if not is_allowed(path, header, layers)] == []
+
+
+def test_no_test_program_below_the_widgets_links_them():
+    """A layer's test program links that layer and those below it: those without widgets link no Qt Widgets."""
+    layers = declared_layers()
+    linked = {name: run("readelf", "--dynamic", BIN / f"{name}_tests") for name, (has_widgets, _) in layers.items()
+              if not has_widgets and (BIN / f"{name}_tests").exists()}
+    assert linked, "no test program was built"
+    assert [name for name, dynamic in linked.items() if b"libQt6Widgets" in dynamic] == []

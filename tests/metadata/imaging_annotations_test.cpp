@@ -117,7 +117,8 @@ TEST(ImagingAnnotations, BelongToTheirParameterSet) {
 
     source.ClearAll();
     copy.Assign(source);
-    EXPECT_FALSE(source.ImagingAnnot || copy.ImagingAnnot);
+    EXPECT_FALSE(source.ImagingAnnot);
+    EXPECT_FALSE(copy.ImagingAnnot);
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ TEST(ExifSetters, DecideWhichOptionalTagsAreWritten) {
     TiffAddPrimaryTags(main, params);
     const TTiffDirectory& exif = main.Find(kExifIfd)->Directories.at(0);
     EXPECT_EQ(exif.Find(37379)->Type, TiffType::SRational);
-    EXPECT_FALSE(exif.Find(33437) || exif.Find(37385));
+    EXPECT_FALSE(exif.Find(33437));
+    EXPECT_FALSE(exif.Find(37385));
 
     TIOParamsVals copy;
     IECopyExifFields(params, copy);

@@ -1,7 +1,14 @@
 #include <gmock/gmock.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
+
+#ifdef QUILLOMARK_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 
 int main(int argc, char** argv) {
     // Outside the virtual desktop, stay away from the user's display, clipboard and settings.
@@ -13,6 +20,6 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", configuration.path().toLocal8Bit());
 
     testing::InitGoogleMock(&argc, argv);
-    const QApplication application(argc, argv);
+    const TestApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

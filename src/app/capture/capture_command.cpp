@@ -13,34 +13,14 @@
 #include "platform/scoped.h"
 
 namespace qm {
-namespace {
-
-struct ActionDesign {
-    TCaptureMode Mode;
-    const char* Name;
-    const char* Caption;
-};
-
-// In the order of the menus.
-constexpr std::array<ActionDesign, kCaptureHotKeyCount> kActions{{
-    {cmRepeat, "actCaptureRepeatLastCapture", "Perform Selected Capture"},
-    {cmFullScreen, "actCaptureFullScreen", "Full Screen"},
-    {cmActiveWindow, "actCaptureActiveWindow", "Active Window"},
-    {cmActiveWindowClient, "actCaptureActiveWindowClientArea", "Active Window Without Borders"},
-    {cmScrollingWindow, "actCaptureScrollingWindow", "Scrolling Window"},
-    {cmRectangle, "actCaptureRectangle", "Rectangle"},
-    {cmControl, "actCaptureControl", "Control or Window"},
-    {cmColor, "actCaptureColor", "Capture Color"},
-}};
-
-}  // namespace
 
 CaptureCommand::CaptureCommand(CaptureHost& host, SettingsController& settings)
     : host_(host), settings_(settings), actCaptureMouseCursor_(new QAction("Include Mouse Cursor", this)) {
     auto* modes = new QActionGroup(this);
-    for (const auto& [mode, name, caption] : kActions) {
-        QAction* action = actions_[mode] = new QAction(caption, this);
-        action->setObjectName(name);
+    for (const CaptureModeDesign& design : kCaptureModes) {
+        const TCaptureMode mode = design.Mode;
+        QAction* action = actions_[mode] = new QAction(design.Caption, this);
+        action->setObjectName(design.ActionName);
         if (mode == cmRepeat) continue;
         action->setCheckable(true);
         modes->addAction(action);
@@ -67,9 +47,9 @@ void CaptureCommand::FillEditorMenu(QMenu& menu) {
 }
 
 void CaptureCommand::FillTrayMenu(QMenu& menu) {
-    for (const ActionDesign& design : kActions) {
-        menu.addAction(actions_[design.Mode]);
-        if (design.Mode == cmRepeat) menu.addSeparator();
+    for (const TCaptureMode mode : kCaptureMenuOrder) {
+        menu.addAction(actions_[mode]);
+        if (mode == cmRepeat) menu.addSeparator();
     }
 }
 
@@ -91,9 +71,14 @@ void CaptureCommand::PerformCapture() {
     const ScopedValue busy(capturing_, true);
 
     switch (captureMode_) {
+        case cmRepeat: return;  // never the selected mode
         case cmRectangle: return CaptureRectangle();
         case cmColor: return CaptureColor();
-        default: return CaptureDirectly();
+        case cmFullScreen:
+        case cmActiveWindow:
+        case cmActiveWindowClient:
+        case cmControl:
+        case cmScrollingWindow: return CaptureDirectly();
     }
 }
 

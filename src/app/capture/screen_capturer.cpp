@@ -47,8 +47,11 @@ ScreenCapturer::Origin ScreenCapturer::Grab(TCaptureMode mode, QWidget& editor) 
             return active ? CaptureThroughLibrary(iecsForegroundWindowClient, active->Client) : Origin();
         case cmControl: return CapturePicked(ControlKind::Innermost, editor);
         case cmScrollingWindow: return CapturePicked(ControlKind::Scrolling, editor);
-        default: return std::nullopt;
+        case cmRepeat:
+        case cmRectangle:
+        case cmColor: break;  // the overlay's
     }
+    return std::nullopt;
 }
 
 ScreenCapturer::Origin ScreenCapturer::CaptureThroughLibrary(TIECaptureSource source, const QRect& area) {

@@ -14,14 +14,9 @@ constexpr char kDefaultCipherKey[] = "KVTRH402";
 
 // What the dialog edits and the file holds as it stands.
 void ForEachKey(auto& settings, auto visit) {
-    visit("Keyboard", "RepeatLastCapture", settings.HotKeys[cmRepeat]);
-    visit("Keyboard", "CaptureWindow", settings.HotKeys[cmActiveWindow]);
-    visit("Keyboard", "CaptureWindowClientArea", settings.HotKeys[cmActiveWindowClient]);
-    visit("Keyboard", "CaptureScrollingWindow", settings.HotKeys[cmScrollingWindow]);
-    visit("Keyboard", "CaptureRectangle", settings.HotKeys[cmRectangle]);
-    visit("Keyboard", "CaptureFullScreen", settings.HotKeys[cmFullScreen]);
-    visit("Keyboard", "CaptureControl", settings.HotKeys[cmControl]);
-    visit("Keyboard", "CaptureColor", settings.HotKeys[cmColor]);
+    for (const TCaptureMode mode : kHotKeySettingsOrder) {
+        visit("Keyboard", kCaptureModes[mode].SettingsKey, settings.HotKeys[mode]);
+    }
     visit("CaptureSettings", "DisplayZoomPanel", settings.DisplayZoomPanel);
     visit("CaptureSettings", "DrawZoomAreaRectangle", settings.DrawZoomAreaRectangle);
     visit("CaptureSettings", "DrawGuideLines", settings.DrawGuideLines);

@@ -28,9 +28,14 @@ struct UploadSettings {
 };
 
 struct Settings {
+    static std::array<QString, kCaptureHotKeyCount> DefaultHotKeys() {
+        std::array<QString, kCaptureHotKeyCount> keys;
+        for (const CaptureModeDesign& design : kCaptureModes) keys[design.Mode] = design.DefaultHotKey;
+        return keys;
+    }
+
     // By TCaptureMode.
-    std::array<QString, kCaptureHotKeyCount> HotKeys{"Ctrl+F10", "Ctrl+F12", "Ctrl+W", "Ctrl+Shift+W",
-                                                     "Ctrl+F11", "Ctrl+F9",  "Alt+W",  "Ctrl+F8"};
+    std::array<QString, kCaptureHotKeyCount> HotKeys = DefaultHotKeys();
 
     bool DisplayZoomPanel = true;
     bool DrawZoomAreaRectangle = true;

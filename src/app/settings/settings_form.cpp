@@ -146,25 +146,10 @@ QWidget* TSettingsForm::MakeEditorPage() {
 }
 
 QWidget* TSettingsForm::MakeKeyboardPage() {
-    struct Row {
-        const char* Name;
-        TCaptureMode Id;
-        const char* Label;
-    };
-    constexpr std::array<Row, kCaptureHotKeyCount> kRows{{
-        {"edHKRepeatLastCapture", cmRepeat, "Repeat last capture action"},
-        {"edHKCaptureWindow", cmActiveWindow, "Capture window"},
-        {"edHKCaptureWindowClientArea", cmActiveWindowClient, "Capture window without borders"},
-        {"edHKCaptureScrollingWindow", cmScrollingWindow, "Capture scrolling window"},
-        {"edHKCaptureFullScreen", cmFullScreen, "Capture full screen"},
-        {"edHKCaptureRectangle", cmRectangle, "Capture rectangle"},
-        {"edHKCaptureControl", cmControl, "Capture control or window"},
-        {"edHKCaptureColor", cmColor, "Capture color"},
-    }};
     QFormLayout* form = FormPage();
-    for (const Row& row : kRows) {
-        hotKeyEdits_[row.Id] = Named<HotKeyEdit>(row.Name);
-        form->addRow(row.Label, hotKeyEdits_[row.Id]);
+    for (const TCaptureMode mode : kHotKeySettingsOrder) {
+        hotKeyEdits_[mode] = Named<HotKeyEdit>(kCaptureModes[mode].EditName);
+        form->addRow(kCaptureModes[mode].EditLabel, hotKeyEdits_[mode]);
     }
     return form->parentWidget();
 }

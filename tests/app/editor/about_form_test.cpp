@@ -1,8 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QtEndian>
-#include <set>
+#include <gmock/gmock.h>
 
 #include "app/editor/dialogs/about_form.h"
 #include "components/picture/picture_label.h"
@@ -10,62 +6,52 @@
 namespace qm {
 namespace {
 
-// A PNG's colour type, and the lengths of its palette and transparency chunks.
-struct PngLayout {
-    int ColorType = -1;
-    int PaletteBytes = 0;
-    int TransparencyBytes = 0;
-};
-
-PngLayout LayoutOf(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray png = file.readAll();
-    PngLayout layout{.ColorType = png.at(25)};
-    for (qsizetype at = 8; at + 8 <= png.size();) {
-        const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
-        const QByteArray type = png.mid(at + 4, 4);
-        if (type == "PLTE") layout.PaletteBytes = length;
-        if (type == "tRNS") layout.TransparencyBytes = length;
-        at += length + 12;
-    }
-    return layout;
-}
-
-TEST(AboutForm, ShowsItsTwoPicturesAtTheirOwnSize) {
-    const struct {
-        QString Path;
-        QSize Size;
-        int ColorType, PaletteBytes, TransparencyBytes;
-    } pictures[] = {{":/app/about/logo.png", {100, 100}, 6, 0, 0}, {":/app/about/title.png", {320, 25}, 3, 393, 131}};
-
+// The form as the user sees it: each picture at its own size, its opaque pixels as they are, its transparent ones
+// showing the panel behind it, and those in between, the title's soft edges, a blend of the two.
+TEST(AboutForm, ShowsItsTwoPicturesAtTheirOwnSizeOverThePanel) {
     TAboutForm form;
+    form.ensurePolished();
+    form.adjustSize();
+    const QImage seen = form.grab().toImage();
     std::vector<const PictureLabel*> shown;
     for (const QWidget* child : form.findChildren<QWidget*>()) {
         if (const auto* picture = dynamic_cast<const PictureLabel*>(child)) shown.push_back(picture);
     }
     ASSERT_EQ(shown.size(), 2);
-    for (const auto& expected : pictures) {
-        SCOPED_TRACE(expected.Path.toStdString());
-        const PngLayout layout = LayoutOf(expected.Path);
-        EXPECT_EQ(layout.ColorType, expected.ColorType);
-        EXPECT_EQ(layout.PaletteBytes, expected.PaletteBytes);
-        EXPECT_EQ(layout.TransparencyBytes, expected.TransparencyBytes);
-        const auto label = std::ranges::find(shown, expected.Size, [](const PictureLabel* l) { return l->size(); });
-        ASSERT_NE(label, shown.end());
-        EXPECT_EQ((*label)->Picture.GetWidth(), expected.Size.width());
-    }
 
-    // Every colour of the title takes its alpha from the transparency chunk, so its edges are partly transparent.
-    TPNGBitmap title;
-    title.LoadFromFile(":/app/about/title.png");
-    std::set<int> alphas;
-    const QImage image = title.GetImage();
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) alphas.insert(qAlpha(image.pixel(x, y)));
+    std::vector<QSize> sizes;
+    int blended = 0;
+    for (const PictureLabel* label : shown) {
+        const QImage picture = label->Picture.GetImage().convertToFormat(QImage::Format_ARGB32);
+        sizes.push_back(label->size());
+        EXPECT_EQ(label->size(), picture.size());
+        QImage panel(label->parentWidget()->size(), QImage::Format_RGB32);
+        label->parentWidget()->render(&panel, {}, {}, QWidget::DrawWindowBackground);
+
+        const QPoint corner = label->mapTo(&form, QPoint());
+        int wrong = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb ink = picture.pixel(x, y);
+                const QRgb ground = panel.pixel(label->pos() + QPoint(x, y));
+                const QRgb pixel = seen.pixel(corner + QPoint(x, y));
+                const auto between = [](int value, int a, int b) {
+                    return value >= std::min(a, b) - 1 && value <= std::max(a, b) + 1;
+                };
+                const bool ok = qAlpha(ink) == 0
+                                    ? qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)) == (ground | 0xFF000000)
+                                : qAlpha(ink) == 255 ? (pixel | 0xFF000000) == (ink | 0xFF000000)
+                                                     : between(qRed(pixel), qRed(ink), qRed(ground)) &&
+                                                           between(qGreen(pixel), qGreen(ink), qGreen(ground)) &&
+                                                           between(qBlue(pixel), qBlue(ink), qBlue(ground));
+                wrong += ok ? 0 : 1;
+                blended += qAlpha(ink) > 0 && qAlpha(ink) < 255 && (pixel | 0xFF000000) != (ground | 0xFF000000);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "of " << picture.width() << " x " << picture.height() << " pixels";
     }
-    EXPECT_TRUE(alphas.contains(0));
-    EXPECT_GT(alphas.size(), 20);
+    EXPECT_THAT(sizes, testing::UnorderedElementsAre(QSize(100, 100), QSize(320, 25)));
+    EXPECT_GT(blended, 100) << "the title's edges are partly transparent";
 }
 
 }  // namespace

@@ -222,7 +222,8 @@ TEST_F(Commands, NewAsksFirstAndRefusesAnUnusableSize) {
     actions.New.trigger();
     EXPECT_EQ(Status(StatusPanel::CanvasSize), "640x480");
     EXPECT_TRUE(editor.HasOnlyCanvas());
-    EXPECT_FALSE(editor.IsModified() || actions.Undo.isEnabled());
+    EXPECT_FALSE(editor.IsModified());
+    EXPECT_FALSE(actions.Undo.isEnabled());
 }
 
 TEST_F(Commands, ABadStoredSizeGivesTheDefaultAndTheOtherSettingsComeBack) {

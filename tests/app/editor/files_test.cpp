@@ -43,7 +43,8 @@ protected:
 
     QString FileWith(const QString& name, const QByteArray& contents) {
         QFile file(folder.filePath(name));
-        EXPECT_TRUE(file.open(QFile::WriteOnly) && file.write(contents) == contents.size());
+        EXPECT_TRUE(file.open(QFile::WriteOnly));
+        EXPECT_EQ(file.write(contents), contents.size());
         return file.fileName();
     }
 
@@ -87,7 +88,8 @@ TEST_F(Files, AProjectComesBackAsItWasWithNothingToUndo) {
     editor.Menus.mnReopen->actions().front()->trigger();
     EXPECT_THAT(dialogs.Messages, ElementsAre(kClosingQuestion, kClosingQuestion));
     EXPECT_TRUE(Picture() == saved);
-    EXPECT_FALSE(editor.IsModified() || actions.Undo.isEnabled());
+    EXPECT_FALSE(editor.IsModified());
+    EXPECT_FALSE(actions.Undo.isEnabled());
 
     TMainForm next(settings);
     next.InitializeEditor(path.split(' '));

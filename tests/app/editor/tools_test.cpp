@@ -90,9 +90,11 @@ TEST_F(Tools, TheMoveToolTakesAnObjectItsGripOrALayer) {
     EXPECT_EQ(view.GetObjRect(ellipse), (TRect{50, 50, 300, 250}));
 
     ClickAt({350, 30});
-    EXPECT_TRUE(editor.IsLayerCurrent() && !editor.HasSelectedObjects());
+    EXPECT_TRUE(editor.IsLayerCurrent());
+    EXPECT_FALSE(editor.HasSelectedObjects());
     ClickAt({175, 51});
-    EXPECT_TRUE(!editor.IsLayerCurrent() && view.IsSelObject(ellipse));
+    EXPECT_FALSE(editor.IsLayerCurrent());
+    EXPECT_TRUE(view.IsSelObject(ellipse));
 }
 
 TEST_F(Tools, TheControlsFollowTheSelectionAndWriteToAllOfIt) {
@@ -116,7 +118,8 @@ TEST_F(Tools, TheControlsFollowTheSelectionAndWriteToAllOfIt) {
     ClickAt({150, 30});
     EXPECT_EQ(tools.pnlBackColor->GetColor(), clWhite);
     EXPECT_EQ(size.currentText(), "24");
-    EXPECT_TRUE(editor.Bars.btnBold->isChecked() && editor.Bars.btnAlignRight->isChecked());
+    EXPECT_TRUE(editor.Bars.btnBold->isChecked());
+    EXPECT_TRUE(editor.Bars.btnAlignRight->isChecked());
 
     actions.SelectAllObjects.trigger();
     QTest::keyClick(tools.PenWidthForm->PenWidthScroller, Qt::Key_Right);

@@ -78,7 +78,9 @@ TEST(UploadJob, ACancelBetweenTwoRequestsStopsTheNext) {
 
         job.StartUpload(picture);
         EXPECT_EQ(service.Requests, requests);
-        EXPECT_TRUE(job.IsIdle() && dialogs.Messages.isEmpty() && !QFile::exists(picture));
+        EXPECT_TRUE(job.IsIdle());
+        EXPECT_TRUE(dialogs.Messages.isEmpty());
+        EXPECT_FALSE(QFile::exists(picture));
     }
 }
 

@@ -129,7 +129,8 @@ TEST_F(OpenDialog, PreviewsAsItsControlsAndSettingsSay) {
         auto& preview = static_cast<TLumivexVect&>(Control("LumivexView"));
         auto& strip = static_cast<TLumivexMView&>(Control("LumivexMView"));
         Type("moving.gif");
-        EXPECT_TRUE(strip.isVisible() && strip.GetPlaying());
+        EXPECT_TRUE(strip.isVisible());
+        EXPECT_TRUE(strip.GetPlaying());
 
         dialog.ShowAllFrames = false;
         Type("still.png");

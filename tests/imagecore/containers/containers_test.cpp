@@ -27,8 +27,11 @@ TEST(ItemList, GrowsByDoublingAndCopiesWhole) {
     copy.Assign(nullptr);
     list.Clear();
     EXPECT_EQ(std::vector(copy.begin(), copy.end()), (std::vector{1.5, 3.5}));
-    EXPECT_TRUE(copy.IsModified() && copy.Extra[2] == 7);
-    EXPECT_FALSE(list.IsModified() || list.Extra[2] != 0 || list.GetCapacity() != 0);
+    EXPECT_TRUE(copy.IsModified());
+    EXPECT_EQ(copy.Extra[2], 7);
+    EXPECT_FALSE(list.IsModified());
+    EXPECT_EQ(list.Extra[2], 0);
+    EXPECT_EQ(list.GetCapacity(), 0);
 }
 
 TEST(ByteArray, KeepsOneBlockOfSlack) {
@@ -46,7 +49,9 @@ TEST(ByteArray, KeepsOneBlockOfSlack) {
 
 TEST(HashSet, TellsKeysOfOneBucketApart) {
     THash1 set(2);
-    EXPECT_TRUE(set.Add(1) && set.Add(5) && set.Add(9));
+    EXPECT_TRUE(set.Add(1));
+    EXPECT_TRUE(set.Add(5));
+    EXPECT_TRUE(set.Add(9));
     EXPECT_FALSE(set.Add(5));
     EXPECT_EQ(set.GetItemCount(), 3);
 }

@@ -368,8 +368,10 @@ TEST(ProcFormats, SliversOfEveryFormatKeepTheirAlphaAligned) {
                 bitmap.SetAlphaPixel(0, 0, 9);
                 TLumivexProc proc(bitmap);
                 operations[i](proc);
-                EXPECT_TRUE(!bitmap.IsEmpty() && bitmap.GetMatchingAlphaChannel())
-                    << "format " << format << ", width " << size.width() << ", operation " << i;
+                const auto where = testing::Message()
+                                   << "format " << format << ", width " << size.width() << ", operation " << i;
+                EXPECT_FALSE(bitmap.IsEmpty()) << where;
+                EXPECT_TRUE(bitmap.GetMatchingAlphaChannel()) << where;
             }
         }
     }

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QPainter>
+#include <QRasterWindow>
 #include <QTest>
-#include <QWidget>
 
 #include "imageio/lumivex_io.h"
 #include "imageio/screen/screen_grab.h"
@@ -14,11 +15,18 @@ namespace {
 constexpr TRGB kPaper{10, 120, 230};
 constexpr int kPatience = 30000;
 
+// A plain window of one colour: this layer knows no widgets.
+class PaperWindow : public QRasterWindow {
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter(this).fillRect(QRect({}, size()), ToQColor(ToColor(kPaper)));
+    }
+};
+
 class ScreenCapture : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(Desktop::Get(), nullptr) << "run this on the virtual desktop";
-        window.setPalette(ToQColor(ToColor(kPaper)));
         window.setGeometry(100, 120, 201, 90);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kPatience));
@@ -32,7 +40,7 @@ protected:
 
     static QSize SizeOf(const TIEBitmap& bitmap) { return {bitmap.GetWidth(), bitmap.GetHeight()}; }
 
-    QWidget window;
+    PaperWindow window;
     TLumivexIO io;
 };
 
@@ -41,7 +49,7 @@ TEST_F(ScreenCapture, GrabsEachSourceAsRgbAtTheScreensResolution) {
     EXPECT_EQ(SizeOf(Capture(iecsScreen)), QSize(1920, 1080));
     EXPECT_EQ(io.GetIEBitmap()->GetPixelFormat(), ie24RGB);
     EXPECT_EQ(io.Params.GetDpiX(), 96);
-    EXPECT_EQ(SizeOf(Capture(iecsForegroundWindow)), window.frameSize());
+    EXPECT_EQ(SizeOf(Capture(iecsForegroundWindow)), window.frameGeometry().size());
 
     const TIEBitmap& client = Capture(iecsForegroundWindowClient);
     EXPECT_EQ(SizeOf(client), window.size());

@@ -193,7 +193,8 @@ protected:
             proc.ClearLastRedo();
             ASSERT_EQ(DigestOf(view), states[step]);
         }
-        ASSERT_FALSE(proc.CanUndo() || proc.CanRedo());
+        ASSERT_FALSE(proc.CanUndo());
+        ASSERT_FALSE(proc.CanRedo());
         ExpectToReload();
     }
 

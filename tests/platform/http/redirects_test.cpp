@@ -55,7 +55,8 @@ TEST(Redirects, NeverLeaveTlsAndKeepAGetAGet) {
     EXPECT_TRUE(FollowRedirect({"http://host.example/a", false}, 302, "https://other.example/a", kAny));
     EXPECT_FALSE(FollowRedirect({"http://host.example/a", false}, 302, "https://other.example/a", kSame));
     const auto next = FollowRedirect({"http://host.example/a", false}, 307, "http://other.example/b", kAny);
-    EXPECT_TRUE(next && !next->SendsBody);
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->SendsBody);
 }
 
 }  // namespace

@@ -15,27 +15,40 @@ constexpr int kSwatchSide = 30;
 constexpr int kSmallButtonSide = 18;
 
 struct ToolDesign {
+    Tool Id;
     const char* Icon;
     const char* Hint;
 };
 
 // By Tool.
 constexpr std::array<ToolDesign, kToolCount> kTools{{
-    {"select", "Move/Resize (Hold ALT to retain proportions)"},
-    {"zoom_in", "Zoom (Right click to zoom out)"},
-    {"hand", "Move Canvas"},
-    {"select_rectangle", "Select Rectangle"},
-    {"line", "Line Tool"},
-    {"arrow", "Arrow Object\r\nPress and hold down the left mouse button for extra items."},
-    {"box", "Rectangle"},
-    {"highlight", "Highlight"},
-    {"ellipse", "Ellipse\r\nHold CTRL to draw a circle"},
-    {"polyline", "Poly Line"},
-    {"text", "Annotation"},
-    {"balloon_bottom_left", "Balloon Text Box\r\nPress and hold down the left mouse button for extra items."},
-    {"color_picker", "Pick color from image"},
-    {"fill", "Fill selected area using foreground color"},
+    {tbSelect, "select", "Move/Resize (Hold ALT to retain proportions)"},
+    {tbZoom, "zoom_in", "Zoom (Right click to zoom out)"},
+    {tbMoveCanvas, "hand", "Move Canvas"},
+    {tbSelectRectangle, "select_rectangle", "Select Rectangle"},
+    {tbLine, "line", "Line Tool"},
+    {tbArrow, "arrow", "Arrow Object\r\nPress and hold down the left mouse button for extra items."},
+    {tbBox, "box", "Rectangle"},
+    {tbHighLight, "highlight", "Highlight"},
+    {tbElipse, "ellipse", "Ellipse\r\nHold CTRL to draw a circle"},
+    {tbPolyLine, "polyline", "Poly Line"},
+    {tbText, "text", "Annotation"},
+    {tbBalloon, "balloon_bottom_left",
+     "Balloon Text Box\r\nPress and hold down the left mouse button for extra items."},
+    {tbColorPicker, "color_picker", "Pick color from image"},
+    {tbFill, "fill", "Fill selected area using foreground color"},
 }};
+
+// A row left out, or put in the wrong place, fails to compile here.
+constexpr bool RowsAreComplete() {
+    for (int index = 0; index < kToolCount; ++index) {
+        const ToolDesign& row = kTools[index];
+        if (row.Id != index || row.Icon == nullptr || row.Hint == nullptr) return false;
+    }
+    return true;
+}
+static_assert(RowsAreComplete(), "every tool needs its row in kTools, in the order of Tool");
+static_assert(kToolCount % 2 == 0, "the panel lays the tools out in pairs");
 
 QWidget* MakeDivider() {
     auto* line = new QFrame;
