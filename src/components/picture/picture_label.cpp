@@ -28,7 +28,7 @@ QImage PictureLabel::Composed() const {
 
     TBitmap composed(background);
     Picture.Draw(composed.GetCanvas(), composed.GetImage().rect());
-    return composed.GetImage();
+    return composed.GetImage().copy();  // the view dies with `composed`
 }
 
 void PictureLabel::paintEvent(QPaintEvent*) {
