@@ -4,7 +4,8 @@ import struct
 import numpy as np
 import pytest
 
-from pictures import HEIGHT, WIDTH, assert_same, convert, gray, magick, ours, photo, pillow, poster, save, with_alpha
+from pictures import (HEIGHT, WIDTH, assert_same, convert, gray, magick, opaque, ours, photo, pillow, poster, save,
+                      with_alpha)
 from programs import run
 
 LARGE = poster(256, 301, 200)  # fills the code table several times
@@ -94,6 +95,31 @@ def test_writes_every_depth(tmp_path, pixels, bits, flags, interlaced):
     assert run("identify", "-format", "%[interlace]", target).decode() == INTERLACE[interlaced]
     assert_same(magick(target), pixels)
     assert_same(pillow(target), pixels)
+
+
+def transparency_flag(path):
+    data = path.read_bytes()
+    return data[data.index(b"\x21\xf9\x04") + 3] & 1
+
+
+@pytest.mark.parametrize("native", [False, True])
+@pytest.mark.parametrize("index", [None, 0, 1])
+def test_an_alpha_channel_that_hides_nothing_reserves_no_entry(tmp_path, index, native):
+    """A picture of as many colours as the table holds keeps them all, also where a load left an opaque alpha channel
+    behind, as the frames of an animation do."""
+    source, target = tmp_path / "in.png", tmp_path / "out.gif"
+    if index is None:
+        save(opaque(poster(256)), source)
+        expected, size_code = poster(256), 7
+    else:
+        frames = [save(poster(16, 15, 11 + i), tmp_path / f"{i}.png") for i in range(2)]
+        source = tmp_path / "in.gif"
+        run("convert", *frames, source)
+        expected, size_code = magick(f"{source}[{index}]"), 3
+    convert(source, target, index=index, NativePixelFormat=native)
+    assert target.read_bytes()[10] & 7 == size_code and transparency_flag(target) == 0
+    assert_same(pillow(target), expected)
+    assert_same(magick(target), expected)
 
 
 def test_reduces_a_photograph(tmp_path):
