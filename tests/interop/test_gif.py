@@ -3,6 +3,7 @@ import struct
 
 import numpy as np
 import pytest
+from PIL import Image
 
 from pictures import (HEIGHT, WIDTH, assert_same, convert, gray, magick, opaque, ours, photo, pillow, poster, save,
                       with_alpha)
@@ -118,6 +119,34 @@ def test_an_alpha_channel_that_hides_nothing_reserves_no_entry(tmp_path, index, 
         expected, size_code = magick(f"{source}[{index}]"), 3
     convert(source, target, index=index, NativePixelFormat=native)
     assert target.read_bytes()[10] & 7 == size_code and transparency_flag(target) == 0
+    assert_same(pillow(target), expected)
+    assert_same(magick(target), expected)
+
+
+@pytest.mark.parametrize("native", [False, True])
+def test_a_transparent_entry_that_no_pixel_uses_hides_nothing(tmp_path, native):
+    """As Pillow writes it: the frame's colours take 15 of the 16 entries, and the last one is transparent."""
+    source, target = tmp_path / "in.gif", tmp_path / "out.gif"
+    image = Image.fromarray((np.indices((HEIGHT, WIDTH)).sum(axis=0) % 15).astype(np.uint8), "P")
+    image.putpalette(np.random.default_rng(4).integers(256, size=48, dtype=np.uint8).tobytes())
+    image.save(source, transparency=15)
+    expected = pillow(source)
+    assert expected[..., 3].min() == 255
+    convert(source, target, NativePixelFormat=native)
+    assert_same(pillow(target), expected)
+    assert_same(magick(target), expected)
+
+
+@pytest.mark.parametrize("present", [True, False])
+def test_a_transparent_colour_hides_its_own_pixels_only(tmp_path, present):
+    pixels = poster(9)
+    color = pixels[0, 0] if present else np.array([1, 2, 3], np.uint8)
+    assert (pixels == color).all(axis=2).any() == present
+    target = tmp_path / "out.gif"
+    convert(save(pixels, tmp_path / "in.png"), target, GIFTransparent=True, GIFTranspColor=bytes(color).hex())
+    expected = opaque(pixels)
+    expected[(pixels == color).all(axis=2), 3] = 0
+    assert transparency_flag(target) == present
     assert_same(pillow(target), expected)
     assert_same(magick(target), expected)
 

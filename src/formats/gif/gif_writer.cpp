@@ -58,10 +58,21 @@ void AddTransparentEntry(const TIEBitmap& alpha, TIOParamsVals& params, IndexedF
     }
 }
 
+bool HasColor(const TIEBitmap& bitmap, TRGB color) {
+    const ConvertedImage image(bitmap, {ie24RGB});
+    for (int y = 0; y < image->GetHeight(); ++y) {
+        if (std::ranges::count(std::span(image->Row<TRGB>(y), image->GetWidth()), color) > 0) return true;
+    }
+    return false;
+}
+
 IndexedFrame MakeFrame(const TIEBitmap& bitmap, TIOParamsVals& params) {
     if (params.BitsPerSample < 1 || params.BitsPerSample > 8) params.BitsPerSample = 8;
     // An alpha channel that hides nothing reserves no entry, which would cost a picture of 256 colours its exactness.
     const TIEBitmap* alpha = TransparencyOf(bitmap);
+    // A transparent colour that no pixel has, as a load leaves it where no pixel used the frame's transparent entry,
+    // would hide the pixels of the nearest colour instead.
+    if (!alpha && params.GIFTransparent && !HasColor(bitmap, params.GIFTranspColor)) params.GIFTransparent = false;
     IndexedFrame frame{.Size = bitmap.GetSize(), .Indexes = Bytes(CheckedSize(bitmap.GetWidth(), bitmap.GetHeight()))};
     const std::optional<TIEBitmap> visible =
         alpha ? std::optional(WithHiddenPixelsVisible(bitmap, *alpha)) : std::nullopt;
