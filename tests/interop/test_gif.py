@@ -3,8 +3,10 @@ import struct
 
 import numpy as np
 import pytest
+from PIL import Image
 
-from pictures import HEIGHT, WIDTH, assert_same, convert, gray, magick, ours, photo, pillow, poster, save, with_alpha
+from pictures import (HEIGHT, WIDTH, assert_same, convert, gray, magick, opaque, ours, photo, pillow, poster, save,
+                      with_alpha)
 from programs import run
 
 LARGE = poster(256, 301, 200)  # fills the code table several times
@@ -94,6 +96,59 @@ def test_writes_every_depth(tmp_path, pixels, bits, flags, interlaced):
     assert run("identify", "-format", "%[interlace]", target).decode() == INTERLACE[interlaced]
     assert_same(magick(target), pixels)
     assert_same(pillow(target), pixels)
+
+
+def transparency_flag(path):
+    data = path.read_bytes()
+    return data[data.index(b"\x21\xf9\x04") + 3] & 1
+
+
+@pytest.mark.parametrize("native", [False, True])
+@pytest.mark.parametrize("index", [None, 0, 1])
+def test_an_alpha_channel_that_hides_nothing_reserves_no_entry(tmp_path, index, native):
+    """A picture of as many colours as the table holds keeps them all, also where a load left an opaque alpha channel
+    behind, as the frames of an animation do."""
+    source, target = tmp_path / "in.png", tmp_path / "out.gif"
+    if index is None:
+        save(opaque(poster(256)), source)
+        expected, size_code = poster(256), 7
+    else:
+        frames = [save(poster(16, 15, 11 + i), tmp_path / f"{i}.png") for i in range(2)]
+        source = tmp_path / "in.gif"
+        run("convert", *frames, source)
+        expected, size_code = magick(f"{source}[{index}]"), 3
+    convert(source, target, index=index, NativePixelFormat=native)
+    assert target.read_bytes()[10] & 7 == size_code and transparency_flag(target) == 0
+    assert_same(pillow(target), expected)
+    assert_same(magick(target), expected)
+
+
+@pytest.mark.parametrize("native", [False, True])
+def test_a_transparent_entry_that_no_pixel_uses_hides_nothing(tmp_path, native):
+    """As Pillow writes it: the frame's colours take 15 of the 16 entries, and the last one is transparent."""
+    source, target = tmp_path / "in.gif", tmp_path / "out.gif"
+    image = Image.fromarray((np.indices((HEIGHT, WIDTH)).sum(axis=0) % 15).astype(np.uint8), "P")
+    image.putpalette(np.random.default_rng(4).integers(256, size=48, dtype=np.uint8).tobytes())
+    image.save(source, transparency=15)
+    expected = pillow(source)
+    assert expected[..., 3].min() == 255
+    convert(source, target, NativePixelFormat=native)
+    assert_same(pillow(target), expected)
+    assert_same(magick(target), expected)
+
+
+@pytest.mark.parametrize("present", [True, False])
+def test_a_transparent_colour_hides_its_own_pixels_only(tmp_path, present):
+    pixels = poster(9)
+    color = pixels[0, 0] if present else np.array([1, 2, 3], np.uint8)
+    assert (pixels == color).all(axis=2).any() == present
+    target = tmp_path / "out.gif"
+    convert(save(pixels, tmp_path / "in.png"), target, GIFTransparent=True, GIFTranspColor=bytes(color).hex())
+    expected = opaque(pixels)
+    expected[(pixels == color).all(axis=2), 3] = 0
+    assert transparency_flag(target) == present
+    assert_same(pillow(target), expected)
+    assert_same(magick(target), expected)
 
 
 def test_reduces_a_photograph(tmp_path):

@@ -4,7 +4,8 @@ import struct
 import numpy as np
 import pytest
 
-from pictures import HEIGHT, WIDTH, assert_same, convert, gray, magick, ours, photo, pillow, poster, save, with_alpha
+from pictures import (HEIGHT, WIDTH, assert_same, convert, gray, magick, opaque, ours, photo, pillow, poster, save,
+                      with_alpha)
 from programs import run
 
 DEPTHS = [(gray(2), 1), (poster(2), 1), (poster(14), 4), (poster(200), 8), (photo(), 24), (photo(), 32)]
@@ -99,6 +100,41 @@ def test_others_read_what_we_write(tmp_path, pixels, bits):
         run("icotool", "--extract", "--output", tmp_path / "out.png", target)
         assert_same(pillow(tmp_path / "out.png"), pixels)
     assert_same(magick(target), pixels)
+
+
+def among_hidden_colours(colors):
+    """Pixels of so many colours, and transparent ones of other colours."""
+    pixels = with_alpha(poster(colors), 2)
+    hidden = pixels[..., 3] == 0
+    pixels[hidden, :3] = photo()[hidden]
+    return pixels
+
+
+def judged(icon, bits):
+    """The pixels as icotool extracts them, once it has named the depth."""
+    assert f"--bit-depth={bits}" in run("icotool", "--list", icon).decode()
+    run("icotool", "--extract", "--output", icon.with_suffix(".png"), icon)
+    return pillow(icon.with_suffix(".png"))
+
+
+@pytest.mark.parametrize("pixels, bits", [
+    (poster(256), 8), (opaque(poster(256)), 8), (opaque(poster(16)), 4),
+    (among_hidden_colours(255), 8), (among_hidden_colours(15), 4),
+])
+def test_a_palette_that_holds_the_colours_keeps_them(tmp_path, pixels, bits):
+    """An entry goes to transparent pixels only where there are some, and their own colours claim none."""
+    target = tmp_path / "out.ico"
+    convert(save(pixels, tmp_path / "in.png"), target, ICOSizes=f"{WIDTH}x{HEIGHT}", ICOBitCounts=bits)
+    assert_same(judged(target, bits), pixels)
+    assert_same(magick(target), pixels)
+
+
+@pytest.mark.parametrize("colors, bits", [(256, 8), (16, 4)])
+def test_a_carried_icon_keeps_its_colours(tmp_path, colors, bits):
+    pixels = poster(colors)
+    source = icotool(tmp_path / "in.ico", f"--bit-depth={bits}", save(pixels, tmp_path / "in.png"))
+    convert(source, tmp_path / "out.ico")
+    assert_same(judged(tmp_path / "out.ico", bits), pixels)
 
 
 def test_writes_several_sizes(tmp_path):

@@ -80,7 +80,7 @@ def test_refuses_other_layouts_short_lines_and_missing_rows(tmp_path, bits, plan
 @pytest.mark.parametrize("compression", [0, 1])
 @pytest.mark.parametrize("pixels, bits, samples, expected", [
     (gray(2), 1, 1, (1, 1)),
-    (poster(2), 1, 1, (1, 1)),
+    (poster(2), 1, 1, (8, 1)),
     (poster(16), 4, 1, (4, 1)),
     (poster(256, width=301), 8, 1, (8, 1)),
     (photo(), 8, 4, (8, 3)),
@@ -94,9 +94,29 @@ def test_others_read_what_we_write(tmp_path, pixels, bits, samples, expected, co
     if compression:  # the only coding that netpbm knows
         (tmp_path / "out.ppm").write_bytes(run("pcxtoppm", target))
         assert_same(pillow(tmp_path / "out.ppm"), pixels)
-    if bits > 1:  # ImageMagick takes every bilevel picture for black and white
+    if expected != (1, 1):  # ImageMagick shows one bit with black and white swapped, also in netpbm's files
         assert_same(magick(target), pixels)
+    if compression and expected != (4, 1):  # the only coding and layout that Pillow knows
+        assert_same(pillow(target), pixels)
     assert_same(ours(target), pixels)
+
+
+@pytest.mark.parametrize("version", [5, 3])
+@pytest.mark.parametrize("pixels, expected", [
+    (poster(2), (8, 1)), (np.full((23, 37, 3), (200, 30, 40), np.uint8), (8, 1)), (gray(2), (1, 1))])
+def test_a_carried_bilevel_picture_keeps_its_colours(tmp_path, pixels, expected, version):
+    """Pillow and ImageMagick show every picture of one bit in black and white, whatever its colour map says."""
+    source, target = netpbm_pcx(tmp_path, pixels), tmp_path / "out.pcx"
+    assert layout(source) == (1, 1)
+    data = bytearray(source.read_bytes())
+    data[1] = version
+    source.write_bytes(data)
+    convert(source, target)
+    assert layout(target) == expected
+    assert target.read_bytes()[1] == (5 if expected == (8, 1) else version)  # the first with a palette behind the rows
+    if expected != (1, 1):  # where ImageMagick swaps black and white
+        assert_same(magick(target), pixels)
+    assert_same(pillow(target), pixels)
 
 
 def test_runs_end_at_63_and_high_bytes_are_escaped(tmp_path):

@@ -63,15 +63,19 @@ def test_wbmp_in_both_directions(tmp_path, width):
     assert_same(pillow(tmp_path / "out.pbm"), pixels)
 
 
-@pytest.mark.parametrize("size, expected", [((100, 300), (85, 255)), ((2, 900), (1, 255)), ((510, 100), (255, 50))])
-def test_a_large_wbmp_is_scaled_down_whole(tmp_path, size, expected):
-    pixels = np.zeros((*size, 3), np.uint8)
-    pixels[:, -size[1] // 10:] = 255
-    convert(save(pixels, tmp_path / "in.png"), tmp_path / "out.wbmp")
-    result = magick(tmp_path / "out.wbmp")[..., 0]
-    assert result.shape == expected
-    assert result[:, -3:].min() == 255 and result[:, :expected[1] * 8 // 10].max() == 0
+@pytest.mark.parametrize("header", [b"\x01\x00\x08\x01", b"\x00\x60\x08\x01", b"\x00\x00\x00\x01"])
+def test_refuses_other_wbmp_types_and_fixed_headers_and_empty_sides(tmp_path, header):
+    (tmp_path / "in.wbmp").write_bytes(header + b"\xff" * 8)
+    convert(tmp_path / "in.wbmp", tmp_path / "out.png", status=1)
 
+
+@pytest.mark.parametrize("size, expected", [((100, 300), (85, 255)), ((900, 2), (255, 1)), ((100, 510), (50, 255)),
+                                            ((256, 256), (255, 255)), ((255, 200), (255, 200))])
+def test_a_large_wbmp_is_cut_at_the_top_left(tmp_path, size, expected):
+    pixels = gray(2, width=size[1], height=size[0])
+    convert(save(pixels, tmp_path / "in.png"), tmp_path / "out.wbmp")
+    (tmp_path / "out.pbm").write_bytes(run("wbmptopbm", tmp_path / "out.wbmp"))
+    assert_same(pillow(tmp_path / "out.pbm"), pixels[:expected[0], :expected[1]])
 
 
 def deep_graymap(folder, seed=3):

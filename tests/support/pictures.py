@@ -38,6 +38,11 @@ def with_alpha(rgb, levels=256):
     return np.dstack([rgb, gray(levels, width, height)[::-1, ::-1, 0]])
 
 
+def opaque(rgb):
+    """With an alpha channel that hides nothing."""
+    return np.dstack([rgb, np.full(rgb.shape[:2], 255, np.uint8)])
+
+
 def save(pixels, path, **options):
     """Writes the array with Pillow, and returns the path."""
     Image.fromarray(pixels).save(path, **options)

@@ -99,6 +99,28 @@ const TIEBitmap* TransparencyOf(const TIEBitmap& bitmap) {
     return nullptr;
 }
 
+TIEBitmap WithHiddenPixelsVisible(const TIEBitmap& bitmap, const TIEBitmap& alpha) {
+    TIEBitmap copy;
+    copy.AssignImage(bitmap);
+    if (copy.GetPixelFormat() != ie8p) copy.SetPixelFormat(ie24RGB);
+    const std::size_t pixelSize = copy.GetPixelFormat() == ie8p ? 1 : sizeof(TRGB);
+    const std::size_t width = copy.GetWidth();
+    std::optional<Bytes> shown;
+    for (int y = 0; y < copy.GetHeight() && !shown; ++y) {
+        const ByteView opacity(alpha.GetScanLine(y), width);
+        const std::size_t x = std::ranges::find(opacity, 255) - opacity.begin();
+        if (x < width) shown.emplace(copy.GetScanLine(y) + x * pixelSize, copy.GetScanLine(y) + (x + 1) * pixelSize);
+    }
+    for (int y = 0; shown && y < copy.GetHeight(); ++y) {
+        const std::uint8_t* opacity = alpha.GetScanLine(y);
+        std::uint8_t* pixels = copy.GetScanLine(y);
+        for (std::size_t x = 0; x < width; ++x) {
+            if (opacity[x] != 255) std::ranges::copy(*shown, pixels + x * pixelSize);
+        }
+    }
+    return copy;
+}
+
 ByteView RowBytes(const TIEBitmap& bitmap, int y) {
     return ByteView(bitmap.GetScanLine(y), IERowLength(bitmap.GetWidth(), bitmap.GetBitCount(), 8));
 }

@@ -75,6 +75,11 @@ bool HasOnlyGrays(const TIEBitmap& bitmap);
 // The alpha channel when it has the picture's size and some pixel is not opaque; else null.
 const TIEBitmap* TransparencyOf(const TIEBitmap& bitmap);
 
+// A copy in ie24RGB, or ie8p when it is that, whose pixels that `alpha` does not show fully take the colour, or the
+// index, of the first pixel that it does. A palette has one entry for all of them, so their own colours must not
+// claim entries, or a picture whose visible colours fit the palette would be quantized.
+TIEBitmap WithHiddenPixelsVisible(const TIEBitmap& bitmap, const TIEBitmap& alpha);
+
 // The bytes of a row without its padding.
 ByteView RowBytes(const TIEBitmap& bitmap, int y);
 

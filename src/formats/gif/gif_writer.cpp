@@ -58,33 +58,21 @@ void AddTransparentEntry(const TIEBitmap& alpha, TIOParamsVals& params, IndexedF
     }
 }
 
-// Pixels that become the transparent entry must not claim an entry of their own, or a picture whose visible colours
-// fit the palette is quantized: they take the colour, or the index, of the first visible pixel.
-TIEBitmap WithHiddenPixelsVisible(const TIEBitmap& bitmap, const TIEBitmap& alpha) {
-    TIEBitmap copy;
-    copy.AssignImage(bitmap);
-    if (copy.GetPixelFormat() != ie8p) copy.SetPixelFormat(ie24RGB);
-    const std::size_t pixelSize = copy.GetPixelFormat() == ie8p ? 1 : sizeof(TRGB);
-    const std::size_t width = copy.GetWidth();
-    std::optional<Bytes> shown;
-    for (int y = 0; y < copy.GetHeight() && !shown; ++y) {
-        const ByteView opacity(alpha.GetScanLine(y), width);
-        const std::size_t x = std::ranges::find(opacity, 255) - opacity.begin();
-        if (x < width) shown.emplace(copy.GetScanLine(y) + x * pixelSize, copy.GetScanLine(y) + (x + 1) * pixelSize);
+bool HasColor(const TIEBitmap& bitmap, TRGB color) {
+    const ConvertedImage image(bitmap, {ie24RGB});
+    for (int y = 0; y < image->GetHeight(); ++y) {
+        if (std::ranges::count(std::span(image->Row<TRGB>(y), image->GetWidth()), color) > 0) return true;
     }
-    for (int y = 0; shown && y < copy.GetHeight(); ++y) {
-        const std::uint8_t* opacity = alpha.GetScanLine(y);
-        std::uint8_t* pixels = copy.GetScanLine(y);
-        for (std::size_t x = 0; x < width; ++x) {
-            if (opacity[x] != 255) std::ranges::copy(*shown, pixels + x * pixelSize);
-        }
-    }
-    return copy;
+    return false;
 }
 
 IndexedFrame MakeFrame(const TIEBitmap& bitmap, TIOParamsVals& params) {
     if (params.BitsPerSample < 1 || params.BitsPerSample > 8) params.BitsPerSample = 8;
-    const TIEBitmap* alpha = bitmap.GetAlphaChannel();
+    // An alpha channel that hides nothing reserves no entry, which would cost a picture of 256 colours its exactness.
+    const TIEBitmap* alpha = TransparencyOf(bitmap);
+    // A transparent colour that no pixel has, as a load leaves it where no pixel used the frame's transparent entry,
+    // would hide the pixels of the nearest colour instead.
+    if (!alpha && params.GIFTransparent && !HasColor(bitmap, params.GIFTranspColor)) params.GIFTransparent = false;
     IndexedFrame frame{.Size = bitmap.GetSize(), .Indexes = Bytes(CheckedSize(bitmap.GetWidth(), bitmap.GetHeight()))};
     const std::optional<TIEBitmap> visible =
         alpha ? std::optional(WithHiddenPixelsVisible(bitmap, *alpha)) : std::nullopt;

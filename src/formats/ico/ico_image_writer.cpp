@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "formats/common/packed_indexes.h"
 #include "formats/common/writing.h"
 #include "formats/ico/ico_image.h"
@@ -13,7 +15,7 @@ constexpr int kRowAlignment = 4;
 class ImageEncoder {
 public:
     ImageEncoder(const TIEBitmap& bitmap, int bitCount)
-        : bitmap_(bitmap), alpha_(bitmap.GetMatchingAlphaChannel()), width_(bitmap.GetWidth()), bitCount_(bitCount) {}
+        : bitmap_(bitmap), alpha_(TransparencyOf(bitmap)), width_(bitmap.GetWidth()), bitCount_(bitCount) {}
 
     void AddInfoHeader(const TIOParamsVals& params);
     void AddBilevel();
@@ -65,14 +67,18 @@ void ImageEncoder::AddBilevel() {
     AddRows([&](int y) { return ToBytes(RowBytes(image.Bitmap(), y)); });
 }
 
-// The colours under the mask are XORed onto the screen, so a palette that we make keeps entry 0 black for them.
+// The colours under the mask are XORed onto the screen, so a palette that we make for a picture with transparent
+// pixels keeps entry 0 black for them. Without such pixels every entry holds a colour of the picture.
 void ImageEncoder::AddIndexed(TIOParamsVals& params) {
-    const int reserved = bitmap_.GetPixelFormat() == ie8p ? 0 : 1;
-    const IndexedImage image(bitmap_, (1 << bitCount_) - reserved);
+    const bool isOwnPalette = bitmap_.GetPixelFormat() == ie8p;
+    const int reserved = alpha_ && !isOwnPalette ? 1 : 0;
+    const std::optional<TIEBitmap> visible =
+        alpha_ ? std::optional(WithHiddenPixelsVisible(bitmap_, *alpha_)) : std::nullopt;
+    const IndexedImage image(visible ? *visible : bitmap_, (1 << bitCount_) - reserved);
     std::vector palette(reserved, TRGB{0, 0, 0});
     palette.insert(palette.end(), image.Palette().begin(), image.Palette().end());
     AddPalette(palette);
-    if (reserved) params.ColorMap = palette;
+    if (!isOwnPalette) params.ColorMap = palette;
 
     AddRows([&](int y) {
         Bytes indexes(width_);

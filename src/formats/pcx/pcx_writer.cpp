@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "formats/common/packed_indexes.h"
 #include "formats/common/writing.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int kLargestField = 0xFFFF;
 constexpr std::uint8_t kPaletteMark = 12;
+constexpr int kTrailingPaletteVersion = 5;
 
 void PcxEncodeRow(ByteView line, ByteWriter& out) {
     while (!line.empty()) {
@@ -36,6 +38,8 @@ Header ChooseHeader(QSize size, const TIOParamsVals& params) {
         header.Planes = 3;
     }
     header.BytesPerLine = IERowLength(size.width(), header.BitsPerPlane, 16);
+    // Readers look for a palette behind the rows only in files of the version that brought it.
+    if (header.HasTrailingPalette()) header.Version = std::max(header.Version, kTrailingPaletteVersion);
     return header;
 }
 
@@ -108,18 +112,29 @@ void ImageWriter::WriteColorPlanes(const TIEBitmap& image) {
 }
 
 void WriteBitmap(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
+    if (bitmap.IsEmpty()) return progress.Abort();
     params.SamplesPerPixel = std::min(params.SamplesPerPixel, 3);
+    std::optional<BilevelImage> bilevel;
+    if (params.BitsPerSample == 1) bilevel.emplace(bitmap);
+    // Other readers show every picture of one bit as black and white, whatever its colour map says, so two other
+    // colours take a palette of 256 entries.
+    if (bilevel && !bilevel->IsBlackAndWhite()) {
+        bilevel.reset();
+        params.BitsPerSample = 8;
+        params.SamplesPerPixel = 1;
+    }
     const Header header = ChooseHeader(bitmap.GetSize(), params);
     const int largest = std::max({bitmap.GetWidth() - 1, bitmap.GetHeight() - 1, header.BytesPerLine});
-    if (bitmap.IsEmpty() || largest > kLargestField) return progress.Abort();
+    if (largest > kLargestField) return progress.Abort();
     params.BitsPerSample = header.BitsPerPlane;
     params.SamplesPerPixel = header.Planes;
+    params.PCXVersion = header.Version;
 
     ImageWriter writer(stream, header, progress);
     if (header.Planes == 3) {
         writer.WriteColorPlanes(*ConvertedImage(bitmap, {ie24RGB}));
-    } else if (header.BitsPerPlane == 1) {
-        writer.WriteBilevel(BilevelImage(bitmap));
+    } else if (bilevel) {
+        writer.WriteBilevel(*bilevel);
     } else {
         writer.WriteIndexed(IndexedImage(bitmap, 1 << header.BitsPerPlane));
     }

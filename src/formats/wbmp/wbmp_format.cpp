@@ -1,11 +1,11 @@
 #include "formats/wbmp/wbmp_format.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "formats/common/writing.h"
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/encoding/bits.h"
-#include "imagecore/resample/resample.h"
 #include "platform/io/byte_writer.h"
 
 namespace qm {
@@ -55,28 +55,32 @@ void ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool p
     }
 }
 
-TIEBitmap ScaledToFit(const TIEBitmap& bitmap) {
-    const std::int64_t longer = std::max(bitmap.GetWidth(), bitmap.GetHeight());
-    const auto scaled = [&](std::int64_t side) { return std::max<int>(side * kLargestSide / longer, 1); };
-    TIEBitmap copy = NewBitmap({scaled(bitmap.GetWidth()), scaled(bitmap.GetHeight())}, ie24RGB);
-    copy.BWConversion = bitmap.BWConversion;
-    _ResampleEx(bitmap, copy, rfFastLinear);
-    return copy;
+// A side above the largest is cut, not scaled, from the top left, and the other side is cut in the same proportion.
+QSize CutSize(QSize size) {
+    if (std::max(size.width(), size.height()) <= kLargestSide) return size;
+    const auto shorter = [](std::int64_t side, std::int64_t longer) {
+        return std::max<int>(side * kLargestSide / longer, 1);
+    };
+    if (size.width() > size.height()) return {kLargestSide, shorter(size.height(), size.width())};
+    return {shorter(size.width(), size.height()), kLargestSide};
 }
 
 void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIEProgressState& progress) {
     if (bitmap.IsEmpty()) return progress.Abort();
-    if (std::max(bitmap.GetWidth(), bitmap.GetHeight()) > kLargestSide) {
-        return WriteImage(stream, ScaledToFit(bitmap), progress);
-    }
-    const ConvertedImage image(bitmap, {ie1g});
+    const ConvertedImage converted(bitmap, {ie1g});
+    const QSize size = CutSize(bitmap.GetSize());
+    const std::optional<TIEBitmap> cut =
+        size != bitmap.GetSize()
+            ? std::optional(CopyOfArea(*converted, TRect::Sized(0, 0, size.width(), size.height())))
+            : std::nullopt;
+    const TIEBitmap& image = cut ? *cut : *converted;
     ByteWriter out;
     out.Zeros(2);  // the type and the fixed header
-    WriteSide(out, image->GetWidth());
-    WriteSide(out, image->GetHeight());
-    progress.Begin(image->GetHeight());
-    for (int y = 0; y < image->GetHeight(); ++y) {
-        out.Write(RowBytes(*image, y));
+    WriteSide(out, image.GetWidth());
+    WriteSide(out, image.GetHeight());
+    progress.Begin(image.GetHeight());
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        out.Write(RowBytes(image, y));
         progress.Advance();
     }
     stream.WriteBuffer(out.Data());
