@@ -98,6 +98,7 @@ double FilterGraph::GetNominalFrameDuration() const {
 }
 
 Nanoseconds FilterGraph::MeasureFrameDuration() {
+    if (measuredFrameDuration_) return *measuredFrameDuration_;
     Pause();
     const Nanoseconds position = GetPosition();
     auto seen = Cue(0, origin_.value_or(0) + kMeasuredStretch, In(kLongestWait));
@@ -109,7 +110,9 @@ Nanoseconds FilterGraph::MeasureFrameDuration() {
         Pause();
         seen = gate_.GetSeen();
     }
-    return seen->Count > 1 ? std::max<Nanoseconds>(seen->LatestStart - seen->FirstStart, 0) / (seen->Count - 1) : 0;
+    if (seen->Count < 2) return 0;
+    measuredFrameDuration_ = std::max<Nanoseconds>(seen->LatestStart - seen->FirstStart, 0) / (seen->Count - 1);
+    return *measuredFrameDuration_;
 }
 
 bool FilterGraph::OnlyDeliversFrames() const {
@@ -146,7 +149,9 @@ Nanoseconds FilterGraph::GetDuration() {
     // A bare stream has no estimate until some of it has been read.
     if (GetAnnouncedDuration() == 0) Cue(0, *origin_ + kMeasuredStretch, In(kLongestWait));
     const Nanoseconds announced = GetAnnouncedDuration();
-    const Nanoseconds frame = std::min<double>(GetNominalFrameDuration(), kLatestTime);
+    // A buffer's own length may be a guess (ASF names 40 ms at any rate): the last frame lasts as long as the others.
+    const double nominal = GetNominalFrameDuration();
+    const Nanoseconds frame = std::min<double>(nominal > 0 ? nominal : MeasureFrameDuration(), kLatestTime);
     // A frame that a seek lands in has its start moved, so that must not be the last one.
     const auto last = Approach(announced - 2 * frame, kLatestTime, In(kLongestWait)).LastDropped;
     duration_ = last ? std::max(last->End, last->Start + frame) - *origin_ : announced;
@@ -191,6 +196,8 @@ std::optional<FrameGate::Seen> FilterGraph::Cue(Nanoseconds from, Nanoseconds ta
     constexpr auto kFlags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     if (!videoEntry_ || HasPassed(deadline)) return std::nullopt;
     gate_.OpenAt(target);
+    // An MPEG transport stream sent to a time before its first frame counts its times from the time asked for.
+    if (isTransportStream_) from = std::max(from, origin_.value_or(0));
     if (!gst_element_seek_simple(pipeline_.get(), GST_FORMAT_TIME, kFlags, from)) return std::nullopt;
     ended_ = false;
     isCued_ = GetState() == GraphState::Paused;
