@@ -123,19 +123,19 @@ def nikon_swapped(size, gap):
     return encode
 
 
-def nikon_d100(samples):
+def nikon_d100(samples, raw={}):
     data = pack.padded_rows(bits(samples, 12), 15, 1)
-    return tiff("NIKON TEST", "NIKON D100 ", (48, 74), data, raw={259: 34713}, order=">")
+    return tiff("NIKON TEST", "NIKON D100 ", (48, 74), data, raw={259: 34713} | raw, order=">")
 
 
-def nikon_d70(samples, note={}):
+def nikon_d70(samples, note={}, raw={}):
     curve = bytes(2) + words([300] * 4 + [2048]) + words(np.arange(2048) * 2)
     return tiff("NIKON TEST", "NIKON D70", samples.shape, pack.nikon_compressed(samples // 2, 300),
-                raw={259: 34713}, main=pack.nikon_note({150: curve} | note), order=">")
+                raw={259: 34713} | raw, main=pack.nikon_note({150: curve} | note), order=">")
 
 
-def olympus(model, encode):
-    return lambda s: tiff("OLYMPUS TEST", model, (0, 0), encode(s), main={256: s.shape[1], 257: len(s)})
+def olympus(model, encode, main={}):
+    return lambda s: tiff("OLYMPUS TEST", model, (0, 0), encode(s), main={256: s.shape[1], 257: len(s)} | main)
 
 
 def sliced(samples):
@@ -283,6 +283,30 @@ def test_the_chart_comes_back(tmp_path, camera):
         if shape == trimmed:  # a wrong margin shows in the corners
             assert np.abs(picture[np.ix_([0, -1], [0, -1])] - expected[:, ::2]).max() <= camera.tolerance
     refuses(tmp_path, file[:len(file) * 9 // 10])
+
+
+# The directory of the sensor data may name its compression and bits per sample, in the raw sub-directory or, for
+# Canon and Olympus, in the main chain. A coding that the camera's loader does not decode is refused; those that it
+# does still load.
+@pytest.mark.parametrize("name, packing, decoded, refused", [
+    ("NIKON D100", lambda tags: lambda s: nikon_d100(s, tags), [{258: 12}], [{259: 8}, {259: 5}, {258: 16}]),
+    ("NIKON D70", lambda tags: lambda s: nikon_d70(s, raw=tags), [{258: 12}], [{259: 8}, {259: 7}, {258: 14}]),
+    ("OLYMPUS E-1", lambda tags: olympus("E-1", lambda s: words(s << 4, "<"), tags), [{259: 1, 258: 12}],
+     [{259: 8}, {259: 7}, {259: 34713}, {258: 8}]),
+    ("Canon EOS 20D", lambda tags: in_tiff("Canon", "Canon EOS 20D", pack.lossless_jpeg, main=tags), [{259: 6}],
+     [{259: 8}, {259: 34713}, {259: 1}]),
+    ("Casio QV-5700", lambda tags: in_tiff("Casio", "QV-5700", lambda s: pack.padded_rows(bits(s, 10), 100, 3132),
+                                           raw=tags), [{259: 1, 258: 10}], [{259: 5}, {258: 12}]),
+    ("Casio QV-2000UX", lambda tags: in_tiff("Casio", "QV-2000UX", as_bytes, raw=tags), [{258: 8}],
+     [{258: 16}, {259: 32773}]),
+])
+def test_a_coding_that_the_loader_does_not_decode_is_refused(tmp_path, name, packing, decoded, refused):
+    camera = next(camera for camera in CAMERAS if camera.name == name)
+    for tags in decoded:
+        assert_chart(load(tmp_path, replace(camera, pack=packing(tags)).file())[1], developed(camera.linear()),
+                     camera.tolerance)
+    for tags in refused:
+        refuses(tmp_path, replace(camera, pack=packing(tags)).file())
 
 
 def test_a_sensor_with_tall_pixels_has_its_rows_doubled(tmp_path):

@@ -152,6 +152,26 @@ def test_window_slope_and_inversion(tmp_path):
     assert np.all(our_words(write(source, data_set(SIGNED * 0))) == 32768)
 
 
+# A window that lies wholly above or below the samples makes them black or white, one that holds a flat picture gives
+# it its level, and a slope of 0, which would make any picture flat, rescales nothing.
+@pytest.mark.parametrize("flat, mapping", [
+    (False, {"WindowCenter": 6000, "WindowWidth": 200}),
+    (False, {"WindowCenter": -3000, "WindowWidth": 200}),
+    (True, {"WindowCenter": 500, "WindowWidth": 201}),
+    (True, {"WindowCenter": 300, "WindowWidth": 100}),
+    (False, {"WindowCenter": 500, "WindowWidth": 200, "RescaleSlope": 0, "RescaleIntercept": 1000}),
+])
+def test_windows_that_leave_no_range_to_stretch(tmp_path, flat, mapping):
+    words = np.full((HEIGHT, WIDTH), 500) if flat else np.linspace(0, 944, HEIGHT * WIDTH).reshape(HEIGHT, WIDTH)
+    source = write(tmp_path / "in.dcm", data_set(words.astype("<u2"), **mapping))
+    assert_same(ours(source), rendered(source, "+Wi", 1), tolerance=1)
+
+
+def test_a_slope_of_0_rescales_nothing(tmp_path):
+    source = write(tmp_path / "in.dcm", data_set(SIGNED, RescaleSlope=0, RescaleIntercept=-100))
+    assert np.array_equal(our_words(source), stretched(SIGNED))
+
+
 @pytest.mark.parametrize("dtype", ["u1", "<u2"])
 def test_native_and_coded_bytes_are_windowed_alike(tmp_path, dtype):
     levels = (gray()[..., 0] >> 2).astype(dtype)

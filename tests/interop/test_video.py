@@ -13,13 +13,13 @@ OUT_OF_ORDER = [57, 3, 99, 0, 98, 12, 11, 13, 14, 74, 1, 36, 35, 34, 87, 70, 71,
 RUST = (200, 40, 10)
 
 
-def film(path, options=""):
-    """29.97 frames a second. The top half of each shows its number in binary."""
-    frames = np.zeros((FRAMES, 48, 130, 3), np.uint8)
+def film(path, options="", count=FRAMES, rate="30000/1001"):
+    """The top half of each frame shows its number in binary."""
+    frames = np.zeros((count, 48, 130, 3), np.uint8)
     for bit in range(8):
-        frames[:, :24, 16 * bit:16 * bit + 16] = 255 * (np.arange(FRAMES) >> bit & 1)[:, None, None, None]
+        frames[:, :24, 16 * bit:16 * bit + 16] = 255 * (np.arange(count) >> bit & 1)[:, None, None, None]
     frames[:, 24:] = RUST
-    run("ffmpeg", "-v", "error", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "130x48", "-r", "30000/1001", "-i", "-",
+    run("ffmpeg", "-v", "error", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "130x48", "-r", rate, "-i", "-",
         *options.split(), path, input=frames.tobytes())
     return path
 
@@ -58,6 +58,35 @@ def read(way, path, indexes):
 def test_frames_out_of_order(tmp_path, way, name, options):
     path = film(tmp_path / name, options)
     assert read(way, path, [*OUT_OF_ORDER, FRAMES, -1]) == (FRAMES, 33, OUT_OF_ORDER)
+
+
+def counted_frames(path):
+    report = json.loads(run("ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
+                            "-show_entries", "stream=nb_read_frames", "-of", "json", path))
+    return int(report["streams"][0]["nb_read_frames"])
+
+
+# Their announced lengths are guesses, or missing, and the first time of a transport stream is not 0; the last frame of
+# an ASF file is said to last 40 ms at any rate, and MPEG-2 at 5 or 10 frames a second is announced at 25 or 50.
+@pytest.mark.parametrize("name, count, rate, options", [
+    ("h264.ts", 75, 25, "-c:v libx264 -pix_fmt yuv420p -bf 2"),
+    ("mpeg2.ts", 75, 25, "-c:v mpeg2video -bf 2"),
+    ("short.ts", 50, 25, "-c:v libx264 -pix_fmt yuv420p"),
+    ("5 fps.ts", 15, 5, "-c:v mpeg2video -bf 2"),
+    ("10 fps.ts", 30, 10, "-c:v mpeg2video"),
+    ("5 fps.wmv", 15, 5, "-c:v wmv2"),
+    ("10 fps.wmv", 120, 10, "-c:v wmv2"),
+])
+def test_the_last_frames_of_a_short_stream(tmp_path, name, count, rate, options):
+    path = film(tmp_path / name, options, count, str(rate))
+    assert counted_frames(path) == count
+    indexes = [count - 1, 0, count - 2, count // 2]
+    assert read("media", path, indexes)[0] == count
+    for index in indexes:
+        theirs = ffmpeg_frame(path, index).reshape(48, 130, 3)
+        mine = pillow(path.parent / f"{index}.png")[..., :3]
+        assert (number_of(mine), number_of(theirs)) == (index, index)
+        assert np.abs(mine.astype(int) - theirs).mean() <= 2
 
 
 def test_a_dropped_frame_repeats_the_one_before(tmp_path):

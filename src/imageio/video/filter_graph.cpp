@@ -13,6 +13,7 @@ constexpr auto kLongestWait = 10s;
 constexpr auto kLongestMeasuring = 2s;
 constexpr Nanoseconds kMeasuredStretch = 4 * GST_SECOND;
 constexpr Nanoseconds kLongestStep = GST_SECOND;
+constexpr Nanoseconds kLastStretch = GST_SECOND;
 constexpr GstClockTime kStatePoll = 100 * GST_MSECOND;
 
 FilterGraph::Deadline In(std::chrono::seconds time) {
@@ -26,6 +27,20 @@ bool HasPassed(FilterGraph::Deadline deadline) {
 // Unlike WaitUntil it serves no events, whose handlers might close the graph.
 void SleepUntil(auto condition, FilterGraph::Deadline deadline) {
     while (!condition() && !HasPassed(deadline)) std::this_thread::sleep_for(10ms);
+}
+
+Nanoseconds MeanSpacing(const FrameGate::Seen& seen) {
+    return seen.Count > 1 ? std::max<Nanoseconds>(seen.LatestStart - seen.FirstStart, 0) / (seen.Count - 1) : 0;
+}
+
+// An MPEG-2 stream whose rate takes the extension of its sequence header (ISO/IEC 13818-2 6.3.3), such as 5 or 10
+// frames a second, is announced in a transport stream at the rate without it. A few frames missing after a seek, or
+// repeated fields, stay well within the margin.
+bool SpacingBelies(double nominal, const FrameGate::Seen& seen) {
+    constexpr int kFewestFrames = 4;
+    constexpr double kMargin = 1.75;
+    const double spacing = MeanSpacing(seen);
+    return seen.Count >= kFewestFrames && (spacing > kMargin * nominal || spacing * kMargin < nominal);
 }
 
 bool Reaches(const FrameGate::Seen& seen, Nanoseconds target) {
@@ -98,6 +113,7 @@ double FilterGraph::GetNominalFrameDuration() const {
 }
 
 Nanoseconds FilterGraph::MeasureFrameDuration() {
+    if (measuredFrameDuration_) return *measuredFrameDuration_;
     Pause();
     const Nanoseconds position = GetPosition();
     auto seen = Cue(0, origin_.value_or(0) + kMeasuredStretch, In(kLongestWait));
@@ -109,7 +125,9 @@ Nanoseconds FilterGraph::MeasureFrameDuration() {
         Pause();
         seen = gate_.GetSeen();
     }
-    return seen->Count > 1 ? std::max<Nanoseconds>(seen->LatestStart - seen->FirstStart, 0) / (seen->Count - 1) : 0;
+    if (seen->Count < 2) return 0;
+    measuredFrameDuration_ = MeanSpacing(*seen);
+    return *measuredFrameDuration_;
 }
 
 bool FilterGraph::OnlyDeliversFrames() const {
@@ -146,9 +164,18 @@ Nanoseconds FilterGraph::GetDuration() {
     // A bare stream has no estimate until some of it has been read.
     if (GetAnnouncedDuration() == 0) Cue(0, *origin_ + kMeasuredStretch, In(kLongestWait));
     const Nanoseconds announced = GetAnnouncedDuration();
-    const Nanoseconds frame = std::min<double>(GetNominalFrameDuration(), kLatestTime);
-    // A frame that a seek lands in has its start moved, so that must not be the last one.
-    const auto last = Approach(announced - 2 * frame, kLatestTime, In(kLongestWait)).LastDropped;
+    // A buffer's own length may be a guess (ASF names 40 ms at any rate): the last frame lasts as long as the others.
+    const double nominal = GetNominalFrameDuration();
+    Nanoseconds frame = std::min<double>(nominal > 0 ? nominal : MeasureFrameDuration(), kLatestTime);
+    // A frame that a seek lands in has its start moved, so that must not be the last one; and the frames of the last
+    // second show whether the nominal rate is true.
+    const Nanoseconds endStretch = std::max<Nanoseconds>(2 * frame, kLastStretch);
+    const FrameGate::Seen end = Approach(announced - endStretch, kLatestTime, In(kLongestWait));
+    if (nominal > 0 && SpacingBelies(nominal, end)) {
+        inventsFrameRate_ = true;
+        measuredFrameDuration_ = frame = MeanSpacing(end);
+    }
+    const auto last = end.LastDropped;
     duration_ = last ? std::max(last->End, last->Start + frame) - *origin_ : announced;
     SeekTo(position);
     return *duration_;
@@ -191,6 +218,8 @@ std::optional<FrameGate::Seen> FilterGraph::Cue(Nanoseconds from, Nanoseconds ta
     constexpr auto kFlags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     if (!videoEntry_ || HasPassed(deadline)) return std::nullopt;
     gate_.OpenAt(target);
+    // An MPEG transport stream sent to a time before its first frame counts its times from the time asked for.
+    if (isTransportStream_) from = std::max(from, origin_.value_or(0));
     if (!gst_element_seek_simple(pipeline_.get(), GST_FORMAT_TIME, kFlags, from)) return std::nullopt;
     ended_ = false;
     isCued_ = GetState() == GraphState::Paused;

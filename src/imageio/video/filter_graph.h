@@ -33,7 +33,7 @@ public:
     Nanoseconds GetDuration();
     Nanoseconds GetPosition() const;
     double GetNominalFrameDuration() const;
-    // The average over the first seconds. It leaves the graph paused.
+    // The average over the first seconds, measured once. It leaves the graph paused.
     Nanoseconds MeasureFrameDuration();
     // Makes the frame that is on show at that time the current one. False when no frame was reached.
     bool SeekTo(Nanoseconds time);
@@ -94,6 +94,7 @@ private:
 
     // What is known of the file's kind
     std::atomic<bool> isAvi_ = false;
+    std::atomic<bool> isTransportStream_ = false;
     std::atomic<bool> inventsFrameRate_ = false;
     std::atomic<Nanoseconds> settlingTime_ = 0;  // for how long after a seek the frames' times may be wrong
 
@@ -102,6 +103,7 @@ private:
     bool isCued_ = false;                // and has not run since
     std::optional<Nanoseconds> origin_;  // the stream time of the first frame
     std::optional<Nanoseconds> duration_;
+    std::optional<Nanoseconds> measuredFrameDuration_;
 };
 
 }  // namespace qm::video

@@ -117,6 +117,7 @@ void FilterGraph::AddFileSource() {
 // nobody wants is not decoded, and a playlist is not followed to whatever it names.
 bool FilterGraph::ConsiderStream(GstPad* pad, const GstCaps* caps) {
     if (Matches(caps, "video/x-msvideo")) isAvi_ = true;
+    if (Matches(caps, "video/mpegts")) isTransportStream_ = true;
     if (Matches(caps, "video/x-ms-asf")) inventsFrameRate_ = true;
     // Only some frames carry a time there, and the others are counted on from the last of those.
     if (Matches(caps, "video/mpeg,systemstream=true")) settlingTime_ = GST_SECOND;

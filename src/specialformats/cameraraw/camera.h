@@ -23,6 +23,20 @@ constexpr int RawFilterColor(std::uint32_t pattern, int row, int column) {
     return pattern >> (((row << 1 & 14) + (column & 1)) << 1) & 3;
 }
 
+// Compressions of TIFF 6.0 section 3, and numbers that camera makers took for codings of their own
+inline constexpr int kUncompressed = 1;
+inline constexpr int kOldJpegCompression = 6;  // lossless JPEG, as Canon names it
+inline constexpr int kJpegCompression = 7;
+inline constexpr int kNikonCompression = 34713;
+inline constexpr int kKodakNibbleCompression = 65000;
+
+// How a TIFF directory names the samples that it points at; 0 where it names nothing.
+struct NamedCoding {
+    std::int64_t Offset = 0;
+    int Compression = 0;
+    int BitsPerSample = 0;
+};
+
 // In place of CameraRedRatio: the camera chose the white balance itself, and did not record its choice.
 inline constexpr float kAutomaticBalance = -1;
 
@@ -38,6 +52,7 @@ struct Camera {
     std::int64_t ToneCurveCount = 0;
     int RawCompression = 0;
     int RawPhotometric = 0;
+    NamedCoding SensorCoding;  // it describes the sensor data only while SensorOffset is its Offset
     std::optional<std::uint32_t> CanonTableNumber;
     LoaderRoutine Loader = nullptr;
 

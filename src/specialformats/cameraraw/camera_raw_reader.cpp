@@ -10,6 +10,7 @@
 #include "specialformats/cameraraw/develop/stages.h"
 #include "specialformats/cameraraw/identify/ciff_metadata.h"
 #include "specialformats/cameraraw/identify/identification.h"
+#include "specialformats/cameraraw/load/loader_codings.h"
 
 namespace qm::raw {
 namespace {
@@ -86,6 +87,7 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool params
     Describe(*camera, params);
 
     if (!paramsOnly && !deliversThumbnail) {
+        if (!LoaderDecodes(*camera)) return progress.Abort();
         ApplyColorOptions(*camera, params);
         RequireAllowedSize({camera->FrameWidth, camera->FrameHeight});
         in.Seek(0);

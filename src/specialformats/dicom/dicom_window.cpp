@@ -9,9 +9,18 @@
 namespace qm::dicom {
 namespace {
 
+bool HasWindow(const TDICOMContext& context) {
+    return context.WindowCenter != TDICOMContext::kNotSet && context.WindowWidth != TDICOMContext::kNotSet;
+}
+
+// PS3.3 C.11.1.1.2: a slope of 0 would map every sample to one value, so such a rescale is no rescale.
+double Rescaled(int value, const TDICOMContext& context) {
+    return context.Slope == 0 ? value : value * context.Slope + context.Intercept;
+}
+
 // PS3.3 C.11.2.1.2
 double Windowed(double value, const TDICOMContext& context, double white) {
-    if (context.WindowCenter == TDICOMContext::kNotSet || context.WindowWidth == TDICOMContext::kNotSet) return value;
+    if (!HasWindow(context)) return value;
     const double middle = context.WindowCenter - 0.5;
     const double span = context.WindowWidth - 1;
     if (value <= std::trunc(middle - span / 2)) return 0;
@@ -31,8 +40,7 @@ void ApplyWindow(TIEBitmap& bitmap, const TDICOMContext& context) {
     constexpr int kWhite = std::numeric_limits<Sample>::max();
     std::vector<double> values(kWhite + 1);
     for (int sample = 0; sample <= kWhite; ++sample) {
-        values[sample] =
-            Windowed(StoredValue(sample, kBits, context) * context.Slope + context.Intercept, context, kWhite);
+        values[sample] = Windowed(Rescaled(StoredValue(sample, kBits, context), context), context, kWhite);
     }
 
     double lowest = std::numeric_limits<double>::infinity();
@@ -42,9 +50,10 @@ void ApplyWindow(TIEBitmap& bitmap, const TDICOMContext& context) {
         highest = std::max(highest, values[sample]);
     });
 
+    // A flat picture has no range to stretch: it keeps the level that its window gives it, or without one is mid grey.
     std::vector<Sample> levels(values.size());
     std::ranges::transform(values, levels.begin(), [&](double value) {
-        if (lowest == highest) return kWhite / 2 + 1;
+        if (lowest == highest) return HasWindow(context) ? Trunc(value) : kWhite / 2 + 1;
         return value >= highest ? kWhite : Trunc((value - lowest) * kWhite / (highest - lowest));
     });
     ForEachSample<Sample>(bitmap, [&](Sample& sample) { sample = levels[sample]; });

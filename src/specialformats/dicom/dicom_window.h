@@ -8,7 +8,8 @@ namespace qm::dicom {
 
 // Both take ie8g, ie16g and ie24RGB.
 
-// Applies slope, intercept and window, and stretches the result from black to white. A flat picture is mid grey.
+// Applies slope, intercept and window, and stretches the result from black to white. A flat picture keeps the level
+// of its window, and is mid grey without one.
 void DicomWindow(TIEBitmap& bitmap, const TDICOMContext& context);
 
 // Makes the negative where the lowest value stands for white.

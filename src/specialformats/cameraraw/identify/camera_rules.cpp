@@ -264,19 +264,16 @@ void ApplyMakerRules(Camera& camera, ByteReader& in) {
     }
 }
 
-constexpr int kJpegCompression = 7;
-
 // False for a compression that we do not know.
 bool ChooseKodakLoader(Camera& camera) {
     constexpr int kByModel = 32867;
-    constexpr int kNibbleCoded = 65000;
     constexpr int kColorFilterArray = 32803;
     switch (camera.RawCompression) {
         case 0:
         case 1: camera.Loader = KodakEasyLoadRaw; return true;
         case kJpegCompression: camera.Loader = LosslessHuffmanLoadRaw; return true;
         case kByModel: return true;
-        case kNibbleCoded: break;
+        case kKodakNibbleCompression: break;
         default: return false;
     }
     if (camera.RawPhotometric == kColorFilterArray) {

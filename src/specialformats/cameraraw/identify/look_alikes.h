@@ -6,8 +6,6 @@
 
 namespace qm::raw {
 
-inline constexpr int kNikonCompression = 34713;
-
 bool RawNikonIsCompressed(const Camera& camera, ByteReader& in);
 // Rather than an E995.
 bool RawNikonIsE990(ByteReader& in);

@@ -12,6 +12,7 @@ enum Tag {
     kBlueBalance = 18,
     kWidth = 256,
     kHeight = 257,
+    kBitsPerSample = 258,
     kCompression = 259,
     kPhotometric = 262,
     kMake = 271,
@@ -39,6 +40,16 @@ std::uint32_t FirstValue(const TiffEntry& entry) {
     return static_cast<std::uint32_t>(TiffEntryValueAt(entry, 0));
 }
 
+// Of the samples at `offset`, as the directory of their offset names them.
+NamedCoding CodingIn(const std::vector<TiffEntry>& entries, std::int64_t offset) {
+    NamedCoding coding{.Offset = offset};
+    for (const TiffEntry& entry : entries) {
+        if (entry.Tag == kCompression) coding.Compression = TiffEntryValueAt(entry, 0);
+        if (entry.Tag == kBitsPerSample) coding.BitsPerSample = TiffEntryValueAt(entry, 0);
+    }
+    return coding;
+}
+
 class TiffParser {
 public:
     TiffParser(ByteReader& in, std::int64_t base, Camera& camera)
@@ -47,7 +58,8 @@ public:
     void Parse() {
         in_.Seek(base_);
         for (const TiffDirectoryPlace& place : reader_.ReadChain(reader_.ReadHeader().FirstDirectory)) {
-            for (const TiffEntry& entry : ReadEntries(reader_, place.Offset)) TakeMainEntry(entry);
+            const std::vector<TiffEntry> entries = ReadEntries(reader_, place.Offset);
+            for (const TiffEntry& entry : entries) TakeMainEntry(entry, entries);
         }
         ApplyMakerHabits();
     }
@@ -64,7 +76,7 @@ private:
         return entries;
     }
 
-    void TakeMainEntry(const TiffEntry& entry) {
+    void TakeMainEntry(const TiffEntry& entry, const std::vector<TiffEntry>& directory) {
         const std::uint32_t value = FirstValue(entry);
         switch (entry.Tag) {
             case kRedBalance: camera_.CameraRedRatio = Ratio(value, 256); break;
@@ -74,7 +86,10 @@ private:
             case kMake: camera_.MakerName = NameFrom(entry.Value); break;
             case kModel: camera_.ModelName = NameFrom(entry.Value); break;
             case kBackName: camera_.ModelExtra = NameFrom(entry.Value); break;
-            case kStripOffsets: firstStrip_ = value; break;
+            case kStripOffsets:
+                firstStrip_ = value;
+                firstStripCoding_ = CodingIn(directory, value);
+                break;
             case kToneCurve: TakeToneCurve(entry); break;
             case kSoftware:
                 if (StartsWith(entry.Value, "Adobe")) camera_.MakerName.clear();
@@ -82,6 +97,7 @@ private:
             case kTileOffsets:
                 camera_.MakerName = "Leaf";
                 SetFrame(width_, height_, value);
+                camera_.SensorCoding = CodingIn(directory, value);
                 break;
             case kSubDirectories: ParseSubDirectories(entry); break;
             case kExifDirectory: RawParseExifIfd(value); break;
@@ -104,8 +120,12 @@ private:
         if (camera_.MakerName.startsWith("OLYMPUS")) {
             camera_.MakerName = "OLYMPUS";
             SetFrame(width_, height_ + height_ % 2, firstStrip_);
+            camera_.SensorCoding = firstStripCoding_;
         }
-        if (camera_.MakerName == "Canon" && camera_.ModelName != "EOS D2000C") camera_.SensorOffset = firstStrip_;
+        if (camera_.MakerName == "Canon" && camera_.ModelName != "EOS D2000C") {
+            camera_.SensorOffset = firstStrip_;
+            camera_.SensorCoding = firstStripCoding_;
+        }
         if (camera_.MakerName.isEmpty() && width_ == 680 && height_ == 680) {
             camera_.MakerName = "Imacon";
             camera_.ModelName = "Ixpress";
@@ -119,14 +139,18 @@ private:
     }
 
     void RawParseSubIfd(std::uint32_t offset) {
-        for (const TiffEntry& entry : ReadEntries(reader_, offset)) {
+        const std::vector<TiffEntry> entries = ReadEntries(reader_, offset);
+        for (const TiffEntry& entry : entries) {
             const int value = TiffEntryValueAt(entry, 0);
             switch (entry.Tag) {
                 case kWidth: camera_.FrameWidth = value; break;
                 case kHeight: camera_.FrameHeight = value; break;
                 case kCompression: camera_.RawCompression = value; break;
                 case kPhotometric: camera_.RawPhotometric = value; break;
-                case kStripOffsets: camera_.SensorOffset = FirstValue(entry); break;
+                case kStripOffsets:
+                    camera_.SensorOffset = FirstValue(entry);
+                    camera_.SensorCoding = CodingIn(entries, camera_.SensorOffset);
+                    break;
                 case kToneCurve: TakeToneCurve(entry); break;
                 default: break;
             }
@@ -203,6 +227,7 @@ private:
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
     std::uint32_t firstStrip_ = 0;
+    NamedCoding firstStripCoding_;
 };
 
 }  // namespace
