@@ -58,6 +58,8 @@ public:
     void IEJpegSetStreamSource(TStream& stream);
     // What was fetched from the source and not yet used.
     std::size_t UnreadBytes() const { return sourceEnded_ ? 0 : sourceManager_.bytes_in_buffer; }
+    // Whether the data ran out, so that the codec went on with an end of image of its own.
+    bool SourceEnded() const { return sourceEnded_; }
 
     // Without `requireImage` a stream of tables alone will do.
     void IEJpegReadHeader(bool requireImage = true);
