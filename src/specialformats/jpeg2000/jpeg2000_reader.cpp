@@ -74,10 +74,17 @@ struct Extent {
     int ComponentCount = 0;
 };
 
-// By the size marker (15444-1 A.5.1), since the codec takes memory for every tile as soon as it sees the header.
-// Gives the extent of the picture, which the limit on pixels is measured against before the codec starts.
+// The densest coding spends one byte, an empty packet (15444-1 B.10), on each precinct of the whole resolution in
+// each component; a precinct spans up to 2^15 samples each way (A.6.1). Lower resolutions, layers and further tiles
+// only add to that.
+std::size_t FewestBytes(std::int64_t width, std::int64_t height, int componentCount) {
+    constexpr std::int64_t kWidestPrecinct = 1 << 15;
+    return CheckedSize(CheckedSize(CeilDiv(width, kWidestPrecinct), CeilDiv(height, kWidestPrecinct)), componentCount);
+}
+
+// By the size marker (A.5.1), since the codec takes memory for every tile as soon as it sees the header. Gives the
+// extent of the picture, which the limit on pixels is measured against before the codec starts.
 bool HasPlausibleSize(ByteReader& in, Extent& extent) {
-    constexpr double kMaxPixelsPerByte = 1 << 16;  // an even area costs next to nothing
     constexpr int kShortestTileHeader = 14;
     in.Order = ByteOrder::Big;
     if (!StartsWith(in.Peek(kFirstMarkers.size()), kFirstMarkers)) SkipToCodeStream(in);
@@ -89,8 +96,8 @@ bool HasPlausibleSize(ByteReader& in, Extent& extent) {
     if (tileWidth == 0 || tileHeight == 0 || tileLeft > left || tileTop > top) return false;
 
     extent = {.Size = {ClampInt(right - left), ClampInt(bottom - top)}, .ComponentCount = componentCount};
-    const QSize pixels(ClampInt(right - left), ClampInt((bottom - top) * CeilDiv(componentCount, 4)));
-    RequirePlausibleSize(pixels, in.Remaining(), kMaxPixelsPerByte);
+    if (extent.Size.isEmpty() || componentCount == 0) throw CorruptInput("Impossible picture size");
+    in.Require(FewestBytes(right - left, bottom - top, componentCount));
     const std::size_t tileCount =
         CheckedSize(CeilDiv(right - tileLeft, tileWidth), CeilDiv(bottom - tileTop, tileHeight));
     in.Require(CheckedSize(tileCount, kShortestTileHeader + componentCount));
