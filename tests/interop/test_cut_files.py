@@ -120,6 +120,14 @@ def icon_images(path):
             "last image": Part(entries[-1][1], sum(entries[-1]), count - 1)}
 
 
+def icon_entries(path):
+    data = path.read_bytes()
+    (count,) = struct.unpack_from("<H", data, 4)
+    images = [struct.unpack_from("<II", data, 6 + 16 * i + 8) for i in range(count)]
+    return {name: Part(images[index][1], sum(images[index]), index % count)
+            for name, index in (("first image", 0), ("second image", 1), ("last image", count - 1))}
+
+
 def dcx_pages(path):
     data = path.read_bytes()
     offsets = []
@@ -187,6 +195,30 @@ def dicom_frames(path):
             "last frame": Part(len(data) - size, len(data), int(dataset.NumberOfFrames) - 1)}
 
 
+def dicom_fragments(path):
+    """The items behind the table of offsets, one for each frame."""
+    data = path.read_bytes()
+    position = data.rindex(b"\xE0\x7F\x10\x00") + 12
+    items = []
+    while data[position:position + 4] == b"\xFE\xFF\x00\xE0":
+        (length,) = struct.unpack_from("<I", data, position + 4)
+        items.append((position + 8, position + 8 + length))
+        position += 8 + length
+    frames = items[1:]
+    return {"first frame": Part(*frames[0]), "second frame": Part(*frames[1], 1),
+            "last frame": Part(*frames[-1], len(frames) - 1)}
+
+
+def psd_raw_merged(path):
+    data = path.read_bytes()
+    channels, rows, columns = struct.unpack_from(">HII", data, 12)
+    merged = psd_sections(data)[1] + 2
+    assert struct.unpack_from(">H", data, merged - 2)[0] == 0  # raw
+    size = rows * columns
+    return {"first channel": Part(merged, merged + size), "second channel": Part(merged + size, merged + 2 * size),
+            "alpha channel": Part(merged + (channels - 1) * size, merged + channels * size)}
+
+
 def dicom_segments(path):
     """The run-length segments, one for each colour."""
     data = path.read_bytes()
@@ -251,6 +283,14 @@ def tiffcp_made(*options, pictures=(RGBA[..., :3],), colours="sRGB"):
         run("tiffcp", *options, *sources, path.with_suffix(".tif"))
         return path.with_suffix(".tif")
     return make
+
+
+def icotool_cursor(path):
+    pictures = [with_alpha(photo(32, 32)), poster(5, 24, 24), with_alpha(photo(16, 16))]
+    files = [save(pixels, path.with_suffix(f".{index}.png")) for index, pixels in enumerate(pictures)]
+    run("icotool", "--create", "--cursor", "--hotspot-x=3", "--hotspot-y=4", "--output", path.with_suffix(".cur"),
+        *files)
+    return path.with_suffix(".cur")
 
 
 def old_style_jpeg(directory_first):
@@ -320,6 +360,14 @@ def saved_dicom(data, syntax, path):
     return path.with_suffix(".dcm")
 
 
+def dcmtk_recoded(make, *command):
+    def recode(path):
+        source = make(path)
+        run(*command, source, path.with_suffix(".coded.dcm"))
+        return path.with_suffix(".coded.dcm")
+    return recode
+
+
 def openjpeg_made(*options):
     def make(path):
         source = save(with_alpha(photo(64, 48)), path.with_suffix(".png"))
@@ -348,18 +396,26 @@ KINDS = {
                                       tiff_planes),
     "TIFF, later pages": Kind("TIFF", tiffcp_made("-c", "zip", pictures=FRAMES), tiff_pages),
     "TIFF, tiles": Kind("TIFF", tiffcp_made("-t", "-w", 16, "-l", 16, "-c", "lzw"), tiff_tiles),
+    "TIFF, JPEG tiles": Kind("TIFF", tiffcp_made("-t", "-w", 16, "-l", 16, "-c", "jpeg"), tiff_tiles),
+    "TIFF, JPEG strips": Kind("TIFF", tiffcp_made("-r", 16, "-c", "jpeg"), tiff_strips),
     "TIFF, old-style JPEG strips, directory first": Kind("TIFF", old_style_jpeg(True), tiff_strips),
     "TIFF, old-style JPEG strips, directory last": Kind("TIFF", old_style_jpeg(False), tiff_strips),
     "GIF, later frames": Kind("GIF", magick_made(FRAMES, "gif", "-delay", 10), gif_frames),
+    "GIF, interlaced frames": Kind("GIF", magick_made(FRAMES, "gif", "-interlace", "GIF"), gif_frames),
     "ICO, later images": Kind("ICO", magick_made([with_alpha(photo(32, 32))], "ico", "-define", "icon:auto-resize=32,24,16"), icon_images),
     "ICO, palette images": Kind("ICO", magick_made([poster(12, 32, 32)], "ico", "-colors", 12, "-define",
                                                    "icon:auto-resize=32,24,16"), icon_images),
+    "ICO, a PNG image among bitmaps": Kind("ICO", magick_made([with_alpha(photo(256, 256))], "ico", "-define",
+                                                              "icon:auto-resize=256,32,16"), icon_entries),
+    "CUR, later images": Kind("CUR", icotool_cursor, icon_entries),
     "DCX, later pages": Kind("DCX", magick_made(FRAMES, "dcx"), dcx_pages),
     "PSD, merged channels": Kind("PSD", magick_made([RGBA], "psd", "-compress", "RLE"), psd_merged),
+    "PSD, raw merged channels": Kind("PSD", magick_made([RGBA], "psd", "-compress", "None"), psd_raw_merged),
     "PSD, layers": Kind("PSD", magick_made(LAYERS, "psd", "(", "-clone", "0-2", "-flatten", ")", "-insert", 0,
                                            "-type", "TrueColorAlpha", "-compress", "RLE"), psd_layers, "psd_layers"),
     "DICOM, later frames": Kind("DICOM", pydicom_frames, dicom_frames),
     "DICOM, run-length planes": Kind("DICOM", pydicom_run_length, dicom_segments),
+    "DICOM, JPEG frames": Kind("DICOM", dcmtk_recoded(pydicom_frames, "dcmcjpeg", "+e1"), dicom_fragments),
     "JPEG 2000, tiles of four components": Kind("JPEG 2000", openjpeg_made("-t", "16,16", "-n", 3), j2k_tiles),
     "JPEG 2000, tiles in resolution order": Kind("JPEG 2000", openjpeg_made("-t", "32,24", "-p", "RPCL", "-n", 3),
                                                  j2k_tiles),
@@ -478,6 +534,9 @@ def part_names(kind):
         tiff_strips: ("first strip", "last strip"),
         gif_frames: ("first frame", "second frame", "last frame", "trailer"),
         icon_images: ("first image's colours", "first image's mask", "second image", "last image"),
+        icon_entries: ("first image", "second image", "last image"),
+        dicom_fragments: ("first frame", "second frame", "last frame"),
+        psd_raw_merged: ("first channel", "second channel", "alpha channel"),
         dcx_pages: ("first page", "second page", "last page"),
         psd_merged: ("first channel", "second channel", "alpha channel"),
         psd_layers: ("first layer", "second layer", "last layer"),
