@@ -104,6 +104,8 @@ def test_writes_transparency(tmp_path, case, lossless):
     source, target = make(tmp_path / "in"), tmp_path / "out.wdp"
     expected = magick_tiff(source)
     convert(source, target, HDPLossless=lossless, **settings)
+    plane = [int(word) for word in run("exiftool", "-s3", "-AlphaOffset", "-AlphaByteCount", target).split()]
+    assert sum(plane) == target.stat().st_size  # the plane of alpha comes last, and is listed by its length
     decoded = magick_tiff(decode(target))
     assert np.array_equal(decoded[..., 3], expected[..., 3])
     assert_same(decoded, expected, tolerance=0 if lossless else 8)
