@@ -106,6 +106,9 @@ def test_writes_transparency(tmp_path, case, lossless):
     convert(source, target, HDPLossless=lossless, **settings)
     plane = [int(word) for word in run("exiftool", "-s3", "-AlphaOffset", "-AlphaByteCount", target).split()]
     assert sum(plane) == target.stat().st_size  # the plane of alpha comes last, and is listed by its length
+    cut = tmp_path / "cut.wdp"
+    cut.write_bytes(target.read_bytes()[:-1])
+    convert(cut, tmp_path / "cut.png", status=1)
     decoded = magick_tiff(decode(target))
     assert np.array_equal(decoded[..., 3], expected[..., 3])
     assert_same(decoded, expected, tolerance=0 if lossless else 8)

@@ -122,9 +122,9 @@ void ScalePackedSamples(std::span<TRGB> colors, const PKPixelInfo& stored) {
 void RequireWholePlanes(const Image& image, std::int64_t fileSize) {
     if (image.DataOffset + image.DataSize > fileSize) throw TruncatedInput("The file ends inside the image plane");
     if (image.AlphaOffset == 0) return;
-    // jxrlib lists where the plane of alpha ends in place of its length.
-    const bool fits = image.AlphaOffset + image.AlphaSize <= fileSize ||
-                      (image.AlphaOffset < image.AlphaSize && image.AlphaSize <= fileSize);
+    // jxrlib lists where the plane of alpha ends in place of its length; it puts the plane last, so that its files
+    // list their own size.
+    const bool fits = image.AlphaOffset + image.AlphaSize <= fileSize || image.AlphaSize == fileSize;
     if (!fits) throw TruncatedInput("The file ends inside the alpha plane");
 }
 
