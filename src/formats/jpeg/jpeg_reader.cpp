@@ -138,7 +138,7 @@ void Reader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     while (rowsStored_ < std::min(wanted, size.height()) && !progress.Aborted()) {
         ReadRow(bitmap.GetScanLine(rowsStored_));
         ++rowsStored_;
-        if (!codec_.SourceEnded()) rowsFromData_ = rowsStored_;
+        if (!codec_.LacksData()) rowsFromData_ = rowsStored_;
         progress.Advance();
     }
     if (rowsStored_ < wanted) progress.Abort();
