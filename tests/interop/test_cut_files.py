@@ -4,12 +4,12 @@ formats that docs/what-readers-refuse.md lists under "Files cut short", loads as
 decoder: never is a part shown wrong."""
 import re
 import struct
+import subprocess
 from pathlib import Path
 from typing import Callable, NamedTuple
 
 import numpy as np
 import pytest
-from PIL import Image
 
 import tiff_packing as pack
 from pictures import assert_same, convert, gray, magick, ours, photo, pillow, poster, save, with_alpha
@@ -25,6 +25,18 @@ class Part(NamedTuple):
 
 
 # Where the parts lie, read from the files by their own structures.
+
+def parts(*names):
+    """Names the parts that a function finds, so that the cells are known before any file is made."""
+    def named(locate):
+        def located(path):
+            found = locate(path)
+            assert tuple(found) == names
+            return found
+        located.names = names
+        return located
+    return named
+
 
 def tiff_directories(data):
     """The fields of every directory of a TIFF-like file, as lists of numbers, in the chain's order."""
@@ -54,17 +66,20 @@ def blocks(fields, offsets_tag, counts_tag, groups=1):
             for group in (pieces[i * each:(i + 1) * each] for i in range(groups))]
 
 
+@parts("first plane", "second plane", "third plane")
 def tiff_planes(path):
     fields = tiff_directories(path.read_bytes())[0]
     first, second, third = blocks(fields, 273, 279, fields[277][0])[:3]
     return {"first plane": Part(*first), "second plane": Part(*second), "third plane": Part(*third)}
 
 
+@parts("first page", "second page", "last page")
 def tiff_pages(path):
     pages = [blocks(fields, 273, 279)[0] for fields in tiff_directories(path.read_bytes())]
     return {"first page": Part(*pages[0]), "second page": Part(*pages[1], 1), "last page": Part(*pages[-1], 2)}
 
 
+@parts("first tile", "middle tile", "last tile")
 def tiff_tiles(path):
     fields = tiff_directories(path.read_bytes())[0]
     tiles = list(zip(fields[324], fields[325]))
@@ -72,12 +87,14 @@ def tiff_tiles(path):
             zip(("first tile", "middle tile", "last tile"), (tiles[0], tiles[len(tiles) // 2], tiles[-1]))}
 
 
+@parts("first strip", "last strip")
 def tiff_strips(path):
     fields = tiff_directories(path.read_bytes())[0]
     strips = list(zip(fields[273], fields[279]))
     return {"first strip": Part(strips[0][0], sum(strips[0])), "last strip": Part(strips[-1][0], sum(strips[-1]))}
 
 
+@parts("image plane", "alpha plane")
 def hd_photo_planes(path):
     data = path.read_bytes()
     fields = tiff_directories(data)[0]
@@ -85,6 +102,7 @@ def hd_photo_planes(path):
     return {"image plane": Part(image, image + fields[0xBCC1][0]), "alpha plane": Part(fields[0xBCC2][0], len(data))}
 
 
+@parts("first frame", "second frame", "last frame", "trailer")
 def gif_frames(path):
     data = path.read_bytes()
     position = 13 + (3 << ((data[10] & 7) + 1) if data[10] & 0x80 else 0)
@@ -106,6 +124,7 @@ def gif_frames(path):
     return parts | {"trailer": Part(position, position + 1, len(frames) - 1)}
 
 
+@parts("first image's colours", "first image's mask", "second image", "last image")
 def icon_images(path):
     data = path.read_bytes()
     (count,) = struct.unpack_from("<H", data, 4)
@@ -120,6 +139,7 @@ def icon_images(path):
             "last image": Part(entries[-1][1], sum(entries[-1]), count - 1)}
 
 
+@parts("first image", "second image", "last image")
 def icon_entries(path):
     data = path.read_bytes()
     (count,) = struct.unpack_from("<H", data, 4)
@@ -128,6 +148,7 @@ def icon_entries(path):
             for name, index in (("first image", 0), ("second image", 1), ("last image", count - 1))}
 
 
+@parts("first page", "second page", "last page")
 def dcx_pages(path):
     data = path.read_bytes()
     offsets = []
@@ -157,6 +178,7 @@ def rle_channels(data, start, channels, rows):
     return runs
 
 
+@parts("first channel", "second channel", "alpha channel")
 def psd_merged(path):
     data = path.read_bytes()
     channels, rows = struct.unpack_from(">H", data, 12)[0], struct.unpack_from(">I", data, 14)[0]
@@ -166,6 +188,7 @@ def psd_merged(path):
     return {"first channel": Part(*runs[0]), "second channel": Part(*runs[1]), "alpha channel": Part(*runs[-1])}
 
 
+@parts("first layer", "second layer", "last layer")
 def psd_layers(path):
     """Of each layer, its channels' data, in the order of the records."""
     data = path.read_bytes()
@@ -186,6 +209,7 @@ def psd_layers(path):
     return {"first layer": Part(*layers[0]), "second layer": Part(*layers[1]), "last layer": Part(*layers[-1])}
 
 
+@parts("first frame", "second frame", "last frame")
 def dicom_frames(path):
     from pydicom import dcmread
     data, dataset = path.read_bytes(), dcmread(path)
@@ -195,6 +219,7 @@ def dicom_frames(path):
             "last frame": Part(len(data) - size, len(data), int(dataset.NumberOfFrames) - 1)}
 
 
+@parts("first frame", "second frame", "last frame")
 def dicom_fragments(path):
     """The items behind the table of offsets, one for each frame."""
     data = path.read_bytes()
@@ -209,6 +234,7 @@ def dicom_fragments(path):
             "last frame": Part(*frames[-1], len(frames) - 1)}
 
 
+@parts("first channel", "second channel", "alpha channel")
 def psd_raw_merged(path):
     data = path.read_bytes()
     channels, rows, columns = struct.unpack_from(">HII", data, 12)
@@ -219,6 +245,7 @@ def psd_raw_merged(path):
             "alpha channel": Part(merged + (channels - 1) * size, merged + channels * size)}
 
 
+@parts("red segment", "green segment", "blue segment")
 def dicom_segments(path):
     """The run-length segments, one for each colour."""
     data = path.read_bytes()
@@ -234,6 +261,7 @@ def markers(data, code):
     return [match.start() for match in re.finditer(re.escape(code), data)]
 
 
+@parts("first tile", "middle tile", "last tile")
 def j2k_tiles(path):
     data = path.read_bytes()
     tiles = []
@@ -242,6 +270,7 @@ def j2k_tiles(path):
     return {"first tile": Part(*tiles[0]), "middle tile": Part(*tiles[len(tiles) // 2]), "last tile": Part(*tiles[-1])}
 
 
+@parts("first scan", "second scan", "last scan")
 def jpeg_scans(path):
     data = path.read_bytes()
     scans = markers(data, b"\xFF\xDA")
@@ -250,6 +279,7 @@ def jpeg_scans(path):
             "last scan": Part(scans[-1], ends[-1])}
 
 
+@parts("first data chunk", "second data chunk", "last data chunk")
 def png_chunks(path):
     data = path.read_bytes()
     position, chunks = 8, []
@@ -328,7 +358,7 @@ def jxr_made(*options):
 
 def pydicom_frames(path):
     from pydicom import uid
-    from pydicom.dataset import Dataset, FileMetaDataset
+    from pydicom.dataset import Dataset
     frames = np.stack([gray(256, 20, 16)[..., 0], photo(20, 16)[..., 1], poster(30, 20, 16)[..., 0]])
     data = Dataset()
     data.NumberOfFrames, (data.Rows, data.Columns) = "3", frames.shape[1:]
@@ -444,7 +474,6 @@ def exceptions():
 
 def loads(source, target):
     """Whether the converter loads the file; it refuses it otherwise, and ends in no other way."""
-    import subprocess
     status = subprocess.run([BIN / "lumivex-convert", source, target], capture_output=True).returncode
     assert status in (0, 1)
     return status == 0
@@ -460,7 +489,6 @@ def refused(kind, whole, cut, part, target):
 def djpeg(data, path):
     """What libjpeg's own program makes of the bytes, or None where it gives up."""
     path.with_suffix(".judged.jpg").write_bytes(data)
-    import subprocess
     done = subprocess.run(["djpeg", "-outfile", path.with_suffix(".judged.ppm"), path.with_suffix(".judged.jpg")],
                           capture_output=True)
     return None if done.returncode == 1 else pillow(path.with_suffix(".judged.ppm"))
@@ -491,7 +519,7 @@ def old_style_jpeg_rows(kind, whole, cut, part, target):
     if 513 not in fields:
         return refused(kind, whole, cut, part, target)
     tables = data[fields[513][0]:fields[513][0] + fields[514][0]]
-    scan_header = data[fields[273][0]:fields[273][0] + 14]
+    scan_header = data[fields[273][0]:fields[273][0] + 14]  # of three components, which only the first strip has
 
     def strips(held):
         return [djpeg(tables + (scan_header if index else b"") + held[offset:offset + count],
@@ -525,30 +553,7 @@ def made(tmp_path_factory):
     return whole
 
 
-def part_names(kind):
-    return {
-        hd_photo_planes: ("image plane", "alpha plane"),
-        tiff_planes: ("first plane", "second plane", "third plane"),
-        tiff_pages: ("first page", "second page", "last page"),
-        tiff_tiles: ("first tile", "middle tile", "last tile"),
-        tiff_strips: ("first strip", "last strip"),
-        gif_frames: ("first frame", "second frame", "last frame", "trailer"),
-        icon_images: ("first image's colours", "first image's mask", "second image", "last image"),
-        icon_entries: ("first image", "second image", "last image"),
-        dicom_fragments: ("first frame", "second frame", "last frame"),
-        psd_raw_merged: ("first channel", "second channel", "alpha channel"),
-        dcx_pages: ("first page", "second page", "last page"),
-        psd_merged: ("first channel", "second channel", "alpha channel"),
-        psd_layers: ("first layer", "second layer", "last layer"),
-        dicom_frames: ("first frame", "second frame", "last frame"),
-        dicom_segments: ("red segment", "green segment", "blue segment"),
-        j2k_tiles: ("first tile", "middle tile", "last tile"),
-        png_chunks: ("first data chunk", "second data chunk", "last data chunk"),
-        jpeg_scans: ("first scan", "second scan", "last scan"),
-    }[kind.parts]
-
-
-CELLS = [pytest.param(name, part, id=f"{name}: {part}") for name, kind in KINDS.items() for part in part_names(kind)]
+CELLS = [pytest.param(name, part, id=f"{name}: {part}") for name, kind in KINDS.items() for part in kind.parts.names]
 
 
 @pytest.mark.parametrize("name, part_name", CELLS)
