@@ -324,7 +324,8 @@ def icotool_cursor(path):
 
 
 def old_style_jpeg(directory_first):
-    """Two strips of four rows of blocks each, the first with the tables and the scan header, cut from two JPEG files of Pillow's."""
+    """Two strips of four rows of blocks each, the first with the tables and the scan header, cut from two JPEG files
+    of Pillow's."""
     def make(path):
         def jpeg(pixels):
             save(pixels, path.with_suffix(".strip.jpg"), quality=95, subsampling=0)
@@ -432,7 +433,8 @@ KINDS = {
     "TIFF, old-style JPEG strips, directory last": Kind("TIFF", old_style_jpeg(False), tiff_strips),
     "GIF, later frames": Kind("GIF", magick_made(FRAMES, "gif", "-delay", 10), gif_frames),
     "GIF, interlaced frames": Kind("GIF", magick_made(FRAMES, "gif", "-interlace", "GIF"), gif_frames),
-    "ICO, later images": Kind("ICO", magick_made([with_alpha(photo(32, 32))], "ico", "-define", "icon:auto-resize=32,24,16"), icon_images),
+    "ICO, later images": Kind("ICO", magick_made([with_alpha(photo(32, 32))], "ico", "-define",
+                                                 "icon:auto-resize=32,24,16"), icon_images),
     "ICO, palette images": Kind("ICO", magick_made([poster(12, 32, 32)], "ico", "-colors", 12, "-define",
                                                    "icon:auto-resize=32,24,16"), icon_images),
     "ICO, a PNG image among bitmaps": Kind("ICO", magick_made([with_alpha(photo(256, 256))], "ico", "-define",
