@@ -119,6 +119,24 @@ def test_writes_transparency(tmp_path, case, lossless):
         assert_same(ours(target), ours(source))
 
 
+def test_reads_what_earlier_versions_wrote(tmp_path):
+    """Those listed the plane of alpha by where it ended before the resolution's tags were added, 43 bytes short of
+    the file's end, as jxrlib gave it; such a file is whole, and cut inside the plane it is not."""
+    source, written = save(with_alpha(photo(90, 70)), tmp_path / "in.png"), tmp_path / "written.wdp"
+    convert(source, written, HDPLossless=True)
+    data = bytearray(written.read_bytes())
+    directory = struct.unpack_from("<I", data, 4)[0]
+    for entry in range(directory + 2, directory + 2 + 12 * struct.unpack_from("<H", data, directory)[0], 12):
+        if struct.unpack_from("<H", data, entry)[0] == 0xBCC3:
+            struct.pack_into("<I", data, entry + 8, len(data) - 43)
+    earlier = tmp_path / "earlier.wdp"
+    earlier.write_bytes(bytes(data))
+    assert np.array_equal(ours(earlier), ours(written))
+    for cut in (len(data) - 100, len(data) - 44):
+        (tmp_path / "cut.wdp").write_bytes(bytes(data[:cut]))
+        convert(tmp_path / "cut.wdp", tmp_path / "cut.png", status=1)
+
+
 @pytest.mark.parametrize("sample, channels, pixel_format", [
     (np.float16, 1, 5), (np.float32, 1, 8), (np.float16, 3, 12), (np.float32, 3, 15), (np.float32, 4, 28),
     (np.int16, 1, 4), (np.int32, 1, 7), (np.int16, 3, 11), (np.int32, 3, 14),

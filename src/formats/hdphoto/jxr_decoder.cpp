@@ -122,10 +122,14 @@ void ScalePackedSamples(std::span<TRGB> colors, const PKPixelInfo& stored) {
 void RequireWholePlanes(const Image& image, std::int64_t fileSize) {
     if (image.DataOffset + image.DataSize > fileSize) throw TruncatedInput("The file ends inside the image plane");
     if (image.AlphaOffset == 0) return;
-    // jxrlib lists where the plane of alpha ends in place of its length; it puts the plane last, so that its files
-    // list their own size.
-    const bool fits = image.AlphaOffset + image.AlphaSize <= fileSize || image.AlphaSize == fileSize;
-    if (!fits) throw TruncatedInput("The file ends inside the alpha plane");
+    // jxrlib lists where the plane of alpha ends in place of its length. It puts the plane last, so that its files
+    // list their own size, or a little less where tags came after it worked the value out, as in the files that
+    // earlier versions of this program wrote.
+    constexpr std::int64_t kLaterTags = 64;
+    const bool isLength = image.AlphaOffset + image.AlphaSize <= fileSize;
+    const bool isEnd =
+        image.AlphaSize > image.AlphaOffset && image.AlphaSize <= fileSize && fileSize - image.AlphaSize <= kLaterTags;
+    if (!isLength && !isEnd) throw TruncatedInput("The file ends inside the alpha plane");
 }
 
 }  // namespace
