@@ -50,7 +50,9 @@ struct EWriteError : EStreamError {
 };
 
 // The input ends before what it announces.
-struct TruncatedInput : EReadError {};
+struct TruncatedInput : EReadError {
+    using EReadError::EReadError;
+};
 
 // The input contradicts itself or its format.
 struct CorruptInput : EReadError {

@@ -19,7 +19,9 @@ protected:
         stream_.WriteBuffer(AsBytes("what follows"));
         stream_.SetPosition(0);
     }
-    int Read(const JpegReadOptions& options = {}) { return JpegReadImage(stream_, read_, params_, options, progress_); }
+    int Read(const JpegReadOptions& options = {}) {
+        return JpegReadImage(stream_, read_, params_, options, progress_).Stored;
+    }
 
     TIEBitmap picture_ = SamplePicture();
     TIEBitmap read_;
@@ -49,6 +51,22 @@ TEST_F(Jpeg, MaxRowsLimitsTheReadAndMustBeMet) {
     Write();
     EXPECT_EQ(Read({.MaxRows = 99}), picture_.GetHeight());
     EXPECT_TRUE(progress_.Aborted());
+}
+
+TEST_F(Jpeg, RowsThatTheCodecCompletedDoNotCountAsData) {
+    picture_ = SamplePicture(64, 64);
+    Write();
+    Bytes whole = stream_.Take();
+    whole.resize(end_ * 3 / 4);
+    TMemoryStream cut(std::move(whole));
+    const JpegRows rows = JpegReadImage(cut, read_, params_, JpegReadOptions{}, progress_);
+    EXPECT_EQ(rows.Stored, 64);
+    EXPECT_GT(rows.FromData, 0);
+    EXPECT_LT(rows.FromData, 64);
+    EXPECT_GT(params_.JPEGWarningCount, 0);
+
+    Write();
+    EXPECT_EQ(JpegReadImage(stream_, read_, params_, JpegReadOptions{}, progress_).FromData, 64);
 }
 
 TEST_F(Jpeg, KeepYCbCrDeliversTheFilesOwnComponents) {

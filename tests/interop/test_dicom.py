@@ -293,6 +293,19 @@ def test_refusals(tmp_path):
             refused(source)
 
 
+def test_refuses_deflated_data_sets_and_samples_of_one_bit_that_dcmtk_reads(tmp_path):
+    deflated = recoded(write(tmp_path / "in.dcm", data_set(gray()[..., 0])), ["dcmconv", "+td"])
+    bits = np.random.default_rng(4).integers(0, 2, (HEIGHT, WIDTH), np.uint8)
+    one_bit = data_set(bits, BitsAllocated=1, BitsStored=1)
+    one_bit.PixelData = np.packbits(bits, bitorder="little").tobytes()
+    one_bit = write(tmp_path / "bits.dcm", one_bit)
+    assert pydicom.dcmread(deflated).file_meta.TransferSyntaxUID == uid.DeflatedExplicitVRLittleEndian
+    assert_same(rendered(deflated), gray())
+    assert_same(rendered(one_bit, "+Wm"), np.dstack([bits * 255] * 3))
+    for source in deflated, one_bit:
+        convert(source, tmp_path / "out.png", status=1)
+
+
 @pytest.mark.parametrize("high_bit", [15, 11, 7])
 @pytest.mark.parametrize("coding", ["explicit", "big-endian", "rle", "predictor-1"])
 @pytest.mark.parametrize("bits, signed", [(8, 0), (6, 1), (1, 0)])

@@ -104,6 +104,11 @@ def test_writes_transparency(tmp_path, case, lossless):
     source, target = make(tmp_path / "in"), tmp_path / "out.wdp"
     expected = magick_tiff(source)
     convert(source, target, HDPLossless=lossless, **settings)
+    plane = [int(word) for word in run("exiftool", "-s3", "-AlphaOffset", "-AlphaByteCount", target).split()]
+    assert sum(plane) == target.stat().st_size  # the plane of alpha comes last, and is listed by its length
+    cut = tmp_path / "cut.wdp"
+    cut.write_bytes(target.read_bytes()[:-1])
+    convert(cut, tmp_path / "cut.png", status=1)
     decoded = magick_tiff(decode(target))
     assert np.array_equal(decoded[..., 3], expected[..., 3])
     assert_same(decoded, expected, tolerance=0 if lossless else 8)
@@ -112,6 +117,24 @@ def test_writes_transparency(tmp_path, case, lossless):
     elif lossless:  # whose colours we read through a profile
         assert run("convert", decode(target), "-depth", 8, "cmyk:-") == run("convert", source, "-depth", 8, "cmyk:-")
         assert_same(ours(target), ours(source))
+
+
+def test_reads_what_earlier_versions_wrote(tmp_path):
+    """Those listed the plane of alpha by where it ended before the resolution's tags were added, 43 bytes short of
+    the file's end, as jxrlib gave it; such a file is whole, and cut inside the plane it is not."""
+    source, written = save(with_alpha(photo(90, 70)), tmp_path / "in.png"), tmp_path / "written.wdp"
+    convert(source, written, HDPLossless=True)
+    data = bytearray(written.read_bytes())
+    directory = struct.unpack_from("<I", data, 4)[0]
+    for entry in range(directory + 2, directory + 2 + 12 * struct.unpack_from("<H", data, directory)[0], 12):
+        if struct.unpack_from("<H", data, entry)[0] == 0xBCC3:
+            struct.pack_into("<I", data, entry + 8, len(data) - 43)
+    earlier = tmp_path / "earlier.wdp"
+    earlier.write_bytes(bytes(data))
+    assert np.array_equal(ours(earlier), ours(written))
+    for cut in (len(data) - 100, len(data) - 44):
+        (tmp_path / "cut.wdp").write_bytes(bytes(data[:cut]))
+        convert(tmp_path / "cut.wdp", tmp_path / "cut.png", status=1)
 
 
 @pytest.mark.parametrize("sample, channels, pixel_format", [

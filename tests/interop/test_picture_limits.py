@@ -78,6 +78,29 @@ def test_a_small_file_cannot_claim_a_huge_picture(tmp_path, name, make, size):
                              f"{DEFAULT_LIMIT} pixels\n")
 
 
+def test_a_picture_in_the_densest_coding_of_its_format_loads(tmp_path):
+    """OpenJPEG codes a black picture just below the limit in a few hundred bytes, mostly headers."""
+    source, path = tmp_path / "black.pgm", tmp_path / "black.j2k"
+    with source.open("wb") as picture:
+        picture.write(b"P5\n13000 13700\n255\n")
+        picture.truncate(picture.tell() + 13000 * 13700)
+    run("opj_compress", "-i", source, "-o", path, "-r", 2000, "-n", 6)
+    assert path.stat().st_size < 1000
+    convert(path, tmp_path / "ours.png")
+    run("opj_decompress", "-i", path, "-o", tmp_path / "theirs.pgm")
+    Image.MAX_IMAGE_PIXELS = None
+    for judged in "ours.png", "theirs.pgm":
+        with Image.open(tmp_path / judged) as picture:
+            assert picture.size == (13000, 13700) and picture.getextrema() in ((0, 0), ((0, 0),) * 3)
+
+
+def test_a_code_stream_too_short_for_any_coding_of_its_picture_is_damaged(tmp_path):
+    """One byte for each precinct of 2^15 samples square is the least; the limit does not come into it."""
+    path = one_tile_code_stream(tmp_path / "line.j2k", 1 << 30, 1)
+    assert path.stat().st_size < (1 << 30) >> 15
+    assert "limit" not in refusal(path, IEMaxImagePixels=1 << 31)
+
+
 def many_components(path, count, width, height):
     """OpenJPEG's code stream of small noisy planes, whose size marker then claims the given size in one tile."""
     raw = path.with_suffix(".raw")

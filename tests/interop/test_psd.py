@@ -161,6 +161,14 @@ def test_refusals(tmp_path, pixels, mode, depth):
     convert(packed(tmp_path / "in.psd", pixels, mode, depth), tmp_path / "out.png", status=1)
 
 
+def test_refuses_the_large_document_format_that_imagemagick_reads(tmp_path):
+    source = tmp_path / "in.psd"
+    run("convert", save(photo(), tmp_path / "in.png"), f"PSB:{source}")
+    assert source.read_bytes()[:6] == b"8BPS\0\2"
+    assert_same(magick(f"{source}[0]"), photo())
+    convert(source, tmp_path / "out.png", status=1)
+
+
 @pytest.mark.parametrize("native", [False, True])
 @pytest.mark.parametrize("pixels, options", [
     (with_alpha(photo()), "-type TrueColorAlpha"), (with_alpha(photo()), "-type TrueColorAlpha -depth 16"),

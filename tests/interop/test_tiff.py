@@ -338,6 +338,11 @@ def test_reads_old_style_jpeg(tmp_path):
               279: (LONG, [len(top) - scan, len(bottom)])}
     assert_same(ours(pack.page(source, 40, 32, top + bottom, strips)), pixels, tolerance=4)
 
+    # Nor need a strip end its data with an end of image.
+    top, bottom = top[:-2], bottom[:-2]
+    strips |= {273: (LONG, [8 + scan, 8 + len(top)]), 279: (LONG, [len(top) - scan, len(bottom)])}
+    assert_same(ours(pack.page(source, 40, 32, top + bottom, strips)), pixels, tolerance=4)
+
 
 @pytest.mark.parametrize("compression", [OLD_JPEG, JPEG])
 def test_strips_cannot_each_ask_for_a_whole_page_to_be_decoded(tmp_path, compression):

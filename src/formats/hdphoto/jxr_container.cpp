@@ -21,7 +21,9 @@ Image ImageOf(const TTiffDirectory& directory, std::uint32_t offset) {
                 .Size = {number(tiff::kHdImageWidth), number(tiff::kHdImageHeight)},
                 .Resolution = {dpi(kWidthResolutionTag), dpi(kHeightResolutionTag)},
                 .DataOffset = static_cast<std::uint32_t>(number(tiff::kHdImageOffset)),
-                .DataSize = static_cast<std::uint32_t>(number(tiff::kHdImageByteCount))};
+                .DataSize = static_cast<std::uint32_t>(number(tiff::kHdImageByteCount)),
+                .AlphaOffset = static_cast<std::uint32_t>(number(tiff::kHdAlphaOffset)),
+                .AlphaSize = static_cast<std::uint32_t>(number(tiff::kHdAlphaByteCount))};
     const Bytes format = TiffReadTagData(directory, tiff::kHdPixelFormat);
     if (image.Size.isEmpty() || format.size() != image.PixelFormat.size()) throw CorruptInput("No HD Photo image");
     std::ranges::copy(format, image.PixelFormat.begin());

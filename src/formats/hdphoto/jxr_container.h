@@ -20,6 +20,8 @@ struct Image {
     PixelFormatId PixelFormat{};
     std::int64_t DataOffset = 0;
     std::int64_t DataSize = 0;
+    std::int64_t AlphaOffset = 0;  // of a plane of its own, or 0
+    std::int64_t AlphaSize = 0;    // as listed, which is where the plane ends in files of some writers
 };
 
 struct Frame {

@@ -118,6 +118,20 @@ void ScalePackedSamples(std::span<TRGB> colors, const PKPixelInfo& stored) {
     }
 }
 
+// The library reads a plane that the file ends inside of as if zeros followed, and so would show wrong pixels.
+void RequireWholePlanes(const Image& image, std::int64_t fileSize) {
+    if (image.DataOffset + image.DataSize > fileSize) throw TruncatedInput("The file ends inside the image plane");
+    if (image.AlphaOffset == 0) return;
+    // jxrlib lists where the plane of alpha ends in place of its length. It puts the plane last, so that its files
+    // list their own size, or a little less where tags came after it worked the value out, as in the files that
+    // earlier versions of this program wrote.
+    constexpr std::int64_t kLaterTags = 64;
+    const bool isLength = image.AlphaOffset + image.AlphaSize <= fileSize;
+    const bool isEnd =
+        image.AlphaSize > image.AlphaOffset && image.AlphaSize <= fileSize && fileSize - image.AlphaSize <= kLaterTags;
+    if (!isLength && !isEnd) throw TruncatedInput("The file ends inside the alpha plane");
+}
+
 }  // namespace
 
 bool IsCodecAvailable() {
@@ -132,7 +146,7 @@ TIEPixelFormat NearestPixelFormat(const Image& image) {
 
 // jxrlib checks little of what it reads: damaged files make it assert, overrun its buffers and loop for ever.
 TIEBitmap Decode(Bytes file, const Image& image) {
-    if (image.DataOffset + image.DataSize > std::ssize(file)) throw TruncatedInput();
+    RequireWholePlanes(image, std::ssize(file));
     RequirePlausibleSize(image.Size, std::ssize(file), kMostPixelsPerByte);
     RequireAllowedSize(image.Size);
     const auto [width, height] = std::pair(image.Size.width(), image.Size.height());

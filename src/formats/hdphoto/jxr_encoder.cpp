@@ -4,6 +4,7 @@
 #include "formats/hdphoto/jxr_codec.h"
 #include "imagecore/bitmap/pixel_runs.h"
 #include "imagecore/encoding/bits.h"
+#include "metadata/tiff/tiff_tags.h"
 #include "platform/arithmetic.h"
 #include "platform/io/memory_stream.h"
 #include "platform/scoped.h"
@@ -100,6 +101,29 @@ Rows RowsWithAlpha(const TIEBitmap& bitmap, const TIEBitmap& alpha) {
     return rows;
 }
 
+// jxrlib lists where the plane of alpha ends in place of its length (T.832 annex A), which other readers take for a
+// plane that runs beyond the file.
+void ListAlphaPlaneLength(Bytes& file) {
+    constexpr std::size_t kEntrySize = 12;
+    constexpr std::size_t kValueField = 8;
+    const auto word = [&](std::size_t at) { return Load<std::uint16_t>(&file[at]); };
+    const std::size_t directory = Load<std::uint32_t>(&file[4]);
+    const std::size_t count = word(directory);
+    if (directory + 2 + count * kEntrySize > file.size()) throw EWriteError("Cannot encode the HD Photo image");
+    std::uint8_t* start = nullptr;
+    std::uint8_t* length = nullptr;
+    for (std::size_t entry = directory + 2; entry < directory + 2 + count * kEntrySize; entry += kEntrySize) {
+        if (word(entry) == tiff::kHdAlphaOffset) start = &file[entry + kValueField];
+        if (word(entry) == tiff::kHdAlphaByteCount) length = &file[entry + kValueField];
+    }
+    if (!start || !length) return;
+    const std::uint32_t offset = Load<std::uint32_t>(start);
+    const std::uint32_t end = Load<std::uint32_t>(length);
+    if (std::size_t{offset} + end > file.size() && offset < end && end <= file.size()) {
+        Store<std::uint32_t>(length, end - offset);
+    }
+}
+
 }  // namespace
 
 Bytes Encode(const TIEBitmap& bitmap, const EncoderOptions& options) {
@@ -121,7 +145,9 @@ Bytes Encode(const TIEBitmap& bitmap, const EncoderOptions& options) {
     Check(encoder->SetResolution(encoder, options.Resolution.width(), options.Resolution.height()));
     encoder->WMP.wmiSCP_Alpha.uiDefaultQPIndex = kLosslessQuantizer;  // the plane of alpha takes it from here
     Check(encoder->WritePixels(encoder, image->GetHeight(), rows.Data.data(), rows.Stride));
-    return file.Take();
+    Bytes written = file.Take();
+    if (alpha) ListAlphaPlaneLength(written);
+    return written;
 }
 
 }  // namespace qm::jxr

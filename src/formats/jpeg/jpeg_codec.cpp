@@ -28,6 +28,7 @@ JpegCodec::JpegCodec() {
         if (level >= 0) return;  // a trace message
         ++info->err->num_warnings;
         From<JpegCodec>(info).lastWarningCode_ = info->err->msg_code;
+        if (info->err->msg_code == JWRN_HIT_MARKER) From<JpegCodec>(info).lacksData_ = true;
     };
 }
 

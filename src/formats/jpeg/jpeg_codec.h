@@ -26,6 +26,9 @@ public:
 
     int WarningCount() const { return static_cast<int>(errors_.num_warnings); }
     int LastWarningCode() const { return lastWarningCode_; }
+    // Whether the entropy decoder wanted bits that the data did not hold, and put zeros in their place. An end of
+    // data where the codec merely looked ahead, as behind a stream without its end of image, does not count.
+    bool LacksData() const { return lacksData_; }
 
 protected:
     static constexpr std::size_t kBufferSize = 64 * 1024;
@@ -44,6 +47,7 @@ protected:
 
 private:
     int lastWarningCode_ = 0;
+    bool lacksData_ = false;
 };
 
 class JpegDecompressor : public JpegCodec {

@@ -30,9 +30,12 @@ struct JpegWriteOptions {
 // what it has, and warnings in JPEGWarningCount.
 void JpegReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
                    TIEProgressState& progress);
-// Returns the number of rows stored.
-int JpegReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const JpegReadOptions& options,
-                  TIEProgressState& progress);
+struct JpegRows {
+    int Stored = 0;
+    int FromData = 0;  // of them, those stored before the data ran out; the others the codec completed
+};
+JpegRows JpegReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const JpegReadOptions& options,
+                       TIEProgressState& progress);
 
 // Writes JPEGMarkers too, but for those that no segment can hold. A codec error sets the abort flag and is thrown as
 // EIEJpegException.

@@ -50,7 +50,7 @@ public:
     // Hands over what the codec has gathered, also after a failure.
     void Conclude();
 
-    int RowsStored() const { return rowsStored_; }
+    JpegRows Rows() const { return {rowsStored_, rowsFromData_}; }
 
 private:
     void Describe();
@@ -68,6 +68,7 @@ private:
     bool appliesProfile_ = IEColorManagement && params_.GetInputICCProfile().RawSize() > 0;
     Bytes scratch_;  // empty when the codec's rows go straight into the bitmap
     int rowsStored_ = 0;
+    int rowsFromData_ = 0;
     bool markersKept_ = false;
 };
 
@@ -137,6 +138,7 @@ void Reader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     while (rowsStored_ < std::min(wanted, size.height()) && !progress.Aborted()) {
         ReadRow(bitmap.GetScanLine(rowsStored_));
         ++rowsStored_;
+        if (!codec_.LacksData()) rowsFromData_ = rowsStored_;
         progress.Advance();
     }
     if (rowsStored_ < wanted) progress.Abort();
@@ -182,14 +184,14 @@ void Reader::Conclude() {
     params_.JPEGWarningCode = codec_.LastWarningCode();
 }
 
-int ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const JpegReadOptions& options,
-              TIEProgressState& progress) {
+JpegRows ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const JpegReadOptions& options,
+                   TIEProgressState& progress) {
     params.JPEGWarningCount = 0;
     params.JPEGWarningCode = 0;
     const std::int64_t start = JpegFindSOI(stream, true);
     if (start < 0) {
         progress.Abort();
-        return 0;
+        return {};
     }
     stream.SetPosition(start);
     if (options.ReadICC) JpegReadICCProfile(stream, params);
@@ -204,8 +206,8 @@ int ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const J
         progress.Abort();
     }
     reader.Conclude();
-    if (options.ReadMetadata) ReadMetadata(params, reader.RowsStored() > 0 ? &bitmap : nullptr);
-    return reader.RowsStored();
+    if (options.ReadMetadata) ReadMetadata(params, reader.Rows().Stored > 0 ? &bitmap : nullptr);
+    return reader.Rows();
 }
 
 // False, with the stream and the wanted size as they were, when the file has no thumbnail.
@@ -230,9 +232,9 @@ bool ReadThumbnail(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, co
 
 namespace qm {
 
-int JpegReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const JpegReadOptions& options,
-                  TIEProgressState& progress) {
-    if (params.JPEGGetExifThumbnail && jpeg::ReadThumbnail(stream, bitmap, params, options, progress)) return 0;
+JpegRows JpegReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, const JpegReadOptions& options,
+                       TIEProgressState& progress) {
+    if (params.JPEGGetExifThumbnail && jpeg::ReadThumbnail(stream, bitmap, params, options, progress)) return {};
     return jpeg::ReadImage(stream, bitmap, params, options, progress);
 }
 

@@ -68,12 +68,13 @@ void ReadOldJpegStrips(const PageJob& job) {
         TMemoryStream stream(AssembleStrip(job, index));
         TIEProgressState stripProgress;
         stripProgress.OnProgress = ProgressOfBlock(job);
-        const int rows = JpegReadImage(stream, strip, jpegParams, {.ReadICC = false, .MaxRows = wanted}, stripProgress);
+        const JpegRows rows =
+            JpegReadImage(stream, strip, jpegParams, {.ReadICC = false, .MaxRows = wanted}, stripProgress);
         RequireFit(strip, size);
         // It cannot be cut into strips, and each of them would cost as much as the whole page.
         if (jpegParams.JPEGProgressive && stripCount > 1) throw CorruptInput("Progressive JPEG in TIFF strips");
-        strip.CopyRectTo(job.Bitmap, 0, 0, 0, top, size.width(), rows);
-        if (rows <= wanted / 2) job.Progress.Abort();
+        strip.CopyRectTo(job.Bitmap, 0, 0, 0, top, size.width(), rows.Stored);
+        if (rows.FromData <= wanted / 2) job.Progress.Abort();  // the codec fills what the data misses
         job.Progress.Report(MulDiv(index + 1, 100, stripCount));
     }
 }

@@ -48,6 +48,7 @@ constexpr std::string_view kStandardSyntaxes = "1.2.840.10008.1.2.";
 constexpr KnownSyntax kSyntaxes[] = {
     {"1.2.840.10008.1.2", TransferSyntax::Native, ByteOrder::Little, false},
     {"1.2.840.10008.1.2.1", TransferSyntax::Native},
+    {"1.2.840.10008.1.2.1.99", TransferSyntax::Deflated},
     {"1.2.840.10008.1.2.2", TransferSyntax::Native, ByteOrder::Big},
     {"1.2.840.10008.1.2.4.50", TransferSyntax::BaselineJpeg},
     {"1.2.840.10008.1.2.4.57", TransferSyntax::LosslessJpeg},
@@ -190,6 +191,11 @@ TDICOMContext ParseDataSet(ByteReader& in, TIEDICOMTags& tags) {
     PaletteParts palette;
     int depth = 0;
     while (in.Remaining() >= kShortestElement) {
+        // Behind the file meta group the whole data set is one deflated stream (PS3.5 A.5).
+        const bool isFileMeta = Load<std::uint16_t>(in.Peek(2).data()) == kFileMetaGroup;
+        if (context.Syntax == TransferSyntax::Deflated && !isFileMeta) {
+            throw CorruptInput("Unsupported DICOM transfer syntax: a deflated data set");
+        }
         Element element = ReadElementHeader(in, context);
         if (element.Id == kPixelData && depth == 0) {
             // A bare JFIF stream may be a mere preview, which counts only when no other pixel data follows.

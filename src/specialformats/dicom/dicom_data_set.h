@@ -17,7 +17,16 @@ namespace qm::dicom {
 inline constexpr Tag kItemTag = 0xFFFE'E000;
 inline constexpr Tag kSequenceEndTag = 0xFFFE'E0DD;
 
-enum class TransferSyntax : std::uint8_t { Unknown, Native, Rle, BaselineJpeg, LosslessJpeg, Jpeg2000, Mpeg2 };
+enum class TransferSyntax : std::uint8_t {
+    Unknown,
+    Native,
+    Deflated,
+    Rle,
+    BaselineJpeg,
+    LosslessJpeg,
+    Jpeg2000,
+    Mpeg2
+};
 
 struct TDICOMContext {
     static constexpr double kNotSet = -1;

@@ -23,6 +23,8 @@ bool HasPalette(const TDICOMContext& context) {
 
 // For the codings whose samples arrive without a colour model of their own.
 void RequireKnownLayout(const TDICOMContext& context) {
+    // Packed eight to a byte, one frame behind the other across byte boundaries (PS3.5 8.1.1).
+    if (context.BitsAllocated == 1) throw CorruptInput("Unsupported DICOM samples of one bit");
     const bool isKnownColor = context.SamplesPerPixel == 3 && context.BitsStored <= 8 &&
                               context.PlanarConfiguration <= 1 &&
                               (context.Photometric == "YBR_FULL" || !context.Photometric.startsWith("YBR"));

@@ -74,10 +74,33 @@ struct Extent {
     int ComponentCount = 0;
 };
 
-// By the size marker (15444-1 A.5.1), since the codec takes memory for every tile as soon as it sees the header.
-// Gives the extent of the picture, which the limit on pixels is measured against before the codec starts.
+// The densest coding spends one byte, an empty packet (15444-1 B.10), on each precinct of the whole resolution in
+// each component, at the component's own sampling (A.5.1); a precinct spans up to 2^15 samples each way (A.6.1).
+// Lower resolutions, layers and further tiles only add to that. Reads the components' part of the size marker.
+// On the reference grid, from the left and top edges to behind the right and bottom ones.
+struct GridArea {
+    std::int64_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+std::size_t FewestBytes(ByteReader& in, GridArea area, int componentCount) {
+    constexpr std::int64_t kWidestPrecinct = 1 << 15;
+    const auto precincts = [](std::int64_t start, std::int64_t end, int step) {
+        return CeilDiv(CeilDiv(end, step) - CeilDiv(start, step), kWidestPrecinct);
+    };
+    std::size_t bytes = 0;
+    for (int component = 0; component < componentCount; ++component) {
+        in.Skip(1);  // the depth
+        const int across = in.U8();
+        const int down = in.U8();
+        if (across == 0 || down == 0) throw CorruptInput("Impossible JPEG 2000 sampling");
+        bytes += CheckedSize(precincts(area.Left, area.Right, across), precincts(area.Top, area.Bottom, down));
+    }
+    return bytes;
+}
+
+// By the size marker (A.5.1), since the codec takes memory for every tile as soon as it sees the header. Gives the
+// extent of the picture, which the limit on pixels is measured against before the codec starts.
 bool HasPlausibleSize(ByteReader& in, Extent& extent) {
-    constexpr double kMaxPixelsPerByte = 1 << 16;  // an even area costs next to nothing
     constexpr int kShortestTileHeader = 14;
     in.Order = ByteOrder::Big;
     if (!StartsWith(in.Peek(kFirstMarkers.size()), kFirstMarkers)) SkipToCodeStream(in);
@@ -89,8 +112,8 @@ bool HasPlausibleSize(ByteReader& in, Extent& extent) {
     if (tileWidth == 0 || tileHeight == 0 || tileLeft > left || tileTop > top) return false;
 
     extent = {.Size = {ClampInt(right - left), ClampInt(bottom - top)}, .ComponentCount = componentCount};
-    const QSize pixels(ClampInt(right - left), ClampInt((bottom - top) * CeilDiv(componentCount, 4)));
-    RequirePlausibleSize(pixels, in.Remaining(), kMaxPixelsPerByte);
+    if (extent.Size.isEmpty() || componentCount == 0) throw CorruptInput("Impossible picture size");
+    in.Require(FewestBytes(in, {.Left = left, .Top = top, .Right = right, .Bottom = bottom}, componentCount));
     const std::size_t tileCount =
         CheckedSize(CeilDiv(right - tileLeft, tileWidth), CeilDiv(bottom - tileTop, tileHeight));
     in.Require(CheckedSize(tileCount, kShortestTileHeader + componentCount));

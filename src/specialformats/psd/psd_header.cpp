@@ -5,6 +5,7 @@ namespace {
 
 constexpr std::string_view kSignature = "8BPS";
 constexpr int kVersion = 1;
+constexpr int kLargeDocumentVersion = 2;  // whose lengths and sizes grow to 64 and 32 bits
 constexpr int kReservedBytes = 6;
 constexpr int kMaxChannels = 24;
 
@@ -27,7 +28,10 @@ constexpr Layout kLayouts[] = {
 
 Header ReadHeader(ByteReader& in) {
     in.Order = ByteOrder::Big;
-    if (!in.Accept(kSignature) || in.U16() != kVersion) throw CorruptInput("No PSD file");
+    if (!in.Accept(kSignature)) throw CorruptInput("No PSD file");
+    const int version = in.U16();
+    if (version == kLargeDocumentVersion) throw CorruptInput("Unsupported PSD version 2, the large document format");
+    if (version != kVersion) throw CorruptInput("No PSD file");
     in.Skip(kReservedBytes);
     Header header;
     header.ChannelCount = in.U16();
