@@ -132,10 +132,13 @@ TEST_F(Files, AFailedSaveIsToldAndLeavesTheOldFile) {
         });
     };
     // Not even the administrator can write there.
-    EXPECT_EQ(Failure([&] { projects.SaveProjectTo("/proc/a.qmk"); }), NotSaved("/proc/a.qmk"));
+    EXPECT_EQ(Failure([&] { projects.SaveProjectTo("/proc/a.qmk"); }),
+              NotSaved("/proc/a.qmk") + "\nCannot create file \"/proc/a.qmk\". No such file or directory");
     EXPECT_TRUE(Failure([&] { outputs.SavePicture("/proc/a.png"); }).contains("/proc/a.png"));
-    EXPECT_EQ(Failure([&] { outputs.SavePicture(unknown); }), NotSaved(unknown));
-    EXPECT_EQ(onFullDisk([&] { projects.SaveProjectTo(project); }), NotSaved(project));
+    EXPECT_EQ(Failure([&] { outputs.SavePicture(unknown); }),
+              NotSaved(unknown) + "\nPictures cannot be saved in this format");
+    EXPECT_THAT(onFullDisk([&] { projects.SaveProjectTo(project); }).toStdString(),
+                testing::StartsWith((NotSaved(project) + '\n').toStdString()));
     EXPECT_NE(onFullDisk([&] { outputs.SavePicture(picture); }), "");
     EXPECT_EQ(Contents(project) + Contents(picture) + Contents(unknown), "old projectold pictureold something");
 }
@@ -146,12 +149,17 @@ TEST_F(Files, AFailedLoadIsToldAndLeavesTheDocument) {
     const QByteArray png = Contents(folder.filePath("good.png"));
     const QByteArray project = Contents(folder.filePath("good.qmk"));
 
-    for (const QString& path : {FileWith("posing.qmk", png), FileWith("cut.qmk", project.chopped(40))}) {
-        EXPECT_EQ(Failure([&] { projects.OpenFile(path); }), NotLoaded(path));
-    }
-    for (const QString& path : {FileWith("cut.png", png.left(60)), FileWith("text.jpg", "no picture")}) {
-        EXPECT_EQ(Failure([&] { projects.InsertPictureFile(path); }), NotLoaded(path));
-    }
+    // The reader's reason stands on the line after the fixed message.
+    const QString cutProject = FileWith("cut.qmk", project.chopped(40));
+    EXPECT_EQ(Failure([&] { projects.OpenFile(cutProject); }), NotLoaded(cutProject) + "\nThe file is cut short");
+    const QString posing = FileWith("posing.qmk", png);
+    EXPECT_EQ(Failure([&] { projects.OpenFile(posing); }), NotLoaded(posing) + "\nThe file is not a project");
+    const QString cutPicture = FileWith("cut.png", png.left(60));
+    EXPECT_EQ(Failure([&] { projects.InsertPictureFile(cutPicture); }),
+              NotLoaded(cutPicture) + "\nChunk longer than the file");
+    const QString text = FileWith("text.what", "no picture");
+    EXPECT_EQ(Failure([&] { projects.InsertPictureFile(text); }),
+              NotLoaded(text) + "\nThe format of the file is not known");
 }
 
 TEST_F(Files, ALargerPictureMayExtendTheCanvas) {

@@ -61,7 +61,7 @@ bool OutputCommands::Save(TLumivexIO& io, const QString& fileName) {
         const WaitCursor busy;
         io.SaveToFile(fileName);
     }
-    if (io.Aborting) editor_.ReportSaveFailure(fileName);
+    if (io.Aborting) editor_.ReportSaveFailure(fileName, io.FailureReason());
     return !io.Aborting;
 }
 
