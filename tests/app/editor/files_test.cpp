@@ -1,6 +1,8 @@
 #include <sys/resource.h>
 
 #include <QDir>
+#include <QFileDialog>
+#include <QRegularExpression>
 #include <csignal>
 
 #include "app/editor/editor_fixture.h"
@@ -200,20 +202,31 @@ TEST_F(Files, TheExtensionChoosesAmongThePortableFormats) {
     }
 }
 
-TEST_F(Files, EveryTypeOfTheSaveDialogCanBeWrittenAndReadBack) {
-    for (const FilterEntry& type : SplitFilter(outputs.SaveLumivexDialog.Filter)) {
-        const QString path = folder.filePath("picture" + FirstPatternExtension(type.Patterns));
-        EXPECT_TRUE(outputs.SaveComposedPicture(path)) << path.toStdString();
+// Formats of layers or objects, or of video, have no writer that takes a flat picture.
+TEST_F(Files, EveryTypeThatSavePictureAsOffersCanBeWrittenAndReadBack) {
+    QStringList offered;
+    dialogs.Steps.push_back([&](QDialog& dialog) {
+        offered = static_cast<QFileDialog&>(dialog).nameFilters();
+        dialog.reject();
+    });
+    actions.SavePictureAs.trigger();
+    ASSERT_EQ(offered.size(), 15);
+    for (const QString& type : offered) {
+        const QString path = folder.filePath("picture" + type.section("(*", -1).chopped(1));
+        dialogs.Messages.clear();
+        outputs.SavePicture(path);
+        EXPECT_THAT(dialogs.Messages, testing::IsEmpty()) << type.toStdString();
         TLumivexIO reader;
         if (QFile::exists(path)) reader.LoadFromFile(path);
-        EXPECT_EQ(reader.GetIEBitmap()->GetSize(), QSize(400, 300)) << path.toStdString();
+        EXPECT_EQ(reader.GetIEBitmap()->GetSize(), QSize(400, 300)) << type.toStdString();
     }
+    EXPECT_EQ(offered.filter(QRegularExpression(R"(\*\.(avi|iev|lyr|all)\b)")), QStringList());
 }
 
 TEST_F(Files, ALayerIsSavedAloneUnderTheProjectsName) {
     ASSERT_TRUE(projects.SaveProjectTo(folder.filePath("shot.qmk")));
     AddLayer({50, 50, 30, 20});
-    outputs.SaveLumivexDialog.SetFilterIndex(FindFilterIndex(BuildFilter(FileAccess::Save, msEnglish), "any.png"));
+    outputs.SaveLumivexDialog.SetFilterIndex(FindFilterIndex(outputs.SaveLumivexDialog.Filter, "any.png"));
     dialogs.Steps.push_back([](QDialog& dialog) { QTest::keyClick(dialog.focusWidget(), Qt::Key_Return); });
     actions.SaveLayerAs.trigger();
     EXPECT_TRUE(QImage(folder.filePath("shot.png")).convertToFormat(QImage::Format_RGB32) == Pattern({30, 20}));
