@@ -178,7 +178,7 @@ std::map<QString, Property> PropertiesOf(TLumivexIO& io) {
 
 // "Cannot load IN: The file is cut short", or only the first part when the component does not know why.
 QString Refusal(const QString& failure, const TLumivexIO& io) {
-    const QString reason = io.FailureReason();
+    const QString reason = io.FailureReason().simplified();  // on the one line
     return reason.isEmpty() ? failure : failure + ": " + reason;
 }
 
