@@ -34,6 +34,14 @@ def bmp_without_width(path):
     return path
 
 
+def icon_whose_picture_lies_past_the_end(path):
+    save(photo(32, 32), path, sizes=[(32, 32)])
+    data = bytearray(path.read_bytes())
+    struct.pack_into("<I", data, 6 + 12, len(data) + 500)  # the offset in the first directory entry
+    path.write_bytes(data)
+    return path
+
+
 def dicom_of_an_unknown_transfer_syntax(path):
     data = Dataset()
     data.Rows, data.Columns, data.SamplesPerPixel, data.PhotometricInterpretation = 10, 10, 1, "MONOCHROME2"
@@ -54,6 +62,7 @@ CASES = {
     "syntax.dcm": (dicom_of_an_unknown_transfer_syntax, "Unsupported DICOM transfer syntax"),
     "header.png": (png_with_a_damaged_header, "IHDR: CRC error"),
     "header.bmp": (bmp_without_width, "Impossible picture size"),
+    "past.ico": (icon_whose_picture_lies_past_the_end, "The file points beyond its end"),
     "text.what": (lambda path: save_text(path, "no picture"), "The format of the file is not known"),
 }
 
