@@ -16,6 +16,8 @@ namespace qm {
 namespace {
 
 constexpr int kParamsReadBufferSize = 8192;
+constexpr char kUnknownFormat[] = "The format of the file is not known";
+constexpr char kNoData[] = "There is nothing to read";
 
 bool HasOwnLoad(const TIEFileFormatInfo& info) {
     const BuiltInFormat* format = info.InternalFormat ? FindBuiltInFormat(info.FileType) : nullptr;
@@ -44,7 +46,7 @@ void TLumivexIO::LoadFromFile(const QString& fileName) {
     if (IEIsURL(fileName) != ieurlNone) return LoadFromUrl(fileName);
     if (IEExtractFileExt(fileName) == ".avi") return LoadAviFile(fileName);
     const TIEFileFormatInfo* info = FindFormatByExtension(IEExtractFileExt(fileName));
-    if (!info) return FailAndFinish();
+    if (!info) return FailAndFinish(kUnknownFormat);
     if (HasOwnLoad(*info)) {
         LoadFile(fileName, info->FileType);
     } else if (!Reissue([=, this] { LoadFromFile(fileName); })) {
@@ -60,7 +62,7 @@ void TLumivexIO::LoadFromFileDetect(const QString& fileName) {
 void TLumivexIO::LoadFromFileFormat(const QString& fileName, TIEFileFormatId fileType) {
     if (fileType == kFormatAvi) return LoadFromFile(fileName);
     const TIEFileFormatInfo* info = FindFormatById(fileType);
-    if (!info) return FailAndFinish();
+    if (!info) return FailAndFinish(kUnknownFormat);
     if (HasOwnLoad(*info)) {
         LoadFile(fileName, fileType);
     } else if (info->InternalFormat) {
@@ -75,12 +77,12 @@ void TLumivexIO::LoadFromFileRawBitmap(const QString& fileName) {
 }
 
 void TLumivexIO::LoadViewFormatFromFile(const QString& fileName, TIEFileFormatId fileType) {
-    if (!IsViewFormat(fileType)) return FailAndFinish();
+    if (!IsViewFormat(fileType)) return FailAndFinish(kUnknownFormat);
     LoadFile(fileName, fileType);
 }
 
 void TLumivexIO::LoadViewFormatFromStream(TStream& stream, TIEFileFormatId fileType) {
-    if (!IsViewFormat(fileType)) return FailAndFinish();
+    if (!IsViewFormat(fileType)) return FailAndFinish(kUnknownFormat);
     LoadStream(stream, fileType);
 }
 
@@ -92,14 +94,14 @@ void TLumivexIO::LoadFromStream(TStream& stream) {
 
 void TLumivexIO::LoadFromStreamFormat(TStream& stream, TIEFileFormatId fileType) {
     if (fileType == kFormatUnknown) return LoadFromStream(stream);
-    if (fileType == kFormatWmf || fileType == kFormatEmf) return FailAndFinish();
+    if (fileType == kFormatWmf || fileType == kFormatEmf) return FailAndFinish("A metafile is read only from a file");
     if (Reissue([=, this, &stream] { LoadFromStreamFormat(stream, fileType); })) return;
     LoadStreamByRegistry(stream, fileType);
 }
 
 void TLumivexIO::LoadFromBuffer(ByteView buffer, TIEFileFormatId fileType) {
     if (buffer.empty()) {
-        Aborting = true;
+        FailAndFinish(kNoData);
     } else if (!Reissue([=, this] { LoadFromBuffer(buffer, fileType); })) {
         TIEMemStream stream(buffer);
         LoadFromStreamFormat(stream, fileType);
@@ -116,7 +118,7 @@ void TLumivexIO::LoadStreamByRegistry(TStream& stream, TIEFileFormatId id) {
             if (PrepareBitmap()) LoadRegistered(*info, stream, {});
         });
     } else {
-        FailAndFinish();
+        FailAndFinish(kUnknownFormat);
     }
 }
 
@@ -146,7 +148,7 @@ bool TLumivexIO::LoadStream(TStream& stream, TIEFileFormatId id) {
 
 void TLumivexIO::LoadBuiltIn(const BuiltInFormat& format, TStream& stream, const QString& fileName) {
     TIEProgressState progress = BeginWork();
-    if (!format.Load && !format.Read) return progress.Abort();
+    if (!format.Load && !format.Read) return progress.Abort(kUnknownFormat);
     TIEBitmap& bitmap = *GetIEBitmap();
     Params.ClearAll();
     Params.FileType = format.Id;
@@ -158,7 +160,9 @@ void TLumivexIO::LoadBuiltIn(const BuiltInFormat& format, TStream& stream, const
     } else {
         format.Read(stream, bitmap, Params, false, progress);
     }
-    if (picture && (*picture < 0 || *picture >= Params.ImageCount)) progress.Abort();
+    if (picture && (*picture < 0 || *picture >= Params.ImageCount)) {
+        progress.Abort(QString("The file holds no picture %1").arg(*picture));
+    }
 
     if (!format.Traits.Has(FormatTrait::NoDefaultResolution)) ApplyDefaultResolution(Params);
     if (AutoAdjustDPI && !Aborting && !format.Traits.Has(FormatTrait::NoDpiAdjustment)) AdjustDpi();
@@ -177,9 +181,9 @@ void TLumivexIO::LoadRegisteredFile(const TIEFileFormatInfo& info, const QString
         TFileStream file(fileName);
         try {
             LoadRegistered(info, file, fileName);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             if (!catchReaderErrors) throw;
-            Aborting = true;
+            Fail(QString::fromUtf8(error.what()));
             Update();
         }
     });
@@ -222,7 +226,7 @@ void TLumivexIO::ReadParamsFromStreamFormat(TStream& stream, TIEFileFormatId fil
 void TLumivexIO::ReadParamsFromBuffer(ByteView buffer, TIEFileFormatId fileType) {
     TIEMemStream stream(buffer);
     if (buffer.empty()) {
-        Aborting = true;
+        Refuse(kNoData);
     } else {
         fileType == kFormatUnknown ? ReadParamsFromStream(stream) : ReadParamsFromStreamFormat(stream, fileType);
     }
@@ -231,15 +235,16 @@ void TLumivexIO::ReadParamsFromBuffer(ByteView buffer, TIEFileFormatId fileType)
 void TLumivexIO::ReadParams(TIEFileFormatId id, const std::function<TStream&()>& open) {
     Params.FileType = id;
     Params.ClearAll();
+    failureReason_.Clear();
     Aborting = false;
+    TIEProgressState progress(Aborting, {}, &failureReason_);
     try {
         TIEBufferedReadStream stream(open(), kParamsReadBufferSize, IERelativeBufferedReads);
-        TIEProgressState progress(Aborting);
         TIEBitmap untouched;
         const TIEFileFormatInfo* info = FindFormatById(id);
         if (info && info->ReadFunction) info->ReadFunction(stream, untouched, Params, true, progress);
-    } catch (const std::exception&) {
-        Aborting = true;
+    } catch (const std::exception& error) {
+        Fail(QString::fromUtf8(error.what()));
     }
     if (Aborting) Params.FileType = kFormatUnknown;
 }

@@ -187,7 +187,7 @@ bool TLumivexIO::Reissue(std::function<void()> call) {
         try {
             call();
         } catch (...) {
-            Aborting = true;
+            Fail(CurrentFailure());
         }
     });
     return true;
@@ -195,10 +195,12 @@ bool TLumivexIO::Reissue(std::function<void()> call) {
 
 bool TLumivexIO::Perform(const std::function<void()>& operation) {
     if (Reissue([this, operation] { Perform(operation); })) return false;
+    failureReason_.Clear();
     try {
         operation();
     } catch (...) {
-        FailAndFinish();
+        Fail(CurrentFailure());
+        DoFinishWork();
         throw;
     }
     DoFinishWork();
@@ -206,13 +208,29 @@ bool TLumivexIO::Perform(const std::function<void()>& operation) {
 }
 
 TIEProgressState TLumivexIO::BeginWork() {
+    failureReason_.Clear();
     Aborting = false;
     if (cancelling_) Aborting = true;
-    return TIEProgressState(Aborting, [this](int percent) { DoProgress(percent); });
+    TIEProgressEvent report = [this](int percent) { DoProgress(percent); };
+    return TIEProgressState(Aborting, std::move(report), &failureReason_);
 }
 
-void TLumivexIO::FailAndFinish() {
+QString TLumivexIO::FailureReason() const {
+    return Aborting ? failureReason_.Text() : QString();
+}
+
+void TLumivexIO::Fail(const QString& reason) {
+    failureReason_.Tell(reason);
     Aborting = true;
+}
+
+void TLumivexIO::Refuse(const QString& reason) {
+    failureReason_.Clear();
+    Fail(reason);
+}
+
+void TLumivexIO::FailAndFinish(const QString& reason) {
+    Refuse(reason);
     DoFinishWork();
 }
 

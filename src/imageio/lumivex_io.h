@@ -36,8 +36,9 @@ using TIOPreviewsParams = EnumSet<TIOPreviewsParam>;
 enum class SourceTextMode : std::uint8_t { PascalConstant, HexBytes, Base64, AsciiArt };
 
 // It works on one bitmap: its own, a caller's, a view's or an image control's. An operation answers through Aborting,
-// which is true when it failed or was stopped, and ends with DoFinishWork. A file that cannot be opened, created or
-// completed throws as well, and so does a download that fails; a save that fails leaves the old file as it was.
+// which is true when it failed or was stopped, and ends with DoFinishWork; FailureReason says why it failed. A file
+// that cannot be opened, created or completed throws as well, and so does a download that fails; a save that fails
+// leaves the old file as it was.
 class TLumivexIO : public ParamsOwner {
 public:
     TLumivexIO();
@@ -48,6 +49,10 @@ public:
 
     TIOParamsVals Params;
     std::atomic<bool> Aborting = false;  // may be set from a handler or another thread to stop the operation
+
+    // Why the last operation failed, as its first failure told it: "The file is cut short". Empty when it succeeded,
+    // was stopped, or failed without saying why.
+    QString FailureReason() const;
 
     // Unless the bitmap is the component's own, each load and save returns at once and runs on a thread of its own.
     // Until that has finished, the stream, the bitmap and Params are the thread's.
@@ -272,10 +277,13 @@ protected:
     bool Reissue(std::function<void()> call);
     // Runs `operation` and then DoFinishWork, also when it throws, which counts as failure. False when it was reissued.
     bool Perform(const std::function<void()>& operation);
-    // Clears Aborting, and answers a fresh record for a reader or writer.
+    // Clears Aborting and the reason, and answers a fresh record for a reader or writer, which may tell the reason.
     TIEProgressState BeginWork();
-    // An operation that fails before it has begun.
-    void FailAndFinish();
+    // Marks the operation failed, for this reason unless an earlier failure in it told its own.
+    void Fail(const QString& reason);
+    // An operation that fails before it has begun, and one that also reports its end.
+    void Refuse(const QString& reason);
+    void FailAndFinish(const QString& reason);
 
 private:
     // What an I/O thread needs to know of the view, which it may not ask.
@@ -319,6 +327,7 @@ private:
     int acquisitionCount_ = 0;
     TIEBWConversion bwConversionMethod_ = iebwThreshold;
     std::atomic<bool> cancelling_ = false;  // WaitIoThreads is waiting with `setAborting`
+    AbortReason failureReason_;
     std::atomic<bool> viewDpiIsStale_ = false;
     std::shared_ptr<void> lifetime_ =
         std::make_shared<char>();  // tells posted events whether the component still lives

@@ -7,6 +7,8 @@
 namespace qm {
 namespace {
 
+constexpr char kNoWriter[] = "Pictures cannot be saved in this format";
+
 // Null for a format that has neither a built-in writer nor a registered one.
 std::function<WriteRoutine> FindWriter(TIEFileFormatId id) {
     const BuiltInFormat* format = FindBuiltInFormat(id);
@@ -38,10 +40,7 @@ void TLumivexIO::SaveToStream(TStream& stream, TIEFileFormatId fileType) {
 }
 
 void TLumivexIO::SaveFile(const QString& fileName, TIEFileFormatId id) {
-    if (!FindWriter(id)) {
-        Aborting = true;
-        return;
-    }
+    if (!FindWriter(id)) return Refuse(kNoWriter);
     Perform([=, this] {
         Aborting = true;
         if (!PrepareBitmap()) return;
@@ -61,10 +60,7 @@ void TLumivexIO::SaveFile(const QString& fileName, TIEFileFormatId id) {
 }
 
 void TLumivexIO::SaveStream(TStream& stream, TIEFileFormatId id) {
-    if (!FindWriter(id)) {
-        Aborting = true;
-        return;
-    }
+    if (!FindWriter(id)) return Refuse(kNoWriter);
     Perform([=, this, &stream] {
         Aborting = false;
         if (PrepareBitmap()) WriteImage(id, stream, false);

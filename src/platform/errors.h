@@ -38,6 +38,7 @@ struct EFOpenError : EStreamError {
 struct EFCreateError : EStreamError {
     using EStreamError::EStreamError;
     static EFCreateError For(const QString& path, int errorNumber);
+    static EFCreateError For(const QString& path, const QString& reason);
 };
 
 struct EReadError : EStreamError {
@@ -49,14 +50,18 @@ struct EWriteError : EStreamError {
     static EWriteError For(const QString& path, int errorNumber);
 };
 
-// The input ends before what it announces.
+// The input ends before what it announces, or points beyond its end.
 struct TruncatedInput : EReadError {
-    using EReadError::EReadError;
+    explicit TruncatedInput(const QString& message = "The file is cut short") : EReadError(message) {}
 };
 
 // The input contradicts itself or its format.
 struct CorruptInput : EReadError {
     using EReadError::EReadError;
 };
+
+// Inside a handler: the message of the exception being handled, or an empty text for one that is not ours or the
+// standard library's.
+QString CurrentFailure();
 
 }  // namespace qm

@@ -139,6 +139,30 @@ def test_rectangle_is_in_device_pixels(dpi, env):
         assert np.array_equal(app.captured(), PICTURE[21:122, 10:211])
 
 
+def size_read_out(desktop, corner):
+    """Width and height of the translucent yellow box beside the first corner of a selection, or None."""
+    x, y = corner
+    pixels = screen(desktop)[y:y + 150, x:x + 400].astype(int)
+    red, green, blue = pixels[..., 0], pixels[..., 1], pixels[..., 2]
+    rows, columns = np.nonzero((red >= 120) & (green >= 120) & (abs(red - green) < 16) & (blue <= red - 40))
+    return (np.ptp(columns) + 1, np.ptp(rows) + 1) if len(rows) else None
+
+
+def test_the_size_read_out_is_scaled_like_the_zoom_panel():
+    sizes = {}
+    for scale in 1, 2:
+        with VirtualDesktop() as desktop:
+            Quillomark(desktop).start(env={"QT_SCALE_FACTOR": str(scale)})
+            desktop.xdotool("key", "ctrl+F11")
+            desktop.wait_for_window(OVERLAY)
+            desktop.xdotool("mousemove", 600, 300, "mousedown", 1, "mousemove", 900, 450, "mousemove", 1200, 600)
+            wait_for(lambda: size_read_out(desktop, (600, 300)), "the size of the selection")
+            time.sleep(0.5)  # for the last move to be drawn
+            sizes[scale] = size_read_out(desktop, (600, 300))
+            desktop.xdotool("mouseup", 1)
+    assert all(1.8 <= large / small <= 2.2 for small, large in zip(sizes[1], sizes[2])), sizes
+
+
 @pytest.mark.parametrize("env", [{}, {"QT_SCALE_FACTOR": "2"}])
 def test_two_monitors_of_unlike_height(desktop, env):
     desktop.run("xrandr", "--setmonitor", "left", "800/211x800/211+0+280", "none")

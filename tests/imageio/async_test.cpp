@@ -87,6 +87,28 @@ TEST(AsyncMode, WaitingWithAbortAlsoStopsACallThatHasNotBegun) {
     EXPECT_TRUE(io.Aborting);
 }
 
+TEST(AsyncMode, AFailureOnTheThreadKeepsItsReasonUntilTheNextOperation) {
+    const Bytes whole = Encoded(kFormatPng);
+    TIEBitmap bitmap;
+    TLumivexIO io(bitmap);
+    io.AsyncMode = true;
+    const auto load = [&](Bytes bytes) {
+        TMemoryStream stream(std::move(bytes));
+        io.LoadFromStreamPNG(stream);
+        io.WaitIoThreads();
+        return io.FailureReason();
+    };
+    EXPECT_EQ(load(Bytes(whole.begin(), whole.begin() + whole.size() / 2)), "The file is cut short");
+    EXPECT_EQ(load(whole), "");
+    io.LoadFromFileGIF("/no/such/file.gif");
+    io.WaitIoThreads();
+    EXPECT_EQ(io.FailureReason(), "Cannot open file \"/no/such/file.gif\". No such file or directory");
+    // A stop is no failure, and needs no reason.
+    io.OnProgress = [&](int) { io.Aborting = true; };
+    EXPECT_EQ(load(whole), "");
+    EXPECT_TRUE(io.Aborting);
+}
+
 TEST(AsyncMode, AComponentWithItsOwnBitmapStaysSynchronous) {
     TLumivexIO io;
     io.AsyncMode = true;

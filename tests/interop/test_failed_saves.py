@@ -1,4 +1,5 @@
 """Saves that cannot be completed: the old file stays whole, nothing is left beside it, and the reason is named."""
+import os
 import subprocess
 import time
 
@@ -49,3 +50,16 @@ def test_drafts_of_killed_saves_are_cleared_by_the_next_save_where_no_file_may_b
         subprocess.run(command, check=True)
         assert sorted(path.name for path in tmp_path.iterdir()) == ["copy.png", "noise.png"]
     assert drafts_left > 0, "no kill came while the picture was written"
+
+
+def test_a_target_that_is_no_regular_file_is_refused_at_once(tmp_path):
+    """A named pipe would hold the save until some program read it."""
+    source = save(photo(), tmp_path / "photo.png")
+    pipe = tmp_path / "pipe.png"
+    os.mkfifo(pipe)
+    folder = tmp_path / "folder.png"
+    folder.mkdir()
+    for target, reason in (pipe, "It is not a regular file"), (folder, "Is a directory"):
+        result = subprocess.run([BIN / "lumivex-convert", source, target], capture_output=True, text=True, timeout=10)
+        assert (result.returncode, result.stderr) == (1, f'Cannot create file "{target}". {reason}\n')
+    assert pipe.is_fifo()

@@ -115,8 +115,8 @@ GOOD = pixels(b"\0\1\2")
     (png(chunk(b"IDAT", zlib.compress(b"\0\1\2") + b"x")), "Extra compressed data found"),
     (png(chunk(b"WHAT"), GOOD), "Unexpected but critical chunk detected"),
     (png(GOOD, chunk(b"PLTE", b"123")), "Unexpected but critical chunk detected"),
-    (png(GOOD)[:-12], "Stream read error"),
-    (png(GOOD, size=(60000, 60000)), "Stream read error"),
+    (png(GOOD)[:-12], "The file is cut short"),
+    (png(GOOD, size=(60000, 60000)), "The file is cut short"),
 ], ids=lambda value: value if isinstance(value, str) else "")
 def test_names_what_is_wrong(tmp_path, data, message):
     (tmp_path / "bad.png").write_bytes(data)

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -150,9 +151,21 @@ TEST_F(AtomicFile, DraftHasNoNameWhileItIsWritten) {
 
 TEST_F(AtomicFile, ReportsPlacesThatCannotBeUsed) {
     EXPECT_THROW(AtomicFileStream(folder_.filePath("missing/picture")), EFCreateError);
-    EXPECT_THROW(AtomicFileStream(folder_.path()), EFCreateError);
     EXPECT_THROW(TFileStream(folder_.path()), EFOpenError);
-    EXPECT_THROW(WriteFile("/dev/full", AsBytes("x")), EWriteError);
+    // A pipe with no reader would hold the save for ever, and a device would take half a picture.
+    const QString pipe = folder_.filePath("pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const auto refusal = [](const QString& path) {
+        try {
+            WriteFile(path, AsBytes("x"));
+        } catch (const EFCreateError& error) {
+            return error.Message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal(folder_.path()), "Cannot create file \"" + folder_.path() + "\". Is a directory");
+    EXPECT_EQ(refusal(pipe), "Cannot create file \"" + pipe + "\". It is not a regular file");
+    EXPECT_EQ(refusal("/dev/full"), "Cannot create file \"/dev/full\". It is not a regular file");
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ constexpr int kUndoSteps = 20;
 constexpr int kPickDistance = 10;  // pixels at 96 dpi
 constexpr int kWheelStep = 15;     // percent of the client area
 
+QString WithReason(const QString& message, const QString& reason) {
+    return reason.isEmpty() ? message : message + '\n' + reason;
+}
+
 }  // namespace
 
 Editor::Editor(QMainWindow& window)
@@ -218,12 +222,12 @@ void Editor::Warn(const QString& text) {
     AskOwnerCentered(&Window, text, QMessageBox::Warning, QMessageBox::Ok);
 }
 
-void Editor::ReportSaveFailure(const QString& fileName) {
-    ShowMessage(&Window, "The file:" + fileName + "\ncould not be saved!");
+void Editor::ReportSaveFailure(const QString& fileName, const QString& reason) {
+    ShowMessage(&Window, WithReason("The file:" + fileName + "\ncould not be saved!", reason));
 }
 
-void Editor::ReportLoadFailure(const QString& fileName) {
-    ShowMessage(&Window, "The file:" + fileName + "\ncould not be loaded!");
+void Editor::ReportLoadFailure(const QString& fileName, const QString& reason) {
+    ShowMessage(&Window, WithReason("The file:" + fileName + "\ncould not be loaded!", reason));
 }
 
 StatusStep::StatusStep(Editor& editor, const QString& text) : editor_(editor) {

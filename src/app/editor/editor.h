@@ -96,8 +96,9 @@ public:
     // Messages
 
     void Warn(const QString& text);
-    void ReportSaveFailure(const QString& fileName);
-    void ReportLoadFailure(const QString& fileName);
+    // The reason, when there is one, stands on the line after the fixed message.
+    void ReportSaveFailure(const QString& fileName, const QString& reason);
+    void ReportLoadFailure(const QString& fileName, const QString& reason);
 
 private:
     void SetUpView();

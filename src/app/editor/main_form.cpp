@@ -75,7 +75,7 @@ void TMainForm::SetGuiSettings(const GuiSettings& settings) {
 }
 
 TMailToForm& TMainForm::GetMailToForm() {
-    if (!mailToForm_) mailToForm_ = new TMailToForm(OutputCommands::GetFirstSaveFilter(), this);
+    if (!mailToForm_) mailToForm_ = new TMailToForm(TSaveLumivexDialog::FixedFilter(), this);
     return *mailToForm_;
 }
 

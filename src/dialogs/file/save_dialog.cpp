@@ -12,9 +12,8 @@
 #include "platform/errors.h"
 
 namespace qm {
-namespace {
 
-QString FixedSaveFilter() {
+QString TSaveLumivexDialog::FixedFilter() {
     const TIEFileFormatInfo* gif = FindFormatById(kFormatGif);
     return QString("JPEG Bitmap (JPG)|*.jpg") + (gif && gif->WriteFunction ? "|CompuServe Bitmap (GIF)|*.gif" : "") +
            "|TIFF Bitmap (TIF)|*.tif"
@@ -32,6 +31,8 @@ QString FixedSaveFilter() {
            "|Multipage PCX (DCX)|*.dcx";
 }
 
+namespace {
+
 // Null when the attachment is of another kind.
 template <typename Component>
 Component* As(const TSaveLumivexDialog::Attachment& attachment) {
@@ -41,7 +42,7 @@ Component* As(const TSaveLumivexDialog::Attachment& attachment) {
 }  // namespace
 
 TSaveLumivexDialog::TSaveLumivexDialog(QWidget* owner) : TOpenLumivexDialog(owner) {
-    Filter = FixedSaveFilter();
+    Filter = FixedFilter();
 }
 
 void TSaveLumivexDialog::SetAttachedLumivexIO(TLumivexIO* io) {

@@ -25,6 +25,10 @@ public:
 
     explicit TSaveLumivexDialog(QWidget* owner = nullptr);
 
+    // The types that the dialog offers unless AutoSetFilter has it ask the registry: the common raster formats, GIF
+    // only where a writer is registered for it.
+    static QString FixedFilter();
+
     TIEExOptions ExOptions{sdShowPreview, sdShowAdvanced};
 
     // Null changes nothing: a component stays attached until it dies or another takes its place.

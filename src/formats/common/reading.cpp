@@ -12,14 +12,14 @@ namespace qm {
 void AbortOnFailure(TIEProgressState& progress, const std::function<void()>& body) {
     try {
         body();
-    } catch (const EReadError&) {
-        progress.Abort();
-    } catch (const EWriteError&) {
-        progress.Abort();
-    } catch (const EOutOfMemory&) {
-        progress.Abort();
+    } catch (const EReadError& error) {
+        progress.Abort(error.Message());
+    } catch (const EWriteError& error) {
+        progress.Abort(error.Message());
+    } catch (const EOutOfMemory& error) {
+        progress.Abort(error.Message());
     } catch (const std::bad_alloc&) {
-        progress.Abort();
+        progress.Abort(EOutOfMemory().Message());
     }
 }
 

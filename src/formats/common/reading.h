@@ -14,7 +14,7 @@
 namespace qm {
 
 // Runs the body of a reader or writer. Truncated or corrupt input, a full stream and a lack of memory set the abort
-// flag; every other exception travels on.
+// flag, and the exception's message becomes the reason; every other exception travels on.
 void AbortOnFailure(TIEProgressState& progress, const std::function<void()>& body);
 
 // The next `count` bytes, or as many as there are, without moving the stream.

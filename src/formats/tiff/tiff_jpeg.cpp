@@ -116,7 +116,7 @@ void JpegBlockReader::TiffStoreRows(std::size_t index, QRect area) {
         .MaxRows = area.height(),
         .NativeFormat = job_.Params.NativePixelFormat,
     };
-    TIEProgressState progress(*job_.Progress.AbortFlag, ProgressOfBlock(job_));
+    TIEProgressState progress = job_.Progress.Sharing(ProgressOfBlock(job_));
     JpegReadImage(data, block_, jpegParams_, options, progress);
     if (progress.Aborted()) return;
     RequireFit(block_, job_.Page.BlockSize);

@@ -1,6 +1,7 @@
 #include "imagecore/bitmap/hint_boxes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "imagecore/canvas/antialiased_canvas.h"
 #include "imagecore/canvas/frames.h"
@@ -32,26 +33,29 @@ void IEDrawTextBox(TCanvas& canvas, int& x, int& y, const QString& text, const T
     canvas.TextOut(x + kTextOffset, y + kTextOffset, text);
 }
 
-void IEDrawInteractionHint(TCanvas& canvas, int& x, int& y, const QString& widestText, const QString& text) {
+void IEDrawInteractionHint(TCanvas& canvas, int& x, int& y, const QString& widestText, const QString& text,
+                           double scale) {
     constexpr TColor kLightYellow = MakeColor(255, 255, 96);
+    const auto scaled = [scale](int length) { return static_cast<int>(std::lround(length * scale)); };
     TIECanvas smooth(canvas, true, true);
     canvas.Font.Name = "Arial";
     canvas.Font.SetSize(9);
+    canvas.Font.Height = scaled(canvas.Font.Height);
     canvas.Font.Color = clBlack;
     smooth.Brush.SetColor(kLightYellow);
     smooth.Brush.SetStyle(bsSolid);
     smooth.Brush.SetTransparency(128);
 
-    const int width = std::max(canvas.TextWidth(text), canvas.TextWidth(widestText)) + kMargins;
-    const int height = canvas.TextHeight(text) + kMargins;
+    const int width = std::max(canvas.TextWidth(text), canvas.TextWidth(widestText)) + scaled(kMargins);
+    const int height = canvas.TextHeight(text) + scaled(kMargins);
     x = std::max(x, 0);
     y = std::max(y, 0);
 
-    const TRect box{x + kBoxOffset, y + kBoxOffset, x + width, y + height};
+    const TRect box{x + scaled(kBoxOffset), y + scaled(kBoxOffset), x + width, y + height};
     smooth.FillRect(box);
     IEDraw3DFrameAA(smooth, {box.Left, box.Top, box.Right - 1, box.Bottom - 1}, clWhite, clGray);
     smooth.Brush.SetStyle(bsClear);
-    smooth.TextOut(x + kTextOffset, y + kTextOffset, text);
+    smooth.TextOut(x + scaled(kTextOffset), y + scaled(kTextOffset), text);
 }
 
 }  // namespace qm

@@ -14,7 +14,9 @@ void IEDrawTextBox(TCanvas& canvas, int& x, int& y, const QString& text, const T
                    TBitmap& saved, int maxX, int maxY, TColor lightColor, TColor darkColor);
 
 // Draws a translucent box at least as wide as `widestText` needs, so that it stands still while
-// its numbers change. Negative coordinates are raised to 0.
-void IEDrawInteractionHint(TCanvas& canvas, int& x, int& y, const QString& widestText, const QString& text);
+// its numbers change. Negative coordinates are raised to 0. `scale` is the number of the canvas's pixels to a pixel of
+// the desktop, so that the box is as legible as the controls around it.
+void IEDrawInteractionHint(TCanvas& canvas, int& x, int& y, const QString& widestText, const QString& text,
+                           double scale = 1);
 
 }  // namespace qm

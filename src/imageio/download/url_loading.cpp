@@ -18,10 +18,11 @@ void TLumivexIO::LoadFromUrl(const QString& url) {
         isWhole = DownloadUrl(
             url, stream, proxy, limits, [this](int percent) { DoProgress(percent); }, &Aborting, contentType);
     } catch (...) {  // a transfer that failed, and memory that ran out
-        FailAndFinish();
+        FailAndFinish(CurrentFailure());
         throw;
     }
-    if (!isWhole) return FailAndFinish();
+    // Unless it was stopped, which needs no reason.
+    if (!isWhole) return FailAndFinish(Aborting ? QString() : QString("The address cannot be read"));
     stream.SetPosition(0);
     LoadFromStream(stream);
 }

@@ -180,7 +180,8 @@ void TLumivexView::PaintOverlays(TCanvas& canvas) {
     });
     if (drawVersion_) DrawVersionText(canvas);
     if (EnableInteractionHints && !hint_.Text.isEmpty()) {
-        IEDrawInteractionHint(canvas, hint_.Position.rx(), hint_.Position.ry(), hint_.Widest, hint_.Text);
+        IEDrawInteractionHint(canvas, hint_.Position.rx(), hint_.Position.ry(), hint_.Widest, hint_.Text,
+                              devicePixelRatioF());
     }
 }
 

@@ -136,20 +136,18 @@ AtomicFileStream::Draft AtomicFileStream::OpenDraft(const QString& path, FileAcc
 
     struct stat old = {};
     const bool exists = stat(target, &old) == 0;
+    // A pipe would wait for a reader, and a device would take half a picture: neither is a file to save.
+    if (exists && S_ISDIR(old.st_mode)) throw EFCreateError::For(path, EISDIR);
+    if (exists && !S_ISREG(old.st_mode)) throw EFCreateError::For(path, "It is not a regular file");
     if (exists && faccessat(AT_FDCWD, target, W_OK, AT_EACCESS) != 0) throw EFCreateError::For(path, errno);
 
-    if (exists && !S_ISREG(old.st_mode)) {
-        draft.Direct = true;
-        draft.Handle = open(target, O_WRONLY | O_CLOEXEC);
-    } else {
-        RemoveStaleDrafts(draft.Target);
-        const mode_t mode = exists || access == FileAccess::OwnerOnly ? 0600 : 0666;
-        draft.Handle = OpenUnnamedDraft(draft.Target, mode);
-        if (draft.Handle < 0) draft.Handle = OpenNamedDraft(draft.Path, draft.Target, mode);
-    }
+    RemoveStaleDrafts(draft.Target);
+    const mode_t mode = exists || access == FileAccess::OwnerOnly ? 0600 : 0666;
+    draft.Handle = OpenUnnamedDraft(draft.Target, mode);
+    if (draft.Handle < 0) draft.Handle = OpenNamedDraft(draft.Path, draft.Target, mode);
     if (draft.Handle < 0) throw EFCreateError::For(path, errno);
 
-    if (exists && S_ISREG(old.st_mode) && access == FileAccess::Usual) {
+    if (exists && access == FileAccess::Usual) {
         // Not every user may give a file away, and not every file system has permissions; neither stops a save.
         [[maybe_unused]] const int ignored = fchown(draft.Handle, old.st_uid, old.st_gid);
         fchmod(draft.Handle, old.st_mode & ACCESSPERMS);
@@ -175,8 +173,6 @@ void AtomicFileStream::NameDraft() {
 }
 
 void AtomicFileStream::Commit() {
-    if (draft_.Direct) return Close();
-
     ThrowIfWriteFailed();
     // The data must be on the disk before the name is, or a power cut could leave an empty file under it.
     if (fsync(GetHandle()) != 0 && errno != EINVAL) throw EWriteError::For(draft_.Shown, errno);

@@ -15,8 +15,8 @@ enum class FileAccess : std::uint8_t {
 
 // The target changes only in Commit; without that call it stays as it was. The draft has no name until it is complete
 // where the file system allows that; otherwise it is named for its target, and a writer killed half-way leaves it for
-// the next save of that target to remove. A symbolic link is followed, not replaced. A device or a pipe is written
-// directly.
+// the next save of that target to remove. A symbolic link is followed, not replaced; a target that is not a regular
+// file, such as a folder, a pipe or a device, is refused.
 class AtomicFileStream : public THandleStream {
 public:
     // Throws EFCreateError, also when the target exists and may not be written.
@@ -38,8 +38,7 @@ private:
         int Handle = -1;
         QString Shown;      // the name as the caller gave it, for messages
         QByteArray Target;  // with links followed
-        QByteArray Path;    // of the draft; empty while it has no name, or when the target is written directly
-        bool Direct = false;
+        QByteArray Path;    // of the draft; empty while it has no name
     };
 
     explicit AtomicFileStream(Draft draft) : THandleStream(draft.Handle), draft_(std::move(draft)) {}

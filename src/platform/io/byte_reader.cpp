@@ -25,7 +25,7 @@ ByteReader::~ByteReader() {
 }
 
 void ByteReader::Seek(std::int64_t position) {
-    if (position < 0 || position > size_) throw TruncatedInput();
+    if (position < 0 || position > size_) throw TruncatedInput("The file points beyond its end");
     const std::int64_t tail = windowEnd_ - position;
     if (tail >= 0 && tail <= std::ssize(loaded_)) {
         window_ = loaded_.last(tail);

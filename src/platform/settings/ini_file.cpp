@@ -1,6 +1,9 @@
 #include "platform/settings/ini_file.h"
 
-#include <QDir>
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,6 +12,30 @@
 
 namespace qm {
 namespace {
+
+// 0 when the folder is there afterwards, else the error that kept it from being made.
+int MakeFolder(const QByteArray& folder) {
+    if (mkdir(folder.constData(), 0777) == 0) return 0;
+    if (errno != EEXIST) return errno;
+    struct stat existing = {};
+    if (stat(folder.constData(), &existing) != 0) return errno;
+    return S_ISDIR(existing.st_mode) ? 0 : ENOTDIR;
+}
+
+// Makes the folders that `file` is to stand in. Where one cannot be made, the file cannot be created, and that folder
+// is the reason: the file's own error would only be "No such file or directory".
+void MakeFoldersFor(const QString& file) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    for (qsizetype end = folder.indexOf('/', 1);; end = folder.indexOf('/', end + 1)) {
+        const QByteArray part = end < 0 ? folder : folder.left(end);
+        if (const int error = MakeFolder(part); error != 0) {
+            throw EFCreateError::For(
+                file,
+                QString("The folder \"%1\" cannot be made: %2").arg(QFile::decodeName(part), qt_error_string(error)));
+        }
+        if (end < 0) return;
+    }
+}
 
 constexpr qint64 kLargestFile = 4 << 20;
 
@@ -113,7 +140,7 @@ void IniFile::Write() {
 }
 
 void WriteSettingsText(const QString& path, const QString& text) {
-    QDir().mkpath(QFileInfo(path).path());
+    MakeFoldersFor(path);
     WriteFile(path, AsBytes(text.toUtf8()), FileAccess::OwnerOnly);
 }
 

@@ -1,6 +1,8 @@
 #include <sys/resource.h>
 
 #include <QDir>
+#include <QFileDialog>
+#include <QRegularExpression>
 #include <csignal>
 
 #include "app/editor/editor_fixture.h"
@@ -134,10 +136,13 @@ TEST_F(Files, AFailedSaveIsToldAndLeavesTheOldFile) {
         });
     };
     // Not even the administrator can write there.
-    EXPECT_EQ(Failure([&] { projects.SaveProjectTo("/proc/a.qmk"); }), NotSaved("/proc/a.qmk"));
+    EXPECT_EQ(Failure([&] { projects.SaveProjectTo("/proc/a.qmk"); }),
+              NotSaved("/proc/a.qmk") + "\nCannot create file \"/proc/a.qmk\". No such file or directory");
     EXPECT_TRUE(Failure([&] { outputs.SavePicture("/proc/a.png"); }).contains("/proc/a.png"));
-    EXPECT_EQ(Failure([&] { outputs.SavePicture(unknown); }), NotSaved(unknown));
-    EXPECT_EQ(onFullDisk([&] { projects.SaveProjectTo(project); }), NotSaved(project));
+    EXPECT_EQ(Failure([&] { outputs.SavePicture(unknown); }),
+              NotSaved(unknown) + "\nPictures cannot be saved in this format");
+    EXPECT_THAT(onFullDisk([&] { projects.SaveProjectTo(project); }).toStdString(),
+                testing::StartsWith((NotSaved(project) + '\n').toStdString()));
     EXPECT_NE(onFullDisk([&] { outputs.SavePicture(picture); }), "");
     EXPECT_EQ(Contents(project) + Contents(picture) + Contents(unknown), "old projectold pictureold something");
 }
@@ -148,12 +153,17 @@ TEST_F(Files, AFailedLoadIsToldAndLeavesTheDocument) {
     const QByteArray png = Contents(folder.filePath("good.png"));
     const QByteArray project = Contents(folder.filePath("good.qmk"));
 
-    for (const QString& path : {FileWith("posing.qmk", png), FileWith("cut.qmk", project.chopped(40))}) {
-        EXPECT_EQ(Failure([&] { projects.OpenFile(path); }), NotLoaded(path));
-    }
-    for (const QString& path : {FileWith("cut.png", png.left(60)), FileWith("text.jpg", "no picture")}) {
-        EXPECT_EQ(Failure([&] { projects.InsertPictureFile(path); }), NotLoaded(path));
-    }
+    // The reader's reason stands on the line after the fixed message.
+    const QString cutProject = FileWith("cut.qmk", project.chopped(40));
+    EXPECT_EQ(Failure([&] { projects.OpenFile(cutProject); }), NotLoaded(cutProject) + "\nThe file is cut short");
+    const QString posing = FileWith("posing.qmk", png);
+    EXPECT_EQ(Failure([&] { projects.OpenFile(posing); }), NotLoaded(posing) + "\nThe file is not a project");
+    const QString cutPicture = FileWith("cut.png", png.left(60));
+    EXPECT_EQ(Failure([&] { projects.InsertPictureFile(cutPicture); }),
+              NotLoaded(cutPicture) + "\nChunk longer than the file");
+    const QString text = FileWith("text.what", "no picture");
+    EXPECT_EQ(Failure([&] { projects.InsertPictureFile(text); }),
+              NotLoaded(text) + "\nThe format of the file is not known");
 }
 
 TEST_F(Files, ALargerPictureMayExtendTheCanvas) {
@@ -194,20 +204,31 @@ TEST_F(Files, TheExtensionChoosesAmongThePortableFormats) {
     }
 }
 
-TEST_F(Files, EveryTypeOfTheSaveDialogCanBeWrittenAndReadBack) {
-    for (const FilterEntry& type : SplitFilter(outputs.SaveLumivexDialog.Filter)) {
-        const QString path = folder.filePath("picture" + FirstPatternExtension(type.Patterns));
-        EXPECT_TRUE(outputs.SaveComposedPicture(path)) << path.toStdString();
+// Formats of layers or objects, or of video, have no writer that takes a flat picture.
+TEST_F(Files, EveryTypeThatSavePictureAsOffersCanBeWrittenAndReadBack) {
+    QStringList offered;
+    dialogs.Steps.push_back([&](QDialog& dialog) {
+        offered = static_cast<QFileDialog&>(dialog).nameFilters();
+        dialog.reject();
+    });
+    actions.SavePictureAs.trigger();
+    ASSERT_EQ(offered.size(), 15);
+    for (const QString& type : offered) {
+        const QString path = folder.filePath("picture" + type.section("(*", -1).chopped(1));
+        dialogs.Messages.clear();
+        outputs.SavePicture(path);
+        EXPECT_THAT(dialogs.Messages, testing::IsEmpty()) << type.toStdString();
         TLumivexIO reader;
         if (QFile::exists(path)) reader.LoadFromFile(path);
-        EXPECT_EQ(reader.GetIEBitmap()->GetSize(), QSize(400, 300)) << path.toStdString();
+        EXPECT_EQ(reader.GetIEBitmap()->GetSize(), QSize(400, 300)) << type.toStdString();
     }
+    EXPECT_EQ(offered.filter(QRegularExpression(R"(\*\.(avi|iev|lyr|all)\b)")), QStringList());
 }
 
 TEST_F(Files, ALayerIsSavedAloneUnderTheProjectsName) {
     ASSERT_TRUE(projects.SaveProjectTo(folder.filePath("shot.qmk")));
     AddLayer({50, 50, 30, 20});
-    outputs.SaveLumivexDialog.SetFilterIndex(FindFilterIndex(BuildFilter(FileAccess::Save, msEnglish), "any.png"));
+    outputs.SaveLumivexDialog.SetFilterIndex(FindFilterIndex(outputs.SaveLumivexDialog.Filter, "any.png"));
     dialogs.Steps.push_back([](QDialog& dialog) { QTest::keyClick(dialog.focusWidget(), Qt::Key_Return); });
     actions.SaveLayerAs.trigger();
     EXPECT_TRUE(QImage(folder.filePath("shot.png")).convertToFormat(QImage::Format_RGB32) == Pattern({30, 20}));

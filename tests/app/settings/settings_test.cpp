@@ -78,9 +78,35 @@ TEST_F(SettingsTest, AnAutostartEntryThatCannotBeWrittenIsTold) {
         SaveSettings({.StartAutomatically = true});
         ADD_FAILURE() << "no failure";
     } catch (const EStreamError& error) {
-        EXPECT_THAT(error.Message().toStdString(), HasSubstr("autostart/QLMK.desktop\". Not a directory"));
+        EXPECT_THAT(error.Message().toStdString(),
+                    HasSubstr("autostart/QLMK.desktop\". The folder \"" + folder.toStdString() +
+                              "\" cannot be made: Not a directory"));
     }
     EXPECT_FALSE(IsAutoStartOn());
+}
+
+TEST_F(SettingsTest, TheDialogNamesTheFolderThatCannotBeMade) {
+    const QString folder = UserConfigFolder() + "/Brelvana";
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    WriteFile(folder, AsBytes("in the way"));
+    const ScopeExit removing([&] { QFile::remove(folder); });
+    QWidget owner;
+    SettingsController controller;
+    QString told;
+    QTimer::singleShot(0, [&] {
+        auto& dialog = *owner.findChild<QDialog*>();
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            told = box->text();
+            box->accept();
+        });
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        dialog.reject();
+    });
+    controller.ShowDialog(owner);
+    EXPECT_EQ(told, "Cannot create file \"" + SettingsFilePath() + "\". The folder \"" + folder +
+                        "\" cannot be made: Not a directory");
 }
 
 TEST_F(SettingsTest, KeysSetByHandAreUsedAndKept) {

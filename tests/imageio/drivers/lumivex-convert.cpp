@@ -5,7 +5,7 @@
 // Loads IN by content, else by extension (or as format ID), and saves OUT by extension. Every --set is applied before
 // the load and again before the save; every --get prints NAME=VALUE as the load left it. Numbers, switches and
 // enumerations are decimal, colours RRGGBB, and the items of a list stand between commas.
-// Exits 0, or 1 with one line on standard error.
+// Exits 0, or 1 with one line on standard error, which says why when the component knows.
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
@@ -176,6 +176,12 @@ std::map<QString, Property> PropertiesOf(TLumivexIO& io) {
     // clang-format on
 }
 
+// "Cannot load IN: The file is cut short", or only the first part when the component does not know why.
+QString Refusal(const QString& failure, const TLumivexIO& io) {
+    const QString reason = io.FailureReason().simplified();  // on the one line
+    return reason.isEmpty() ? failure : failure + ": " + reason;
+}
+
 struct Command {
     int Index = 0;
     TIEFileFormatId Format = kFormatUnknown;
@@ -229,12 +235,12 @@ void Convert(const Command& command) {
     } else {
         io.LoadFromFileFormat(command.Input, command.Format);
     }
-    if (io.Aborting) throw Exception("Cannot load " + command.Input);
+    if (io.Aborting) throw Exception(Refusal("Cannot load " + command.Input, io));
     for (const QString& name : command.Queries) std::puts(qUtf8Printable(name + '=' + find(name).Get()));
 
     applySettings();
     io.SaveToFile(command.Output);
-    if (io.Aborting) throw Exception("Cannot save " + command.Output);
+    if (io.Aborting) throw Exception(Refusal("Cannot save " + command.Output, io));
 }
 
 }  // namespace

@@ -13,9 +13,6 @@ class OutputCommands {
 public:
     OutputCommands(Editor& editor, CanvasCommands& canvas, const Settings& settings);
 
-    // The save dialog's file types until its first run, which takes those of the format registry.
-    static QString GetFirstSaveFilter();
-
     // The options that the user sets in it are kept in the I/O component of the editor's view.
     TSaveLumivexDialog SaveLumivexDialog;
 

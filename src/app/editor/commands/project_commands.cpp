@@ -30,11 +30,13 @@ QString ChooseProject(QWidget& owner, QFileDialog::AcceptMode mode, const QStrin
 }
 
 // Of a project operation only the outcome is told, whatever has gone wrong.
-bool Succeeds(const std::function<bool()>& operation) {
+// An operation that throws tells `reason` why it failed.
+bool Succeeds(const std::function<bool()>& operation, QString& reason) {
     const WaitCursor busy;
     try {
         return operation();
     } catch (const std::exception&) {
+        reason = CurrentFailure();
         return false;
     }
 }
@@ -84,14 +86,17 @@ bool ProjectCommands::SaveProjectTo(const QString& fileName) {
 bool ProjectCommands::WriteProject(const QString& fileName) {
     const StatusStep step(editor_, "Saving file: " + fileName);
     view_.DeactivateTextEdit();  // what is being typed reaches its object only now
-    const bool saved = Succeeds([&] {
-        view_.SaveProjectToFile(fileName);
-        return true;
-    });
+    QString reason;
+    const bool saved = Succeeds(
+        [&] {
+            view_.SaveProjectToFile(fileName);
+            return true;
+        },
+        reason);
     if (saved) {
         editor_.MarkSaved(fileName);
     } else {
-        editor_.ReportSaveFailure(fileName);
+        editor_.ReportSaveFailure(fileName, reason);
     }
     return saved;
 }
@@ -116,8 +121,10 @@ void ProjectCommands::OpenInPlaceOfDocument(const QString& fileName) {
 
 bool ProjectCommands::OpenFile(const QString& fileName) {
     const StatusStep step(editor_, "Loading file: " + fileName);
-    if (!Succeeds([&] { return view_.LoadProjectFromFile(fileName); })) {
-        editor_.ReportLoadFailure(fileName);
+    // A stream that does not begin as a project's fails without throwing.
+    QString reason = "The file is not a project";
+    if (!Succeeds([&] { return view_.LoadProjectFromFile(fileName); }, reason)) {
+        editor_.ReportLoadFailure(fileName, reason);
         return false;
     }
     for (const int hobj : view_.Objects().DrawOrder()) {
@@ -143,7 +150,7 @@ void ProjectCommands::InsertPictureFile(const QString& fileName) {
         const WaitCursor busy;
         io.LoadFromFileDetect(fileName);
     }
-    if (io.Aborting || picture.IsEmpty()) return editor_.ReportLoadFailure(fileName);
+    if (io.Aborting || picture.IsEmpty()) return editor_.ReportLoadFailure(fileName, io.FailureReason());
     canvas_.PlacePicture(picture,
                          "The inserted image is larger than the canvas.\nDo you want to extend the canvas "
                          "automatically to the size of the image?");

@@ -7,12 +7,6 @@
 namespace qm {
 namespace {
 
-constexpr char kSaveFilter[] =
-    "JPEG Bitmap (JPG)|*.jpg|CompuServe Bitmap (GIF)|*.gif|TIFF Bitmap (TIF)|*.tif|PaintBrush (PCX)|*.pcx|"
-    "Portable Network Graphics (PNG)|*.png|Windows Bitmap (BMP)|*.bmp|OS/2 Bitmap (BMP)|*.bmp|"
-    "Targa Bitmap (TGA)|*.tga|Portable PixMap (PXM)|*.pxm|Portable PixMap (PPM)|*.ppm|Portable GreyMap (PGM)|*.pgm|"
-    "Portable Bitmap (PBM)|*.pbm|JPEG2000 (JP2)|*.jp2|JPEG2000 Code Stream (J2K)|*.j2k|Multipage PCX (DCX)|*.dcx";
-
 QString WithoutExtension(const QString& fileName) {
     const QString extension = QFileInfo(fileName).suffix();
     return extension.isEmpty() ? fileName : fileName.chopped(extension.size() + 1);
@@ -38,14 +32,11 @@ OutputCommands::OutputCommands(Editor& editor, CanvasCommands& canvas, const Set
       settings_(settings) {
     SaveLumivexDialog.Title = "Save Picture As";
     SaveLumivexDialog.DefaultExt = ".jpg";
-    SaveLumivexDialog.Filter = kSaveFilter;
+    // The registry would add the formats of layers and objects, which a flat picture cannot be saved in.
+    SaveLumivexDialog.AutoSetFilter = false;
     SaveLumivexDialog.SetFilterIndex(3);
     SaveLumivexDialog.Options = {ofOverwritePrompt, ofHideReadOnly};
     SaveLumivexDialog.SetAttachedLumivexIO(&view_.GetIO());
-}
-
-QString OutputCommands::GetFirstSaveFilter() {
-    return kSaveFilter;
 }
 
 bool OutputCommands::SaveComposedPicture(const QString& fileName) {
@@ -61,7 +52,7 @@ bool OutputCommands::Save(TLumivexIO& io, const QString& fileName) {
         const WaitCursor busy;
         io.SaveToFile(fileName);
     }
-    if (io.Aborting) editor_.ReportSaveFailure(fileName);
+    if (io.Aborting) editor_.ReportSaveFailure(fileName, io.FailureReason());
     return !io.Aborting;
 }
 
