@@ -20,6 +20,11 @@ const ParamValues& AbsentValues() {
     return values;
 }
 
+ByteView HeldBytes(const ParamValues& values, int tag) {
+    const auto held = values.ExifTextBytes.find(tag);
+    return held == values.ExifTextBytes.end() ? ByteView() : ByteView(held->second);
+}
+
 // When a number is written.
 enum class When : std::uint8_t { Present, Listed, Positive, Always };
 
@@ -105,9 +110,12 @@ struct Sexagesimal {
 struct TextCoding {
     QString (*Get)(const TTiffDirectory&, int tag);
     void (*Add)(TTiffDirectory&, int tag, const QString&);
+    bool CarriesBytes = false;  // of a legacy code page or UTF-8, which the file chose
 };
 
-constexpr TextCoding kAscii{TiffGetTagString, TiffAddAsciiTag};
+constexpr TextCoding kAscii{
+    TiffGetTagString,
+    [](TTiffDirectory& directory, int tag, const QString& text) { TiffAddAsciiTag(directory, tag, text); }, true};
 constexpr TextCoding kWide{TiffGetTagWideString, TiffAddUnicodeTag};
 constexpr TextCoding kInline{TiffGetInlineString, TiffAddAsciiInlineTag};
 // Four digits, which strict readers accept only as UNDEFINED.
@@ -141,9 +149,14 @@ struct Text {
 
     void Read(const TTiffDirectory& directory, ParamValues& values) const {
         values.*Field = Coding.Get(directory, Tag);
+        if (Coding.CarriesBytes && !(values.*Field).isEmpty()) {
+            values.ExifTextBytes[Tag] = ToBytes(UpToZero(TiffReadTagData(directory, Tag)));
+        }
     }
     void Write(TTiffDirectory& directory, const ParamValues& values) const {
-        if (!(values.*Field).isEmpty()) Coding.Add(directory, Tag, values.*Field);
+        if ((values.*Field).isEmpty()) return;
+        Coding.CarriesBytes ? TiffAddAsciiTag(directory, Tag, values.*Field, HeldBytes(values, Tag))
+                            : Coding.Add(directory, Tag, values.*Field);
     }
 };
 
@@ -374,7 +387,7 @@ void ReadGpsDirectory(const TTiffDirectory& directory, ParamValues& values) {
 void TiffAddPrimaryTags(TTiffDirectory& main, const TIOParamsVals& params) {
     TiffAddShortTag(main, kResolutionUnit, kUnitInch);
     if (params.ExifPresent) return TiffWriteExifIfd(main, params);
-    TiffAddAsciiTag(main, kImageDescription, params.TIFFImageDescription);
+    TiffAddAsciiTag(main, kImageDescription, params.TIFFImageDescription, HeldBytes(params, kImageDescription));
     TiffAddRationalTag(main, kXResolution, params.GetDpiX());
     TiffAddRationalTag(main, kYResolution, params.GetDpiY());
 }
