@@ -103,10 +103,7 @@ public:
             std::copy_n(samples + x * samplesPerPixel_ * sampleSize_, pixelSize, out + x * pixelSize);
     }
 
-    std::shared_ptr<const CarriedSamples> Seal(const TIEBitmap& bitmap) {
-        kept_.Fingerprint = PictureFingerprint(bitmap);
-        return std::make_shared<const CarriedSamples>(std::move(kept_));
-    }
+    std::shared_ptr<const CarriedSamples> Seal(const TIEBitmap& bitmap) { return qm::Seal(std::move(kept_), bitmap); }
 
 private:
     std::size_t samplesPerPixel_;

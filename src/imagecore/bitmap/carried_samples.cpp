@@ -1,5 +1,6 @@
 #include "imagecore/bitmap/carried_samples.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "imagecore/bitmap/bitmap.h"
@@ -48,6 +49,32 @@ std::uint64_t PictureFingerprint(const TIEBitmap& bitmap) {
         if (rowBits % 8 != 0) hash = Mix(hash, row[rowBits / 8] >> (8 - rowBits % 8));
     }
     return hash;
+}
+
+// Memory holds each ink inverted, 255 for none.
+CarriedSamples KeepInks(const TIEBitmap& inks) {
+    CarriedSamples kept{
+        .Model = CarriedModel::Inks, .Width = inks.GetWidth(), .Height = inks.GetHeight(), .Channels = 4};
+    kept.Samples.resize(kept.RowSize() * kept.Height);
+    for (int y = 0; y < kept.Height; ++y) {
+        std::transform(inks.GetScanLine(y), inks.GetScanLine(y) + kept.RowSize(), &kept.Samples[y * kept.RowSize()],
+                       [](std::uint8_t ink) { return static_cast<std::uint8_t>(~ink); });
+    }
+    return kept;
+}
+
+std::shared_ptr<const CarriedSamples> Seal(CarriedSamples kept, const TIEBitmap& picture) {
+    kept.Fingerprint = PictureFingerprint(picture);
+    return std::make_shared<const CarriedSamples>(std::move(kept));
+}
+
+TIEBitmap InksBitmapOf(const CarriedSamples& kept) {
+    TIEBitmap inks(kept.Width, kept.Height, ieCMYK);
+    for (int y = 0; y < kept.Height; ++y) {
+        std::ranges::transform(kept.Row(y), inks.GetScanLine(y),
+                               [](std::uint8_t ink) { return static_cast<std::uint8_t>(~ink); });
+    }
+    return inks;
 }
 
 }  // namespace qm

@@ -33,4 +33,11 @@ struct CarriedSamples {
 // Of the size, pixel format, palette and pixels; not of the alpha channel, which memory holds as the file did.
 std::uint64_t PictureFingerprint(const TIEBitmap& bitmap);
 
+// The inks of an `ieCMYK` bitmap, of 8 bits and 0 for no ink as files hold them, before it is turned into colours;
+// `Seal` them with the picture that it became.
+CarriedSamples KeepInks(const TIEBitmap& inks);
+std::shared_ptr<const CarriedSamples> Seal(CarriedSamples kept, const TIEBitmap& picture);
+// Kept inks as an `ieCMYK` bitmap again.
+TIEBitmap InksBitmapOf(const CarriedSamples& kept);
+
 }  // namespace qm
