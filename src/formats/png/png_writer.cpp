@@ -117,7 +117,8 @@ void PngWriter::AddText(const QString& key, const QString& value) {
     QByteArray keyBytes = ToByteArray(EncodeText(key));
     if (!IsUsableKeyword(keyBytes)) return;
     const QByteArray latin1 = value.toLatin1();
-    const bool isLatin1 = QString::fromLatin1(latin1) == value && DecodeText(AsBytes(std::string_view(latin1.constData(), latin1.size()))) == value;
+    const bool isLatin1 = QString::fromLatin1(latin1) == value &&
+                          DecodeText(AsBytes(std::string_view(latin1.constData(), latin1.size()))) == value;
     QByteArray valueBytes = isLatin1 ? latin1 : value.toUtf8();
     const png_text text{.compression = isLatin1 ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE,
                         .key = keyBytes.data(),
