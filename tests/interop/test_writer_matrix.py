@@ -309,22 +309,17 @@ def then(make, *command):
     return remade
 
 
-def tiffcp(*options):
+def tiffcp(*options, pixels=RGB, depth=8):
     """A TIFF of libtiff's, of the picture of an ImageMagick TIFF."""
     def make(path):
-        plain = imagemagick(RGB, "tif", "-compress", "none")(path.with_name("plain"))
-        source = path.with_suffix(".tif")
-        run("tiffcp", *options, plain, source)
-        return source
+        plain = imagemagick(pixels, "tif", "-depth", depth, "-compress", "none")(path.with_name("plain"))
+        run("tiffcp", *options, plain, path.with_suffix(".tif"))
+        return path.with_suffix(".tif")
     return make
 
 
 def bilevel_tiffcp(*options):
-    def make(path):
-        plain = imagemagick(gray(2, **SIZE), "tif", "-depth", 1, "-compress", "none")(path.with_name("plain"))
-        run("tiffcp", *options, plain, path.with_suffix(".tif"))
-        return path.with_suffix(".tif")
-    return make
+    return tiffcp(*options, pixels=gray(2, **SIZE), depth=1)
 
 
 def netpbm_made(pixels, extension, *converters):
@@ -383,8 +378,8 @@ def carried(writer, make, *holds, settings=None, tags=(), judge=None):
 
 
 GRAY = gray(**SIZE)
-DESCRIBED = ("-ImageDescription=desc é", "-Artist=ünï", "-Make=Máke", "-Model=Mödel", "-DateTimeOriginal=2024:01:02 03:04:05",
-             "-ExifVersion=0232", "-UserComment=uc ✓ 漢字", "-GPSLatitude=48.5", "-GPSLatitudeRef=N")
+DESCRIBED = ("-ImageDescription=desc é", "-Artist=ünï", "-Make=Máke", "-Model=Mödel",
+             "-DateTimeOriginal=2024:01:02 03:04:05", "-ExifVersion=0232", "-UserComment=uc ✓ 漢字", "-GPSLatitude=48.5", "-GPSLatitudeRef=N")
 EXIF_TAGS = ("IFD0:ImageDescription", "IFD0:Artist", "IFD0:Make", "IFD0:Model", "ExifIFD:DateTimeOriginal",
              "ExifIFD:ExifVersion", "ExifIFD:UserComment", "GPS:GPSLatitude", "GPS:GPSLatitudeRef")
 CARRIED = {
