@@ -417,6 +417,7 @@ CARRIED = {
     "GIF": carried("GIF", imagemagick(poster(30, **SIZE), "gif")),
     "GIF interlaced": carried("GIF", imagemagick(poster(200, **SIZE), "gif", "-interlace", "GIF")),
     "GIF with transparency": carried("GIF", imagemagick(with_alpha(poster(30, **SIZE), 2), "gif")),
+    "GIF of 256 colours": carried("GIF", pillow_made(poster(256, width=32, height=24), "gif", "P")),
     # TIFF: every photometric and compression that the reader takes, with metadata.
     "TIFF bilevel": carried("TIFF", bilevel_tiffcp("-c", "none")),
     "TIFF bilevel in Group 3": carried("TIFF", bilevel_tiffcp("-c", "g3")),
@@ -476,6 +477,7 @@ CARRIED = {
     "ICO of PNG": carried("ICO", icotool_made(RGBA, 32, "-r")),
     # PCX, TGA, PXM and WBMP
     "PCX of 1 bit": carried("PCX", netpbm_made(gray(2, **SIZE), "pcx", ["pamditherbw"], ["pamtopnm"], ["ppmtopcx"])),
+    "PCX of two colours": carried("PCX", netpbm_made(poster(2, **SIZE), "pcx", ["ppmtopcx"])),
     "PCX of 16 colours": carried("PCX", netpbm_made(poster(16, **SIZE), "pcx", ["ppmtopcx"])),
     "PCX of 8 bits": carried("PCX", netpbm_made(poster(150, **SIZE), "pcx", ["ppmtopcx", "-8bit"])),
     "PCX of 24 bits": carried("PCX", netpbm_made(RGB, "pcx", ["ppmtopcx", "-24bit"])),
@@ -494,6 +496,8 @@ CARRIED = {
     "PPM": carried("PXM", netpbm_made(RGB, "ppm", ["pamtopnm"])),
     "PPM of 16 bits": carried("PXM", netpbm_made(RGB, "ppm", ["pamdepth", "65535"], ["pamtopnm"]), settings=NATIVE),
     "WBMP": carried("WBMP", netpbm_made(gray(2, **SIZE), "wbmp", ["pamditherbw"], ["pamtopnm"], ["pbmtowbmp"])),
+    "WBMP wider than 255": carried("WBMP", netpbm_made(gray(2, width=300, height=7), "wbmp", ["pamditherbw"],
+                                                       ["pamtopnm"], ["pbmtowbmp"])),
 }
 CARRIED_CHANGES = conversions("Carried in their own format")
 
