@@ -107,17 +107,21 @@ def test_a_tiff_that_was_turned_upright_is_saved_as_upright(tmp_path):
 
 
 @pytest.mark.parametrize("charset, held", [("UTF8", b"desc \xc3\xa9"), ("Latin", b"desc \xe9")])
-@pytest.mark.parametrize("last", ["jpg", "tif"])
-def test_a_text_keeps_the_bytes_that_the_file_held(tmp_path, charset, held, last):
+@pytest.mark.parametrize("first, last", [("jpg", "jpg"), ("jpg", "tif"), ("tif", "tif")])
+def test_a_text_keeps_the_bytes_that_the_file_held(tmp_path, charset, held, first, last):
     profile = ImageCms.ImageCmsProfile(ImageCms.createProfile("sRGB")).tobytes()
-    source = save(photo(), tmp_path / "in.jpg", icc_profile=profile)
+    source = save(photo(), tmp_path / f"in.{first}", icc_profile=profile)
     fields = {"IFD0:ImageDescription": "desc é", "IFD0:Artist": "Zoë", "ExifIFD:ExifVersion": "0232",
               "ExifIFD:UserComment": "uc ✓ 漢字", "ExifIFD:DateTimeOriginal": "2024:01:02 03:04:05",
               "GPS:GPSLatitude": 48.5, "GPS:GPSLatitudeRef": "N", "GPS:GPSMapDatum": "Ærø"}
+    texts = ["ImageDescription", "Artist", "GPSMapDatum"]
+    if first == "tif":
+        fields |= {"IFD0:DocumentName": "Dóc", "IFD0:PageName": "Pâge"}
+        texts += ["DocumentName", "PageName"]
     put(source, fields, "-charset", f"exif={charset}")
     target = tmp_path / f"out.{last}"
     convert(source, target)
-    for name in ("ImageDescription", "Artist", "GPSMapDatum"):
+    for name in texts:
         assert run("exiftool", "-b", f"-{name}", target) == run("exiftool", "-b", f"-{name}", source)
     assert run("exiftool", "-b", "-ImageDescription", target) == held
     assert read(target, fields) == read(source, fields)

@@ -20,11 +20,6 @@ const ParamValues& AbsentValues() {
     return values;
 }
 
-ByteView HeldBytes(const ParamValues& values, int tag) {
-    const auto held = values.ExifTextBytes.find(tag);
-    return held == values.ExifTextBytes.end() ? ByteView() : ByteView(held->second);
-}
-
 // When a number is written.
 enum class When : std::uint8_t { Present, Listed, Positive, Always };
 
@@ -149,13 +144,11 @@ struct Text {
 
     void Read(const TTiffDirectory& directory, ParamValues& values) const {
         values.*Field = Coding.Get(directory, Tag);
-        if (Coding.CarriesBytes && !(values.*Field).isEmpty()) {
-            values.ExifTextBytes[Tag] = ToBytes(UpToZero(TiffReadTagData(directory, Tag)));
-        }
+        if (Coding.CarriesBytes) TiffKeepTextBytes(directory, Tag, values);
     }
     void Write(TTiffDirectory& directory, const ParamValues& values) const {
         if ((values.*Field).isEmpty()) return;
-        Coding.CarriesBytes ? TiffAddAsciiTag(directory, Tag, values.*Field, HeldBytes(values, Tag))
+        Coding.CarriesBytes ? TiffAddAsciiTag(directory, Tag, values.*Field, TiffHeldTextBytes(values, Tag))
                             : Coding.Add(directory, Tag, values.*Field);
     }
 };
@@ -387,7 +380,7 @@ void ReadGpsDirectory(const TTiffDirectory& directory, ParamValues& values) {
 void TiffAddPrimaryTags(TTiffDirectory& main, const TIOParamsVals& params) {
     TiffAddShortTag(main, kResolutionUnit, kUnitInch);
     if (params.ExifPresent) return TiffWriteExifIfd(main, params);
-    TiffAddAsciiTag(main, kImageDescription, params.TIFFImageDescription, HeldBytes(params, kImageDescription));
+    TiffAddAsciiTag(main, kImageDescription, params.TIFFImageDescription, TiffHeldTextBytes(params, kImageDescription));
     TiffAddRationalTag(main, kXResolution, params.GetDpiX());
     TiffAddRationalTag(main, kYResolution, params.GetDpiY());
 }
@@ -406,6 +399,15 @@ void IECopyExifFields(const TIOParamsVals& source, TIOParamsVals& target) {
     static_cast<GpsParams&>(target) = source;
     target.SetExifOrientation(source.ExifOrientation);
     UpdateExifTags(target);
+}
+
+void TiffKeepTextBytes(const TTiffDirectory& directory, int tag, ParamValues& values) {
+    if (directory.Find(tag)) values.ExifTextBytes[tag] = ToBytes(UpToZero(TiffReadTagData(directory, tag)));
+}
+
+ByteView TiffHeldTextBytes(const ParamValues& values, int tag) {
+    const auto held = values.ExifTextBytes.find(tag);
+    return held == values.ExifTextBytes.end() ? ByteView() : ByteView(held->second);
 }
 
 QString TiffBytesToDecimalText(ByteView bytes) {
