@@ -241,7 +241,7 @@ def expected_after(change, picture):
         return np.dstack([rgb, np.full_like(alpha, 65535)])
     if change == "alpha on or off":
         return np.dstack([rgb, np.where(alpha == 65535, 65535, 0)])
-    assert change in ("RGB", "black and white", "256 colours", "lossy"), f"no such conversion: {change}"
+    assert change in ("RGB", "black and white", "256 colours", "lossy", "24 bits"), f"no such conversion: {change}"
     return picture
 
 
@@ -257,6 +257,9 @@ def check(actual, expected, counted, changes, tolerance):
         luma = np.array([0.299, 0.587, 0.114])
         assert np.abs((actual[..., :3] - expected[..., :3]) @ luma)[counted].mean() < 8 * 257
         assert difference[:, 3].max() <= 4 * 257
+    elif "24 bits" in changes:
+        # Channels of 5 or 6 bits, which other programs fill out with their high bits and we with zeros.
+        assert difference.max() <= 7 * 257
     elif "256 colours" in changes:
         assert len(np.unique(actual.reshape(-1, 4), axis=0)) <= 256
         assert difference.mean() < 16 * 257
@@ -341,11 +344,11 @@ def jxr_made(pixels, *options):
     return make
 
 
-def openjpeg_made(pixels, *options):
+def openjpeg_made(pixels, *options, extension="jp2"):
     def make(path):
         plain = save(pixels, path.with_suffix(".pixels.png"))
-        run("opj_compress", "-i", plain, "-o", path.with_suffix(".jp2"), "-n", 2, *options)
-        return path.with_suffix(".jp2")
+        run("opj_compress", "-i", plain, "-o", path.with_suffix(f".{extension}"), "-n", 2, *options)
+        return path.with_suffix(f".{extension}")
     return make
 
 
@@ -411,6 +414,9 @@ CARRIED = {
     "BMP of 8 bits": carried("BMP", imagemagick(poster(150, **SIZE), "bmp", "-type", "Palette", "BMP3:")),
     "BMP in RLE8": carried("BMP", imagemagick(poster(150, **SIZE), "bmp", "-type", "Palette", "-compress", "RLE",
                                               "BMP3:")),
+    "BMP in RLE4": carried("BMP", imagemagick(poster(12, **SIZE), "bmp", "-type", "Palette", "-colors", 16,
+                                              "-compress", "RLE", "BMP3:")),
+    "BMP of 16 bits": carried("BMP", imagemagick(RGB, "bmp", "-define", "bmp:subtype=RGB565"), "pixels of 16 bits"),
     "BMP of 24 bits": carried("BMP", imagemagick(RGB, "bmp", "-type", "TrueColor", "BMP3:")),
     "BMP with alpha": carried("BMP", imagemagick(RGBA, "bmp")),
     # GIF
@@ -425,6 +431,8 @@ CARRIED = {
     "TIFF bilevel in Group 4": carried("TIFF", bilevel_tiffcp("-c", "g4")),
     "TIFF bilevel in PackBits": carried("TIFF", bilevel_tiffcp("-c", "packbits")),
     "TIFF grey 8 in LZW": carried("TIFF", imagemagick(GRAY, "tif", "-type", "Grayscale", "-compress", "LZW")),
+    "TIFF grey of 4 bits": carried("TIFF", imagemagick(gray(16, **SIZE), "tif", "-type", "Grayscale", "-depth", 4)),
+    "TIFF grey of 2 bits": carried("TIFF", imagemagick(gray(4, **SIZE), "tif", "-type", "Grayscale", "-depth", 2)),
     "TIFF grey 16": carried("TIFF", imagemagick(GRAY, "tif", "-type", "Grayscale", *DEEP), settings=NATIVE),
     "TIFF grey with alpha": carried("TIFF", imagemagick(with_alpha(GRAY), "tif", "-type", "GrayscaleAlpha")),
     # Pillow's colour map holds 256 times each colour of 8 bits, ImageMagick's 257 times.
@@ -460,6 +468,7 @@ CARRIED = {
     "JPEG 2000 RGB": carried("JPEG 2000", openjpeg_made(RGB)),
     "JPEG 2000 grey": carried("JPEG 2000", openjpeg_made(GRAY[..., 0])),
     "JPEG 2000 RGB with alpha": carried("JPEG 2000", openjpeg_made(RGBA)),
+    "JPEG 2000 code stream": carried("JPEG 2000", openjpeg_made(RGB, extension="j2k")),
     "HD Photo": carried("HD Photo", jxr_made(RGB), "pixels"),
     "HD Photo without loss": carried("HD Photo", jxr_made(RGB, "-q", 1), "pixels"),
     # PSD
@@ -467,6 +476,9 @@ CARRIED = {
     "PSD RGB with alpha": carried("PSD", imagemagick(RGBA, "psd")),
     "PSD grey": carried("PSD", imagemagick(GRAY, "psd", "-type", "Grayscale")),
     "PSD RGB 16": carried("PSD", imagemagick(RGB, "psd", *DEEP), settings=NATIVE),
+    "PSD grey 16": carried("PSD", imagemagick(GRAY, "psd", "-type", "Grayscale", *DEEP), settings=NATIVE),
+    "PSD bitmap": carried("PSD", imagemagick(gray(2, **SIZE), "psd", "-type", "Bilevel")),
+    "PSD L*a*b*": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "Lab")),
     "PSD CMYK": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK")),
     "PSD CMYK with alpha": carried("PSD", imagemagick(RGBA, "psd", "-colorspace", "CMYK")),
     # ICO
@@ -477,6 +489,7 @@ CARRIED = {
     "ICO of PNG": carried("ICO", icotool_made(RGBA, 32, "-r")),
     # PCX, TGA, PXM and WBMP
     "PCX of 1 bit": carried("PCX", netpbm_made(gray(2, **SIZE), "pcx", ["pamditherbw"], ["pamtopnm"], ["ppmtopcx"])),
+    "DCX": carried("PCX", imagemagick(poster(150, **SIZE), "dcx"), judge=magick),
     "PCX of two colours": carried("PCX", netpbm_made(poster(2, **SIZE), "pcx", ["ppmtopcx"])),
     "PCX of 16 colours": carried("PCX", netpbm_made(poster(16, **SIZE), "pcx", ["ppmtopcx"])),
     "PCX of 8 bits": carried("PCX", netpbm_made(poster(150, **SIZE), "pcx", ["ppmtopcx", "-8bit"])),
@@ -515,7 +528,7 @@ def test_a_file_carried_in_its_own_format_keeps_what_it_held(tmp_path, source):
     run(BIN / "lumivex-convert", *sum((["--set", word] for word in words), []), original, target)
     expected, actual = judge(original), judge(target)
     check(actual, expected, expected[..., 3] > 0, changes, tolerance)
-    if not {"lossy", "8 bits"} & set(changes):
+    if not {"lossy", "8 bits", "24 bits"} & set(changes):
         assert depth(target) == depth(original)
     if tags:
         assert metadata(target, tags) == metadata(original, tags)
