@@ -468,6 +468,8 @@ CARRIED = {
     "JPEG 2000 RGB": carried("JPEG 2000", openjpeg_made(RGB)),
     "JPEG 2000 grey": carried("JPEG 2000", openjpeg_made(GRAY[..., 0])),
     "JPEG 2000 RGB with alpha": carried("JPEG 2000", openjpeg_made(RGBA)),
+    "JPEG 2000 of 16 bits": carried("JPEG 2000", openjpeg_made((RGB.astype(np.uint16) * 257 + 123)[..., 0]),
+                                    "16 bits"),
     "JPEG 2000 code stream": carried("JPEG 2000", openjpeg_made(RGB, extension="j2k")),
     "HD Photo": carried("HD Photo", jxr_made(RGB), "pixels"),
     "HD Photo without loss": carried("HD Photo", jxr_made(RGB, "-q", 1), "pixels"),
@@ -480,6 +482,8 @@ CARRIED = {
     "PSD bitmap": carried("PSD", imagemagick(gray(2, **SIZE), "psd", "-type", "Bilevel")),
     "PSD L*a*b*": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "Lab")),
     "PSD CMYK": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK")),
+    "PSD CMYK 16": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK", "-depth", 16), "inks of 16 bits",
+                           settings=NATIVE),
     "PSD CMYK with alpha": carried("PSD", imagemagick(RGBA, "psd", "-colorspace", "CMYK")),
     # ICO
     "ICO of 32 bits": carried("ICO", imagemagick(RGBA, "ico")),
