@@ -402,7 +402,10 @@ void IECopyExifFields(const TIOParamsVals& source, TIOParamsVals& target) {
 }
 
 void TiffKeepTextBytes(const TTiffDirectory& directory, int tag, ParamValues& values) {
-    if (directory.Find(tag)) values.ExifTextBytes[tag] = ToBytes(UpToZero(TiffReadTagData(directory, tag)));
+    // Only a text that is read, so not one too long for that.
+    if (!TiffGetTagString(directory, tag).isEmpty()) {
+        values.ExifTextBytes[tag] = ToBytes(UpToZero(TiffReadTagData(directory, tag)));
+    }
 }
 
 ByteView TiffHeldTextBytes(const ParamValues& values, int tag) {
