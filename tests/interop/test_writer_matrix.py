@@ -382,7 +382,8 @@ def carried(writer, make, *holds, settings=None, tags=(), judge=None):
 
 GRAY = gray(**SIZE)
 DESCRIBED = ("-ImageDescription=desc é", "-Artist=ünï", "-Make=Máke", "-Model=Mödel",
-             "-DateTimeOriginal=2024:01:02 03:04:05", "-ExifVersion=0232", "-UserComment=uc ✓ 漢字", "-GPSLatitude=48.5", "-GPSLatitudeRef=N")
+             "-DateTimeOriginal=2024:01:02 03:04:05", "-ExifVersion=0232", "-UserComment=uc ✓ 漢字",
+             "-GPSLatitude=48.5", "-GPSLatitudeRef=N")
 EXIF_TAGS = ("IFD0:ImageDescription", "IFD0:Artist", "IFD0:Make", "IFD0:Model", "ExifIFD:DateTimeOriginal",
              "ExifIFD:ExifVersion", "ExifIFD:UserComment", "GPS:GPSLatitude", "GPS:GPSLatitudeRef")
 CARRIED = {
@@ -421,6 +422,8 @@ CARRIED = {
     "BMP with alpha": carried("BMP", imagemagick(RGBA, "bmp")),
     # GIF
     "GIF": carried("GIF", imagemagick(poster(30, **SIZE), "gif")),
+    "GIF with a comment": carried("GIF", imagemagick(poster(30, **SIZE), "gif", "-comment", "Gulls ahoy"),
+                                  tags=("GIF:Comment",)),
     "GIF interlaced": carried("GIF", imagemagick(poster(200, **SIZE), "gif", "-interlace", "GIF")),
     "GIF with transparency": carried("GIF", imagemagick(with_alpha(poster(30, **SIZE), 2), "gif")),
     "GIF of 256 colours": carried("GIF", pillow_made(poster(256, width=32, height=24), "gif", "P")),
@@ -455,6 +458,9 @@ CARRIED = {
     "TIFF CIE L*a*b*": carried("TIFF", imagemagick(RGB, "tif", "-colorspace", "Lab")),
     "TIFF in JPEG": carried("TIFF", tiffcp("-c", "jpeg"), "JPEG compression"),
     "TIFF in JPEG of YCbCr": carried("TIFF", tiffcp("-c", "jpeg", "-r", 16), "JPEG compression"),
+    "TIFF with IPTC and XMP": carried("TIFF", then(tiffcp("-c", "lzw"), "exiftool", "-overwrite_original",
+                                                   "-IPTC:City=Kiel", "-XMP-dc:Title=Żagle", "{file}"),
+                                      tags=("IPTC:City", "XMP-dc:Title")),
     "TIFF with metadata": carried("TIFF", then(tiffcp("-c", "lzw"), "exiftool", "-overwrite_original", *DESCRIBED,
                                                "{file}"), tags=EXIF_TAGS),
     # JPEG
@@ -464,6 +470,10 @@ CARRIED = {
     "JPEG CMYK": carried("JPEG", imagemagick(RGB, "jpg", "-colorspace", "CMYK"), "pixels"),
     "JPEG with metadata": carried("JPEG", then(imagemagick(RGB, "jpg"), "exiftool", "-overwrite_original",
                                                *DESCRIBED, "{file}"), "pixels", tags=EXIF_TAGS),
+    "JPEG with IPTC, XMP and a comment": carried("JPEG", then(imagemagick(RGB, "jpg"), "exiftool",
+                                                              "-overwrite_original", "-IPTC:City=Kiel",
+                                                              "-XMP-dc:Title=Żagle", "-Comment=Kai", "{file}"),
+                                                 "pixels", tags=("IPTC:City", "XMP-dc:Title", "File:Comment")),
     # JPEG 2000 and HD Photo, by their reference coders
     "JPEG 2000 RGB": carried("JPEG 2000", openjpeg_made(RGB)),
     "JPEG 2000 grey": carried("JPEG 2000", openjpeg_made(GRAY[..., 0])),
