@@ -32,6 +32,7 @@ void TIOParamsVals::ClearAll() {
     ImagingAnnot.reset();
     JPEGMarkers.Clear();
     ClearExif();
+    Carried.reset();
     DICOMTags.Clear();
     for (QStringList* list : {&GIFComments, &PNGTextKeys, &PNGTextValues, &PXMComments}) list->clear();
     for (QString* text :

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "imagecore/bitmap/carried_samples.h"
 #include "imagecore/color/icc_profile.h"
 #include "metadata/file_format_id.h"
 #include "metadata/iptc/iptc_info_list.h"
@@ -62,6 +63,8 @@ struct CommonParams {
     TIEIPTCInfoList IPTCInfo;
     QString XMPPacket;
     Bytes PhotoshopResources;  // the image resources that no other field holds, as whole "8BIM" blocks
+    // What the load could not hold in memory; shared, since a copy of the parameters does not change it.
+    std::shared_ptr<const CarriedSamples> Carried;
 };
 
 // The members that are plain values: a reset assigns a new instance of this, and Assign copies it.

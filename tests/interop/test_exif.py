@@ -106,6 +106,29 @@ def test_a_tiff_that_was_turned_upright_is_saved_as_upright(tmp_path):
     assert_same(pillow(last), np.rot90(photo(), -1))
 
 
+@pytest.mark.parametrize("charset, held", [("UTF8", b"desc \xc3\xa9"), ("Latin", b"desc \xe9")])
+@pytest.mark.parametrize("first, last", [("jpg", "jpg"), ("jpg", "tif"), ("tif", "tif")])
+def test_a_text_keeps_the_bytes_that_the_file_held(tmp_path, charset, held, first, last):
+    profile = ImageCms.ImageCmsProfile(ImageCms.createProfile("sRGB")).tobytes()
+    source = save(photo(), tmp_path / f"in.{first}", icc_profile=profile)
+    fields = {"IFD0:ImageDescription": "desc é", "IFD0:Artist": "Zoë", "ExifIFD:ExifVersion": "0232",
+              "ExifIFD:UserComment": "uc ✓ 漢字", "ExifIFD:DateTimeOriginal": "2024:01:02 03:04:05",
+              "GPS:GPSLatitude": 48.5, "GPS:GPSLatitudeRef": "N", "GPS:GPSMapDatum": "Ærø"}
+    texts = ["ImageDescription", "Artist", "GPSMapDatum"]
+    if first == "tif":
+        fields |= {"IFD0:DocumentName": "Dóc", "IFD0:PageName": "Pâge"}
+        texts += ["DocumentName", "PageName"]
+    put(source, fields, "-charset", f"exif={charset}")
+    target = tmp_path / f"out.{last}"
+    convert(source, target)
+    for name in texts:
+        assert run("exiftool", "-b", f"-{name}", target) == run("exiftool", "-b", f"-{name}", source)
+    assert run("exiftool", "-b", "-ImageDescription", target) == held
+    assert read(target, fields) == read(source, fields)
+    with Image.open(target) as image:
+        assert image.info["icc_profile"] == profile
+
+
 def test_a_comment_in_unicode_does_not_grow(tmp_path):
     comment = {"ExifIFD:UserComment": "Ωμέγα"}
     last = saved_twice(put(save(photo(), tmp_path / "in.jpg"), comment, "-ExifByteOrder=II"), "jpg", "jpg")

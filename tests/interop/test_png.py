@@ -111,6 +111,19 @@ def test_texts_resolution_and_background(tmp_path):
     assert_same(pillow(source), photo())
 
 
+def test_text_beyond_latin_1_is_written_as_international_text(tmp_path):
+    texts = PngImagePlugin.PngInfo()
+    texts.add_itxt("Title", "check ✓ 漢字")
+    texts.add_text("Comment", "Café")
+    source, target = save(photo(), tmp_path / "in.png", pnginfo=texts), tmp_path / "out.png"
+    convert(source, target)
+    run("pngcheck", "-t", target)  # which fails on letters that a tEXt chunk cannot hold
+    listed = run("pngcheck", "-v", target).decode()
+    assert "chunk iTXt" in listed and "chunk tEXt" in listed
+    assert Image.open(target).text == {"Title": "check ✓ 漢字", "Comment": "Café"}
+    assert chunk(b"tEXt", b"Comment\0Caf\xe9") in target.read_bytes()
+
+
 def palette_png(path, indexes, colors, alpha=None):
     """A palette file of the least depth that holds the colours, packed by Pillow."""
     image = Image.fromarray(indexes.astype(np.uint8), "P")

@@ -453,3 +453,27 @@ def test_a_deep_palette_for_more_colours_than_a_palette_holds_gives_colour(tmp_p
     target = written(tmp_path, photo(), SamplesPerPixel=1, BitsPerSample=bits)
     assert (tags(target)[262], tags(target)[258]) == (2, (8, 8, 8))
     assert_same(libtiff(target), photo())
+
+
+@pytest.mark.parametrize("alpha, depth", [(False, 8), (True, 8), (False, 16)])  # the reader refuses the fourth
+@pytest.mark.parametrize("settings", [{}, {"NativePixelFormat": True}])
+def test_inks_carried_through_colours_keep_every_value_and_their_depth(tmp_path, alpha, depth, settings):
+    source, target = tmp_path / "in.tif", tmp_path / "out.tif"
+    pixels = with_alpha(photo()) if alpha else photo()
+    run("convert", save(pixels, tmp_path / "in.png"), "-colorspace", "CMYK", "-depth", depth, source)
+    convert(source, target, **settings)
+    described = run("tiffinfo", target).decode()
+    assert f"Bits/Sample: {depth}" in described and "separated" in described
+    inks = "CMYKA" if alpha else "CMYK"
+    samples = [run("convert", path, "-depth", depth, f"{inks}:-") for path in (source, target)]
+    assert samples[0] == samples[1]
+
+
+def test_a_lab_page_carried_keeps_its_samples(tmp_path):
+    source, target = tmp_path / "in.tif", tmp_path / "out.tif"
+    run("convert", save(photo(), tmp_path / "in.png"), "-colorspace", "Lab", source)
+    convert(source, target)
+    assert tags(target)[262] == 8
+    with Image.open(source) as held, Image.open(target) as written:
+        assert written.mode == held.mode == "LAB"
+        assert written.tobytes() == held.tobytes()

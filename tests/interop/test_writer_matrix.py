@@ -1,7 +1,11 @@
 """Every kind of picture, made by another program, loaded and saved by every writer with the settings of the load, as
 lumivex-convert does, and judged by an outside decoder. A cell keeps the same pixels and alpha, or makes the
 conversions that docs/what-writers-keep.md names for its writer; nothing else is lost. PDF and PostScript pages are
-left out: only a renderer at some resolution could judge them."""
+left out: only a renderer at some resolution could judge them.
+
+Then every kind of file that a reader takes, carried: loaded and saved again in its own format, as the editor saves
+over a file. It keeps its pixels, alpha, depth and metadata, or changes what the second table of the docs names."""
+import json
 from typing import Callable, NamedTuple
 
 import numpy as np
@@ -130,6 +134,8 @@ def pillow_made(pixels, extension, mode=None, **options):
         if mode == "P":  # of the picture's own colours
             colors = len(np.unique(pixels.reshape(-1, 3), axis=0))
             image = image.convert("P", palette=Image.Palette.ADAPTIVE, colors=colors)
+        elif mode:
+            image = image.convert(mode)
         image.save(path.with_suffix(f".{extension}"), **options)
         return path.with_suffix(f".{extension}")
     return make
@@ -206,11 +212,18 @@ KINDS = {
 
 # The table of what each writer cannot hold, as the docs state it.
 
-def conversions():
-    """{(writer, what the picture holds): what it becomes}, read from the table in the docs."""
+def conversions(section=None):
+    """{(writer, what the picture holds): what it becomes}, read from the table in the docs before its first section,
+    or from the table of the section of that title."""
     text = (ROOT / "docs/what-writers-keep.md").read_text()
-    table = {}
+    sections = {None: ""}
+    title = None
     for line in text.splitlines():
+        if line.startswith("## "):
+            title = line[3:].strip()
+        sections[title] = sections.get(title, "") + line + "\n"
+    table = {}
+    for line in sections[section].splitlines():
         cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
         if len(cells) == 3 and cells[0] in WRITERS:
             table[cells[0], cells[1]] = cells[2]
@@ -228,7 +241,7 @@ def expected_after(change, picture):
         return np.dstack([rgb, np.full_like(alpha, 65535)])
     if change == "alpha on or off":
         return np.dstack([rgb, np.where(alpha == 65535, 65535, 0)])
-    assert change in ("RGB", "black and white", "256 colours", "lossy"), f"no such conversion: {change}"
+    assert change in ("RGB", "black and white", "256 colours", "lossy", "24 bits"), f"no such conversion: {change}"
     return picture
 
 
@@ -244,6 +257,9 @@ def check(actual, expected, counted, changes, tolerance):
         luma = np.array([0.299, 0.587, 0.114])
         assert np.abs((actual[..., :3] - expected[..., :3]) @ luma)[counted].mean() < 8 * 257
         assert difference[:, 3].max() <= 4 * 257
+    elif "24 bits" in changes:
+        # Channels of 5 or 6 bits, which other programs fill out with their high bits and we with zeros.
+        assert difference.max() <= 7 * 257
     elif "256 colours" in changes:
         assert len(np.unique(actual.reshape(-1, 4), axis=0)) <= 256
         assert difference.mean() < 16 * 257
@@ -272,3 +288,261 @@ def test_a_writer_keeps_what_its_format_holds(tmp_path, source, writer):
         expected = expected_after(change, expected)
     counted &= expected[..., 3] > 0
     check(judge(target), expected, counted, changes, tolerance + source_tolerance)
+
+
+# Carried: every kind of file that a reader takes, saved again in its own format with the settings of its load.
+
+def depth(path):
+    """The depth of the file as the judge saw it: that of the file another program turned it into, if one did."""
+    turned = list(path.parent.glob(f"{path.stem}.judged.*"))
+    return int(run("identify", "-format", "%z ", f"{turned[0] if turned else path}[0]").split()[0])
+
+
+def metadata(path, tags):
+    found = json.loads(run("exiftool", "-j", "-a", "-G1", *[f"-{tag}" for tag in tags], path))[0]
+    return {name: value for name, value in found.items() if name != "SourceFile"}
+
+
+def then(make, *command):
+    """The file that `make` made, changed in place by another program; {file} stands for it."""
+    def remade(path):
+        made = make(path)
+        run(*[str(word).format(file=made) for word in command])
+        return made
+    return remade
+
+
+def tiffcp(*options, pixels=RGB, depth=8):
+    """A TIFF of libtiff's, of the picture of an ImageMagick TIFF."""
+    def make(path):
+        plain = imagemagick(pixels, "tif", "-depth", depth, "-compress", "none")(path.with_name("plain"))
+        run("tiffcp", *options, plain, path.with_suffix(".tif"))
+        return path.with_suffix(".tif")
+    return make
+
+
+def bilevel_tiffcp(*options):
+    return tiffcp(*options, pixels=gray(2, **SIZE), depth=1)
+
+
+def netpbm_made(pixels, extension, *converters):
+    """A PNM file of Pillow's picture, through the netpbm programs named, each reading the one before."""
+    def make(path):
+        data = run("pngtopam", save(pixels, path.with_suffix(".pixels.png")))
+        for converter in converters:
+            data = run(*converter, input=data)
+        path.with_suffix(f".{extension}").write_bytes(data)
+        return path.with_suffix(f".{extension}")
+    return make
+
+
+def jxr_made(pixels, *options):
+    def make(path):
+        plain = imagemagick(pixels, "bmp", "-type", "TrueColor", "BMP3:")(path.with_name("plain"))
+        run("JxrEncApp", "-i", plain, "-o", path.with_suffix(".wdp"), *options)
+        return path.with_suffix(".wdp")
+    return make
+
+
+def openjpeg_made(pixels, *options, extension="jp2"):
+    def make(path):
+        plain = save(pixels, path.with_suffix(".pixels.png"))
+        run("opj_compress", "-i", plain, "-o", path.with_suffix(f".{extension}"), "-n", 2, *options)
+        return path.with_suffix(f".{extension}")
+    return make
+
+
+def icotool_made(pixels, bits, *options):
+    """An icon of one image of that bit count, by icoutils; with "-r" a PNG inside it."""
+    def make(path):
+        plain = save(pixels, path.with_suffix(".pixels.png"))
+        run("icotool", "-c", "-b", bits, "-o", path.with_suffix(".ico"), *options, plain)
+        return path.with_suffix(".ico")
+    return make
+
+
+def pillow_judge(path):
+    """ImageMagick 6 turns a TGA upside down whose rows run from the bottom, as they mostly do."""
+    with Image.open(path) as image:
+        return np.asarray(image.convert("RGBA")).astype(np.int64) * 257
+
+
+class Carried(NamedTuple):
+    writer: str
+    make: Callable
+    holds: frozenset  # what the format may be unable to carry of it, by the names of the docs' second table
+    settings: dict
+    tags: tuple  # of exiftool, that must come back as they were
+    judge: Callable  # in place of the writer's
+
+
+def carried(writer, make, *holds, settings=None, tags=(), judge=None):
+    return Carried(writer, make, frozenset(holds), settings or {}, tags, judge)
+
+
+GRAY = gray(**SIZE)
+DESCRIBED = ("-ImageDescription=desc é", "-Artist=ünï", "-Make=Máke", "-Model=Mödel",
+             "-DateTimeOriginal=2024:01:02 03:04:05", "-ExifVersion=0232", "-UserComment=uc ✓ 漢字",
+             "-GPSLatitude=48.5", "-GPSLatitudeRef=N")
+EXIF_TAGS = ("IFD0:ImageDescription", "IFD0:Artist", "IFD0:Make", "IFD0:Model", "ExifIFD:DateTimeOriginal",
+             "ExifIFD:ExifVersion", "ExifIFD:UserComment", "GPS:GPSLatitude", "GPS:GPSLatitudeRef")
+CARRIED = {
+    # PNG: every colour type and depth that libpng writes, interlaced, and with its texts.
+    "PNG of 1-bit grey": carried("PNG", imagemagick(gray(2, **SIZE), "png", "-monochrome")),
+    "PNG palette of 1 bit": carried("PNG", pillow_made(poster(2, **SIZE), "png", "P", bits=1)),
+    "PNG palette of 2 bits": carried("PNG", pillow_made(poster(4, **SIZE), "png", "P", bits=2)),
+    "PNG palette of 4 bits": carried("PNG", pillow_made(poster(16, **SIZE), "png", "P", bits=4)),
+    "PNG palette of 8 bits": carried("PNG", pillow_made(poster(150, **SIZE), "png", "P")),
+    "PNG palette with alpha levels": carried("PNG", pillow_made(poster(4, **SIZE), "png", "P",
+                                                                transparency=bytes([0, 85, 170, 255]))),
+    "PNG grey of 2 bits": carried("PNG", imagemagick(gray(4, **SIZE), "png", "-type", "Grayscale", "-depth", 2)),
+    "PNG grey 8": carried("PNG", imagemagick(GRAY, "png", "-type", "Grayscale", "-depth", 8)),
+    "PNG grey 16": carried("PNG", imagemagick(GRAY, "png", "-type", "Grayscale", *DEEP), settings=NATIVE),
+    "PNG grey with alpha": carried("PNG", imagemagick(with_alpha(GRAY), "png", "-type", "GrayscaleAlpha")),
+    "PNG RGB 8": carried("PNG", imagemagick(RGB, "png", "PNG24:")),
+    "PNG RGB 16": carried("PNG", imagemagick(RGB, "png", *DEEP, "PNG48:")),
+    "PNG RGB 16 interlaced": carried("PNG", imagemagick(RGB, "png", *DEEP, "-interlace", "PNG", "PNG48:")),
+    "PNG RGB with alpha 8": carried("PNG", imagemagick(RGBA, "png", "PNG32:")),
+    "PNG RGB with alpha 16": carried("PNG", imagemagick(RGBA, "png", *DEEP, "PNG64:")),
+    "PNG interlaced": carried("PNG", imagemagick(RGBA, "png", "-interlace", "PNG", "PNG32:")),
+    "PNG with texts": carried("PNG", then(imagemagick(RGB, "png", "PNG24:"), "exiftool", "-overwrite_original",
+                                          "-PNG:Title=check ✓ 漢字", "-PNG:Comment=plain", "{file}"),
+                              tags=("PNG:Title", "PNG:Comment")),
+    # BMP
+    "BMP of 1 bit": carried("BMP", imagemagick(poster(2, **SIZE), "bmp", "-type", "Palette", "-colors", 2, "BMP3:")),
+    "BMP of 4 bits": carried("BMP", imagemagick(poster(12, **SIZE), "bmp", "-type", "Palette", "-colors", 16,
+                                                "BMP3:")),
+    "BMP of 8 bits": carried("BMP", imagemagick(poster(150, **SIZE), "bmp", "-type", "Palette", "BMP3:")),
+    "BMP in RLE8": carried("BMP", imagemagick(poster(150, **SIZE), "bmp", "-type", "Palette", "-compress", "RLE",
+                                              "BMP3:")),
+    "BMP in RLE4": carried("BMP", imagemagick(poster(12, **SIZE), "bmp", "-type", "Palette", "-colors", 16,
+                                              "-compress", "RLE", "BMP3:")),
+    "BMP of 16 bits": carried("BMP", imagemagick(RGB, "bmp", "-define", "bmp:subtype=RGB565"), "pixels of 16 bits"),
+    "BMP of 24 bits": carried("BMP", imagemagick(RGB, "bmp", "-type", "TrueColor", "BMP3:")),
+    "BMP with alpha": carried("BMP", imagemagick(RGBA, "bmp")),
+    # GIF
+    "GIF": carried("GIF", imagemagick(poster(30, **SIZE), "gif")),
+    "GIF with a comment": carried("GIF", imagemagick(poster(30, **SIZE), "gif", "-comment", "Gulls ahoy"),
+                                  tags=("GIF:Comment",)),
+    "GIF interlaced": carried("GIF", imagemagick(poster(200, **SIZE), "gif", "-interlace", "GIF")),
+    "GIF with transparency": carried("GIF", imagemagick(with_alpha(poster(30, **SIZE), 2), "gif")),
+    "GIF of 256 colours": carried("GIF", pillow_made(poster(256, width=32, height=24), "gif", "P")),
+    # TIFF: every photometric and compression that the reader takes, with metadata.
+    "TIFF bilevel": carried("TIFF", bilevel_tiffcp("-c", "none")),
+    "TIFF bilevel in Group 3": carried("TIFF", bilevel_tiffcp("-c", "g3")),
+    "TIFF bilevel in Group 3, two-dimensional": carried("TIFF", bilevel_tiffcp("-c", "g3:2d")),
+    "TIFF bilevel in Group 4": carried("TIFF", bilevel_tiffcp("-c", "g4")),
+    "TIFF bilevel in PackBits": carried("TIFF", bilevel_tiffcp("-c", "packbits")),
+    "TIFF grey 8 in LZW": carried("TIFF", imagemagick(GRAY, "tif", "-type", "Grayscale", "-compress", "LZW")),
+    "TIFF grey of 4 bits": carried("TIFF", imagemagick(gray(16, **SIZE), "tif", "-type", "Grayscale", "-depth", 4)),
+    "TIFF grey of 2 bits": carried("TIFF", imagemagick(gray(4, **SIZE), "tif", "-type", "Grayscale", "-depth", 2)),
+    "TIFF grey 16": carried("TIFF", imagemagick(GRAY, "tif", "-type", "Grayscale", *DEEP), settings=NATIVE),
+    "TIFF grey with alpha": carried("TIFF", imagemagick(with_alpha(GRAY), "tif", "-type", "GrayscaleAlpha")),
+    # Pillow's colour map holds 256 times each colour of 8 bits, ImageMagick's 257 times.
+    "TIFF palette of 4 bits": carried("TIFF", pillow_made(poster(16, **SIZE), "tif", "P", bits=4), "colour map"),
+    "TIFF palette of 8 bits": carried("TIFF", imagemagick(poster(150, **SIZE), "tif", "-type", "Palette")),
+    "TIFF RGB": carried("TIFF", tiffcp("-c", "none")),
+    "TIFF RGB in LZW with a predictor": carried("TIFF", tiffcp("-c", "lzw:2")),
+    "TIFF RGB in deflate": carried("TIFF", tiffcp("-c", "zip")),
+    "TIFF RGB in PackBits": carried("TIFF", tiffcp("-c", "packbits")),
+    "TIFF RGB in tiles": carried("TIFF", tiffcp("-t", "-w", 16, "-l", 16)),
+    "TIFF RGB in planes": carried("TIFF", tiffcp("-p", "separate")),
+    "TIFF RGB big-endian": carried("TIFF", imagemagick(RGB, "tif", "-endian", "MSB")),
+    "TIFF RGB 16": carried("TIFF", imagemagick(RGB, "tif", "-type", "TrueColor", *DEEP), settings=NATIVE),
+    "TIFF RGB 16 read at 8 bits": carried("TIFF", imagemagick(RGB, "tif", "-type", "TrueColor", *DEEP)),
+    "TIFF RGB with alpha": carried("TIFF", imagemagick(RGBA, "tif")),
+    "TIFF RGB with alpha 16": carried("TIFF", imagemagick(RGBA, "tif", *DEEP), settings=NATIVE),
+    "TIFF CMYK": carried("TIFF", imagemagick(RGB, "tif", "-colorspace", "CMYK")),
+    "TIFF CMYK 16": carried("TIFF", imagemagick(RGB, "tif", "-colorspace", "CMYK", "-depth", 16)),
+    "TIFF CMYK with alpha": carried("TIFF", imagemagick(RGBA, "tif", "-colorspace", "CMYK")),
+    "TIFF CIE L*a*b*": carried("TIFF", imagemagick(RGB, "tif", "-colorspace", "Lab")),
+    "TIFF in JPEG": carried("TIFF", tiffcp("-c", "jpeg"), "JPEG compression"),
+    "TIFF in JPEG of YCbCr": carried("TIFF", tiffcp("-c", "jpeg", "-r", 16), "JPEG compression"),
+    "TIFF with IPTC and XMP": carried("TIFF", then(tiffcp("-c", "lzw"), "exiftool", "-overwrite_original",
+                                                   "-IPTC:City=Kiel", "-XMP-dc:Title=Żagle", "{file}"),
+                                      tags=("IPTC:City", "XMP-dc:Title")),
+    "TIFF with metadata": carried("TIFF", then(tiffcp("-c", "lzw"), "exiftool", "-overwrite_original", *DESCRIBED,
+                                               "{file}"), tags=EXIF_TAGS),
+    # JPEG
+    "JPEG grey": carried("JPEG", imagemagick(GRAY, "jpg", "-type", "Grayscale"), "pixels"),
+    "JPEG YCbCr": carried("JPEG", imagemagick(RGB, "jpg"), "pixels"),
+    "JPEG progressive": carried("JPEG", imagemagick(RGB, "jpg", "-interlace", "JPEG"), "pixels"),
+    "JPEG CMYK": carried("JPEG", imagemagick(RGB, "jpg", "-colorspace", "CMYK"), "pixels"),
+    "JPEG with metadata": carried("JPEG", then(imagemagick(RGB, "jpg"), "exiftool", "-overwrite_original",
+                                               *DESCRIBED, "{file}"), "pixels", tags=EXIF_TAGS),
+    "JPEG with IPTC, XMP and a comment": carried("JPEG", then(imagemagick(RGB, "jpg"), "exiftool",
+                                                              "-overwrite_original", "-IPTC:City=Kiel",
+                                                              "-XMP-dc:Title=Żagle", "-Comment=Kai", "{file}"),
+                                                 "pixels", tags=("IPTC:City", "XMP-dc:Title", "File:Comment")),
+    # JPEG 2000 and HD Photo, by their reference coders
+    "JPEG 2000 RGB": carried("JPEG 2000", openjpeg_made(RGB)),
+    "JPEG 2000 grey": carried("JPEG 2000", openjpeg_made(GRAY[..., 0])),
+    "JPEG 2000 RGB with alpha": carried("JPEG 2000", openjpeg_made(RGBA)),
+    "JPEG 2000 of 16 bits": carried("JPEG 2000", openjpeg_made((RGB.astype(np.uint16) * 257 + 123)[..., 0]),
+                                    "16 bits"),
+    "JPEG 2000 code stream": carried("JPEG 2000", openjpeg_made(RGB, extension="j2k")),
+    "HD Photo": carried("HD Photo", jxr_made(RGB), "pixels"),
+    "HD Photo without loss": carried("HD Photo", jxr_made(RGB, "-q", 1), "pixels"),
+    # PSD
+    "PSD RGB": carried("PSD", imagemagick(RGB, "psd")),
+    "PSD RGB with alpha": carried("PSD", imagemagick(RGBA, "psd")),
+    "PSD grey": carried("PSD", imagemagick(GRAY, "psd", "-type", "Grayscale")),
+    "PSD RGB 16": carried("PSD", imagemagick(RGB, "psd", *DEEP), settings=NATIVE),
+    "PSD grey 16": carried("PSD", imagemagick(GRAY, "psd", "-type", "Grayscale", *DEEP), settings=NATIVE),
+    "PSD bitmap": carried("PSD", imagemagick(gray(2, **SIZE), "psd", "-type", "Bilevel")),
+    "PSD L*a*b*": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "Lab")),
+    "PSD CMYK": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK")),
+    "PSD CMYK 16": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK", "-depth", 16), "inks of 16 bits",
+                           settings=NATIVE),
+    "PSD CMYK with alpha": carried("PSD", imagemagick(RGBA, "psd", "-colorspace", "CMYK")),
+    # ICO
+    "ICO of 32 bits": carried("ICO", imagemagick(RGBA, "ico")),
+    "ICO of 8 bits": carried("ICO", icotool_made(poster(150, **SIZE), 8)),
+    "ICO of 4 bits": carried("ICO", icotool_made(poster(16, **SIZE), 4)),
+    "ICO of 1 bit": carried("ICO", icotool_made(poster(2, **SIZE), 1)),
+    "ICO of PNG": carried("ICO", icotool_made(RGBA, 32, "-r")),
+    # PCX, TGA, PXM and WBMP
+    "PCX of 1 bit": carried("PCX", netpbm_made(gray(2, **SIZE), "pcx", ["pamditherbw"], ["pamtopnm"], ["ppmtopcx"])),
+    "DCX": carried("PCX", imagemagick(poster(150, **SIZE), "dcx"), judge=magick),
+    "PCX of two colours": carried("PCX", netpbm_made(poster(2, **SIZE), "pcx", ["ppmtopcx"])),
+    "PCX of 16 colours": carried("PCX", netpbm_made(poster(16, **SIZE), "pcx", ["ppmtopcx"])),
+    "PCX of 8 bits": carried("PCX", netpbm_made(poster(150, **SIZE), "pcx", ["ppmtopcx", "-8bit"])),
+    "PCX of 24 bits": carried("PCX", netpbm_made(RGB, "pcx", ["ppmtopcx", "-24bit"])),
+    "TGA of 24 bits": carried("TGA", pillow_made(RGB, "tga"), judge=pillow_judge),
+    "TGA of 32 bits": carried("TGA", pillow_made(RGBA, "tga"), judge=pillow_judge),
+    "TGA in RLE": carried("TGA", pillow_made(RGB, "tga", compression="tga_rle"), judge=pillow_judge),
+    "TGA palette": carried("TGA", pillow_made(poster(150, **SIZE), "tga", "P"), judge=pillow_judge),
+    "TGA grey": carried("TGA", pillow_made(GRAY, "tga", "L"), judge=pillow_judge),
+    "PBM plain": carried("PXM", netpbm_made(gray(2, **SIZE), "pbm", ["pamditherbw"], ["pamtopnm", "-plain"])),
+    "PBM": carried("PXM", netpbm_made(gray(2, **SIZE), "pbm", ["pamditherbw"], ["pamtopnm"])),
+    "PGM plain": carried("PXM", netpbm_made(GRAY[..., 0], "pgm", ["pamtopnm", "-plain"])),
+    "PGM": carried("PXM", netpbm_made(GRAY[..., 0], "pgm", ["pamtopnm"])),
+    "PGM of 16 bits": carried("PXM", netpbm_made(GRAY[..., 0], "pgm", ["pamdepth", "65535"], ["pamtopnm"]),
+                              settings=NATIVE),
+    "PPM plain": carried("PXM", netpbm_made(RGB, "ppm", ["pamtopnm", "-plain"])),
+    "PPM": carried("PXM", netpbm_made(RGB, "ppm", ["pamtopnm"])),
+    "PPM of 16 bits": carried("PXM", netpbm_made(RGB, "ppm", ["pamdepth", "65535"], ["pamtopnm"]), settings=NATIVE),
+    "WBMP": carried("WBMP", netpbm_made(gray(2, **SIZE), "wbmp", ["pamditherbw"], ["pamtopnm"], ["pbmtowbmp"])),
+    "WBMP wider than 255": carried("WBMP", netpbm_made(gray(2, width=300, height=7), "wbmp", ["pamditherbw"],
+                                                       ["pamtopnm"], ["pbmtowbmp"])),
+}
+CARRIED_CHANGES = conversions("Carried in their own format")
+
+
+@pytest.mark.parametrize("source", CARRIED)
+def test_a_file_carried_in_its_own_format_keeps_what_it_held(tmp_path, source):
+    writer, make, holds, settings, tags, own_judge = CARRIED[source]
+    extension, judge, _, tolerance = WRITERS[writer]
+    judge = own_judge or judge
+    changes = [CARRIED_CHANGES[writer, what] for what in sorted(holds) if (writer, what) in CARRIED_CHANGES]
+    assert len(changes) == len(holds), f"the docs name no change of {writer} for {set(holds)}"
+    original = make(tmp_path / "in")
+    target = tmp_path / f"out{original.suffix}"
+    words = [f"{name}={int(value)}" for name, value in settings.items()]
+    run(BIN / "lumivex-convert", *sum((["--set", word] for word in words), []), original, target)
+    expected, actual = judge(original), judge(target)
+    check(actual, expected, expected[..., 3] > 0, changes, tolerance)
+    if not {"lossy", "8 bits", "24 bits"} & set(changes):
+        assert depth(target) == depth(original)
+    if tags:
+        assert metadata(target, tags) == metadata(original, tags)

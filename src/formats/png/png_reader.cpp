@@ -33,8 +33,12 @@ private:
     void ReadPalette();
     TIEPixelFormat ChoosePixelFormat() const;
     void ChooseTransformations(TIEPixelFormat format);
+    bool IsDeepColor() const {
+        return bitDepth_ == 16 && colorType_ != PNG_COLOR_TYPE_PALETTE && (colorType_ & PNG_COLOR_MASK_COLOR);
+    }
     void ReadRow(std::uint8_t* row);
     void ReadRowWithAlpha(TIEBitmap& bitmap, int y);
+    void ReadDeepColorRow(TIEBitmap& bitmap, int y, CarriedSamples& kept);
     void KeyBilevelImage(TIEBitmap& bitmap) const;
 
     TStream& stream_;
@@ -45,7 +49,7 @@ private:
     QSize size_;
     int bitDepth_ = 0;
     int colorType_ = 0;
-    Bytes bgra_;  // one row, or all of them when later passes add to earlier ones
+    Bytes bgra_;  // one row, or all of them when later passes add to earlier ones; of 16 bits for deep colour
 };
 
 void PngReader::PngReadData(png_structp png, png_bytep buffer, std::size_t length) {
@@ -130,10 +134,11 @@ TIEPixelFormat PngReader::ChoosePixelFormat() const {
 }
 
 void PngReader::ChooseTransformations(TIEPixelFormat format) {
-    if (format == ie16g) png_set_swap(png_);
+    if (format == ie16g || IsDeepColor()) png_set_swap(png_);
     if (format != ie24RGB) return;
     png_set_expand(png_);  // palettes, small depths and tRNS
-    png_set_strip_16(png_);
+    // Deep colour comes whole, to be kept beside the 8 bits that memory holds.
+    if (!IsDeepColor()) png_set_strip_16(png_);
     png_set_gray_to_rgb(png_);
     png_set_bgr(png_);
 }
@@ -153,22 +158,53 @@ void PngReader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
         bitmap.PaletteColors = 1 << bitDepth_;
         bitmap.SetPaletteColors(params_.ColorMap);
     }
-    const bool hasAlpha = png_get_channels(png_, info_) == 4;
-    if (hasAlpha) {
-        BeginAlphaChannel(bitmap);
-        bgra_.resize(CheckedSize(size_.width(), passes > 1 ? size_.height() : 1, 4));
+    const int channels = png_get_channels(png_, info_);
+    const bool hasAlpha = channels == 4;
+    if (hasAlpha) BeginAlphaChannel(bitmap);
+    if (hasAlpha || IsDeepColor()) {
+        bgra_.resize(CheckedSize(size_.width(), passes > 1 ? size_.height() : 1, channels * (IsDeepColor() ? 2 : 1)));
     }
+    CarriedSamples kept{.Model = CarriedModel::Rgb,
+                        .Width = size_.width(),
+                        .Height = size_.height(),
+                        .Channels = 3,
+                        .BitsPerSample = 16};
+    if (IsDeepColor()) kept.Samples.resize(CheckedSize(kept.RowSize(), kept.Height));
 
     progress.Begin(std::int64_t{size_.height()} * passes);
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < size_.height(); ++y) {
             if (progress.Aborted()) return;
-            hasAlpha ? ReadRowWithAlpha(bitmap, y) : ReadRow(bitmap.GetScanLine(y));
+            if (IsDeepColor()) {
+                ReadDeepColorRow(bitmap, y, kept);
+            } else {
+                hasAlpha ? ReadRowWithAlpha(bitmap, y) : ReadRow(bitmap.GetScanLine(y));
+            }
             progress.Advance();
         }
     }
     if (format == ie1g) KeyBilevelImage(bitmap);
     guard_.Call([&] { png_read_end(png_, nullptr); });
+    if (IsDeepColor()) params_.Carried = Seal(std::move(kept), bitmap);
+}
+
+// Samples of 16 bits, blue first and low byte first: memory takes their high bytes.
+void PngReader::ReadDeepColorRow(TIEBitmap& bitmap, int y, CarriedSamples& kept) {
+    const int width = size_.width();
+    const bool hasAlpha = bitmap.HasAlphaChannel();
+    const std::size_t pixelSize = hasAlpha ? 4 : 3;
+    auto* samples = reinterpret_cast<std::uint16_t*>(bgra_.data() +
+                                                     (params_.PNGInterlaced ? bgra_.size() / size_.height() * y : 0));
+    ReadRow(reinterpret_cast<std::uint8_t*>(samples));
+    TRGB* colors = bitmap.Row<TRGB>(y);
+    auto* deep = reinterpret_cast<TRGB48*>(&kept.Samples[y * kept.RowSize()]);
+    std::uint8_t* alpha = hasAlpha ? bitmap.GetAlphaChannel()->GetScanLine(y) : nullptr;
+    for (int x = 0; x < width; ++x, samples += pixelSize) {
+        deep[x] = {samples[2], samples[1], samples[0]};
+        colors[x] = {static_cast<std::uint8_t>(samples[0] >> 8), static_cast<std::uint8_t>(samples[1] >> 8),
+                     static_cast<std::uint8_t>(samples[2] >> 8)};
+        if (alpha) alpha[x] = samples[3] >> 8;
+    }
 }
 
 void PngReader::ReadRow(std::uint8_t* row) {

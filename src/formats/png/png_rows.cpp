@@ -56,10 +56,11 @@ private:
 // Samples of 16 bits as memory holds them, with an alpha channel of 8 bits widened to their range.
 class DeepRows final : public RowSource {
 public:
-    DeepRows(const TIEBitmap& bitmap, const TIEBitmap* alpha, bool asGray)
+    DeepRows(const TIEBitmap& bitmap, const TIEBitmap* alpha, bool asGray, const CarriedSamples* carried = nullptr)
         : bitmap_(bitmap),
           alpha_(alpha),
           asGray_(asGray),
+          carried_(carried),
           samples_(CheckedSize(bitmap.GetWidth(), (asGray ? 1 : 3) + (alpha ? 1 : 0))) {
         BitDepth = 16;
         ColorType = asGray ? (alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
@@ -71,7 +72,9 @@ public:
         std::uint16_t* out = samples_.data();
         for (int x = 0; x < bitmap_.GetWidth(); ++x) {
             // Colours go blue first, as libpng is told to swap them back.
-            const TRGB48 color = bitmap_.GetPixelFormat() == ieRGB48 ? bitmap_.Row<TRGB48>(y)[x] : Gray(y, x);
+            const TRGB48 color = carried_ ? reinterpret_cast<const TRGB48*>(carried_->Row(y).data())[x]
+                                 : bitmap_.GetPixelFormat() == ieRGB48 ? bitmap_.Row<TRGB48>(y)[x]
+                                                                       : Gray(y, x);
             if (asGray_) {
                 *out++ = color.R;
             } else {
@@ -91,6 +94,7 @@ private:
     const TIEBitmap& bitmap_;
     const TIEBitmap* alpha_;
     bool asGray_;
+    const CarriedSamples* carried_;  // the file's colours of the picture, in place of those of memory
     std::vector<std::uint16_t> samples_;
 };
 
@@ -216,6 +220,12 @@ std::unique_ptr<RowSource> ChooseRowSource(const TIEBitmap& bitmap, TIOParamsVal
         params.BitsPerSample = 16;
         params.SamplesPerPixel = (asGray ? 1 : 3) + (alpha ? 1 : 0);
         return std::make_unique<DeepRows>(bitmap, alpha, asGray);
+    }
+    // Colours of 16 bits that the load kept beside the picture, while that is unchanged.
+    const CarriedSamples* carried = params.Carried.get();
+    if (bits == 16 && params.SamplesPerPixel != 1 && carried && carried->Describe(bitmap, CarriedModel::Rgb)) {
+        params.SamplesPerPixel = 3 + (alpha ? 1 : 0);
+        return std::make_unique<DeepRows>(bitmap, alpha, false, carried);
     }
     if (params.SamplesPerPixel != 1) return std::make_unique<ColorRows>(bitmap, alpha, bits == 1);
     if (bits == 1 && !alpha) return std::make_unique<BilevelRows>(bitmap, params.PNGBackground);

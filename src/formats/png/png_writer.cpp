@@ -111,11 +111,18 @@ void PngWriter::SetBackground() {
     png_set_bKGD(png_, info_, &background);
 }
 
+// A tEXt chunk holds Latin-1 (PNG 11.3.4.3), which other readers take it for; other text goes into an iTXt chunk
+// as UTF-8.
 void PngWriter::AddText(const QString& key, const QString& value) {
     QByteArray keyBytes = ToByteArray(EncodeText(key));
     if (!IsUsableKeyword(keyBytes)) return;
-    QByteArray valueBytes = ToByteArray(EncodeText(value));
-    const png_text text{.compression = PNG_TEXT_COMPRESSION_NONE, .key = keyBytes.data(), .text = valueBytes.data()};
+    const QByteArray latin1 = value.toLatin1();
+    const bool isLatin1 = QString::fromLatin1(latin1) == value &&
+                          DecodeText(AsBytes(std::string_view(latin1.constData(), latin1.size()))) == value;
+    QByteArray valueBytes = isLatin1 ? latin1 : value.toUtf8();
+    const png_text text{.compression = isLatin1 ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE,
+                        .key = keyBytes.data(),
+                        .text = valueBytes.data()};
     guard_.Call([&] { png_set_text(png_, info_, &text, 1); });
 }
 

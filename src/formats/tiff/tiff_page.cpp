@@ -149,6 +149,7 @@ void DescribePage(const TTIFFVars& page, const TTiffDirectory& directory, TIOPar
     params.TIFFDocumentName = TiffGetTagString(directory, kDocumentName);
     params.TIFFImageDescription = TiffGetTagString(directory, kImageDescription);
     params.TIFFPageName = TiffGetTagString(directory, kPageName);
+    for (const int tag : {kDocumentName, kPageName}) TiffKeepTextBytes(directory, tag, params);
     params.TIFFPageNumber = TiffGetTagIntegerAt(directory, kPageNumber, 0);
     params.TIFFPageCount = TiffGetTagIntegerAt(directory, kPageNumber, 1);
     ReadEmbeddedBlocks(directory, params);

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "formats/common/reading.h"
 #include "formats/tiff/tiff_decompression.h"
@@ -66,15 +67,60 @@ void RequirePlausiblePage(const TTIFFVars& page, const BlockGrid& grid, std::int
                          MaxExpansionOf(page) * 8 * subsampling * weight / bits);
 }
 
+// The samples that memory holds with less than the file: inks, turned into colours or of 16 bits; L*a*b*, turned
+// into colours; and colours of 16 bits that are read at 8.
+std::optional<CarriedModel> CarriedModelOf(const TTIFFVars& page, TIEPixelFormat format) {
+    switch (page.Interpretation) {
+        case Photometric::Cmyk:
+            if (format != ieCMYK || page.BitsPerSample == 16) return CarriedModel::Inks;
+            break;
+        case Photometric::CieLab: return CarriedModel::CieLab;
+        case Photometric::Rgb:
+            if (page.BitsPerSample == 16 && format != ieRGB48) return CarriedModel::Rgb;
+            break;
+        default: break;
+    }
+    return std::nullopt;
+}
+
+// Copies the samples of a model out of the rows as they are read.
+class SampleKeeper {
+public:
+    SampleKeeper(const TTIFFVars& page, CarriedModel model, int samplesPerPixel)
+        : samplesPerPixel_(samplesPerPixel), sampleSize_(page.BitsPerSample / 8) {
+        kept_.Model = model;
+        kept_.Width = page.Size.width();
+        kept_.Height = page.Size.height();
+        kept_.Channels = model == CarriedModel::Inks ? 4 : 3;
+        kept_.BitsPerSample = page.BitsPerSample;
+        kept_.Samples.resize(CheckedSize(kept_.RowSize(), kept_.Height));
+    }
+
+    void Keep(const std::uint8_t* samples, QPoint at, int count) {
+        const std::size_t pixelSize = kept_.Channels * sampleSize_;
+        std::uint8_t* out = &kept_.Samples[at.y() * kept_.RowSize() + at.x() * pixelSize];
+        for (int x = 0; x < count; ++x)
+            std::copy_n(samples + x * samplesPerPixel_ * sampleSize_, pixelSize, out + x * pixelSize);
+    }
+
+    std::shared_ptr<const CarriedSamples> Seal(const TIEBitmap& bitmap) { return qm::Seal(std::move(kept_), bitmap); }
+
+private:
+    std::size_t samplesPerPixel_;
+    std::size_t sampleSize_;
+    CarriedSamples kept_;
+};
+
 class BlockReader {
 public:
-    BlockReader(const PageJob& job, int planeCount)
+    BlockReader(const PageJob& job, int planeCount, SampleKeeper* keeper)
         : job_(job),
           page_(job.Page),
           converter_(page_, page_.IsPlanar() ? planeCount : page_.SamplesPerPixel, job.Params),
           decodeLzw_(job.Params.TIFFLzwDecoder ? job.Params.TIFFLzwDecoder : IETiffLzwDecoder),
           rowSize_(RowSizeOf(page_, page_.BlockSize.width())),
-          planes_(planeCount) {}
+          planes_(planeCount),
+          keeper_(keeper) {}
 
     // Stores what there is of a damaged block before it throws.
     void TiffStoreRows(std::size_t index, QRect area) {
@@ -85,7 +131,10 @@ public:
             const int count = std::min(band, area.height() - first);
             const bool isSound = DecodePlanes(index, first, count);
             for (int row = 0; row < count && !job_.Progress.Aborted(); ++row) {
-                converter_.TiffStoreRow(Samples(row), job_.Bitmap, {area.x(), area.y() + first + row}, area.width());
+                const std::uint8_t* samples = Samples(row);
+                const QPoint at(area.x(), area.y() + first + row);
+                if (keeper_) keeper_->Keep(samples, at, area.width());
+                converter_.TiffStoreRow(samples, job_.Bitmap, at, area.width());
                 job_.Progress.Advance();
             }
             if (!isSound) throw CorruptInput("Damaged TIFF data");
@@ -132,6 +181,7 @@ private:
     std::size_t rowSize_;
     std::vector<Bytes> planes_;
     Bytes interleaved_;
+    SampleKeeper* keeper_;
 };
 
 void PrepareBitmap(const PageJob& job, TIEPixelFormat format, bool withAlpha) {
@@ -169,11 +219,13 @@ void ReadPixels(const PageJob& job, bool ignoreAlpha) {
             reader.TiffStoreRows(firstBlock + i, grid.Area(i));
         }
     };
-    if (page.Coding == Compression::Jpeg) {
-        forEachBlock(JpegBlockReader(job));
-    } else {
-        forEachBlock(BlockReader(job, planeCount));
+    if (page.Coding == Compression::Jpeg) return forEachBlock(JpegBlockReader(job));
+    std::optional<SampleKeeper> keeper;
+    if (const auto model = CarriedModelOf(page, format)) {
+        keeper.emplace(page, *model, page.IsPlanar() ? planeCount : page.SamplesPerPixel);
     }
+    forEachBlock(BlockReader(job, planeCount, keeper ? &*keeper : nullptr));
+    if (keeper && !job.Progress.Aborted()) job.Params.Carried = keeper->Seal(job.Bitmap);
 }
 
 }  // namespace qm::tiff

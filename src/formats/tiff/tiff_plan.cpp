@@ -83,9 +83,30 @@ bool HasTransparency(const TIEBitmap& bitmap) {
     return alpha && !alpha->Full;
 }
 
-void NormaliseSamples(const TIEBitmap& bitmap, TIOParamsVals& params) {
+std::optional<CarriedModel> CarriedModelOf(Kind kind) {
+    switch (kind) {
+        case Kind::CMYK: return CarriedModel::Inks;
+        case Kind::CIELab: return CarriedModel::CieLab;
+        case Kind::RGB: return CarriedModel::Rgb;
+        default: return std::nullopt;
+    }
+}
+
+// The samples that the load kept of this very picture, for a page of their kind in a coding without loss.
+const CarriedSamples* CarriedFor(const TIEBitmap& bitmap, const TIOParamsVals& params) {
+    const CarriedSamples* carried = params.Carried.get();
+    const Option option = params.TIFFCompression;
+    const auto model = CarriedModelOf(params.TIFFPhotometric);
+    if (!carried || !model || FaxCodingOf(option) || option == Option::Jpeg || option == Option::OldJpeg) {
+        return nullptr;
+    }
+    return carried->Describe(bitmap, *model) ? carried : nullptr;
+}
+
+void NormaliseSamples(const TIEBitmap& bitmap, TIOParamsVals& params, const CarriedSamples* carried) {
     Option& option = params.TIFFCompression;
     const Kind kind = params.TIFFPhotometric;
+    if (carried) return SetSamples(params, carried->Channels, carried->BitsPerSample, kind);
     // A deep palette for more colours than one holds can only be colour.
     if (params.SamplesPerPixel == 1 && WantsMoreThanAPalette(bitmap, params.BitsPerSample)) {
         SetSamples(params, 3, 8, Kind::RGB);
@@ -132,8 +153,10 @@ void TakeDifferences(ByteSpan row, std::size_t samplesPerPixel) {
 }  // namespace
 
 PagePlan::PagePlan(const TIEBitmap& bitmap, TIOParamsVals& params)
-    : EncodeLzw(params.TIFFLzwEncoder ? params.TIFFLzwEncoder : IETiffLzwEncoder), original_(bitmap) {
-    NormaliseSamples(bitmap, params);
+    : EncodeLzw(params.TIFFLzwEncoder ? params.TIFFLzwEncoder : IETiffLzwEncoder),
+      original_(bitmap),
+      carried_(CarriedFor(bitmap, params)) {
+    NormaliseSamples(bitmap, params, carried_);
     ChooseCoding(params);
     if (WantsBilevel(params)) {
         bilevel_.emplace(bitmap);
@@ -210,7 +233,7 @@ void PagePlan::PlanColor(Kind wanted) {
         return;
     }
     Interpretation = isCmyk ? Photometric::Cmyk : Photometric::Rgb;
-    BitsPerSample = Image().GetPixelFormat() == ieRGB48 ? 16 : 8;
+    BitsPerSample = carried_ ? carried_->BitsPerSample : Image().GetPixelFormat() == ieRGB48 ? 16 : 8;
     HasAlpha = HasTransparency(original_);
     SamplesPerPixel = (isCmyk ? 4 : 3) + (HasAlpha ? 1 : 0);
     UsesPredictor = Coding == Compression::Lzw && !isCmyk && BitsPerSample == 8 && !original_.GetMatchingAlphaChannel();
@@ -238,6 +261,7 @@ void PagePlan::PackRow(int y, ByteSpan row) const {
 }
 
 void PagePlan::PackColors(int y, ByteSpan row) const {
+    if (carried_) return std::ranges::copy(carried_->Row(y), row.begin()), void();
     const TIEBitmap& image = Image();
     if (indexed_ || (SamplesPerPixel == 1 && image.GetPixelFormat() == ie24RGB)) return PackSingleSamples(y, row);
     if (image.GetPixelFormat() != ie24RGB) {

@@ -47,6 +47,7 @@ private:
     void PackRgb(int y, ByteSpan row) const;
 
     const TIEBitmap& original_;
+    const CarriedSamples* carried_;  // the file's own samples of the picture, written in place of its colours
     std::optional<BilevelImage> bilevel_;
     std::optional<ConvertedImage> converted_;
     std::optional<IndexedImage> indexed_;

@@ -49,8 +49,10 @@ void ReadPicture(const PageJob& job, bool ignoreAlpha) {
         TIEICC& profile = job.Params.GetInputICCProfile();
         if (profile.IsTransformReady()) profile.FreeTransform();
     });
+    job.Params.Carried.reset();
     job.Page.IsOldJpeg() ? TiffReadOldJpeg(job) : ReadPixels(job, ignoreAlpha);
     if (!job.Params.TIFFAutoRotate) return;
+    if (job.Params.TIFFOrientation > 1) job.Params.Carried.reset();  // the rows of the file are not those of memory
     IEApplyExifOrientation(job.Bitmap, job.Params.TIFFOrientation);
     job.Params.SetTIFFOrientation(1);  // or a save would ask its readers to turn the picture again
 }

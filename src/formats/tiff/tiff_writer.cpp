@@ -85,8 +85,8 @@ void AddFaxTags(TTiffDirectory& directory, CcittCoding coding, int fillOrder) {
 }
 
 void AddDocumentTags(TTiffDirectory& directory, const TIOParamsVals& params) {
-    TiffAddAsciiTag(directory, kDocumentName, params.TIFFDocumentName);
-    TiffAddAsciiTag(directory, kPageName, params.TIFFPageName);
+    TiffAddAsciiTag(directory, kDocumentName, params.TIFFDocumentName, TiffHeldTextBytes(params, kDocumentName));
+    TiffAddAsciiTag(directory, kPageName, params.TIFFPageName, TiffHeldTextBytes(params, kPageName));
     if (params.TIFFXPos != 0) TiffAddRationalTag(directory, kXPosition, params.TIFFXPos);
     if (params.TIFFYPos != 0) TiffAddRationalTag(directory, kYPosition, params.TIFFYPos);
     if (params.TIFFPageNumber < 0 && params.TIFFPageCount < 0) return;

@@ -105,9 +105,12 @@ struct Sexagesimal {
 struct TextCoding {
     QString (*Get)(const TTiffDirectory&, int tag);
     void (*Add)(TTiffDirectory&, int tag, const QString&);
+    bool CarriesBytes = false;  // of a legacy code page or UTF-8, which the file chose
 };
 
-constexpr TextCoding kAscii{TiffGetTagString, TiffAddAsciiTag};
+constexpr TextCoding kAscii{
+    TiffGetTagString,
+    [](TTiffDirectory& directory, int tag, const QString& text) { TiffAddAsciiTag(directory, tag, text); }, true};
 constexpr TextCoding kWide{TiffGetTagWideString, TiffAddUnicodeTag};
 constexpr TextCoding kInline{TiffGetInlineString, TiffAddAsciiInlineTag};
 // Four digits, which strict readers accept only as UNDEFINED.
@@ -141,9 +144,12 @@ struct Text {
 
     void Read(const TTiffDirectory& directory, ParamValues& values) const {
         values.*Field = Coding.Get(directory, Tag);
+        if (Coding.CarriesBytes) TiffKeepTextBytes(directory, Tag, values);
     }
     void Write(TTiffDirectory& directory, const ParamValues& values) const {
-        if (!(values.*Field).isEmpty()) Coding.Add(directory, Tag, values.*Field);
+        if ((values.*Field).isEmpty()) return;
+        Coding.CarriesBytes ? TiffAddAsciiTag(directory, Tag, values.*Field, TiffHeldTextBytes(values, Tag))
+                            : Coding.Add(directory, Tag, values.*Field);
     }
 };
 
@@ -374,7 +380,7 @@ void ReadGpsDirectory(const TTiffDirectory& directory, ParamValues& values) {
 void TiffAddPrimaryTags(TTiffDirectory& main, const TIOParamsVals& params) {
     TiffAddShortTag(main, kResolutionUnit, kUnitInch);
     if (params.ExifPresent) return TiffWriteExifIfd(main, params);
-    TiffAddAsciiTag(main, kImageDescription, params.TIFFImageDescription);
+    TiffAddAsciiTag(main, kImageDescription, params.TIFFImageDescription, TiffHeldTextBytes(params, kImageDescription));
     TiffAddRationalTag(main, kXResolution, params.GetDpiX());
     TiffAddRationalTag(main, kYResolution, params.GetDpiY());
 }
@@ -393,6 +399,18 @@ void IECopyExifFields(const TIOParamsVals& source, TIOParamsVals& target) {
     static_cast<GpsParams&>(target) = source;
     target.SetExifOrientation(source.ExifOrientation);
     UpdateExifTags(target);
+}
+
+void TiffKeepTextBytes(const TTiffDirectory& directory, int tag, ParamValues& values) {
+    // Only a text that is read, so not one too long for that.
+    if (!TiffGetTagString(directory, tag).isEmpty()) {
+        values.ExifTextBytes[tag] = ToBytes(UpToZero(TiffReadTagData(directory, tag)));
+    }
+}
+
+ByteView TiffHeldTextBytes(const ParamValues& values, int tag) {
+    const auto held = values.ExifTextBytes.find(tag);
+    return held == values.ExifTextBytes.end() ? ByteView() : ByteView(held->second);
 }
 
 QString TiffBytesToDecimalText(ByteView bytes) {

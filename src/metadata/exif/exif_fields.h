@@ -20,6 +20,10 @@ void TiffAddPrimaryTags(TTiffDirectory& main, const TIOParamsVals& params);
 // the source does not have stays as it is.
 void IECopyExifFields(const TIOParamsVals& source, TIOParamsVals& target);
 
+// The bytes that a text tag held, kept in ExifTextBytes, so that a save writes them again while the text is unchanged.
+void TiffKeepTextBytes(const TTiffDirectory& directory, int tag, ParamValues& values);
+ByteView TiffHeldTextBytes(const ParamValues& values, int tag);
+
 // "2.2.0.0" for the bytes 2, 2, 0, 0, and back.
 QString TiffBytesToDecimalText(ByteView bytes);
 Bytes TiffDecimalTextToBytes(const QString& text);

@@ -183,9 +183,9 @@ void TiffAddRationalArrayTag(TTiffDirectory& directory, int tag, std::span<const
     directory.Set({tag, type, out.Take()});
 }
 
-void TiffAddAsciiTag(TTiffDirectory& directory, int tag, const QString& text) {
+void TiffAddAsciiTag(TTiffDirectory& directory, int tag, const QString& text, ByteView held) {
     if (text.isEmpty()) return;
-    Bytes value = EncodeText(text);
+    Bytes value = !held.empty() && DecodeText(held) == text ? ToBytes(held) : EncodeText(text);
     value.push_back(0);
     directory.Set({tag, TiffType::Ascii, std::move(value)});
 }

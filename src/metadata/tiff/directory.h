@@ -89,7 +89,9 @@ void TiffAddRationalTag(TTiffDirectory& directory, int tag, double value, TiffTy
 void TiffAddRationalArrayTag(TTiffDirectory& directory, int tag, std::span<const double> values,
                              TiffType type = TiffType::Rational);
 
-void TiffAddAsciiTag(TTiffDirectory& directory, int tag, const QString& text);
+// `held`, the bytes that a file held for the text, is written again while it still reads as the text, so that a text
+// carries the code page or UTF-8 that it came in.
+void TiffAddAsciiTag(TTiffDirectory& directory, int tag, const QString& text, ByteView held = {});
 // At most four characters, without a terminating zero.
 void TiffAddAsciiInlineTag(TTiffDirectory& directory, int tag, const QString& text);
 void TiffAddUnicodeTag(TTiffDirectory& directory, int tag, const QString& text);

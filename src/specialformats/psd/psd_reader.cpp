@@ -121,10 +121,14 @@ void Reader::ReadPicture(TIEBitmap& bitmap) {
 
 void Reader::ConvertForDisplay(TIEBitmap& bitmap) {
     if (params_.NativePixelFormat || bitmap.GetPixelFormat() == ie1g) return;
+    // Inks turned into colours are kept for a save over the file; those of 16 bits memory does not hold.
+    std::optional<CarriedSamples> inks;
+    if (bitmap.GetPixelFormat() == ieCMYK && header_.Depth == 8) inks = KeepInks(bitmap);
     const bool usesProfile = resources_.HasProfile && IEColorManagement;
     if (!usesProfile || !params_.GetInputICCProfile().ConvertBitmap(bitmap, ie24RGB, params_.GetOutputICCProfile())) {
         bitmap.SetPixelFormat(ie24RGB);
     }
+    if (inks) params_.Carried = Seal(std::move(*inks), bitmap);
 }
 
 }  // namespace

@@ -56,10 +56,16 @@ TIEPixelFormat FormatToWrite(const TIEBitmap& picture) {
     return format == ie8p && !PsdHasTransparentIndex(picture) ? ie24RGB : format;
 }
 
-// With its alpha channel.
+// With its alpha channel; the inks of a CMYK file in place of the colours that they became, while those are unchanged.
 class PictureToWrite {
 public:
-    explicit PictureToWrite(const TIEBitmap& picture) : original_(picture) {
+    PictureToWrite(const TIEBitmap& picture, const TIOParamsVals& params) : original_(picture) {
+        const CarriedSamples* carried = params.Carried.get();
+        if (carried && carried->BitsPerSample == 8 && carried->Describe(picture, CarriedModel::Inks)) {
+            copy_.emplace(InksBitmapOf(*carried));
+            if (const TIEBitmap* alpha = picture.GetMatchingAlphaChannel()) copy_->GetAlphaChannel()->Assign(*alpha);
+            return;
+        }
         const TIEPixelFormat format = FormatToWrite(picture);
         if (format == picture.GetPixelFormat()) return;
         copy_.emplace(picture);
@@ -298,7 +304,7 @@ namespace qm {
 void PsdWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
     AbortOnFailure(progress, [&] {
         // Readers that take the transparency from the layers find it in a layer of the whole picture.
-        const psd::PictureToWrite picture(bitmap);
+        const psd::PictureToWrite picture(bitmap, params);
         if (!psd::MergedAlphaOf(*picture)) return PsdWriteLayeredImage(stream, *picture, {}, params, progress);
         const TIELayer layer(std::make_unique<TIEBitmap>(*picture));
         const std::array<const TIELayer*, 1> layers{&layer};
@@ -310,7 +316,7 @@ void PsdWriteLayeredImage(TStream& stream, const TIEBitmap& merged, std::span<co
                           TIOParamsVals& params, TIEProgressState& progress) {
     if (merged.IsEmpty()) return progress.Abort();
     AbortOnFailure(progress, [&] {
-        const psd::PictureToWrite picture(merged);
+        const psd::PictureToWrite picture(merged, params);
         const Bytes file = psd::Writer(*picture, progress).Write(layers, params);
         if (!progress.Aborted()) stream.WriteBuffer(file);
     });
