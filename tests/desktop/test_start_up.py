@@ -142,7 +142,7 @@ def test_an_autostart_entry_that_cannot_be_written_is_told_and_the_choice_stays_
     app.wait_until_active("^Settings$")
     x, y, width, height = app.wait_for_text("Start automatically")
     desktop.xdotool("mousemove", x + 8, y + height // 2, "click", 1, "key", "Return")
-    app.wait_for_text(f'Cannot create file "{blocker}/QLMK.desktop". Not a directory')
+    app.wait_for_text(f'Cannot create file "{blocker}/QLMK.desktop". The folder "{blocker}" cannot be made: Not a directory')
     app.answer("^Quillomark$")
     app.wait_until_active("^Settings$")
 
