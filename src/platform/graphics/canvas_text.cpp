@@ -1,6 +1,7 @@
 // The canvas's text.
 
 #include <QFontMetrics>
+#include <QPainterPath>
 
 #include "platform/graphics/canvas.h"
 #include "platform/scoped.h"
@@ -20,7 +21,7 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
         if (Brush.Style == bsSolid) painter.fillRect(QRect({}, extent), ToQColor(Brush.Color));
         painter.setFont(Font.ToQFont());
         painter.setPen(ToQColor(Font.Color));
-        painter.drawText(0, painter.fontMetrics().ascent(), text);
+        DrawTextLine(painter, QPointF(0, painter.fontMetrics().ascent()), text, TextAsOutlines);
     });
     PenPos = {x + extent.width(), y};
 }
@@ -41,6 +42,17 @@ void TCanvas::DrawText(const TRect& rect, int flags, const QString& text) {
         painter.setBackgroundMode(Brush.Style == bsSolid ? Qt::OpaqueMode : Qt::TransparentMode);
         painter.drawText(rect.ToQRect(), flags, text);
     });
+}
+
+void DrawTextLine(QPainter& painter, QPointF origin, const QString& text, bool asOutlines) {
+    if (!asOutlines) return painter.drawText(origin, text);
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);  // an underline or a strike-out crosses the letters
+    outline.addText(origin, painter.font(), text);
+    painter.save();
+    const ScopeExit restore([&] { painter.restore(); });
+    painter.setRenderHint(QPainter::Antialiasing, !(painter.font().styleStrategy() & QFont::NoAntialias));
+    painter.fillPath(outline, painter.pen().brush());
 }
 
 }  // namespace qm
