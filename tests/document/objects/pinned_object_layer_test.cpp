@@ -252,10 +252,10 @@ const std::map<std::string, std::array<std::uint64_t, kZooms.size()>> kPinned{
      {0x4dcd7145564709bb, 0x9de9508c656c1ef2, 0xa4865b02dac23dc7, 0xdd77d60a2a5563d3, 0xdf3ad45eed58e25c,
       0x537ab90a556a7224, 0xa078a0ed5c2afe38}},
     {"memo",
-     {0x62dfeb49f07cc42d, 0x465476c6e4b9ea06, 0xff0ffd942604072e, 0x004f8ade3f5d9869, 0x0b1412b0f207bcaa,
+     {0x62dfeb49f07cc42d, 0x22ec717bf40c3309, 0x525267852d07747d, 0x004f8ade3f5d9869, 0x0b1412b0f207bcaa,
       0xae343ae97bc6b1be, 0x5464d479fba06270}},
     {"ruler",
-     {0xd31eddde3afdc523, 0xa7a19dc08547feb6, 0xbeeec76b23428ff6, 0x6c8d9cf2c0329688, 0x9172825b2f653f15,
+     {0x9ceb2f034db291cc, 0xa7a19dc08547feb6, 0xbeeec76b23428ff6, 0x6c8d9cf2c0329688, 0x9172825b2f653f15,
       0x22c5bac0831cdd47, 0xd3605474fad85a02}},
     {"polyline",
      {0x9f4b4d5915f5a4fc, 0x0799a96075aec6d6, 0xa2a655e4f6f991a4, 0x18e25e5fba56ffb0, 0x4e090376fe96ff32,
@@ -270,7 +270,7 @@ const std::map<std::string, std::array<std::uint64_t, kZooms.size()>> kPinned{
      {0x29bc0b9a963932fe, 0x642e756e1b28f2a6, 0xf9789d245e547677, 0x019392dc88d6909b, 0xd0f3a3c336da01d9,
       0x4c9ebba5630a703a, 0x23e68fba07b4c4be}},
     {"every kind",
-     {0xa5899558ea2ce5d4, 0x234cf1fed9a1b933, 0x4a7df43d7d5ce689, 0xa8f1f3e1b8ef51dd, 0x2adeff29ca02044b,
+     {0xa5899558ea2ce5d4, 0x1865b580cfd8f962, 0xeeb2feff63a53f7b, 0xa8f1f3e1b8ef51dd, 0x2adeff29ca02044b,
       0x199e472918b8fae4, 0x71b442424a316426}},
 };
 
