@@ -51,7 +51,8 @@ QPoint RotationCenter(const TIEVObjRecord& object, TIERotateCenter center, doubl
 
 void RotateObjectPoints(TIEVObjRecord& object, const Rotation& rotate) {
     object.SetRect(rotate(object.Rect()));
-    if (!object.HasDirection() && object.Kind != iokAngle) OrderCorners(object);
+    // As every stream that is read back keeps it, an undo or a project brings back the same record.
+    if (!object.HasDirection()) OrderCorners(object);
     if (object.Kind == iokPolyline) {
         for (QPoint& point : object.PolyPoints) point = rotate(point);
         object.PolyBaseRect = rotate(object.PolyBaseRect);

@@ -213,7 +213,7 @@ void MemoLayout::DrawTo(TCanvas& canvas, QPoint origin, TextRange selection, boo
         painter.setClipRect(clip.ToQRect(), Qt::IntersectClip);
         painter.translate(origin);
         for (const Line& line : lines_) {
-            if (line.Top < textArea_.Bottom) DrawLine(painter, line, inks, selection);
+            if (line.Top < textArea_.Bottom) DrawLine(painter, line, inks, selection, canvas.TextAsOutlines);
         }
     });
 }
@@ -226,8 +226,8 @@ void MemoLayout::DrawBox(TCanvas& canvas, QPoint origin, bool alphaPass) const {
 }
 
 // The ground of the whole line comes first, so that it cannot cut off a slanting letter.
-void MemoLayout::DrawLine(QPainter& painter, const Line& line, const std::vector<Ink>& inks,
-                          TextRange selection) const {
+void MemoLayout::DrawLine(QPainter& painter, const Line& line, const std::vector<Ink>& inks, TextRange selection,
+                          bool asOutlines) const {
     const int baseline = Scaled(line.Top + line.Height - line.Descent);
     for (int i = line.First; i <= line.Last; ++i) {
         const Glyph& glyph = glyphs_[i];
@@ -245,8 +245,9 @@ void MemoLayout::DrawLine(QPainter& painter, const Line& line, const std::vector
         const Ink& ink = inks[glyph.Format];
         painter.setFont(ink.Font);
         painter.setPen(selection.Contains(glyph.Index) ? Inverted(ink.Color) : ink.Color);
-        painter.drawText(Scaled(glyph.X), baseline,
-                         IsControl(CharOf(glyph)) ? QString(u' ') : text_.Text().mid(glyph.Index, glyph.Length));
+        DrawTextLine(painter, QPointF(Scaled(glyph.X), baseline),
+                     IsControl(CharOf(glyph)) ? QString(u' ') : text_.Text().mid(glyph.Index, glyph.Length),
+                     asOutlines);
     }
 }
 

@@ -104,7 +104,8 @@ private:
     int Scaled(int units) const;
 
     void DrawBox(TCanvas& canvas, QPoint origin, bool alphaPass) const;
-    void DrawLine(QPainter& painter, const Line& line, const std::vector<Ink>& inks, TextRange selection) const;
+    void DrawLine(QPainter& painter, const Line& line, const std::vector<Ink>& inks, TextRange selection,
+                  bool asOutlines) const;
 
     FormattedText text_;
     MemoStyle style_;

@@ -122,6 +122,7 @@ void TIEEdit::paintEvent(QPaintEvent*) {
     const QPoint start = Start(layout);
 
     TCanvas canvas(picture);
+    canvas.TextAsOutlines = true;
     canvas.Font = font_;
     canvas.Font.Color = ToColor(palette().color(QPalette::Text));
     canvas.Brush.Style = bsClear;

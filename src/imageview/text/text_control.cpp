@@ -106,6 +106,7 @@ void TIETextControl::paintEvent(QPaintEvent* event) {
     if (!layout_ || picture.isNull()) return;
     picture.fill(Qt::transparent);
     TCanvas canvas(picture);
+    canvas.TextAsOutlines = true;
     layout_->DrawTo(canvas, -exposed.topLeft(), editor_.Selection());
 
     QPainter painter(this);

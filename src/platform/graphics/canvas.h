@@ -29,6 +29,9 @@ public:
     TFont Font;
     QPoint PenPos;
     std::optional<QRegion> Clip;
+    // Letters filled as outlines. Qt draws them from its glyph cache, or as outlines once that cache is full, and the
+    // two shade edges apart; so only outlines look the same whatever was drawn before.
+    bool TextAsOutlines = false;
 
     QSize GetSize() const;
     // The bounds of what drawing can reach.
@@ -64,7 +67,7 @@ public:
     void TextOut(int x, int y, const QString& text);
     // Clipped to `rect`, all of which a solid brush fills.
     void TextRect(const TRect& rect, int x, int y, const QString& text);
-    // Laid out in `rect` by Qt's alignment and text flags.
+    // Laid out in `rect` by Qt's alignment and text flags, never as outlines.
     void DrawText(const TRect& rect, int flags, const QString& text);
     QSize TextExtent(const QString& text) const;
     int TextWidth(const QString& text) const { return TextExtent(text).width(); }
@@ -93,5 +96,8 @@ private:
     QImage* image_ = nullptr;
     QPainter* painter_ = nullptr;
 };
+
+// One line of text in the painter's font and pen, its baseline starting at `origin`.
+void DrawTextLine(QPainter& painter, QPointF origin, const QString& text, bool asOutlines);
 
 }  // namespace qm

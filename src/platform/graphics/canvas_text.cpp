@@ -1,6 +1,8 @@
 // The canvas's text.
 
 #include <QFontMetrics>
+#include <QPainterPath>
+#include <unordered_map>
 
 #include "platform/graphics/canvas.h"
 #include "platform/scoped.h"
@@ -20,7 +22,7 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
         if (Brush.Style == bsSolid) painter.fillRect(QRect({}, extent), ToQColor(Brush.Color));
         painter.setFont(Font.ToQFont());
         painter.setPen(ToQColor(Font.Color));
-        painter.drawText(0, painter.fontMetrics().ascent(), text);
+        DrawTextLine(painter, QPointF(0, painter.fontMetrics().ascent()), text, TextAsOutlines);
     });
     PenPos = {x + extent.width(), y};
 }
@@ -41,6 +43,33 @@ void TCanvas::DrawText(const TRect& rect, int flags, const QString& text) {
         painter.setBackgroundMode(Brush.Style == bsSolid ? Qt::OpaqueMode : Qt::TransparentMode);
         painter.drawText(rect.ToQRect(), flags, text);
     });
+}
+
+namespace {
+
+// Laying out a line of text costs far more than filling it, and a memo draws each of its letters alone, so the
+// outlines of what was drawn lately are kept. An outline depends on nothing but its font and text.
+const QPainterPath& OutlineOf(const QFont& font, const QString& text) {
+    constexpr std::size_t kMostKept = 4096;
+    thread_local std::unordered_map<QString, QPainterPath> kept;
+    const QString key = font.key() + u'\n' + text;
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    if (kept.size() >= kMostKept) kept.clear();
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);  // an underline or a strike-out crosses the letters
+    outline.addText(0, 0, font, text);
+    return kept.emplace(key, std::move(outline)).first->second;
+}
+
+}  // namespace
+
+void DrawTextLine(QPainter& painter, QPointF origin, const QString& text, bool asOutlines) {
+    if (!asOutlines) return painter.drawText(origin, text);
+    painter.save();
+    const ScopeExit restore([&] { painter.restore(); });
+    painter.setRenderHint(QPainter::Antialiasing, !(painter.font().styleStrategy() & QFont::NoAntialias));
+    painter.translate(origin);
+    painter.fillPath(OutlineOf(painter.font(), text), painter.pen().brush());
 }
 
 }  // namespace qm

@@ -80,6 +80,7 @@ TEST_F(Commands, EachChangeMarksTheDocumentAndOneUndoTakesItBack) {
         {"rotate objects", objects, click(tools.tbRotateLeft)},
         {"rotate a layer", lowerLayer, click(tools.tbRotateRight)},
         {"rotate a stretched layer", stretchedLayer, click(tools.tbRotateLeft)},
+        {"rotate objects and a layer", both(lowerLayer, line), click(tools.tbRotateLeft)},
         {"layer to the top", lowerLayer, run(actions.BringToTop)},
         {"layer to the back", upperLayer, run(actions.SendToBack)},
         {"blur", area, effect(Effect::Blur)},

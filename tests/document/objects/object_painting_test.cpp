@@ -357,6 +357,55 @@ TEST_F(ObjectPainting, AHandlerHearsOfEveryPassOnceAfterTheObjectChanged) {
     }
 }
 
+// Qt shades the edges of letters from its glyph cache otherwise than those it fills as outlines, which it does once
+// that cache is full. Here the second label comes into view as the picture moves, and after its letters Qt drew the
+// angle's measure the other way, in the coverage that supersampling merges.
+TEST_F(ObjectPainting, TheSameSceneLooksTheSameAfterThePictureMoves) {
+    const ScopedValue plainCanvas(IEGdiplusAllowed, false);
+    options.Supersample = true;
+    Viewport viewport;
+    viewport.SetImageSize({720, 460});
+    viewport.SetClientSize({300, 250}, {300, 250});
+    viewport.X.Zoom = viewport.Y.Zoom = 108;
+    viewport.UpdateImagePlacement();
+    options.Mapping.View = &viewport;
+    TIEVObjRecord& angle = AddObject(objects, iokAngle, {97, 203, 159, 260});
+    angle.PenWidth = 4;
+    angle.LogFont->lfHeight = -45;
+    angle.AnglePoints = {QPoint(229, 390), QPoint(159, 260), QPoint(198, 389)};
+    const auto addLabel = [&](const TRect& rect, const QString& face, int height, const QString& text) {
+        TIEVObjRecord& label = AddObject(objects, iokLineLabel, rect);
+        label.PenWidth = 3;
+        label.LogFont->lfFaceName = face;
+        label.LogFont->lfHeight = height;
+        label.Text = FormattedText(text);
+        return &label;
+    };
+    TIEVObjRecord* label = addLabel({22, 7, -29, 50}, "Times New Roman", -13, "lt^$Mq6");
+    label->SoftShadow = {.Enabled = true, .Radius = 2, .OffsetX = -4, .OffsetY = 4};
+    label->Transparency = 142;
+    label = addLabel({382, 137, 286, 239}, "Arial", -15, "$1y~");
+    label->SoftShadow = {.Enabled = true, .Radius = 3, .OffsetX = 1};
+    label->LabelBorder = ielNoBorder;
+    label->LabelPosition = ielAtBegin;
+
+    for (int move = 0; move < 3; ++move) {
+        viewport.SetOrigin({150, 149});
+        Draw();
+        viewport.SetOrigin({145, 144});
+        Draw();
+        const QImage first = image;
+        Draw();
+        EXPECT_TRUE(image == first) << "the drawing after the move " << move;
+        const QImage second = image;
+        ObjectLayer fresh;
+        std::swap(layer, fresh);
+        Draw();
+        std::swap(layer, fresh);
+        EXPECT_TRUE(image == second) << "a fresh layer's drawing after the move " << move;
+    }
+}
+
 // At a zoom that is no whole number a pen reaches beyond the object's corners by up to its width, and merging reads
 // beyond what it drew by a pen's width more.
 TEST_F(ObjectPainting, AHandlerHearsOnceOfAnObjectDrawnForTheFirstTime) {

@@ -102,6 +102,10 @@ TEST_F(ObjectStoreTest, RotationTurnsCounterClockwiseAndKeepsBoxesOrdered) {
     RotateObject(objects, iehLast, ierImage, 90, {200, 100});
     EXPECT_EQ(ellipse.Rect(), (TRect{40, 10, 80, 30}));
 
+    const auto& angle = AddObject(objects, iokAngle, {6, 16, 34, 36});
+    RotateObject(objects, iehLast, ierObject, 90, {});
+    EXPECT_EQ(angle.Rect(), (TRect{10, 12, 30, 40}));
+
     const auto& text = AddObject(objects, iokText, {0, 0, 100, 20});
     RotateObject(objects, iehLast, ierObject, 30, {});
     EXPECT_EQ(text.LogFont->lfEscapement, 300);

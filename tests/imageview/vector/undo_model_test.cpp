@@ -392,7 +392,7 @@ protected:
         last_ = "add an object";
         proc.SaveUndo(ieusObjects);
         const QPoint corner = AnyPoint();
-        TIEVObjRecord& object = qm::AddObject(view.Objects(), OneOf({iokLine, iokBox, iokEllipse}),
+        TIEVObjRecord& object = qm::AddObject(view.Objects(), OneOf({iokLine, iokBox, iokEllipse, iokAngle}),
                                               TRect::Sized(corner.x(), corner.y(), 1 + Below(20), 1 + Below(20)));
         object.BrushColor = AnyColor();
         object.BrushStyle = bsSolid;
@@ -427,7 +427,7 @@ protected:
         if (hobj < 0) return AddObject();
         last_ = "rotate object " + std::to_string(hobj);
         proc.SaveUndo(ieusObjects);
-        view.RotateObject(hobj, ierObject, OneOf({90.0, -90.0}));
+        view.RotateObject(hobj, ierObject, OneOf({90.0, -90.0, 180.0, 270.0, 33.0}));
     }
 
     // The copy takes the place of the selected object, if there is one, which saves its undo entry itself.

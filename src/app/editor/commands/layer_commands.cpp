@@ -15,21 +15,26 @@ constexpr int kShadowIntensity = 100;
 
 }  // namespace
 
+// One undo step, whatever turns: the objects alone, or the layer's picture alone, or, where the objects turn
+// together with the layer, the whole project.
 void LayerCommands::RotateSelection(double angle) {
-    if (!editor_.HasSelectedObjects() && !editor_.IsLayerCurrent()) {
-        return editor_.Warn("Please select a layer or object first.");
-    }
-    if (editor_.HasSelectedObjects()) editor_.LumivexProc.SaveUndo(ieusObjects);
+    const bool objects = editor_.HasSelectedObjects();
+    const bool layer = editor_.IsLayerCurrent();
+    if (!objects && !layer) return editor_.Warn("Please select a layer or object first.");
+    TLumivexProc& proc = editor_.LumivexProc;
+    proc.SaveUndo(!layer ? ieusObjects : objects ? ieusProject : LayerRotationUndoSource());
     for (const int hobj : editor_.SelectedObjects()) view_.RotateObject(hobj, ierObject, angle);
-    if (editor_.IsLayerCurrent()) RotateLayer(angle);
+    if (layer) RotateLayer(angle);
     editor_.MarkModified(Redraw::Document);
 }
 
 // Stretched layers are resampled first, which the current picture alone could not undo.
+TIEUndoSource LayerCommands::LayerRotationUndoSource() const {
+    return std::ranges::any_of(view_.GetDocument().Layers.All(), &TIELayer::HasDisplaySize) ? ieusProject : ieusImage;
+}
+
 void LayerCommands::RotateLayer(double angle) {
-    const bool stretched = std::ranges::any_of(view_.GetDocument().Layers.All(), &TIELayer::HasDisplaySize);
     TLumivexProc& proc = editor_.LumivexProc;
-    proc.SaveUndo(stretched ? ieusProject : ieusImage);
     const ScopedValue withoutUndo(proc.AutoUndo, false);
     view_.ApplyLayerSizes(TLumivexView::kAllLayers);
     proc.Rotate(angle, /*antiAlias=*/true, ierBicubic);

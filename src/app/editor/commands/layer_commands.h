@@ -18,6 +18,8 @@ public:
     void ApplyEffect(Effect effect);
 
 private:
+    TIEUndoSource LayerRotationUndoSource() const;
+    // After the undo entry.
     void RotateLayer(double angle);
     void MoveLayerTo(int index);
     bool EnsureAreaSelected();

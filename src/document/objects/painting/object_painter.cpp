@@ -188,6 +188,7 @@ DrawResult DrawObject(ObjectStore& objects, int hobj, const PaintTarget& target,
 
     const TIEVObjRecord object = objects[hobj];
     TCanvas plain(target.Bitmap);
+    plain.TextAsOutlines = true;  // or the same object may look different after other text was drawn
     TIECanvas canvas(plain, options.Antialias && !options.Dragging);
     PreparePenAndBrush(canvas, object, penWidth, object.DrawnTransparency);
     PaintJob job{canvas, object, options, corners, corners.Ordered()};

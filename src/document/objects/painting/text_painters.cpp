@@ -47,7 +47,7 @@ void IEDrawPathChar(PaintJob& job, const QString& character, QPoint place, int a
         painter.setTransform(turn, true);
         painter.setFont(font);
         painter.setPen(ToQColor(job.Object.PenColor));
-        painter.drawText(origin, character);
+        DrawTextLine(painter, origin, character, job.Canvas.GetCanvas().TextAsOutlines);
     });
     job.Cover(TRect::From(turn.mapRect(metrics.boundingRect(character).translated(origin))).Inflated(1, 1));
 }
