@@ -80,6 +80,21 @@ def test_black_and_white_frames_compose_to_one_bit(tmp_path):
         assert_same(pillow(tmp_path / "out.png"), pixels)
 
 
+@pytest.mark.parametrize("extension", ["gif", "bmp", "pcx", "ppm"])
+def test_a_screen_composed_of_frames_of_two_colours_keeps_all_of_theirs(tmp_path, extension):
+    """Each frame's table holds two colours, which the screen holds more of than one bit can tell apart."""
+    frames = [(np.full((30, 40, 3), (255, 0, 0), np.uint8), "+0+0"), (np.full((10, 20, 3), (0, 0, 255), np.uint8), "+5+5"),
+              (np.full((10, 10, 3), (0, 255, 0), np.uint8), "+20+15")]
+    words = []
+    for i, (pixels, offset) in enumerate(frames):
+        words += ["-dispose", "none", "-page", f"40x30{offset}", save(pixels, tmp_path / f"{i}.png")]
+    source, target = tmp_path / "in.gif", tmp_path / f"out.{extension}"
+    run("convert", *words, source)
+    run("convert", source, "-coalesce", f"PNG24:{tmp_path}/screen%d.png")
+    convert(source, target, index=2)
+    assert_same(magick(target), pillow(tmp_path / "screen2.png"))
+
+
 @pytest.mark.parametrize("interlaced", [False, True])
 @pytest.mark.parametrize("pixels, bits, flags", [
     (gray(2, 9, 5), 1, 0x80),
