@@ -63,8 +63,8 @@ def test_composes_frames_as_imagemagick_does(tmp_path, disposals):
     run("convert", source, "-coalesce", f"PNG32:{tmp_path}/screen%d.png")
     for index in range(len(frames)):
         assert_same(ours(source, index=index), pillow(tmp_path / f"screen{index}.png"))
-    found = convert(source, tmp_path / "out.png", index=2, get=["ImageCount", "GIFDelayTime", "GIFXPos"])
-    assert found == {"ImageCount": 4, "GIFDelayTime": 12, "GIFXPos": 0}
+    found = convert(source, tmp_path / "out.png", index=2, get=["ImageCount", "GIFDelayTime", "GIFXPos", "Width", "Height"])
+    assert found == {"ImageCount": 4, "GIFDelayTime": 12, "GIFXPos": 0, "Width": WIDTH, "Height": HEIGHT}
 
 
 def test_black_and_white_frames_compose_to_one_bit(tmp_path):

@@ -118,6 +118,7 @@ void Compose(FrameReader& reader, std::span<const Frame> frames, TIEBitmap& bitm
     }
 
     bitmap.Assign(screen.Picture());
+    params.SetImageSize(bitmap.GetSize());
     if (std::ranges::all_of(frames, [&](const Frame& frame) { return reader.IsBlackAndWhite(frame); })) {
         IEThresholdTo1Bit(bitmap, kMiddleGray);
     } else if (params.NativePixelFormat) {
