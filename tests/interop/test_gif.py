@@ -63,7 +63,8 @@ def test_composes_frames_as_imagemagick_does(tmp_path, disposals):
     run("convert", source, "-coalesce", f"PNG32:{tmp_path}/screen%d.png")
     for index in range(len(frames)):
         assert_same(ours(source, index=index), pillow(tmp_path / f"screen{index}.png"))
-    found = convert(source, tmp_path / "out.png", index=2, get=["ImageCount", "GIFDelayTime", "GIFXPos", "Width", "Height"])
+    found = convert(source, tmp_path / "out.png", index=2,
+                    get=["ImageCount", "GIFDelayTime", "GIFXPos", "Width", "Height"])
     assert found == {"ImageCount": 4, "GIFDelayTime": 12, "GIFXPos": 0, "Width": WIDTH, "Height": HEIGHT}
 
 
@@ -83,7 +84,8 @@ def test_black_and_white_frames_compose_to_one_bit(tmp_path):
 @pytest.mark.parametrize("extension", ["gif", "bmp", "pcx", "ppm"])
 def test_a_screen_composed_of_frames_of_two_colours_keeps_all_of_theirs(tmp_path, extension):
     """Each frame's table holds two colours, which the screen holds more of than one bit can tell apart."""
-    frames = [(np.full((30, 40, 3), (255, 0, 0), np.uint8), "+0+0"), (np.full((10, 20, 3), (0, 0, 255), np.uint8), "+5+5"),
+    frames = [(np.full((30, 40, 3), (255, 0, 0), np.uint8), "+0+0"),
+              (np.full((10, 20, 3), (0, 0, 255), np.uint8), "+5+5"),
               (np.full((10, 10, 3), (0, 255, 0), np.uint8), "+20+15")]
     words = []
     for i, (pixels, offset) in enumerate(frames):
