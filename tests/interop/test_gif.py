@@ -63,8 +63,9 @@ def test_composes_frames_as_imagemagick_does(tmp_path, disposals):
     run("convert", source, "-coalesce", f"PNG32:{tmp_path}/screen%d.png")
     for index in range(len(frames)):
         assert_same(ours(source, index=index), pillow(tmp_path / f"screen{index}.png"))
-    found = convert(source, tmp_path / "out.png", index=2, get=["ImageCount", "GIFDelayTime", "GIFXPos"])
-    assert found == {"ImageCount": 4, "GIFDelayTime": 12, "GIFXPos": 0}
+    found = convert(source, tmp_path / "out.png", index=2,
+                    get=["ImageCount", "GIFDelayTime", "GIFXPos", "Width", "Height"])
+    assert found == {"ImageCount": 4, "GIFDelayTime": 12, "GIFXPos": 0, "Width": WIDTH, "Height": HEIGHT}
 
 
 def test_black_and_white_frames_compose_to_one_bit(tmp_path):
@@ -78,6 +79,22 @@ def test_black_and_white_frames_compose_to_one_bit(tmp_path):
     for index, pixels in enumerate((gray(2), black)):
         assert convert(source, tmp_path / "out.png", index=index, get=["PixelFormat"]) == {"PixelFormat": 1}
         assert_same(pillow(tmp_path / "out.png"), pixels)
+
+
+@pytest.mark.parametrize("extension", ["gif", "bmp", "pcx", "ppm"])
+def test_a_screen_composed_of_frames_of_two_colours_keeps_all_of_theirs(tmp_path, extension):
+    """Each frame's table holds two colours, which the screen holds more of than one bit can tell apart."""
+    frames = [(np.full((30, 40, 3), (255, 0, 0), np.uint8), "+0+0"),
+              (np.full((10, 20, 3), (0, 0, 255), np.uint8), "+5+5"),
+              (np.full((10, 10, 3), (0, 255, 0), np.uint8), "+20+15")]
+    words = []
+    for i, (pixels, offset) in enumerate(frames):
+        words += ["-dispose", "none", "-page", f"40x30{offset}", save(pixels, tmp_path / f"{i}.png")]
+    source, target = tmp_path / "in.gif", tmp_path / f"out.{extension}"
+    run("convert", *words, source)
+    run("convert", source, "-coalesce", f"PNG24:{tmp_path}/screen%d.png")
+    convert(source, target, index=2)
+    assert_same(magick(target), pillow(tmp_path / "screen2.png"))
 
 
 @pytest.mark.parametrize("interlaced", [False, True])
@@ -124,17 +141,40 @@ def test_an_alpha_channel_that_hides_nothing_reserves_no_entry(tmp_path, index, 
 
 
 @pytest.mark.parametrize("native", [False, True])
-def test_a_transparent_entry_that_no_pixel_uses_hides_nothing(tmp_path, native):
+@pytest.mark.parametrize("shared", [False, True])  # as Pillow pads a palette with black, which pixels may have
+def test_a_transparent_entry_that_no_pixel_uses_hides_nothing(tmp_path, native, shared):
     """As Pillow writes it: the frame's colours take 15 of the 16 entries, and the last one is transparent."""
     source, target = tmp_path / "in.gif", tmp_path / "out.gif"
     image = Image.fromarray((np.indices((HEIGHT, WIDTH)).sum(axis=0) % 15).astype(np.uint8), "P")
-    image.putpalette(np.random.default_rng(4).integers(256, size=48, dtype=np.uint8).tobytes())
+    palette = np.random.default_rng(4).integers(256, size=(16, 3), dtype=np.uint8)
+    if shared:
+        palette[15] = palette[0]
+    image.putpalette(palette.tobytes())
     image.save(source, transparency=15)
     expected = pillow(source)
     assert expected[..., 3].min() == 255
     convert(source, target, NativePixelFormat=native)
     assert_same(pillow(target), expected)
     assert_same(magick(target), expected)
+
+
+@pytest.mark.parametrize("native", [False, True])
+def test_a_screen_that_the_last_frame_shows_through_hides_nothing(tmp_path, native):
+    """The last frame's transparent entry is red, and the red of the frame before shows through it."""
+    source, target = tmp_path / "in.gif", tmp_path / "out.gif"
+    indexes = np.zeros((HEIGHT, WIDTH), np.uint8)
+    indexes[:, WIDTH // 2:] = 1
+    first = Image.fromarray(indexes, "P")
+    indexes[3:6, 3:6] = 2
+    last = Image.fromarray(np.where(indexes == 2, 2, 0).astype(np.uint8), "P")
+    for frame in (first, last):
+        frame.putpalette([255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0, 0])
+    last.info["transparency"] = 0
+    first.save(source, save_all=True, append_images=[last], disposal=1, optimize=False)
+    run("convert", source, "-coalesce", f"PNG32:{tmp_path}/screen%d.png")
+    convert(source, target, index=1, NativePixelFormat=native)
+    assert transparency_flag(target) == 0
+    assert_same(magick(target), pillow(tmp_path / "screen1.png"))
 
 
 @pytest.mark.parametrize("present", [True, False])

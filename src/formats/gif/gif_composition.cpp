@@ -111,8 +111,14 @@ void Compose(FrameReader& reader, std::span<const Frame> frames, TIEBitmap& bitm
     params.GIFDisposalMethod = TIEGifDisposal::RestoreBackground;
     params.GIFXPos = 0;
     params.GIFYPos = 0;
+    // Frames of tables of their own leave more colours on the screen than the last table counts.
+    const auto& lastColors = layout.ColorsOf(frames.back());
+    if (!std::ranges::all_of(frames, [&](const Frame& frame) { return layout.ColorsOf(frame) == lastColors; })) {
+        params.BitsPerSample = 8;
+    }
 
     bitmap.Assign(screen.Picture());
+    params.SetImageSize(bitmap.GetSize());
     if (std::ranges::all_of(frames, [&](const Frame& frame) { return reader.IsBlackAndWhite(frame); })) {
         IEThresholdTo1Bit(bitmap, kMiddleGray);
     } else if (params.NativePixelFormat) {

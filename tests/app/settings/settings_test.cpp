@@ -68,6 +68,19 @@ TEST_F(SettingsTest, SurviveTheFileWithThePasswordEnciphered) {
     EXPECT_FALSE(IsAutoStartOn());
 }
 
+// As files of before hold them: each key names its mode, whatever the order of the lines.
+TEST_F(SettingsTest, HotKeysAreReadByTheirNamesInTheFile) {
+    SaveSettingsText(SettingsFilePath(),
+                     "[Keyboard]\nRepeatLastCapture=Alt+0\nCaptureWindow=Alt+2\nCaptureWindowClientArea=Alt+3\n"
+                     "CaptureScrollingWindow=Alt+6\nCaptureRectangle=Alt+4\nCaptureFullScreen=Alt+1\n"
+                     "CaptureControl=Alt+5\nCaptureColor=Alt+7\n");
+    const Settings settings = LoadSettings();
+    for (int mode = 0; mode < kCaptureHotKeyCount; ++mode)
+        EXPECT_EQ(settings.HotKeys[mode], QString("Alt+%1").arg(mode));
+    SaveSettings(settings);
+    EXPECT_EQ(LoadSettings(), settings);
+}
+
 TEST_F(SettingsTest, AnAutostartEntryThatCannotBeWrittenIsTold) {
     // A file where the autostart folder belongs stops any user, also one whom permissions do not.
     const QString folder = UserConfigFolder() + "/autostart";
