@@ -23,6 +23,7 @@
 #include "formats/tga/tga_format.h"
 #include "formats/tiff/tiff_format.h"
 #include "formats/wbmp/wbmp_format.h"
+#include "imageio/lumivex_io.h"
 #include "imageio/metafile/metafile_loading.h"
 #include "imageio/operations/gif_operations.h"
 #include "imageio/operations/jpeg_operations.h"
@@ -397,6 +398,50 @@ static_assert(
                              return format.DialogPage.HasAny({ParamsDialogPage::All, ParamsDialogPage::OfFileType});
                          }),
     "a row names the pages of its own format");
+
+// Callers name a format by its calls in lumivex_io.h as well. This names them for the compiler to look up, and
+// the assertion below wants each row here.
+template <auto... Calls>
+constexpr TIEFileFormatId WithCalls(TIEFileFormatId id) {
+    return id;
+}
+
+using IO = TLumivexIO;
+constexpr TIEFileFormatId kFormatsWithCalls[] = {
+    WithCalls<&IO::LoadFromFileTIFF, &IO::SaveToFileTIFF>(kFormatTiff),
+    WithCalls<&IO::LoadFromFileGIF, &IO::SaveToFileGIF>(kFormatGif),
+    WithCalls<&IO::LoadFromFileJPEG, &IO::SaveToFileJPEG>(kFormatJpeg),
+    WithCalls<&IO::LoadFromFilePCX, &IO::SaveToFilePCX>(kFormatPcx),
+    WithCalls<&IO::LoadFromFileBMP, &IO::SaveToFileBMP>(kFormatBmp),
+    WithCalls<&IO::LoadFromFileRawBitmap>(kFormatRawBitmap),
+    WithCalls<&IO::LoadFromFileICO, &IO::SaveToFileICO>(kFormatIco),
+    WithCalls<&IO::LoadFromFileCUR>(kFormatCur),
+    WithCalls<&IO::LoadFromFilePNG, &IO::SaveToFilePNG>(kFormatPng),
+    WithCalls<&IO::LoadFromFileDICOM>(kFormatDicom),
+    WithCalls<&IO::LoadFromFileMetafile>(kFormatWmf),
+    WithCalls<&IO::LoadFromFileMetafile>(kFormatEmf),
+    WithCalls<&IO::LoadFromFileTGA, &IO::SaveToFileTGA>(kFormatTga),
+    WithCalls<&IO::LoadFromFilePXM, &IO::SaveToFilePXM>(kFormatPxm),
+    WithCalls<&IO::LoadFromFileWBMP, &IO::SaveToFileWBMP>(kFormatWbmp),
+    WithCalls<&IO::LoadFromFileJP2, &IO::SaveToFileJP2>(kFormatJp2),
+    WithCalls<&IO::LoadFromFileJ2K, &IO::SaveToFileJ2K>(kFormatJ2k),
+    WithCalls<&IO::SaveToFilePS>(kFormatPostScript),
+    WithCalls<&IO::SaveToFilePDF>(kFormatPdf),
+    WithCalls<&IO::LoadFromFileDCX, &IO::SaveToFileDCX>(kFormatDcx),
+    WithCalls<&IO::LoadFromFileRAW>(kFormatCameraRaw),
+    WithCalls<&IO::LoadFromFilePSD, &IO::SaveToFilePSD>(kFormatPsd),
+    WithCalls<&IO::LoadViewFormatFromFile>(kFormatObjects),
+    WithCalls<&IO::LoadViewFormatFromFile>(kFormatLayers),
+    WithCalls<&IO::LoadViewFormatFromFile>(kFormatProject),
+    WithCalls<&IO::LoadFromFileHDP, &IO::SaveToFileHDP>(kFormatHdPhoto),
+};
+
+static_assert(std::ranges::all_of(kFormats,
+                                  [](const BuiltInFormat& format) {
+                                      return std::ranges::find(kFormatsWithCalls, format.Id) !=
+                                             std::end(kFormatsWithCalls);
+                                  }),
+              "a format needs its LoadFromFile and SaveToFile calls in lumivex_io.h, named in kFormatsWithCalls");
 
 }  // namespace
 
