@@ -66,6 +66,12 @@ QString DescribeJpeg2000(const TIOParamsVals& params) {
     return WordFor(params.J2KColorSpace, {" Gray level", " RGB", " YCbCr"});
 }
 
+// Callers name a format by its calls in lumivex_io.h as well. Its row names them, for the compiler to look them up.
+template <auto... Named>
+constexpr bool Calls = sizeof...(Named) > 0;
+
+using IO = TLumivexIO;
+
 constexpr BuiltInFormat kFormats[] = {
     {
         .Id = kFormatTiff,
@@ -86,6 +92,7 @@ constexpr BuiltInFormat kFormats[] = {
                                {" Uncompressed", " Huffman", " Group 3 Fax", " Group 3 Fax 2D", " Group 4 Fax", " LZW",
                                 " Jpeg v.5", " Jpeg", " PackBits RLE", " ZIP", " Deflate"});
             },
+        .HasCalls = Calls<&IO::LoadFromFileTIFF, &IO::SaveToFileTIFF>,
     },
     {
         .Id = kFormatGif,
@@ -101,6 +108,7 @@ constexpr BuiltInFormat kFormats[] = {
         .PictureIndex = &TIOParamsVals::GIFImageIndex,
         .DescribeVariant =
             [](const TIOParamsVals& params) { return QString(params.GIFInterlaced ? " Interlaced" : ""); },
+        .HasCalls = Calls<&IO::LoadFromFileGIF, &IO::SaveToFileGIF>,
     },
     {
         .Id = kFormatJpeg,
@@ -118,6 +126,7 @@ constexpr BuiltInFormat kFormats[] = {
             [](const TIOParamsVals& params) {
                 return WordFor(params.JPEGColorSpace, {"", " Gray level", " YCbCr", " CMYK", " YCbCrK"});
             },
+        .HasCalls = Calls<&IO::LoadFromFileJPEG, &IO::SaveToFileJPEG>,
     },
     {
         .Id = kFormatPcx,
@@ -138,6 +147,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Save = SavePcx,
         .DescribeVariant =
             [](const TIOParamsVals& params) { return WordFor(params.PCXCompression, {" Uncompressed"}); },
+        .HasCalls = Calls<&IO::LoadFromFilePCX, &IO::SaveToFilePCX>,
     },
     {
         .Id = kFormatBmp,
@@ -151,6 +161,7 @@ constexpr BuiltInFormat kFormats[] = {
             [](const TIOParamsVals& params) {
                 return WordFor(params.BMPVersion, {" ver.1", " ver.3", " OS/2 v.1", " OS/2 v.2"});
             },
+        .HasCalls = Calls<&IO::LoadFromFileBMP, &IO::SaveToFileBMP>,
     },
     {
         .Id = kFormatRawBitmap,
@@ -159,6 +170,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Read = RawBitmapReadImage,
         .Write = RefuseToWrite,
         .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
+        .HasCalls = Calls<&IO::LoadFromFileRawBitmap>,
     },
     {
         .Id = kFormatIco,
@@ -170,6 +182,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Traits = {Saves24Bits},
         .CountFrames = IcoImageCountOfFile,
         .PictureIndex = &TIOParamsVals::ICOImageIndex,
+        .HasCalls = Calls<&IO::LoadFromFileICO, &IO::SaveToFileICO>,
     },
     {
         .Id = kFormatCur,
@@ -179,6 +192,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Read = CurReadImage,
         .CountFrames = IcoImageCountOfFile,
         .PictureIndex = &TIOParamsVals::CURImageIndex,
+        .HasCalls = Calls<&IO::LoadFromFileCUR>,
     },
     {
         .Id = kFormatPng,
@@ -191,6 +205,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Load = LoadPng,
         .DescribeVariant =
             [](const TIOParamsVals& params) { return QString(params.PNGInterlaced ? " Interlaced" : ""); },
+        .HasCalls = Calls<&IO::LoadFromFilePNG, &IO::SaveToFilePNG>,
     },
     {
         .Id = kFormatDicom,
@@ -201,6 +216,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
         .CountFrames = DicomImageCount,
         .PictureIndex = &TIOParamsVals::ImageIndex,
+        .HasCalls = Calls<&IO::LoadFromFileDICOM>,
     },
     {
         .Id = kFormatWmf,
@@ -210,6 +226,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Read = MetafileReadImage,
         .Traits = {NoDpiAdjustment},
         .Load = LoadMetafile,
+        .HasCalls = Calls<&IO::LoadFromFileMetafile>,
     },
     {
         .Id = kFormatEmf,
@@ -219,6 +236,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Read = MetafileReadImage,
         .Traits = {NoDpiAdjustment},
         .Load = LoadMetafile,
+        .HasCalls = Calls<&IO::LoadFromFileMetafile>,
     },
     {
         .Id = kFormatTga,
@@ -231,6 +249,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Traits = {Saves24Bits},
         .DescribeVariant =
             [](const TIOParamsVals& params) { return QString(params.TGACompressed ? " Compressed" : " Uncompressed"); },
+        .HasCalls = Calls<&IO::LoadFromFileTGA, &IO::SaveToFileTGA>,
     },
     {
         .Id = kFormatPxm,
@@ -240,6 +259,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Read = PxmReadImage,
         .Write = PxmWriteImage,
         .Traits = {NoViewDpi},
+        .HasCalls = Calls<&IO::LoadFromFilePXM, &IO::SaveToFilePXM>,
     },
     {
         .Id = kFormatWbmp,
@@ -248,6 +268,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Read = WbmpReadImage,
         .Write = WbmpWriteImage,
         .Traits = {Saves24Bits, NoDpiAdjustment, NoViewDpi},
+        .HasCalls = Calls<&IO::LoadFromFileWBMP, &IO::SaveToFileWBMP>,
     },
     {
         .Id = kFormatJp2,
@@ -259,6 +280,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Write = Jp2WriteImage,
         .Traits = {Saves24Bits},
         .DescribeVariant = DescribeJpeg2000,
+        .HasCalls = Calls<&IO::LoadFromFileJP2, &IO::SaveToFileJP2>,
     },
     {
         .Id = kFormatJ2k,
@@ -270,6 +292,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Write = J2kWriteImage,
         .Traits = {Saves24Bits},
         .DescribeVariant = DescribeJpeg2000,
+        .HasCalls = Calls<&IO::LoadFromFileJ2K, &IO::SaveToFileJ2K>,
     },
     {
         .Id = kFormatPostScript,
@@ -277,6 +300,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Extensions = "PS;EPS",
         .Write = PostScriptWriteImage,
         .Traits = {Saves24Bits},
+        .HasCalls = Calls<&IO::SaveToFilePS>,
     },
     {
         .Id = kFormatPdf,
@@ -284,6 +308,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Extensions = "PDF",
         .Write = PdfWriteImage,
         .Traits = {Saves24Bits},
+        .HasCalls = Calls<&IO::SaveToFilePDF>,
     },
     {
         .Id = kFormatDcx,
@@ -294,6 +319,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Write = DcxWriteImage,
         .CountFrames = DcxPageCountOfFile,
         .PictureIndex = &TIOParamsVals::DCXImageIndex,
+        .HasCalls = Calls<&IO::LoadFromFileDCX, &IO::SaveToFileDCX>,
     },
     {
         .Id = kFormatCameraRaw,
@@ -302,6 +328,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Recognise = {IsCameraRawStream, kTurnAfterRegisteredFormats},  // the vaguest test of all
         .Read = CameraRawReadImage,
         .DescribeVariant = [](const TIOParamsVals& params) { return " (" + params.RAWCamera + ")"; },
+        .HasCalls = Calls<&IO::LoadFromFileRAW>,
     },
     {
         .Id = kFormatPsd,
@@ -313,6 +340,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Traits = {LoadsDocument},
         .Load = LoadPsd,
         .Save = SavePsd,
+        .HasCalls = Calls<&IO::LoadFromFilePSD, &IO::SaveToFilePSD>,
     },
     {
         .Id = kFormatObjects,
@@ -323,6 +351,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Write = RefuseToWrite,
         .Traits = kDocumentTraits,
         .Load = LoadViewFormat,
+        .HasCalls = Calls<&IO::LoadViewFormatFromFile>,
     },
     {
         .Id = kFormatLayers,
@@ -333,6 +362,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Write = RefuseToWrite,
         .Traits = kDocumentTraits,
         .Load = LoadViewFormat,
+        .HasCalls = Calls<&IO::LoadViewFormatFromFile>,
     },
     {
         .Id = kFormatProject,
@@ -343,17 +373,19 @@ constexpr BuiltInFormat kFormats[] = {
         .Write = RefuseToWrite,
         .Traits = kDocumentTraits,
         .Load = LoadViewFormat,
+        .HasCalls = Calls<&IO::LoadViewFormatFromFile>,
     },
     {
         .Id = kFormatHdPhoto,
         .FullName = "Microsoft HD Photo",
         .Extensions = "WDP;HDP",
         .IsAvailable = IsWicAvailable,
-        .Recognise = {IsHdPhotoStream, 10},
+        .Recognise = {IsHdPhotoStream, 10},  // before TIFF, as it is a TIFF container
         .Read = HdPhotoReadImage,
         .Write = HdPhotoWriteImage,
         .CountFrames = HdPhotoImageCount,
         .PictureIndex = &TIOParamsVals::ImageIndex,
+        .HasCalls = Calls<&IO::LoadFromFileHDP, &IO::SaveToFileHDP>,
     },
 };
 
@@ -399,49 +431,8 @@ static_assert(
                          }),
     "a row names the pages of its own format");
 
-// Callers name a format by its calls in lumivex_io.h as well. This names them for the compiler to look up, and
-// the assertion below wants each row here.
-template <auto... Calls>
-constexpr TIEFileFormatId WithCalls(TIEFileFormatId id) {
-    return id;
-}
-
-using IO = TLumivexIO;
-constexpr TIEFileFormatId kFormatsWithCalls[] = {
-    WithCalls<&IO::LoadFromFileTIFF, &IO::SaveToFileTIFF>(kFormatTiff),
-    WithCalls<&IO::LoadFromFileGIF, &IO::SaveToFileGIF>(kFormatGif),
-    WithCalls<&IO::LoadFromFileJPEG, &IO::SaveToFileJPEG>(kFormatJpeg),
-    WithCalls<&IO::LoadFromFilePCX, &IO::SaveToFilePCX>(kFormatPcx),
-    WithCalls<&IO::LoadFromFileBMP, &IO::SaveToFileBMP>(kFormatBmp),
-    WithCalls<&IO::LoadFromFileRawBitmap>(kFormatRawBitmap),
-    WithCalls<&IO::LoadFromFileICO, &IO::SaveToFileICO>(kFormatIco),
-    WithCalls<&IO::LoadFromFileCUR>(kFormatCur),
-    WithCalls<&IO::LoadFromFilePNG, &IO::SaveToFilePNG>(kFormatPng),
-    WithCalls<&IO::LoadFromFileDICOM>(kFormatDicom),
-    WithCalls<&IO::LoadFromFileMetafile>(kFormatWmf),
-    WithCalls<&IO::LoadFromFileMetafile>(kFormatEmf),
-    WithCalls<&IO::LoadFromFileTGA, &IO::SaveToFileTGA>(kFormatTga),
-    WithCalls<&IO::LoadFromFilePXM, &IO::SaveToFilePXM>(kFormatPxm),
-    WithCalls<&IO::LoadFromFileWBMP, &IO::SaveToFileWBMP>(kFormatWbmp),
-    WithCalls<&IO::LoadFromFileJP2, &IO::SaveToFileJP2>(kFormatJp2),
-    WithCalls<&IO::LoadFromFileJ2K, &IO::SaveToFileJ2K>(kFormatJ2k),
-    WithCalls<&IO::SaveToFilePS>(kFormatPostScript),
-    WithCalls<&IO::SaveToFilePDF>(kFormatPdf),
-    WithCalls<&IO::LoadFromFileDCX, &IO::SaveToFileDCX>(kFormatDcx),
-    WithCalls<&IO::LoadFromFileRAW>(kFormatCameraRaw),
-    WithCalls<&IO::LoadFromFilePSD, &IO::SaveToFilePSD>(kFormatPsd),
-    WithCalls<&IO::LoadViewFormatFromFile>(kFormatObjects),
-    WithCalls<&IO::LoadViewFormatFromFile>(kFormatLayers),
-    WithCalls<&IO::LoadViewFormatFromFile>(kFormatProject),
-    WithCalls<&IO::LoadFromFileHDP, &IO::SaveToFileHDP>(kFormatHdPhoto),
-};
-
-static_assert(std::ranges::all_of(kFormats,
-                                  [](const BuiltInFormat& format) {
-                                      return std::ranges::find(kFormatsWithCalls, format.Id) !=
-                                             std::end(kFormatsWithCalls);
-                                  }),
-              "a format needs its LoadFromFile and SaveToFile calls in lumivex_io.h, named in kFormatsWithCalls");
+static_assert(std::ranges::all_of(kFormats, &BuiltInFormat::HasCalls),
+              "a format needs its LoadFromFile and SaveToFile calls in lumivex_io.h, named in its row");
 
 }  // namespace
 

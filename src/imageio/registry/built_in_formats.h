@@ -62,6 +62,9 @@ struct BuiltInFormat {
 
     // The words that DescribeFormat appends to the format's name, for the variant of the file last read.
     QString (*DescribeVariant)(const TIOParamsVals& params) = nullptr;
+
+    // Its calls in lumivex_io.h, such as LoadFromFilePNG, are named in the row.
+    bool HasCalls = false;
 };
 
 // A content test with the format that passes it.
