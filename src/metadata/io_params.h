@@ -76,10 +76,29 @@ struct ParamParts : Parts... {
 };
 
 // The members that are plain values: a reset assigns a new instance of this, and Assign copies it.
-struct ParamValues
-    : ParamParts<CommonParams, TiffParams, GifParams, JpegParams, Jpeg2000Params, PcxParams, BmpParams, RawBitmapParams,
-                 IconParams, PngParams, TgaParams, PxmParams, HdPhotoParams, PostScriptParams, PdfParams,
-                 CameraRawParams, PsdParams, DicomParams, AviParams, ExifParams, GpsParams> {};
+// clang-format off
+struct ParamValues : ParamParts<CommonParams,
+                                TiffParams,
+                                GifParams,
+                                JpegParams,
+                                Jpeg2000Params,
+                                PcxParams,
+                                BmpParams,
+                                RawBitmapParams,
+                                IconParams,
+                                PngParams,
+                                TgaParams,
+                                PxmParams,
+                                HdPhotoParams,
+                                PostScriptParams,
+                                PdfParams,
+                                CameraRawParams,
+                                PsdParams,
+                                DicomParams,
+                                AviParams,
+                                ExifParams,
+                                GpsParams> {};
+// clang-format on
 
 class TIOParamsVals : public ParamValues, public ICCProfileSet {
 public:
