@@ -8,6 +8,7 @@
 #include "imagecore/streams/simple_streams.h"
 #include "imageio/io_startup.h"
 #include "imageio/lumivex_io.h"
+#include "imageio/operations/view_formats.h"
 #include "imageio/registry/built_in_formats.h"
 #include "imageio/registry/format_detection.h"
 #include "platform/io/file_stream.h"
@@ -25,7 +26,8 @@ bool HasOwnLoad(const TIEFileFormatInfo& info) {
 }
 
 bool IsViewFormat(TIEFileFormatId id) {
-    return id == kFormatObjects || id == kFormatLayers || id == kFormatProject;
+    const BuiltInFormat* format = FindBuiltInFormat(id);
+    return format && format->Load == LoadViewFormat;
 }
 
 // Many programs name their files ".raw", so a caller may have given that extension to another format.

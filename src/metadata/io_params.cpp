@@ -71,21 +71,15 @@ void TIOParamsVals::Assign(const TIOParamsVals& source) {
 }
 
 void TIOParamsVals::AssignSaveOptions(const TIOParamsVals& source) {
-    using P = TIOParamsVals;
-    const auto copy = [&](auto... fields) { ((this->*fields = source.*fields), ...); };
-    copy(&P::BitsPerSample, &P::SamplesPerPixel);
-    copy(&P::TIFFCompression, &P::TIFFPhotometric, &P::TIFFPlanarConfig, &P::TIFFLzwDecoder, &P::TIFFLzwEncoder,
-         &P::TIFFAutoRotate, &P::TIFFJPEGQuality, &P::TIFFJPEGColorSpace, &P::TIFFFillOrder, &P::TIFFZIPCompression);
+    ForEachPart([&]<typename Part>(Part*) {
+        if constexpr (requires { Part::SaveOptions; }) {
+            const auto copy = [&](auto... fields) {
+                ((static_cast<Part&>(*this).*fields = static_cast<const Part&>(source).*fields), ...);
+            };
+            std::apply(copy, Part::SaveOptions);
+        }
+    });
     SetTIFFOrientation(source.TIFFOrientation);
-    copy(&P::GIFInterlaced, &P::GIFLzwDecoder, &P::GIFLzwEncoder);
-    copy(&P::JPEGColorSpace, &P::JPEGQuality, &P::JPEGDCTMethod, &P::JPEGSubsampling, &P::JPEGOptimalHuffman,
-         &P::JPEGSmooth, &P::JPEGProgressive);
-    copy(&P::J2KColorSpace, &P::J2KRate, &P::J2KProgression);
-    copy(&P::PCXVersion, &P::PCXCompression);
-    copy(&P::BMPVersion, &P::BMPCompression, &P::BMPAlphaChannel);
-    copy(&P::PNGInterlaced, &P::PNGFilter, &P::PNGCompression);
-    copy(&P::TGACompressed, &P::TGAGrayLevel);
-    copy(&P::PSCompression, &P::PDFCompression);
 }
 
 TIEImagingAnnot& TIOParamsVals::GetImagingAnnot() {

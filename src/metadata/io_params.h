@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "imagecore/bitmap/carried_samples.h"
@@ -65,30 +66,42 @@ struct CommonParams {
     Bytes PhotoshopResources;  // the image resources that no other field holds, as whole "8BIM" blocks
     // What the load could not hold in memory; shared, since a copy of the parameters does not change it.
     std::shared_ptr<const CarriedSamples> Carried;
+
+    // What AssignSaveOptions copies.
+    static constexpr std::tuple SaveOptions{&CommonParams::BitsPerSample, &CommonParams::SamplesPerPixel};
+};
+
+// The parts of the parameter set, one for the common fields and one for each format or kind of metadata.
+template <typename... Parts>
+struct ParamParts : Parts... {
+    // Calls `visit` once for each part, with a null pointer of its type.
+    static constexpr void ForEachPart(auto&& visit) { (visit(static_cast<Parts*>(nullptr)), ...); }
 };
 
 // The members that are plain values: a reset assigns a new instance of this, and Assign copies it.
-struct ParamValues : CommonParams,
-                     TiffParams,
-                     GifParams,
-                     JpegParams,
-                     Jpeg2000Params,
-                     PcxParams,
-                     BmpParams,
-                     RawBitmapParams,
-                     IconParams,
-                     PngParams,
-                     TgaParams,
-                     PxmParams,
-                     HdPhotoParams,
-                     PostScriptParams,
-                     PdfParams,
-                     CameraRawParams,
-                     PsdParams,
-                     DicomParams,
-                     AviParams,
-                     ExifParams,
-                     GpsParams {};
+// clang-format off
+struct ParamValues : ParamParts<CommonParams,
+                                TiffParams,
+                                GifParams,
+                                JpegParams,
+                                Jpeg2000Params,
+                                PcxParams,
+                                BmpParams,
+                                RawBitmapParams,
+                                IconParams,
+                                PngParams,
+                                TgaParams,
+                                PxmParams,
+                                HdPhotoParams,
+                                PostScriptParams,
+                                PdfParams,
+                                CameraRawParams,
+                                PsdParams,
+                                DicomParams,
+                                AviParams,
+                                ExifParams,
+                                GpsParams> {};
+// clang-format on
 
 class TIOParamsVals : public ParamValues, public ICCProfileSet {
 public:
@@ -102,6 +115,7 @@ public:
     void ClearAll();
     void ClearExif();
     void Assign(const TIOParamsVals& source);
+    // The SaveOptions of every part.
     void AssignSaveOptions(const TIOParamsVals& source);
 
     // ExifXResolution and ExifYResolution follow these, and hold the exact values of the floating setters.

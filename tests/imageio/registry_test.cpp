@@ -5,6 +5,7 @@
 
 #include "imageio/encoded_pictures.h"
 #include "imageio/io_startup.h"
+#include "imageio/registry/built_in_formats.h"
 #include "imageio/registry/format_detection.h"
 #include "platform/io/atomic_file.h"
 #include "platform/scoped.h"
@@ -82,6 +83,23 @@ TEST_F(Registry, DetectsSignaturesInStreamsThatAreLongEnough) {
         EXPECT_EQ(DetectStreamFormat(stream), id) << head;
         EXPECT_EQ(stream.GetPosition(), 0);
     }
+}
+
+TEST_F(Registry, RunsTheContentTestsInTheirTurnsAndThoseOfRegisteredFormatsBeforeCameraRaw) {
+    std::vector<TIEFileFormatId> order;
+    for (const ContentTestStep& step : ContentTestOrder()) order.push_back(step.Id);
+    EXPECT_THAT(order, testing::ElementsAre(kFormatHdPhoto, kFormatTiff, kFormatPng, kFormatDicom, kFormatIco,
+                                            kFormatCur, kFormatTga, kFormatPxm, kFormatJp2, kFormatJ2k, kFormatAvi,
+                                            kFormatDcx, kFormatWmf, kFormatEmf, kFormatPsd, kFormatObjects,
+                                            kFormatLayers, kFormatProject, kFormatJpeg, kFormatCameraRaw));
+    EXPECT_GE(ContentTestOrder().back().Test.Turn, kTurnAfterRegisteredFormats);
+    EXPECT_LT(ContentTestOrder().end()[-2].Test.Turn, kTurnAfterRegisteredFormats);
+
+    RegisterFileFormat({.FileType = 100, .TryFunction = [](TStream&, TIEFileFormatId) { return true; }});
+    TMemoryStream jpeg(Encoded(kFormatJpeg));
+    EXPECT_EQ(DetectStreamFormat(jpeg), kFormatJpeg);
+    TMemoryStream other(Bytes(20, '.'));
+    EXPECT_EQ(DetectStreamFormat(other), 100);
 }
 
 TEST_F(Registry, WeighsTheExtensionOfAFile) {

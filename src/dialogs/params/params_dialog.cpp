@@ -11,6 +11,7 @@
 #include "imagecore/processing/lumivex_proc.h"
 #include "imagecore/streams/simple_streams.h"
 #include "imageio/lumivex_io.h"
+#include "imageio/registry/built_in_formats.h"
 #include "imageview/view/lumivex_view.h"
 #include "platform/io/memory_stream.h"
 #include "platform/scoped.h"
@@ -28,6 +29,7 @@ struct PageKind {
     std::unique_ptr<ParamsPage> (*Create)(const ParamsPageContext&);
 };
 
+// In the order of their tabs, which is that of ParamsDialogPage.
 constexpr PageKind kPageKinds[] = {
     {ParamsDialogPage::Jpeg, "JPEG", NewJpegPage}, {ParamsDialogPage::Tiff, "TIFF", NewTiffPage},
     {ParamsDialogPage::Gif, "GIF", NewGifPage},    {ParamsDialogPage::Bmp, "BMP", NewBmpPage},
@@ -35,9 +37,18 @@ constexpr PageKind kPageKinds[] = {
     {ParamsDialogPage::Tga, "TGA", NewTgaPage},    {ParamsDialogPage::Jpeg2000, "JPEG2000", NewJpeg2000Page},
 };
 
-bool IsPageOf(const ParamsPage& page, TIEFileFormatId format) {
-    return page.Format == (format == kFormatJp2 ? kFormatJ2k : format);
-}
+constexpr std::size_t kFirstFormatPage = static_cast<std::size_t>(ParamsDialogPage::Jpeg);
+
+static_assert(std::size(kPageKinds) == static_cast<std::size_t>(ParamsDialogPage::Count) - kFirstFormatPage,
+              "every page of ParamsDialogPage has its row in kPageKinds");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < std::size(kPageKinds); ++i) {
+            if (static_cast<std::size_t>(kPageKinds[i].Page) != kFirstFormatPage + i) return false;
+        }
+        return true;
+    }(),
+    "the rows of kPageKinds are in the order of ParamsDialogPage");
 
 TLumivexView* NewView(const QString& name) {
     auto* view = Named(name, new TLumivexView);
@@ -123,11 +134,13 @@ QLayout* TfIOPreviews::Buttons() {
 bool TfIOPreviews::SetPages(DialogPages pages) {
     const TIEFileFormatId fileType = SourceIO.Params.FileType;
     const TIEFileFormatInfo* format = FindFormatById(fileType);
+    const BuiltInFormat* builtIn = FindBuiltInFormat(fileType);
+    const DialogPages ofFileType = builtIn ? builtIn->DialogPage : DialogPages();
     for (const PageKind& kind : kPageKinds) {
-        auto page = kind.Create({*this, Text, SourceIO.SimplifiedParamsDialogs});
         const bool wanted = pages.Has(ParamsDialogPage::All) || pages.Has(kind.Page) ||
-                            (pages.Has(ParamsDialogPage::OfFileType) && IsPageOf(*page, fileType));
+                            (pages.Has(ParamsDialogPage::OfFileType) && ofFileType.Has(kind.Page));
         if (!wanted) continue;
+        auto page = kind.Create({*this, Text, SourceIO.SimplifiedParamsDialogs});
         const int tab = pages_->addTab(page.release(), kind.Tab);
         if (format && format->DialogPage.Has(kind.Page)) pages_->setCurrentIndex(tab);
     }

@@ -28,12 +28,25 @@ struct FormatJob {
     bool IsFile;  // rather than a caller's stream
 };
 
+// A content test, and its turn among those of every format: the order settles what passes several tests. Turns go in
+// tens, so that a format can take its turn between two others.
+struct ContentTest {
+    RecogniseRoutine* Passes = nullptr;
+    int Turn = 0;
+};
+
+// The turns from this one on come after the tests of the formats that callers registered.
+inline constexpr int kTurnAfterRegisteredFormats = 1000;
+
 struct BuiltInFormat {
     TIEFileFormatId Id;
     const char* FullName;
     const char* Extensions;
     DialogPages DialogPage;
-    RecogniseRoutine* Recognise = nullptr;  // its turn is set in format_detection.cpp
+    bool (*IsAvailable)() = nullptr;  // null: always; else the registry lists the format only where this is true
+    // A look at the first few bytes, before every content test. The signatures of the formats exclude one another.
+    RecogniseRoutine* Signature = nullptr;
+    ContentTest Recognise;
     ReadRoutine* Read = nullptr;
     WriteRoutine* Write = nullptr;
     EnumSet<FormatTrait> Traits;
@@ -46,6 +59,18 @@ struct BuiltInFormat {
     // Of a format of several pictures: the field that chooses the one to load. A load fails for a picture that the
     // file does not hold, by the ImageCount that the reader leaves.
     int TIOParamsVals::*PictureIndex = nullptr;
+
+    // The words that DescribeFormat appends to the format's name, for the variant of the file last read.
+    QString (*DescribeVariant)(const TIOParamsVals& params) = nullptr;
+
+    // Its calls in lumivex_io.h, such as LoadFromFilePNG, are named in the row.
+    bool HasCalls = false;
+};
+
+// A content test with the format that passes it.
+struct ContentTestStep {
+    TIEFileFormatId Id;
+    ContentTest Test;
 };
 
 // In the order of the registry.
@@ -53,5 +78,8 @@ std::span<const BuiltInFormat> BuiltInFormats();
 
 // Null for other ids.
 const BuiltInFormat* FindBuiltInFormat(TIEFileFormatId id);
+
+// The content tests of the rows, and that of AVI, which the library recognises but reads only as a video, by turn.
+std::span<const ContentTestStep> ContentTestOrder();
 
 }  // namespace qm

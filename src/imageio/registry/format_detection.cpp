@@ -1,6 +1,6 @@
 #include "imageio/registry/format_detection.h"
 
-#include <string_view>
+#include <algorithm>
 
 #include "formats/common/reading.h"
 #include "imagecore/streams/file_names.h"
@@ -10,47 +10,27 @@
 namespace qm {
 namespace {
 
-using namespace std::string_view_literals;
-
-// The order settles what passes several tests: HD Photo is a TIFF container, and the JPEG test accepts whatever has a
-// start of image near its beginning. Camera RAW, the vaguest, comes even after the formats that callers registered.
-constexpr TIEFileFormatId kContentTestOrder[] = {
-    kFormatHdPhoto, kFormatTiff,    kFormatPng,    kFormatDicom,   kFormatIco,  kFormatCur, kFormatTga,
-    kFormatPxm,     kFormatJp2,     kFormatJ2k,    kFormatAvi,     kFormatDcx,  kFormatWmf, kFormatEmf,
-    kFormatPsd,     kFormatObjects, kFormatLayers, kFormatProject, kFormatJpeg,
-};
-
-TIEFileFormatId DetectSignature(TStream& stream) {
-    const std::int64_t size = stream.GetSize();
-    const Bytes head = PeekBytes(stream, 5);
-    if (size > 12 && StartsWith(head, "JFIF\0"sv)) return kFormatJpeg;
-    if (size > 13 && StartsWith(head, "GIF")) return kFormatGif;
-    if (size > 12 && StartsWith(head, "PCX2\0"sv)) return kFormatPcx;
-    if (size > 4 && StartsWith(head, "PCX\0"sv)) return kFormatPcx;
-    if (size > 14 && StartsWith(head, "BM")) return kFormatBmp;
-    if (size > 128 && head.size() >= 2 && head[0] == 10 && head[1] <= 5) return kFormatPcx;  // maker and version
-    if (size > 12 && StartsWith(head, "TIFF\0"sv)) return kFormatTiff;
-    return kFormatUnknown;
-}
-
-bool PassesContentTest(TIEFileFormatId id, TStream& stream) {
-    if (id == kFormatAvi) return IsAviStream(stream);
-    if (id == kFormatPng && stream.GetSize() <= 8) return false;
-    RecogniseRoutine* recognise = FindBuiltInFormat(id)->Recognise;
-    return recognise && recognise(stream);
-}
-
+// The rows' signatures, then their content tests and those of the formats that callers registered, in the order of
+// their turns: built_in_formats.cpp has the reasons.
 TIEFileFormatId DetectContent(TStream& stream, std::int64_t start) {
-    if (const TIEFileFormatId id = DetectSignature(stream)) return id;
-    for (const TIEFileFormatId id : kContentTestOrder) {
-        if (PassesContentTest(id, stream)) return id;
+    for (const BuiltInFormat& format : BuiltInFormats()) {
+        if (format.Signature && format.Signature(stream)) return format.Id;
     }
+    const auto firstPassed = [&](auto steps) {
+        const auto step =
+            std::ranges::find_if(steps, [&](const ContentTestStep& step) { return step.Test.Passes(stream); });
+        return step == steps.end() ? kFormatUnknown : step->Id;
+    };
+    const std::span<const ContentTestStep> steps = ContentTestOrder();
+    const auto late = std::ranges::find_if(
+        steps, [](const ContentTestStep& step) { return step.Test.Turn >= kTurnAfterRegisteredFormats; });
+    if (const TIEFileFormatId id = firstPassed(std::ranges::subrange(steps.begin(), late))) return id;
     for (const TIEFileFormatInfo* info : RegisteredFormats()) {
         if (!info->TryFunction) continue;
         if (info->TryFunction(stream, info->FileType)) return info->FileType;
         stream.SetPosition(start);
     }
-    return PassesContentTest(kFormatCameraRaw, stream) ? kFormatCameraRaw : kFormatUnknown;
+    return firstPassed(std::ranges::subrange(late, steps.end()));
 }
 
 TIEFileFormatId UnknownOnFailure(const std::function<TIEFileFormatId()>& detect) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <list>
 
-#include "formats/hdphoto/hd_photo_format.h"
 #include "imageio/registry/built_in_formats.h"
 
 namespace qm {
@@ -22,37 +21,12 @@ QStringList ExtensionsOf(const TIEFileFormatInfo* info) {
     return parts.mid(0, parts.indexOf(QString()));
 }
 
-// The word for an enumeration's value, or none for a value beyond the list.
-QString WordFor(auto value, std::initializer_list<const char*> words) {
-    const auto index = static_cast<std::size_t>(value);
-    return index < words.size() ? words.begin()[index] : "";
-}
-
-QString DescribeVariant(const TIOParamsVals& params) {
-    switch (params.FileType) {
-        case kFormatTiff:
-            return WordFor(params.TIFFCompression,
-                           {" Uncompressed", " Huffman", " Group 3 Fax", " Group 3 Fax 2D", " Group 4 Fax", " LZW",
-                            " Jpeg v.5", " Jpeg", " PackBits RLE", " ZIP", " Deflate"});
-        case kFormatGif: return params.GIFInterlaced ? " Interlaced" : "";
-        case kFormatJpeg: return WordFor(params.JPEGColorSpace, {"", " Gray level", " YCbCr", " CMYK", " YCbCrK"});
-        case kFormatPcx: return WordFor(params.PCXCompression, {" Uncompressed"});
-        case kFormatBmp: return WordFor(params.BMPVersion, {" ver.1", " ver.3", " OS/2 v.1", " OS/2 v.2"});
-        case kFormatPng: return params.PNGInterlaced ? " Interlaced" : "";
-        case kFormatTga: return params.TGACompressed ? " Compressed" : " Uncompressed";
-        case kFormatJp2:
-        case kFormatJ2k: return WordFor(params.J2KColorSpace, {" Gray level", " RGB", " YCbCr"});
-        case kFormatCameraRaw: return " (" + params.RAWCamera + ")";
-        default: return {};
-    }
-}
-
 }  // namespace
 
 void RegisterBuiltInFormats() {
     FreeFileFormats();
     for (const BuiltInFormat& format : BuiltInFormats()) {
-        if (format.Id == kFormatHdPhoto && !IsWicAvailable()) continue;
+        if (format.IsAvailable && !format.IsAvailable()) continue;
         RegisterFileFormat({.FileType = format.Id,
                             .FullName = format.FullName,
                             .Extensions = format.Extensions,
@@ -118,7 +92,8 @@ QString DescribeFormat(const TIOParamsVals& params) {
     const TIEFileFormatInfo* info = FindFormatById(params.FileType);
     const QString name =
         info ? info->FullName + " (" + FormatExtensionAt(params.FileType, 0).toUpper() + ")" : QString();
-    return name + DescribeVariant(params);
+    const BuiltInFormat* format = FindBuiltInFormat(params.FileType);
+    return format && format->DescribeVariant ? name + format->DescribeVariant(params) : name;
 }
 
 }  // namespace qm

@@ -11,8 +11,9 @@
 
 namespace qm {
 
-// The pages of the parameters dialog. The first two stand for every page, and for that of the parameters' FileType.
-enum class ParamsDialogPage : std::uint8_t { All, OfFileType, Jpeg, Tiff, Gif, Bmp, Pcx, Png, Tga, Jpeg2000 };
+// The pages of the parameters dialog. The first two stand for every page, and for that of the parameters' FileType;
+// Count follows the last, so that the dialog's table of pages can be checked.
+enum class ParamsDialogPage : std::uint8_t { All, OfFileType, Jpeg, Tiff, Gif, Bmp, Pcx, Png, Tga, Jpeg2000, Count };
 using DialogPages = EnumSet<ParamsDialogPage>;
 
 struct TIEFileFormatInfo {

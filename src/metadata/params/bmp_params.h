@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 
 namespace qm {
 
@@ -13,6 +14,10 @@ struct BmpParams {
     TIEBmpVersion BMPVersion = TIEBmpVersion::Windows3;
     TIEBmpCompression BMPCompression = TIEBmpCompression::Uncompressed;
     bool BMPAlphaChannel = false;  // the fourth byte of 32-bit pixels is alpha
+
+    // What AssignSaveOptions copies.
+    static constexpr std::tuple SaveOptions{&BmpParams::BMPVersion, &BmpParams::BMPCompression,
+                                            &BmpParams::BMPAlphaChannel};
 };
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <tuple>
 
 #include "metadata/codec_hooks.h"
 #include "platform/graphics/color.h"
@@ -31,6 +32,10 @@ struct GifParams {
     GifLzwDecodeHook GIFLzwDecoder = IEGifLzwDecoder;
     GifLzwEncodeHook GIFLzwEncoder = IEGifLzwEncoder;
     int GIFImageCount = 0;
+
+    // What AssignSaveOptions copies.
+    static constexpr std::tuple SaveOptions{&GifParams::GIFInterlaced, &GifParams::GIFLzwDecoder,
+                                            &GifParams::GIFLzwEncoder};
 };
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 
 #include "metadata/jpeg/marker_list.h"
 
@@ -27,6 +28,12 @@ struct JpegParams {
     int JPEGScaleUsed = 1;      // the denominator of the last read
     bool JPEGAutoRotate = false;
     bool JPEGGetExifThumbnail = false;
+
+    // What AssignSaveOptions copies.
+    static constexpr std::tuple SaveOptions{&JpegParams::JPEGColorSpace,     &JpegParams::JPEGQuality,
+                                            &JpegParams::JPEGDCTMethod,      &JpegParams::JPEGSubsampling,
+                                            &JpegParams::JPEGOptimalHuffman, &JpegParams::JPEGSmooth,
+                                            &JpegParams::JPEGProgressive};
 };
 
 enum class TIEJ2kColorSpace : std::uint8_t { Gray, RGB, YCbCr };
@@ -37,6 +44,10 @@ struct Jpeg2000Params {
     TIEJ2kColorSpace J2KColorSpace = TIEJ2kColorSpace::RGB;
     double J2KRate = 1.0;
     TIEJ2kProgression J2KProgression = TIEJ2kProgression::LRCP;
+
+    // What AssignSaveOptions copies.
+    static constexpr std::tuple SaveOptions{&Jpeg2000Params::J2KColorSpace, &Jpeg2000Params::J2KRate,
+                                            &Jpeg2000Params::J2KProgression};
 };
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <tuple>
 
 namespace qm {
 
@@ -13,6 +14,9 @@ struct PostScriptParams {
     int PSPaperHeight = 842;
     TIEPsCompression PSCompression = TIEPsCompression::Group4Fax;
     QString PSTitle = QStringLiteral("No Title");
+
+    // What AssignSaveOptions copies.
+    static constexpr std::tuple SaveOptions{&PostScriptParams::PSCompression};
 };
 
 enum class TIEPdfCompression : std::uint8_t { Uncompressed, RunLength, Group4Fax, Group3Fax2D, Jpeg, LZW };
@@ -27,6 +31,9 @@ struct PdfParams {
     QString PDFKeywords;
     QString PDFCreator;
     QString PDFProducer;
+
+    // What AssignSaveOptions copies.
+    static constexpr std::tuple SaveOptions{&PdfParams::PDFCompression};
 };
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 
 namespace qm {
 
@@ -11,6 +12,9 @@ struct PcxParams {
     int PCXVersion = 5;
     TIEPcxCompression PCXCompression = TIEPcxCompression::RLE;
     int DCXImageIndex = 0;
+
+    // What AssignSaveOptions copies.
+    static constexpr std::tuple SaveOptions{&PcxParams::PCXVersion, &PcxParams::PCXCompression};
 };
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <tuple>
 
 #include "platform/graphics/color.h"
 
@@ -18,6 +19,10 @@ struct PngParams {
     int PNGCompression = 5;  // the deflate level
     QStringList PNGTextKeys;
     QStringList PNGTextValues;  // parallel to the keys
+
+    // What AssignSaveOptions copies.
+    static constexpr std::tuple SaveOptions{&PngParams::PNGInterlaced, &PngParams::PNGFilter,
+                                            &PngParams::PNGCompression};
 };
 
 }  // namespace qm

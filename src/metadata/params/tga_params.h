@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <tuple>
 
 #include "platform/graphics/color.h"
 
@@ -20,6 +21,9 @@ struct TgaParams {
     double TGAAspectRatio = 1.0;
     double TGAGamma = 2.2;
     bool TGAGrayLevel = false;  // 8-bit data is grey rather than colour-mapped
+
+    // What AssignSaveOptions copies.
+    static constexpr std::tuple SaveOptions{&TgaParams::TGACompressed, &TgaParams::TGAGrayLevel};
 };
 
 }  // namespace qm

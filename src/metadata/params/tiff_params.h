@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <tuple>
 
 #include "metadata/codec_hooks.h"
 #include "metadata/params/jpeg_params.h"
@@ -59,6 +60,13 @@ struct TiffParams {
     int TIFFImageCount = 0;
     int TIFFFillOrder = 1;
     bool TIFFLittleEndian = true;
+
+    // What AssignSaveOptions copies. The orientation is one too, which it sets along with the EXIF one.
+    static constexpr std::tuple SaveOptions{&TiffParams::TIFFCompression,  &TiffParams::TIFFPhotometric,
+                                            &TiffParams::TIFFPlanarConfig, &TiffParams::TIFFLzwDecoder,
+                                            &TiffParams::TIFFLzwEncoder,   &TiffParams::TIFFAutoRotate,
+                                            &TiffParams::TIFFJPEGQuality,  &TiffParams::TIFFJPEGColorSpace,
+                                            &TiffParams::TIFFFillOrder,    &TiffParams::TIFFZIPCompression};
 };
 
 }  // namespace qm
