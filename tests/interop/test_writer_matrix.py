@@ -241,6 +241,11 @@ def expected_after(change, picture):
         return np.dstack([rgb, np.full_like(alpha, 65535)])
     if change == "alpha on or off":
         return np.dstack([rgb, np.where(alpha == 65535, 65535, 0)])
+    if change == "its top left":
+        # The longer side cut to 255, the other in proportion, as a WBMP side holds no more.
+        height, width = picture.shape[:2]
+        longer = max(width, height)
+        return picture[:max(height * 255 // longer, 1), :max(width * 255 // longer, 1)]
     assert change in ("RGB", "black and white", "256 colours", "lossy", "24 bits"), f"no such conversion: {change}"
     return picture
 
@@ -524,7 +529,7 @@ CARRIED = {
     "PPM of 16 bits": carried("PXM", netpbm_made(RGB, "ppm", ["pamdepth", "65535"], ["pamtopnm"]), settings=NATIVE),
     "WBMP": carried("WBMP", netpbm_made(gray(2, **SIZE), "wbmp", ["pamditherbw"], ["pamtopnm"], ["pbmtowbmp"])),
     "WBMP wider than 255": carried("WBMP", netpbm_made(gray(2, width=300, height=7), "wbmp", ["pamditherbw"],
-                                                       ["pamtopnm"], ["pbmtowbmp"])),
+                                                       ["pamtopnm"], ["pbmtowbmp"]), "a side above 255"),
 }
 CARRIED_CHANGES = conversions("Carried in their own format")
 
@@ -541,6 +546,8 @@ def test_a_file_carried_in_its_own_format_keeps_what_it_held(tmp_path, source):
     words = [f"{name}={int(value)}" for name, value in settings.items()]
     run(BIN / "lumivex-convert", *sum((["--set", word] for word in words), []), original, target)
     expected, actual = judge(original), judge(target)
+    for change in changes:
+        expected = expected_after(change, expected)
     check(actual, expected, expected[..., 3] > 0, changes, tolerance)
     if not {"lossy", "8 bits", "24 bits"} & set(changes):
         assert depth(target) == depth(original)
