@@ -41,6 +41,8 @@ public:
     void SkipTo(Nanoseconds time);
     // Is added to the time of every frame.
     void SetTimeCorrection(Nanoseconds correction) { correction_ = correction; }
+    // Every frame is taken to last this long, where the lengths that the stream names are made up; 0 believes them.
+    void SetFrameLength(Nanoseconds length) { frameLength_ = length; }
     Seen GetSeen() const;
 
 private:
@@ -48,6 +50,7 @@ private:
     bool Admit(const GstBuffer* buffer);
 
     std::atomic<Nanoseconds> correction_ = 0;
+    std::atomic<Nanoseconds> frameLength_ = 0;
     mutable std::mutex mutex_;
     GstSegment segment_{};
     Nanoseconds opensAt_ = 0;
