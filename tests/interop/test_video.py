@@ -68,13 +68,15 @@ def counted_frames(path):
 
 # Their announced lengths are guesses, or missing, and the first time of a transport stream is not 0; the last frame of
 # an ASF file is said to last 40 ms at any rate, and MPEG-2 at 5 or 10 frames a second is announced at 25 or 50. A
-# stream of one frame has no spacing to measure.
+# stream of one frame has no spacing to measure. The last frame of a program stream may be given the time of the one
+# before.
 @pytest.mark.parametrize("name, count, rate, options", [
     ("h264.ts", 75, 25, "-c:v libx264 -pix_fmt yuv420p -bf 2"),
     ("mpeg2.ts", 75, 25, "-c:v mpeg2video -bf 2"),
     ("short.ts", 50, 25, "-c:v libx264 -pix_fmt yuv420p"),
     ("5 fps.ts", 15, 5, "-c:v mpeg2video -bf 2"),
     ("10 fps.ts", 30, 10, "-c:v mpeg2video"),
+    ("60 fps.mpg", 180, 60, "-c:v mpeg2video -bf 2"),
     ("5 fps.wmv", 15, 5, "-c:v wmv2"),
     ("10 fps.wmv", 120, 10, "-c:v wmv2"),
     ("50 fps.wmv", 150, 50, "-c:v wmv2"),

@@ -47,7 +47,10 @@ bool FrameGate::Admit(const GstBuffer* buffer) {
 
     const GstClockTime named = GST_BUFFER_DURATION(buffer) <= kLatestTime ? GST_BUFFER_DURATION(buffer) : 0;
     const GstClockTime length = frameLength_ > 0 ? GstClockTime(frameLength_) : named;
-    const FrameTime time{Nanoseconds(start) + correction_, Nanoseconds(start + length) + correction_};
+    FrameTime time{Nanoseconds(start) + correction_, Nanoseconds(start + length) + correction_};
+    if (repeatsFollow_ && seen_.Count > 0 && time.Start == seen_.LatestStart) {
+        time = {time.End, 2 * time.End - time.Start};
+    }
     if (seen_.Count++ == 0) seen_.FirstStart = time.Start;
     seen_.LatestStart = time.Start;
     if (!seen_.FirstPassed && time.Start < opensAt_ && time.End <= opensAt_) {

@@ -43,6 +43,9 @@ public:
     void SetTimeCorrection(Nanoseconds correction) { correction_ = correction; }
     // Every frame is taken to last this long, where the lengths that the stream names are made up; 0 believes them.
     void SetFrameLength(Nanoseconds length) { frameLength_ = length; }
+    // A frame that has the time of the one before is taken to follow it. The last frame of an MPEG program stream,
+    // which carries no time of its own, is given that of the one before; elsewhere such a frame is a repeat.
+    void SetRepeatsFollow(bool follow) { repeatsFollow_ = follow; }
     Seen GetSeen() const;
 
 private:
@@ -51,6 +54,7 @@ private:
 
     std::atomic<Nanoseconds> correction_ = 0;
     std::atomic<Nanoseconds> frameLength_ = 0;
+    std::atomic<bool> repeatsFollow_ = false;
     mutable std::mutex mutex_;
     GstSegment segment_{};
     Nanoseconds opensAt_ = 0;
