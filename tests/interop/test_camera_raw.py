@@ -285,20 +285,20 @@ def test_the_chart_comes_back(tmp_path, camera):
     refuses(tmp_path, file[:len(file) * 9 // 10])
 
 
-# The directory of the sensor data may name its compression and bits per sample, in the raw sub-directory or, for
-# Canon and Olympus, in the main chain. A coding that the camera's loader does not decode is refused; those that it
+# The directory of the sensor data may name its compression, bits per sample, sample format (339) and fill order (266),
+# in the raw sub-directory or, for Canon and Olympus, in the main chain. A coding that the camera's loader does not decode is refused; those that it
 # does still load.
 @pytest.mark.parametrize("name, packing, decoded, refused", [
-    ("NIKON D100", lambda tags: lambda s: nikon_d100(s, tags), [{258: 12}], [{259: 8}, {259: 5}, {258: 16}]),
+    ("NIKON D100", lambda tags: lambda s: nikon_d100(s, tags), [{258: 12}], [{259: 8}, {259: 5}, {258: 16}, {339: 2}]),
     ("NIKON D70", lambda tags: lambda s: nikon_d70(s, raw=tags), [{258: 12}], [{259: 8}, {259: 7}, {258: 14}]),
-    ("OLYMPUS E-1", lambda tags: olympus("E-1", lambda s: words(s << 4, "<"), tags), [{259: 1, 258: 12}],
-     [{259: 8}, {259: 7}, {259: 34713}, {258: 8}]),
+    ("OLYMPUS E-1", lambda tags: olympus("E-1", lambda s: words(s << 4, "<"), tags),
+     [{259: 1, 258: 12, 339: 1, 266: 1}], [{259: 8}, {259: 7}, {259: 34713}, {258: 8}, {339: 3}, {266: 2}]),
     ("Canon EOS 20D", lambda tags: in_tiff("Canon", "Canon EOS 20D", pack.lossless_jpeg, main=tags), [{259: 6}],
      [{259: 8}, {259: 34713}, {259: 1}]),
     ("Casio QV-5700", lambda tags: in_tiff("Casio", "QV-5700", lambda s: pack.padded_rows(bits(s, 10), 100, 3132),
                                            raw=tags), [{259: 1, 258: 10}], [{259: 5}, {258: 12}]),
     ("Casio QV-2000UX", lambda tags: in_tiff("Casio", "QV-2000UX", as_bytes, raw=tags), [{258: 8}],
-     [{258: 16}, {259: 32773}]),
+     [{258: 16}, {259: 32773}, {266: 2}]),
 ])
 def test_a_coding_that_the_loader_does_not_decode_is_refused(tmp_path, name, packing, decoded, refused):
     camera = next(camera for camera in CAMERAS if camera.name == name)

@@ -167,6 +167,15 @@ def test_windows_that_leave_no_range_to_stretch(tmp_path, flat, mapping):
     assert_same(ours(source), rendered(source, "+Wi", 1), tolerance=1)
 
 
+# A window 1 wide splits the values at its centre less a half, which lies below 0 where the centre is 0 or less.
+@pytest.mark.parametrize("centre", [0, -100, 101])
+def test_a_window_1_wide_splits_the_values_at_its_centre(tmp_path, centre):
+    words = np.linspace(0, 944, HEIGHT * WIDTH).reshape(HEIGHT, WIDTH).astype("<u2")
+    mapping = {"WindowCenter": centre, "WindowWidth": 1, "RescaleSlope": 1, "RescaleIntercept": -500}
+    source = write(tmp_path / "in.dcm", data_set(words, **mapping))
+    assert_same(ours(source), rendered(source, "+Wi", 1), tolerance=0)
+
+
 def test_a_slope_of_0_rescales_nothing(tmp_path):
     source = write(tmp_path / "in.dcm", data_set(SIGNED, RescaleSlope=0, RescaleIntercept=-100))
     assert np.array_equal(our_words(source), stretched(SIGNED))

@@ -67,20 +67,25 @@ def counted_frames(path):
 
 
 # Their announced lengths are guesses, or missing, and the first time of a transport stream is not 0; the last frame of
-# an ASF file is said to last 40 ms at any rate, and MPEG-2 at 5 or 10 frames a second is announced at 25 or 50.
+# an ASF file is said to last 40 ms at any rate, and MPEG-2 at 5 or 10 frames a second is announced at 25 or 50. A
+# stream of one frame has no spacing to measure. The last frame of a program stream may be given the time of the one
+# before.
 @pytest.mark.parametrize("name, count, rate, options", [
     ("h264.ts", 75, 25, "-c:v libx264 -pix_fmt yuv420p -bf 2"),
     ("mpeg2.ts", 75, 25, "-c:v mpeg2video -bf 2"),
     ("short.ts", 50, 25, "-c:v libx264 -pix_fmt yuv420p"),
     ("5 fps.ts", 15, 5, "-c:v mpeg2video -bf 2"),
     ("10 fps.ts", 30, 10, "-c:v mpeg2video"),
+    ("60 fps.mpg", 180, 60, "-c:v mpeg2video -bf 2"),
     ("5 fps.wmv", 15, 5, "-c:v wmv2"),
     ("10 fps.wmv", 120, 10, "-c:v wmv2"),
+    ("50 fps.wmv", 150, 50, "-c:v wmv2"),
+    ("one frame.wmv", 1, 2, "-c:v wmv2"),
 ])
 def test_the_last_frames_of_a_short_stream(tmp_path, name, count, rate, options):
     path = film(tmp_path / name, options, count, str(rate))
     assert counted_frames(path) == count
-    indexes = [count - 1, 0, count - 2, count // 2]
+    indexes = list(dict.fromkeys(index for index in [count - 1, 0, count - 2, count // 2] if index >= 0))
     assert read("media", path, indexes)[0] == count
     for index in indexes:
         theirs = ffmpeg_frame(path, index).reshape(48, 130, 3)

@@ -126,8 +126,15 @@ Nanoseconds FilterGraph::MeasureFrameDuration() {
         seen = gate_.GetSeen();
     }
     if (seen->Count < 2) return 0;
-    measuredFrameDuration_ = MeanSpacing(*seen);
+    TakeFrameDuration(MeanSpacing(*seen));
     return *measuredFrameDuration_;
+}
+
+// Where the rate is made up, so are the lengths of the frames (ASF names 40 ms at any rate): a frame that seems to
+// last on past the next one's start would be shown in its place.
+void FilterGraph::TakeFrameDuration(Nanoseconds duration) {
+    measuredFrameDuration_ = duration;
+    if (inventsFrameRate_) gate_.SetFrameLength(duration);
 }
 
 bool FilterGraph::OnlyDeliversFrames() const {
@@ -173,7 +180,7 @@ Nanoseconds FilterGraph::GetDuration() {
     const FrameGate::Seen end = Approach(announced - endStretch, kLatestTime, In(kLongestWait));
     if (nominal > 0 && SpacingBelies(nominal, end)) {
         inventsFrameRate_ = true;
-        measuredFrameDuration_ = frame = MeanSpacing(end);
+        TakeFrameDuration(frame = MeanSpacing(end));
     }
     const auto last = end.LastDropped;
     duration_ = last ? std::max(last->End, last->Start + frame) - *origin_ : announced;
@@ -204,7 +211,11 @@ bool FilterGraph::StepTo(Nanoseconds target, Deadline deadline) {
 
 // Sets out ever further before `near`, until the first frame decoded comes early enough.
 FrameGate::Seen FilterGraph::Approach(Nanoseconds near, Nanoseconds target, Deadline deadline) {
-    for (Nanoseconds runUp = 2 * settlingTime_;; runUp = std::max<Nanoseconds>(4 * runUp, GST_SECOND)) {
+    // Where the frames' lengths are made up, the decoder cuts the start off a frame that seems to last into the time
+    // sought, which then looks like the frame that starts there.
+    const Nanoseconds firstRunUp =
+        inventsFrameRate_ ? std::max<Nanoseconds>(2 * settlingTime_, GST_SECOND) : 2 * settlingTime_;
+    for (Nanoseconds runUp = firstRunUp;; runUp = std::max<Nanoseconds>(4 * runUp, GST_SECOND)) {
         const Nanoseconds from = std::max<Nanoseconds>(near - runUp, 0);
         const auto seen = Cue(from, target, deadline);
         if (!seen) return {};

@@ -73,6 +73,7 @@ private:
     Nanoseconds GetAnnouncedDuration() const;
     bool StepTo(Nanoseconds target, Deadline deadline);
     bool OnlyDeliversFrames() const;
+    void TakeFrameDuration(Nanoseconds duration);
     void FinishRecording();
 
     GraphSettings settings_;

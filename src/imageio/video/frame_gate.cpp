@@ -45,8 +45,12 @@ bool FrameGate::Admit(const GstBuffer* buffer) {
     const GstClockTime start = gst_segment_to_stream_time(&segment_, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
     if (start > kLatestTime) return seen_.FirstPassed || opensAt_ == 0;
 
-    const GstClockTime length = GST_BUFFER_DURATION(buffer) <= kLatestTime ? GST_BUFFER_DURATION(buffer) : 0;
-    const FrameTime time{Nanoseconds(start) + correction_, Nanoseconds(start + length) + correction_};
+    const GstClockTime named = GST_BUFFER_DURATION(buffer) <= kLatestTime ? GST_BUFFER_DURATION(buffer) : 0;
+    const GstClockTime length = frameLength_ > 0 ? GstClockTime(frameLength_) : named;
+    FrameTime time{Nanoseconds(start) + correction_, Nanoseconds(start + length) + correction_};
+    if (repeatsFollow_ && seen_.Count > 0 && time.Start == seen_.LatestStart) {
+        time = {time.End, 2 * time.End - time.Start};
+    }
     if (seen_.Count++ == 0) seen_.FirstStart = time.Start;
     seen_.LatestStart = time.Start;
     if (!seen_.FirstPassed && time.Start < opensAt_ && time.End <= opensAt_) {

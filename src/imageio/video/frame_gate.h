@@ -41,6 +41,11 @@ public:
     void SkipTo(Nanoseconds time);
     // Is added to the time of every frame.
     void SetTimeCorrection(Nanoseconds correction) { correction_ = correction; }
+    // Every frame is taken to last this long, where the lengths that the stream names are made up; 0 believes them.
+    void SetFrameLength(Nanoseconds length) { frameLength_ = length; }
+    // A frame that has the time of the one before is taken to follow it. The last frame of an MPEG program stream,
+    // which carries no time of its own, is given that of the one before; elsewhere such a frame is a repeat.
+    void SetRepeatsFollow(bool follow) { repeatsFollow_ = follow; }
     Seen GetSeen() const;
 
 private:
@@ -48,6 +53,8 @@ private:
     bool Admit(const GstBuffer* buffer);
 
     std::atomic<Nanoseconds> correction_ = 0;
+    std::atomic<Nanoseconds> frameLength_ = 0;
+    std::atomic<bool> repeatsFollow_ = false;
     mutable std::mutex mutex_;
     GstSegment segment_{};
     Nanoseconds opensAt_ = 0;

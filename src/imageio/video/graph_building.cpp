@@ -120,7 +120,10 @@ bool FilterGraph::ConsiderStream(GstPad* pad, const GstCaps* caps) {
     if (Matches(caps, "video/mpegts")) isTransportStream_ = true;
     if (Matches(caps, "video/x-ms-asf")) inventsFrameRate_ = true;
     // Only some frames carry a time there, and the others are counted on from the last of those.
-    if (Matches(caps, "video/mpeg,systemstream=true")) settlingTime_ = GST_SECOND;
+    if (Matches(caps, "video/mpeg,systemstream=true")) {
+        settlingTime_ = GST_SECOND;
+        gate_.SetRepeatsFollow(true);
+    }
     if (isAvi_ && Matches(caps, "video/mpeg,mpegversion=4; video/x-divx,divxversion=[4,5]")) {
         settlingTime_ = 200 * GST_MSECOND;
         // The pad that we are shown is only a stand-in, which no data will pass.

@@ -44,7 +44,9 @@ void VideoFile::Measure() {
     const std::int64_t duration = Graph.GetDuration();
     if (duration <= 0) return;
     Graph.SetTimeFormat(TimeFormat::Frame);
-    if (Graph.GetTimeFormat() != TimeFormat::Frame) frameStep_ = std::max<std::int64_t>(Graph.GetFrameDuration(), 1);
+    // A stream of one frame has no spacing to measure: that frame lasts it all.
+    if (Graph.GetTimeFormat() != TimeFormat::Frame) frameStep_ = std::max<std::int64_t>(Graph.GetFrameDuration(), 0);
+    if (frameStep_ == 0) frameStep_ = duration;
     FrameCount = std::max(Round(double(Graph.GetDuration()) / frameStep_), 1);
     FrameDuration = 1000.0 * duration / TIEDirectShow::kMediaTimePerSecond / FrameCount;
 }

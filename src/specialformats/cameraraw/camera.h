@@ -35,6 +35,8 @@ struct NamedCoding {
     std::int64_t Offset = 0;
     int Compression = 0;
     int BitsPerSample = 0;
+    int SampleFormat = 0;  // 1 for unsigned integers, which is all that the loaders read
+    int FillOrder = 0;     // 1 where the first pixel of a byte is in its high bits, as the loaders read them
 };
 
 // In place of CameraRedRatio: the camera chose the white balance itself, and did not record its choice.

@@ -23,8 +23,10 @@ double Windowed(double value, const TDICOMContext& context, double white) {
     if (!HasWindow(context)) return value;
     const double middle = context.WindowCenter - 0.5;
     const double span = context.WindowWidth - 1;
-    if (value <= std::trunc(middle - span / 2)) return 0;
-    if (value >= std::trunc(middle + span / 2)) return white;
+    // The lower bound is exact: cut toward 0, a bound below 0 would take in the centre of a window 1 wide, and a
+    // rescaled value just above a bound would fall below black.
+    if (value <= middle - span / 2) return 0;
+    if (span == 0 || value >= std::trunc(middle + span / 2)) return white;
     return ((value - middle) / span + 0.5) * white;
 }
 

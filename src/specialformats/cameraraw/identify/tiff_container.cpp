@@ -15,6 +15,7 @@ enum Tag {
     kBitsPerSample = 258,
     kCompression = 259,
     kPhotometric = 262,
+    kFillOrder = 266,
     kMake = 271,
     kModel = 272,
     kStripOffsets = 273,
@@ -22,6 +23,7 @@ enum Tag {
     kSoftware = 305,
     kTileOffsets = 324,
     kSubDirectories = 330,
+    kSampleFormat = 339,
     kBackName = 33405,
     kExifDirectory = 34665,
     kMakerNote = 37500,
@@ -46,6 +48,8 @@ NamedCoding CodingIn(const std::vector<TiffEntry>& entries, std::int64_t offset)
     for (const TiffEntry& entry : entries) {
         if (entry.Tag == kCompression) coding.Compression = TiffEntryValueAt(entry, 0);
         if (entry.Tag == kBitsPerSample) coding.BitsPerSample = TiffEntryValueAt(entry, 0);
+        if (entry.Tag == kSampleFormat) coding.SampleFormat = TiffEntryValueAt(entry, 0);
+        if (entry.Tag == kFillOrder) coding.FillOrder = TiffEntryValueAt(entry, 0);
     }
     return coding;
 }

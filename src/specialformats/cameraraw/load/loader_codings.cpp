@@ -76,6 +76,7 @@ const Decoding kDecodings[] = {
 bool LoaderDecodes(const Camera& camera) {
     const NamedCoding& coding = camera.SensorCoding;
     if (coding.Offset != camera.SensorOffset) return true;  // the directory described other samples
+    if (coding.SampleFormat > 1 || coding.FillOrder > 1) return false;
     const auto decoding = std::ranges::find(kDecodings, camera.Loader, &Decoding::Loader);
     if (decoding == std::end(kDecodings)) return coding.Compression == kUnnamed && coding.BitsPerSample == 0;
     const bool bitsFit = coding.BitsPerSample == 0 ||
