@@ -86,6 +86,10 @@ TEST_F(Registry, DetectsSignaturesInStreamsThatAreLongEnough) {
 }
 
 TEST_F(Registry, RunsTheContentTestsInTheirTurnsAndThoseOfRegisteredFormatsBeforeCameraRaw) {
+    for (const BuiltInFormat& format : BuiltInFormats()) {
+        EXPECT_EQ(format.Recognise.Passes == nullptr, format.Recognise.Turn == 0)
+            << "format " << format.Id << ": a content test needs its turn, and a turn its test";
+    }
     std::vector<TIEFileFormatId> order;
     for (const ContentTestStep& step : ContentTestOrder()) order.push_back(step.Id);
     EXPECT_THAT(order, testing::ElementsAre(kFormatHdPhoto, kFormatTiff, kFormatPng, kFormatDicom, kFormatIco,

@@ -392,8 +392,10 @@ constexpr BuiltInFormat kFormats[] = {
 // AVI is recognised, but read only as a video, so it has no row. Its test takes this turn among theirs.
 constexpr ContentTestStep kAviTest{kFormatAvi, {IsAviStream, 110}};
 
+// By its turn: a function's address is no constant that every build can compare with null (the sanitizers' cannot).
+// That every test has its turn, and every turn its test, the registry's tests check.
 constexpr bool HasContentTest(const BuiltInFormat& format) {
-    return format.Recognise.Passes != nullptr;
+    return format.Recognise.Turn != 0;
 }
 
 constexpr auto kContentTestOrder = [] {
@@ -407,11 +409,6 @@ constexpr auto kContentTestOrder = [] {
 }();
 
 // What the compiler can check of the rows.
-static_assert(std::ranges::none_of(kFormats,
-                                   [](const BuiltInFormat& format) {
-                                       return (format.Recognise.Passes == nullptr) != (format.Recognise.Turn == 0);
-                                   }),
-              "a content test needs its turn, and a turn its test");
 static_assert(std::ranges::adjacent_find(kContentTestOrder, {},
                                          [](const ContentTestStep& step) { return step.Test.Turn; }) ==
                   kContentTestOrder.end(),
