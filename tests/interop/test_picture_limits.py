@@ -90,16 +90,16 @@ def many_components(path, count, width, height):
 
 
 @pytest.mark.parametrize("count, refused", [(4, False), (16, False), (17, True), (64, True)])
-def test_the_codec_takes_no_more_than_four_components_of_the_limit(tmp_path, count, refused):
-    """The codec holds every component in memory, though only colours and opacity are read of them."""
+def test_the_codec_takes_no_more_than_the_budget_in_components(tmp_path, count, refused):
+    """The codec holds every component in memory, four bytes a sample, though only colours and opacity are read."""
     path = many_components(tmp_path / "planes.j2k", count, 500, 500)
-    limit = 500 * 500 * 4
+    budget = 500 * 500 * 4 * (16 + 1)  # sixteen components and the picture
     if refused:
-        assert refusal(path, IEMaxImagePixels=limit) == (
-            f"The picture of 500 x 500 pixels in {count} components is larger than the limit of {limit} pixels of "
-            "four components\n")
+        assert refusal(path, IEMaxLoadBytes=budget) == (
+            f"The picture of 500 x 500 pixels in {count} components takes {(count + 1) * 500 * 500 * 4 // 10**6} MB "
+            f"to load, more than the budget of {budget} bytes (IEMaxLoadBytes)\n")
     else:
-        assert ours(path, IEMaxImagePixels=limit).shape[:2] == (500, 500)
+        assert ours(path, IEMaxLoadBytes=budget).shape[:2] == (500, 500)
 
 
 def test_the_limit_is_a_setting(tmp_path):

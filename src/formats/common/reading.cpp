@@ -1,6 +1,7 @@
 #include "formats/common/reading.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "imagecore/library/settings.h"
@@ -74,6 +75,20 @@ void RequireAllowedSize(QSize size) {
                                .arg(size.width())
                                .arg(size.height())
                                .arg(IEMaxImagePixels));
+}
+
+void RequireAllowedBytes(double bytes, const QString& what) {
+    if (bytes <= static_cast<double>(IEMaxLoadBytes)) return;
+    constexpr double kMegabyte = 1e6;
+    throw EPictureTooLarge(QString("%1 takes %2 MB to load, more than the budget of %3 bytes (IEMaxLoadBytes)")
+                               .arg(what)
+                               .arg(std::ceil(bytes / kMegabyte), 0, 'f', 0)
+                               .arg(IEMaxLoadBytes));
+}
+
+double PictureBytes(QSize size) {
+    constexpr int kBytesPerPixel = 4;  // blue, green, red and opacity
+    return static_cast<double>(size.width()) * size.height() * kBytesPerPixel;
 }
 
 void AllocateImage(TIEBitmap& bitmap, QSize size, TIEPixelFormat format) {

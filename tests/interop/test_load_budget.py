@@ -1,0 +1,188 @@
+"""What a load may cost. For every reader a small file claims the most that its format can claim in one dimension
+(size, components, frames, layers, records, tiles); each is loaded by the converter under an address space of the
+budget and a margin, and must load or be refused with a message that names a limit, in a few seconds, with the peak
+memory that the kernel counted for the process within the budget."""
+import os
+import resource
+import struct
+import subprocess
+import time
+import zlib
+
+import numpy as np
+import pytest
+from PIL import Image
+
+import layers_format
+from metafiles import PATCOPY, emf, emf_record, long, wmf, wmf_record
+from programs import BIN, run
+
+BUDGET = 1 << 30  # IEMaxLoadBytes by default
+ADDRESS_MARGIN = 512 << 20  # for the program, its libraries and the stacks and arenas of its threads
+MEMORY_MARGIN = 64 << 20  # what the program holds before it reads a byte: 21 MB
+SECONDS = 10
+LARGEST = (13000, 13700)  # the pixel limit lets in 178,100,000 of 178,956,970
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png(path, width, height, depth=1, interlaced=False):
+    """A grey PNG of zeros; the seven passes of an interlaced one each have their own rows."""
+    passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+    packer = zlib.compressobj(9)
+    data = b""
+    for x, y, dx, dy in passes if interlaced else [(0, 0, 1, 1)]:
+        columns, rows = -(-(width - x) // dx), -(-(height - y) // dy)
+        row = bytes(1 + (columns * depth + 7) // 8)
+        data += b"".join(packer.compress(row) for _ in range(rows))
+    data += packer.flush()
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, 0, 0, 0,
+                                                                             int(interlaced)))
+                     + png_chunk(b"IDAT", data) + png_chunk(b"IEND", b""))
+    return path
+
+
+def progressive_jpeg(path):
+    """JPEG cannot claim so much in 100 KB, as every block costs a bit: this is the 2 MB of a flat picture."""
+    Image.new("RGB", LARGEST, (120, 30, 200)).save(path, progressive=True, quality=50, subsampling=0)
+    return path
+
+
+def gif_of_many_frames(path, count=4000):
+    """One-pixel frames on the largest logical screen, each of which is composed on it."""
+    frame = b"\x2c" + struct.pack("<4HB", 0, 0, 1, 1, 0x80) + bytes(6) + b"\x02\x02\x44\x01\x00"
+    path.write_bytes(b"GIF89a" + struct.pack("<2HBBB", *LARGEST, 0, 0, 0) + frame * count + b"\x3b")
+    return path
+
+
+def rle_bmp(path, side=3000):
+    """8-bit runs of 255 pixels, as dense as the coding gets."""
+    row = b"\xff\x00" * (side // 255) + bytes([side % 255, 0]) + b"\x00\x00"
+    rows = row * side + b"\x00\x01"
+    palette = bytes(4 * 256)
+    header = struct.pack("<IiiHHIIiiII", 40, side, side, 1, 8, 1, len(rows), 0, 0, 256, 0)
+    offset = 14 + len(header) + len(palette)
+    path.write_bytes(b"BM" + struct.pack("<IHHI", offset + len(rows), 0, 0, offset) + header + palette + rows)
+    return path
+
+
+def deflated_tiff(path):
+    Image.new("1", LARGEST).save(path, compression="tiff_adobe_deflate")
+    return path
+
+
+def tiff_of_many_tiles(path, side=1600, tile=16):
+    """Ten thousand tiles that all point at the same deflated data."""
+    count = (side // tile) ** 2
+    block = zlib.compress(bytes(tile * tile), 9)
+    tags = [(256, 4, 1, side), (257, 4, 1, side), (258, 3, 1, 8), (259, 3, 1, 8), (262, 3, 1, 1), (277, 3, 1, 1),
+            (322, 3, 1, tile), (323, 3, 1, tile), (324, 4, count, None), (325, 4, count, None)]
+    directory = 8
+    after = directory + 2 + 12 * len(tags) + 4
+    offsets_at, counts_at, data_at = after, after + 4 * count, after + 8 * count
+    entries = b""
+    for tag, kind, number, value in tags:
+        value = {324: offsets_at, 325: counts_at}.get(tag, value)
+        packed = struct.pack("<H", value) + bytes(2) if kind == 3 else struct.pack("<I", value)
+        entries += struct.pack("<HHI", tag, kind, number) + packed
+    path.write_bytes(b"II*\0" + struct.pack("<I", directory) + struct.pack("<H", len(tags)) + entries + bytes(4)
+                     + struct.pack(f"<{count}I", *[data_at] * count) + struct.pack(f"<{count}I", *[len(block)] * count)
+                     + block)
+    return path
+
+
+def code_stream(path, count, width, height, side):
+    """OpenJPEG's code stream of small noisy planes, whose size marker then claims the given size in one tile."""
+    raw = path.with_suffix(".raw")
+    np.random.default_rng(2).integers(0, 256, (count, side, side), np.uint8).tofile(raw)
+    run("opj_compress", "-i", raw, "-o", path, "-F", f"{side},{side},{count},8,u", "-n", "1")
+    data = bytearray(path.read_bytes())
+    struct.pack_into(">IIIIII", data, 8, width, height, 0, 0, width, height)
+    path.write_bytes(data)
+    return path
+
+
+def icon_of_a_png(path):
+    picture = png(path.with_suffix(".png"), *LARGEST).read_bytes()
+    path.write_bytes(struct.pack("<3H", 0, 1, 1) + struct.pack("<4B2HII", 0, 0, 0, 0, 1, 32, len(picture), 22) + picture)
+    return path
+
+
+def rle_tga(path):
+    """Grey runs of 128 pixels, which may cross the ends of rows."""
+    width, height = 2000, 2000
+    packets = b"\xff\x80" * (width * height // 128)
+    path.write_bytes(struct.pack("<BBBHHBHHHHBB", 0, 0, 11, 0, 0, 0, 0, 0, width, height, 8, 0) + packets)
+    return path
+
+
+def far_apart_layers(path):
+    """Grey layers whose places span the largest picture, which they are flattened onto."""
+    (width, height), side = LARGEST, 4500
+    layers = [{"pixels": np.zeros((side, side), np.uint8), "x": x, "y": y}
+              for x, y in [(0, 0), (width - side, 0), (0, height - side), (width - side, height - side)]]
+    path.write_bytes(layers_format.pack(layers))
+    return path
+
+
+def wmf_of_huge_fills(path, count=5000):
+    """Fills of 32767 x 32767 on a picture of 533 x 533."""
+    records = [wmf_record(0x20B, 0, 0), wmf_record(0x20C, 533, 533)]
+    records += [wmf_record(0x61D, long(PATCOPY), 32767, 32767, 0, 0)] * count
+    path.write_bytes(wmf(records, box=(0, 0, 533, 533)))
+    return path
+
+
+def emf_of_huge_rectangles(path, count=4000):
+    path.write_bytes(emf([emf_record(43, 0, 0, 1 << 30, 1 << 30)] * count, 533, 533))
+    return path
+
+
+CELLS = {
+    "PNG of the largest size": lambda path: png(path / "large.png", *LARGEST),
+    "PNG interlaced": lambda path: png(path / "interlaced.png", *LARGEST, interlaced=True),
+    "progressive JPEG": lambda path: progressive_jpeg(path / "progressive.jpg"),
+    "GIF of 4000 frames": lambda path: gif_of_many_frames(path / "frames.gif"),
+    "BMP run-length coded": lambda path: rle_bmp(path / "runs.bmp"),
+    "TIFF of the largest size": lambda path: deflated_tiff(path / "large.tif"),
+    "TIFF of 10000 tiles": lambda path: tiff_of_many_tiles(path / "tiles.tif"),
+    "JPEG 2000 of four components": lambda path: code_stream(path / "four.j2k", 4, 13000, 13000, 40),
+    "JPEG 2000 of 4096 components": lambda path: code_stream(path / "many.j2k", 4096, 400, 400, 3),
+    "ICO of a large PNG": lambda path: icon_of_a_png(path / "large.ico"),
+    "TGA run-length coded": lambda path: rle_tga(path / "runs.tga"),
+    "layers far apart": lambda path: far_apart_layers(path / "apart.lyr"),
+    "WMF of 5000 huge fills": lambda path: wmf_of_huge_fills(path / "fills.wmf"),
+    "EMF of 4000 huge rectangles": lambda path: emf_of_huge_rectangles(path / "rectangles.emf"),
+}
+LARGE_FILES = {"progressive JPEG"}
+
+
+def load(path):
+    """Exit status, standard error, peak resident bytes and seconds of the converter's load."""
+    def limit_address_space():
+        resource.setrlimit(resource.RLIMIT_AS, (BUDGET + ADDRESS_MARGIN,) * 2)
+
+    start = time.monotonic()
+    # Without the temporary file that a bitmap falls back to, what the load asks for must fit in memory.
+    child = subprocess.Popen([BIN / "lumivex-convert", "--set", "IEFallbackToTempFile=0", path, "-"],
+                             stderr=subprocess.PIPE,
+                             preexec_fn=limit_address_space, env={"QT_QPA_PLATFORM": "offscreen"})
+    try:
+        message = child.stderr.read(4096).decode(errors="replace")
+        _, status, usage = os.wait4(child.pid, 0)
+    finally:
+        child.kill()
+    return os.waitstatus_to_exitcode(status), message, usage.ru_maxrss * 1024, time.monotonic() - start
+
+
+@pytest.mark.parametrize("cell", CELLS)
+def test_a_load_keeps_its_budget(tmp_path, cell):
+    path = CELLS[cell](tmp_path)
+    assert cell in LARGE_FILES or path.stat().st_size < 100_000
+    status, message, peak, seconds = load(path)
+    refused_for_its_cost = status == 1 and ("budget" in message or "larger than the limit" in message)
+    assert status == 0 or refused_for_its_cost, message
+    assert peak <= BUDGET + MEMORY_MARGIN, f"{peak / 1e6:.0f} MB"
+    assert seconds < SECONDS
