@@ -252,3 +252,18 @@ def test_each_password_goes_only_where_it_belongs():
         with WebServer(serving()) as host:
             download(host.url + "/", "", "gate", "key", http_proxy=proxy.url)
             assert [name for name in host.requests[0].headers if "Authorization" in name] == []
+
+
+def test_an_endless_body_takes_about_the_size_limit_of_memory():
+    """The buffer never moves: while it doubled, its old bytes and their copy were held together, 123 MB for a limit of
+    100 MB."""
+    def peak(limit):
+        child = subprocess.Popen([BIN / "lumivex-convert", "--set", f"DownloadMaxSize={limit}", server.url + "/", "-"],
+                                 stderr=subprocess.DEVNULL, env=os.environ | {"QT_QPA_PLATFORM": "offscreen"})
+        _, status, usage = os.wait4(child.pid, 0)
+        assert os.waitstatus_to_exitcode(status) == 1
+        return usage.ru_maxrss * 1024
+
+    limit = 100_000_000
+    with WebServer(endless) as server:
+        assert peak(limit) - peak(1 << 20) < limit * 1.05

@@ -15,6 +15,7 @@ from PIL import Image
 
 import layers_format
 from metafiles import PATCOPY, emf, emf_record, long, wmf, wmf_record
+from pictures import convert
 from programs import BIN, run
 
 BUDGET = 1 << 30  # IEMaxLoadBytes by default
@@ -159,14 +160,15 @@ CELLS = {
 LARGE_FILES = {"progressive JPEG"}
 
 
-def load(path):
+def load(path, **settings):
     """Exit status, standard error, peak resident bytes and seconds of the converter's load."""
     def limit_address_space():
         resource.setrlimit(resource.RLIMIT_AS, (BUDGET + ADDRESS_MARGIN,) * 2)
 
     start = time.monotonic()
     # Without the temporary file that a bitmap falls back to, what the load asks for must fit in memory.
-    child = subprocess.Popen([BIN / "lumivex-convert", "--set", "IEFallbackToTempFile=0", path, "-"],
+    words = [word for name, value in settings.items() for word in ("--set", f"{name}={value}")]
+    child = subprocess.Popen([BIN / "lumivex-convert", "--set", "IEFallbackToTempFile=0", *words, path, "-"],
                              stderr=subprocess.PIPE,
                              preexec_fn=limit_address_space, env={"QT_QPA_PLATFORM": "offscreen"})
     try:
@@ -186,3 +188,17 @@ def test_a_load_keeps_its_budget(tmp_path, cell):
     assert status == 0 or refused_for_its_cost, message
     assert peak <= BUDGET + MEMORY_MARGIN, f"{peak / 1e6:.0f} MB"
     assert seconds < SECONDS
+
+
+def test_the_budget_is_a_setting_that_counts_every_coefficient(tmp_path):
+    """A progressive picture of 100 x 100 holds 13 x 13 blocks of 64 coefficients of 2 bytes in each of three
+    components while it is decoded, beside its 30,000 bytes."""
+    path = tmp_path / "small.jpg"
+    Image.new("RGB", (100, 100), (120, 30, 200)).save(path, progressive=True, subsampling=0)
+    needed = 13 * 13 * 64 * 2 * 3 + 100 * 100 * 3
+    assert convert(path, "-", get=["IEMaxLoadBytes"], IEMaxLoadBytes=needed) == {"IEMaxLoadBytes": needed}
+    assert run(BIN / "lumivex-convert", "--set", f"IEMaxLoadBytes={needed - 1}", path, "-", status=1) == b""
+    status, message, _, _ = load(path, IEMaxLoadBytes=needed - 1)
+    assert (status, message) == (1, "The picture of 100 x 100 pixels takes 1 MB to load, more than the budget of "
+                                    f"{needed - 1} bytes (IEMaxLoadBytes)\n")
+    assert convert(path, "-", get=["IEMaxLoadBytes"]) == {"IEMaxLoadBytes": BUDGET}

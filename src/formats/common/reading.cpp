@@ -77,6 +77,10 @@ void RequireAllowedSize(QSize size) {
                                .arg(IEMaxImagePixels));
 }
 
+QString DescribeSize(QSize size) {
+    return QString("The picture of %1 x %2 pixels").arg(size.width()).arg(size.height());
+}
+
 void RequireAllowedBytes(double bytes, const QString& what) {
     if (bytes <= static_cast<double>(IEMaxLoadBytes)) return;
     constexpr double kMegabyte = 1e6;
@@ -94,6 +98,7 @@ double PictureBytes(QSize size) {
 void AllocateImage(TIEBitmap& bitmap, QSize size, TIEPixelFormat format) {
     if (size.isEmpty()) throw CorruptInput("Impossible picture size");
     RequireAllowedSize(size);
+    RequireAllowedBytes(static_cast<double>(size.width()) * size.height() * BitCountOf(format) / 8, DescribeSize(size));
     bitmap.RemoveAlphaChannel();
     bitmap.AllocateOrThrow(size.width(), size.height(), format);
     bitmap.Full = false;

@@ -137,9 +137,8 @@ void Reader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     const int scale = info_.scale_denom;
     const QSize scaled((params_.OriginalWidth + scale - 1) / scale, (params_.OriginalHeight + scale - 1) / scale);
     RequireAllowedSize(scaled);
-    RequireAllowedBytes(
-        CoefficientBytes() + static_cast<double>(scaled.width()) * scaled.height() * BytesPerPixelOf(format),
-        QString("The picture of %1 x %2 pixels").arg(scaled.width()).arg(scaled.height()));
+    const double pictureBytes = static_cast<double>(scaled.width()) * scaled.height() * BytesPerPixelOf(format);
+    RequireAllowedBytes(CoefficientBytes() + pictureBytes, DescribeSize(scaled));
     codec_.IEJpegStartDecompress();
     const QSize size(info_.output_width, info_.output_height);
     params_.Width = size.width();

@@ -1,6 +1,7 @@
 // A picture stored as drawing commands, in the published formats [MS-WMF] or [MS-EMF].
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <chrono>
 
@@ -23,7 +24,8 @@ public:
     // Stretched to `size`. Nothing is anti-aliased, so a pixel is either drawn or exactly the background.
     // Records that are unknown or damaged are passed over. Throws EOutOfMemory, and CorruptInput when the time is up:
     // a few bytes can ask for the whole of a huge picture to be painted, again and again.
-    QImage Render(QSize size, TColor background, std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+    QImage Render(QSize size, TColor background,
+                  QDeadlineTimer deadline = QDeadlineTimer(std::chrono::seconds(20))) const;
 
 private:
     metafile::Contents contents_;

@@ -22,6 +22,9 @@ struct Rendering {
     bool WithAlpha = true;
 };
 
+// A file that takes longer counts as damaged.
+constexpr std::chrono::seconds kLongestPlay(20);
+
 QSize RenderedSize(QSize own, QSize wanted) {
     std::int64_t width = wanted.width();
     std::int64_t height = wanted.height();
@@ -57,12 +60,13 @@ void Render(const TMetafile& metafile, const Rendering& rendering, TIEBitmap& bi
     if (metafile.GetSize().isEmpty()) throw CorruptInput("The metafile has no size");
     const QSize size = RenderedSize(metafile.GetSize(), rendering.Size);
     TIEBitmap picture = NewBitmap(size, ie24RGB);
-    ConvertPixels<TRGB>(metafile.Render(size, rendering.Background), picture,
+    const QDeadlineTimer deadline(kLongestPlay);  // for both plays together
+    ConvertPixels<TRGB>(metafile.Render(size, rendering.Background, deadline), picture,
                         [](QRgb pixel) { return ToRGB(MakeColor(qRed(pixel), qGreen(pixel), qBlue(pixel))); });
     if (rendering.WithAlpha) {
         TIEBitmap& alpha = BeginAlphaChannel(picture);
         ConvertPixels<std::uint8_t>(
-            metafile.Render(size, kKeyColor), alpha,
+            metafile.Render(size, kKeyColor, deadline), alpha,
             [key = ToQColor(kKeyColor).rgb()](QRgb pixel) { return ((pixel ^ key) & RGB_MASK) == 0 ? 0 : 255; });
         alpha.UpdateFullFlag();
     }

@@ -103,10 +103,7 @@ void RequireAllowedComponents(const Extent& extent) {
     constexpr int kBytesPerSample = 4;
     const double samples = static_cast<double>(extent.Size.width()) * extent.Size.height() * extent.ComponentCount;
     RequireAllowedBytes(samples * kBytesPerSample + PictureBytes(extent.Size),
-                        QString("The picture of %1 x %2 pixels in %3 components")
-                            .arg(extent.Size.width())
-                            .arg(extent.Size.height())
-                            .arg(extent.ComponentCount));
+                        DescribeSize(extent.Size) + QString(" in %1 components").arg(extent.ComponentCount));
 }
 
 Image Decode(TStream& stream, bool headerOnly) {
