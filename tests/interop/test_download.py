@@ -255,7 +255,7 @@ def test_each_password_goes_only_where_it_belongs():
 
 
 def test_an_endless_body_takes_about_the_size_limit_of_memory():
-    """The buffer never moves: while it doubled, its old bytes and their copy were held together, 123 MB for a limit of
+    """The buffer never moves: while it doubled, its old bytes and their copy were held together, 129 MB for a limit of
     100 MB."""
     def peak(limit):
         child = subprocess.Popen([BIN / "lumivex-convert", "--set", f"DownloadMaxSize={limit}", server.url + "/", "-"],

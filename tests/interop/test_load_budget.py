@@ -141,6 +141,100 @@ def emf_of_huge_rectangles(path, count=4000):
     return path
 
 
+def bilevel_pbm(path):
+    side = 890  # all that 100 KB holds
+    path.write_bytes(b"P4 %d %d\n" % (side, side) + bytes(side * -(-side // 8)))
+    return path
+
+
+def wbmp(path):
+    width, height = 4000, 190
+    path.write_bytes(bytes([0, 0, 0x80 | width >> 7, width & 0x7F, 0x80 | height >> 7, height & 0x7F])
+                     + bytes(width // 8 * height))
+    return path
+
+
+def pcx_page(width=13000, height=1900):
+    """One bit a pixel, in runs of 63 bytes."""
+    length = width // 8
+    line = b"".join(bytes([0xC0 | run, 0]) for run in [63] * (length // 63) + [length % 63] if run)
+    header = struct.pack("<BBBBHHHHHH48sBBHH58x", 10, 5, 1, 1, 0, 0, width - 1, height - 1, 72, 72,
+                         bytes([0, 0, 0, 255, 255, 255]).ljust(48, b"\0"), 0, 1, length, 1)
+    return header + line * height
+
+
+def rle_pcx(path):
+    path.write_bytes(pcx_page())
+    return path
+
+
+def dcx_of_many_pages(path, count=1023):
+    """Every page is the same one."""
+    page = pcx_page(800, 600)
+    first = 4 + 4 * (count + 1)
+    path.write_bytes(struct.pack("<I", 987654321) + struct.pack(f"<{count}I", *[first] * count) + bytes(4) + page)
+    return path
+
+
+def cursor_of_many_images(path, count=6000):
+    """Entries that all name one small bitmap."""
+    side = 32
+    bitmap = struct.pack("<IiiHHIIiiII", 40, side, 2 * side, 1, 1, 0, 0, 0, 0, 2, 0) + bytes(8) + bytes(8 * side)
+    entry = struct.pack("<4B2HII", side, side, 2, 0, 0, 0, len(bitmap), 6 + 16 * count)
+    path.write_bytes(struct.pack("<3H", 0, 2, count) + entry * count + bitmap)
+    return path
+
+
+def tiff_of_many_pages(path, count=800):
+    """Directories that all point at the same deflated strip."""
+    strip = zlib.compress(bytes(64 * 64), 9)
+    tags = [(256, 64), (257, 64), (258, 8), (259, 8), (262, 1), (273, 8), (277, 1), (278, 64), (279, len(strip))]
+    size = 2 + 12 * len(tags) + 4
+    first = 8 + len(strip)
+    directories = b""
+    for number in range(count):
+        following = first + (number + 1) * size if number + 1 < count else 0
+        directories += struct.pack("<H", len(tags)) + b"".join(struct.pack("<HHII", tag, 4, 1, value)
+                                                               for tag, value in tags) + struct.pack("<I", following)
+    path.write_bytes(b"II*\0" + struct.pack("<I", first) + strip + directories)
+    return path
+
+
+def rle_psd(path):
+    """A grey merged picture of the widest rows that PSD allows, in runs of 128."""
+    width, height = 30000, 200
+    row = b"\x81\x00" * (width // 128) + bytes([257 - width % 128, 0])
+    path.write_bytes(b"8BPS" + struct.pack(">H6xHIIHH", 1, 1, height, width, 8, 1) + bytes(12)
+                     + struct.pack(">H", 1) + struct.pack(f">{height}H", *[len(row)] * height) + row * height)
+    return path
+
+
+def dicom_of_many_frames(path, count=60000):
+    from pydicom import uid
+    from pydicom.dataset import Dataset, FileMetaDataset
+    data = Dataset()
+    data.NumberOfFrames, data.Rows, data.Columns, data.SamplesPerPixel = count, 1, 1, 1
+    data.PhotometricInterpretation = "MONOCHROME2"
+    data.BitsAllocated = data.BitsStored, data.HighBit, data.PixelRepresentation = 8, 7, 0
+    data.BitsAllocated = 8
+    data.add_new("PixelData", "OB", bytes(count))
+    data.SOPClassUID, data.SOPInstanceUID = uid.SecondaryCaptureImageStorage, "1.2.3"
+    data.file_meta = FileMetaDataset()
+    data.file_meta.TransferSyntaxUID = uid.ExplicitVRLittleEndian
+    data.is_little_endian, data.is_implicit_VR = True, False
+    data.save_as(path, write_like_original=False)
+    return path
+
+
+def flat_hd_photo(path):
+    """Quantised as coarsely as it gets, a flat picture takes 2 bytes for 1000 pixels."""
+    source = path.with_suffix(".bmp")
+    Image.new("RGB", (7000, 7000), (10, 200, 30)).save(source)
+    run("JxrEncApp", "-i", source, "-o", path, "-q", "255")
+    source.unlink()
+    return path
+
+
 CELLS = {
     "PNG of the largest size": lambda path: png(path / "large.png", *LARGEST),
     "PNG interlaced": lambda path: png(path / "interlaced.png", *LARGEST, interlaced=True),
@@ -153,6 +247,15 @@ CELLS = {
     "JPEG 2000 of 4096 components": lambda path: code_stream(path / "many.j2k", 4096, 400, 400, 3),
     "ICO of a large PNG": lambda path: icon_of_a_png(path / "large.ico"),
     "TGA run-length coded": lambda path: rle_tga(path / "runs.tga"),
+    "PBM": lambda path: bilevel_pbm(path / "dense.pbm"),
+    "WBMP": lambda path: wbmp(path / "dense.wbmp"),
+    "PCX run-length coded": lambda path: rle_pcx(path / "runs.pcx"),
+    "DCX of 1023 pages": lambda path: dcx_of_many_pages(path / "pages.dcx"),
+    "CUR of 6000 images": lambda path: cursor_of_many_images(path / "images.cur"),
+    "TIFF of 800 pages": lambda path: tiff_of_many_pages(path / "pages.tif"),
+    "PSD of the widest rows": lambda path: rle_psd(path / "wide.psd"),
+    "DICOM of 60000 frames": lambda path: dicom_of_many_frames(path / "frames.dcm"),
+    "HD Photo": lambda path: flat_hd_photo(path / "flat.jxr"),
     "layers far apart": lambda path: far_apart_layers(path / "apart.lyr"),
     "WMF of 5000 huge fills": lambda path: wmf_of_huge_fills(path / "fills.wmf"),
     "EMF of 4000 huge rectangles": lambda path: emf_of_huge_rectangles(path / "rectangles.emf"),
