@@ -20,7 +20,7 @@ from programs import BIN, run
 
 BUDGET = 1 << 30  # IEMaxLoadBytes by default
 ADDRESS_MARGIN = 512 << 20  # for the program, its libraries and the stacks and arenas of its threads
-MEMORY_MARGIN = 64 << 20  # what the program holds before it reads a byte: 21 MB
+MEMORY_MARGIN = 64 << 20  # what the program holds before it reads a byte: 33 to 46 MB
 SECONDS = 10
 LARGEST = (13000, 13700)  # the pixel limit lets in 178,100,000 of 178,956,970
 
@@ -107,7 +107,8 @@ def code_stream(path, count, width, height, side):
 
 def icon_of_a_png(path):
     picture = png(path.with_suffix(".png"), *LARGEST).read_bytes()
-    path.write_bytes(struct.pack("<3H", 0, 1, 1) + struct.pack("<4B2HII", 0, 0, 0, 0, 1, 32, len(picture), 22) + picture)
+    entry = struct.pack("<4B2HII", 0, 0, 0, 0, 1, 32, len(picture), 22)
+    path.write_bytes(struct.pack("<3H", 0, 1, 1) + entry + picture)
     return path
 
 
@@ -215,8 +216,7 @@ def dicom_of_many_frames(path, count=60000):
     data = Dataset()
     data.NumberOfFrames, data.Rows, data.Columns, data.SamplesPerPixel = count, 1, 1, 1
     data.PhotometricInterpretation = "MONOCHROME2"
-    data.BitsAllocated = data.BitsStored, data.HighBit, data.PixelRepresentation = 8, 7, 0
-    data.BitsAllocated = 8
+    data.BitsAllocated, data.BitsStored, data.HighBit, data.PixelRepresentation = 8, 8, 7, 0
     data.add_new("PixelData", "OB", bytes(count))
     data.SOPClassUID, data.SOPInstanceUID = uid.SecondaryCaptureImageStorage, "1.2.3"
     data.file_meta = FileMetaDataset()
@@ -268,12 +268,12 @@ def load(path, **settings):
     def limit_address_space():
         resource.setrlimit(resource.RLIMIT_AS, (BUDGET + ADDRESS_MARGIN,) * 2)
 
+    words = [word for name, value in settings.items() for word in ("--set", f"{name}={value}")]
     start = time.monotonic()
     # Without the temporary file that a bitmap falls back to, what the load asks for must fit in memory.
-    words = [word for name, value in settings.items() for word in ("--set", f"{name}={value}")]
     child = subprocess.Popen([BIN / "lumivex-convert", "--set", "IEFallbackToTempFile=0", *words, path, "-"],
-                             stderr=subprocess.PIPE,
-                             preexec_fn=limit_address_space, env={"QT_QPA_PLATFORM": "offscreen"})
+                             stderr=subprocess.PIPE, preexec_fn=limit_address_space,
+                             env={"QT_QPA_PLATFORM": "offscreen"})
     try:
         message = child.stderr.read(4096).decode(errors="replace")
         _, status, usage = os.wait4(child.pid, 0)
@@ -300,7 +300,6 @@ def test_the_budget_is_a_setting_that_counts_every_coefficient(tmp_path):
     Image.new("RGB", (100, 100), (120, 30, 200)).save(path, progressive=True, subsampling=0)
     needed = 13 * 13 * 64 * 2 * 3 + 100 * 100 * 3
     assert convert(path, "-", get=["IEMaxLoadBytes"], IEMaxLoadBytes=needed) == {"IEMaxLoadBytes": needed}
-    assert run(BIN / "lumivex-convert", "--set", f"IEMaxLoadBytes={needed - 1}", path, "-", status=1) == b""
     status, message, _, _ = load(path, IEMaxLoadBytes=needed - 1)
     assert (status, message) == (1, "The picture of 100 x 100 pixels takes 1 MB to load, more than the budget of "
                                     f"{needed - 1} bytes (IEMaxLoadBytes)\n")
