@@ -29,19 +29,20 @@ def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
 
-def png(path, width, height, depth=1, interlaced=False):
-    """A grey PNG of zeros; the seven passes of an interlaced one each have their own rows."""
+def png(path, width, height, depth=1, interlaced=False, color=0):
+    """A PNG of zeros; the seven passes of an interlaced one each have their own rows."""
+    channels = {0: 1, 2: 3, 4: 2, 6: 4}[color]
     passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
     packer = zlib.compressobj(9)
     data = b""
     for x, y, dx, dy in passes if interlaced else [(0, 0, 1, 1)]:
         columns, rows = -(-(width - x) // dx), -(-(height - y) // dy)
-        row = bytes(1 + (columns * depth + 7) // 8)
+        row = bytes(1 + (columns * depth * channels + 7) // 8)
         data += b"".join(packer.compress(row) for _ in range(rows))
     data += packer.flush()
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, 0, 0, 0,
-                                                                             int(interlaced)))
-                     + png_chunk(b"IDAT", data) + png_chunk(b"IEND", b""))
+    header = struct.pack(">IIBBBBB", width, height, depth, color, 0, 0, int(interlaced))
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", data)
+                     + png_chunk(b"IEND", b""))
     return path
 
 
@@ -51,10 +52,10 @@ def progressive_jpeg(path):
     return path
 
 
-def gif_of_many_frames(path, count=4000):
+def gif_of_many_frames(path, count=4000, screen=LARGEST):
     """One-pixel frames on the largest logical screen, each of which is composed on it."""
     frame = b"\x2c" + struct.pack("<4HB", 0, 0, 1, 1, 0x80) + bytes(6) + b"\x02\x02\x44\x01\x00"
-    path.write_bytes(b"GIF89a" + struct.pack("<2HBBB", *LARGEST, 0, 0, 0) + frame * count + b"\x3b")
+    path.write_bytes(b"GIF89a" + struct.pack("<2HBBB", *screen, 0, 0, 0) + frame * count + b"\x3b")
     return path
 
 
@@ -134,6 +135,12 @@ def wmf_of_huge_fills(path, count=5000):
     records = [wmf_record(0x20B, 0, 0), wmf_record(0x20C, 533, 533)]
     records += [wmf_record(0x61D, long(PATCOPY), 32767, 32767, 0, 0)] * count
     path.write_bytes(wmf(records, box=(0, 0, 533, 533)))
+    return path
+
+
+def largest_emf(path):
+    """Reduced to the largest picture that a metafile may give."""
+    path.write_bytes(emf([], 1 << 20, 1 << 20))
     return path
 
 
@@ -259,6 +266,7 @@ CELLS = {
     "layers far apart": lambda path: far_apart_layers(path / "apart.lyr"),
     "WMF of 5000 huge fills": lambda path: wmf_of_huge_fills(path / "fills.wmf"),
     "EMF of 4000 huge rectangles": lambda path: emf_of_huge_rectangles(path / "rectangles.emf"),
+    "EMF of the largest frame": lambda path: largest_emf(path / "large.emf"),
 }
 LARGE_FILES = {"progressive JPEG"}
 
@@ -293,14 +301,30 @@ def test_a_load_keeps_its_budget(tmp_path, cell):
     assert seconds < SECONDS
 
 
-def test_the_budget_is_a_setting_that_counts_every_coefficient(tmp_path):
-    """A progressive picture of 100 x 100 holds 13 x 13 blocks of 64 coefficients of 2 bytes in each of three
-    components while it is decoded, beside its 30,000 bytes."""
-    path = tmp_path / "small.jpg"
+def small_progressive_jpeg(path):
     Image.new("RGB", (100, 100), (120, 30, 200)).save(path, progressive=True, subsampling=0)
-    needed = 13 * 13 * 64 * 2 * 3 + 100 * 100 * 3
+    return path
+
+
+@pytest.mark.parametrize("name, make, needed", [
+    # 13 x 13 blocks of 64 coefficients of 2 bytes in each of three components, beside the picture's 30,000 bytes
+    ("small.jpg", small_progressive_jpeg, 13 * 13 * 64 * 2 * 3 + 100 * 100 * 3),
+    # the screen with its opacity, and the indexes and what lay under the largest frame
+    ("small.gif", lambda path: gif_of_many_frames(path, 2, (100, 100)), 100 * 100 * 4 + 1 * 5),
+    # the picture with its opacity, and a canvas of 32 bits for each play
+    ("small.emf", lambda path: path.write_bytes(emf([], 100, 100)) and path, 100 * 100 * 8),
+])
+def test_the_budget_is_a_setting_that_counts_every_buffer(tmp_path, name, make, needed):
+    path = make(tmp_path / name)
     assert convert(path, "-", get=["IEMaxLoadBytes"], IEMaxLoadBytes=needed) == {"IEMaxLoadBytes": needed}
     status, message, _, _ = load(path, IEMaxLoadBytes=needed - 1)
-    assert (status, message) == (1, "The picture of 100 x 100 pixels takes 1 MB to load, more than the budget of "
-                                    f"{needed - 1} bytes (IEMaxLoadBytes)\n")
+    assert (status, message) == (1, f"The {'screen' if name.endswith('gif') else 'picture'} of 100 x 100 pixels takes "
+                                    f"1 MB to load, more than the budget of {needed - 1} bytes (IEMaxLoadBytes)\n")
     assert convert(path, "-", get=["IEMaxLoadBytes"]) == {"IEMaxLoadBytes": BUDGET}
+
+
+def test_an_interlaced_picture_with_opacity_is_read_into_itself(tmp_path):
+    """The passes add to the rows of the picture and its alpha channel: a copy of all the rows took 4 bytes a pixel
+    more, 1.4 GB for the largest picture."""
+    plain, interlaced = (load(png(tmp_path / f"{flag}.png", 6000, 6000, 16, flag, color=6))[2] for flag in (0, 1))
+    assert interlaced - plain < 20e6

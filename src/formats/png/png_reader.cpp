@@ -45,7 +45,7 @@ private:
     QSize size_;
     int bitDepth_ = 0;
     int colorType_ = 0;
-    Bytes bgra_;  // one row, or all of them when later passes add to earlier ones
+    Bytes bgra_;  // one row
 };
 
 void PngReader::PngReadData(png_structp png, png_bytep buffer, std::size_t length) {
@@ -156,7 +156,7 @@ void PngReader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     const bool hasAlpha = png_get_channels(png_, info_) == 4;
     if (hasAlpha) {
         BeginAlphaChannel(bitmap);
-        bgra_.resize(CheckedSize(size_.width(), passes > 1 ? size_.height() : 1, 4));
+        bgra_.resize(CheckedSize(size_.width(), 4));
     }
 
     progress.Begin(std::int64_t{size_.height()} * passes);
@@ -177,10 +177,21 @@ void PngReader::ReadRow(std::uint8_t* row) {
 
 void PngReader::ReadRowWithAlpha(TIEBitmap& bitmap, int y) {
     const int width = size_.width();
-    std::uint8_t* pixel = bgra_.data() + (params_.PNGInterlaced ? std::size_t{4} * width * y : 0);
-    ReadRow(pixel);
     TRGB* colors = bitmap.Row<TRGB>(y);
     std::uint8_t* alpha = bitmap.GetAlphaChannel()->GetScanLine(y);
+    // Each pass of an interlaced picture adds to what the earlier ones left in the row.
+    if (params_.PNGInterlaced) {
+        std::uint8_t* pixel = bgra_.data();
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            const TRGB color = colors[x];
+            pixel[0] = color.B;
+            pixel[1] = color.G;
+            pixel[2] = color.R;
+            pixel[3] = alpha[x];
+        }
+    }
+    ReadRow(bgra_.data());
+    const std::uint8_t* pixel = bgra_.data();
     for (int x = 0; x < width; ++x, pixel += 4) {
         colors[x] = {pixel[0], pixel[1], pixel[2]};
         alpha[x] = pixel[3];

@@ -59,6 +59,10 @@ void ConvertPixels(const QImage& picture, TIEBitmap& bitmap, auto convert) {
 void Render(const TMetafile& metafile, const Rendering& rendering, TIEBitmap& bitmap, TIOParamsVals& params) {
     if (metafile.GetSize().isEmpty()) throw CorruptInput("The metafile has no size");
     const QSize size = RenderedSize(metafile.GetSize(), rendering.Size);
+    // Each play draws on a canvas of 32 bits beside the picture and its alpha channel.
+    constexpr int kCanvasBytesPerPixel = 4;
+    RequireAllowedBytes(PictureBytes(size) + static_cast<double>(size.width()) * size.height() * kCanvasBytesPerPixel,
+                        DescribeSize(size));
     TIEBitmap picture = NewBitmap(size, ie24RGB);
     const QDeadlineTimer deadline(kLongestPlay);  // for both plays together
     ConvertPixels<TRGB>(metafile.Render(size, rendering.Background, deadline), picture,
