@@ -328,3 +328,18 @@ def test_an_interlaced_picture_with_opacity_is_read_into_itself(tmp_path):
     more, 1.4 GB for the largest picture."""
     plain, interlaced = (load(png(tmp_path / f"{flag}.png", 6000, 6000, 16, flag, color=6))[2] for flag in (0, 1))
     assert interlaced - plain < 20e6
+
+
+def test_the_layers_of_a_psd_are_counted_together(tmp_path):
+    """Three grey layers of 10000 x 10000, each well within the budget, are held together, and shown in 24 bits with
+    their opacity."""
+    from test_psd import packed, record
+
+    side = 10000
+    row = b"\x81\x00" * (side // 128) + bytes([257 - side % 128, 0])
+    channel = struct.pack(">H", 1) + struct.pack(f">{side}H", *[len(row)] * side) + row * side
+    layers = [record(b"L%d" % number, (0, 0, side, side), {-1: channel, 0: channel}) for number in range(3)]
+    path = packed(tmp_path / "layers.psd", b"\0\0" + bytes(4), layers=layers)
+    result = subprocess.run([BIN / "psd_layers", path, tmp_path / "out.psd"], capture_output=True, timeout=60)
+    assert (result.returncode, result.stderr.decode()) == (1, "The layer stack of 3 layers takes 1200 MB to load, "
+                                                              f"more than the budget of {BUDGET} bytes (IEMaxLoadBytes)\n")
