@@ -2,10 +2,10 @@
 (size, components, frames, layers, records, tiles); each is loaded by the converter under an address space of the
 budget and a margin, and must load or be refused with a message that names a limit, in a few seconds, with the peak
 memory that the kernel counted for the process within the budget."""
-import os
-import resource
+import json
 import struct
 import subprocess
+import sys
 import time
 import zlib
 
@@ -20,7 +20,7 @@ from programs import BIN, run
 
 BUDGET = 1 << 30  # IEMaxLoadBytes by default
 ADDRESS_MARGIN = 512 << 20  # for the program, its libraries and the stacks and arenas of its threads
-MEMORY_MARGIN = 64 << 20  # what the program holds before it reads a byte: 33 to 46 MB
+MEMORY_MARGIN = 64 << 20  # what the program holds before it reads a byte: 23 MB
 SECONDS = 10
 LARGEST = (13000, 13700)  # the pixel limit lets in 178,100,000 of 178,956,970
 
@@ -271,23 +271,27 @@ CELLS = {
 LARGE_FILES = {"progressive JPEG"}
 
 
+# A child's peak begins at the size of the process that forked it, so a small one starts the converter.
+LAUNCHER = """
+import json, os, resource, subprocess, sys
+limit = int(sys.argv[1])
+child = subprocess.Popen(sys.argv[2:], stderr=subprocess.PIPE,
+                         preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+message = child.stderr.read().decode(errors="replace")
+_, status, usage = os.wait4(child.pid, 0)
+print(json.dumps([os.waitstatus_to_exitcode(status), message, usage.ru_maxrss * 1024]))
+"""
+
+
 def load(path, **settings):
     """Exit status, standard error, peak resident bytes and seconds of the converter's load."""
-    def limit_address_space():
-        resource.setrlimit(resource.RLIMIT_AS, (BUDGET + ADDRESS_MARGIN,) * 2)
-
     words = [word for name, value in settings.items() for word in ("--set", f"{name}={value}")]
     start = time.monotonic()
     # Without the temporary file that a bitmap falls back to, what the load asks for must fit in memory.
-    child = subprocess.Popen([BIN / "lumivex-convert", "--set", "IEFallbackToTempFile=0", *words, path, "-"],
-                             stderr=subprocess.PIPE, preexec_fn=limit_address_space,
-                             env={"QT_QPA_PLATFORM": "offscreen"})
-    try:
-        message = child.stderr.read(4096).decode(errors="replace")
-        _, status, usage = os.wait4(child.pid, 0)
-    finally:
-        child.kill()
-    return os.waitstatus_to_exitcode(status), message, usage.ru_maxrss * 1024, time.monotonic() - start
+    output = run(sys.executable, "-c", LAUNCHER, BUDGET + ADDRESS_MARGIN, BIN / "lumivex-convert", "--set",
+                 "IEFallbackToTempFile=0", *words, path, "-")
+    status, message, peak = json.loads(output)
+    return status, message, peak, time.monotonic() - start
 
 
 @pytest.mark.parametrize("cell", CELLS)

@@ -97,18 +97,23 @@ void RequirePlausibleFrames(const Layout& layout, std::span<const Frame> frames)
     RequirePlausiblePixelCount(pixels, layout.TrailerPosition, kMaxPixelsPerByte);
 }
 
-// The screen with its alpha channel, and beside it the indexes of a frame and what lay under it, and a palette
-// picture of the whole screen when the result keeps the file's colours.
+// The screen with its alpha channel, and beside it the indexes of the largest frame and what lay under that frame
+// when it is to be restored, and a palette picture of the whole screen when the result keeps the file's colours.
 void RequireAllowedScreen(QSize size, std::span<const Frame> frames, const TIOParamsVals& params) {
-    constexpr int kFrameBytesPerPixel = 1 + 4;
-    double largestFrame = 0;
+    const auto areaOf = [](const Frame& frame) {
+        return static_cast<double>(frame.Area.width()) * frame.Area.height();
+    };
+    double indexBytes = 0;
+    double savedBytes = 0;
     for (const Frame& frame : frames) {
-        largestFrame = std::max(largestFrame, static_cast<double>(frame.Area.width()) * frame.Area.height());
+        indexBytes = std::max(indexBytes, areaOf(frame));
+        if (frame.Control.Disposal == TIEGifDisposal::RestorePrevious) {
+            savedBytes = std::max(savedBytes, PictureBytes(frame.Area.size()));
+        }
     }
-    const double screenPixels = static_cast<double>(size.width()) * size.height();
-    RequireAllowedBytes(
-        PictureBytes(size) + largestFrame * kFrameBytesPerPixel + (params.NativePixelFormat ? screenPixels : 0),
-        QString("The screen of %1 x %2 pixels").arg(size.width()).arg(size.height()));
+    const double paletteBytes = params.NativePixelFormat ? static_cast<double>(size.width()) * size.height() : 0;
+    RequireAllowedBytes(PictureBytes(size) + indexBytes + savedBytes + paletteBytes,
+                        QString("The screen of %1 x %2 pixels").arg(size.width()).arg(size.height()));
 }
 
 void Compose(FrameReader& reader, std::span<const Frame> frames, TIEBitmap& bitmap, TIOParamsVals& params,
