@@ -106,6 +106,15 @@ def code_stream(path, count, width, height, side):
     return path
 
 
+def flat_jpeg_2000(path):
+    """OpenJPEG's own file of a flat picture, which takes 1 KB."""
+    source = path.with_suffix(".ppm")
+    Image.new("RGB", (5000, 5000), (20, 120, 220)).save(source)
+    run("opj_compress", "-i", source, "-o", path)
+    source.unlink()
+    return path
+
+
 def icon_of_a_png(path):
     picture = png(path.with_suffix(".png"), *LARGEST).read_bytes()
     entry = struct.pack("<4B2HII", 0, 0, 0, 0, 1, 32, len(picture), 22)
@@ -252,6 +261,7 @@ CELLS = {
     "TIFF of 10000 tiles": lambda path: tiff_of_many_tiles(path / "tiles.tif"),
     "JPEG 2000 of four components": lambda path: code_stream(path / "four.j2k", 4, 13000, 13000, 40),
     "JPEG 2000 of 4096 components": lambda path: code_stream(path / "many.j2k", 4096, 400, 400, 3),
+    "JPEG 2000 of a flat picture": lambda path: flat_jpeg_2000(path / "flat.jp2"),
     "ICO of a large PNG": lambda path: icon_of_a_png(path / "large.ico"),
     "TGA run-length coded": lambda path: rle_tga(path / "runs.tga"),
     "PBM": lambda path: bilevel_pbm(path / "dense.pbm"),
@@ -288,8 +298,9 @@ def load(path, **settings):
     words = [word for name, value in settings.items() for word in ("--set", f"{name}={value}")]
     start = time.monotonic()
     # Without the temporary file that a bitmap falls back to, what the load asks for must fit in memory.
+    # Each thread's own heap would reserve 64 MiB of address space that it never uses.
     output = run(sys.executable, "-c", LAUNCHER, BUDGET + ADDRESS_MARGIN, BIN / "lumivex-convert", "--set",
-                 "IEFallbackToTempFile=0", *words, path, "-")
+                 "IEFallbackToTempFile=0", *words, path, "-", env={"MALLOC_ARENA_MAX": "2"})
     status, message, peak = json.loads(output)
     return status, message, peak, time.monotonic() - start
 
@@ -313,8 +324,8 @@ def small_progressive_jpeg(path):
 @pytest.mark.parametrize("name, make, needed", [
     # 13 x 13 blocks of 64 coefficients of 2 bytes in each of three components, beside the picture's 30,000 bytes
     ("small.jpg", small_progressive_jpeg, 13 * 13 * 64 * 2 * 3 + 100 * 100 * 3),
-    # the screen with its opacity, and the indexes and what lay under the largest frame
-    ("small.gif", lambda path: gif_of_many_frames(path, 2, (100, 100)), 100 * 100 * 4 + 1 * 5),
+    # the screen with its opacity, and the indexes of the largest frame, which is not to be restored
+    ("small.gif", lambda path: gif_of_many_frames(path, 2, (100, 100)), 100 * 100 * 4 + 1),
     # the picture with its opacity, and a canvas of 32 bits for each play
     ("small.emf", lambda path: path.write_bytes(emf([], 100, 100)) and path, 100 * 100 * 8),
 ])
