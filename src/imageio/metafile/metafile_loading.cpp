@@ -22,9 +22,6 @@ struct Rendering {
     bool WithAlpha = true;
 };
 
-// A file that takes longer counts as damaged.
-constexpr std::chrono::seconds kLongestPlay(20);
-
 QSize RenderedSize(QSize own, QSize wanted) {
     std::int64_t width = wanted.width();
     std::int64_t height = wanted.height();
@@ -64,7 +61,7 @@ void Render(const TMetafile& metafile, const Rendering& rendering, TIEBitmap& bi
     RequireAllowedBytes(PictureBytes(size) + static_cast<double>(size.width()) * size.height() * kCanvasBytesPerPixel,
                         DescribeSize(size));
     TIEBitmap picture = NewBitmap(size, ie24RGB);
-    const QDeadlineTimer deadline(kLongestPlay);  // for both plays together
+    const QDeadlineTimer deadline(kLongestMetafilePlay);  // for both plays together
     ConvertPixels<TRGB>(metafile.Render(size, rendering.Background, deadline), picture,
                         [](QRgb pixel) { return ToRGB(MakeColor(qRed(pixel), qGreen(pixel), qBlue(pixel))); });
     if (rendering.WithAlpha) {
