@@ -15,7 +15,7 @@ from pyftpdlib.ioloop import IOLoop
 from pyftpdlib.servers import FTPServer
 
 from loopback import WebServer, make_certificate
-from programs import BIN, run
+from programs import BIN, measured, run
 
 PICTURE = Image.frombytes("RGB", (300, 300), random.Random(1).randbytes(270_000))
 with io.BytesIO() as file:
@@ -258,11 +258,9 @@ def test_an_endless_body_takes_about_the_size_limit_of_memory():
     """The buffer never moves: while it doubled, its old bytes and their copy were held together, 129 MB for a limit of
     100 MB."""
     def peak(limit):
-        child = subprocess.Popen([BIN / "lumivex-convert", "--set", f"DownloadMaxSize={limit}", server.url + "/", "-"],
-                                 stderr=subprocess.DEVNULL, env=os.environ | {"QT_QPA_PLATFORM": "offscreen"})
-        _, status, usage = os.wait4(child.pid, 0)
-        assert os.waitstatus_to_exitcode(status) == 1
-        return usage.ru_maxrss * 1024
+        status, _, peak = measured(BIN / "lumivex-convert", "--set", f"DownloadMaxSize={limit}", server.url + "/", "-")
+        assert status == 1
+        return peak
 
     limit = 100_000_000
     with WebServer(endless) as server:

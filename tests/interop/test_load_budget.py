@@ -2,10 +2,8 @@
 (size, components, frames, layers, records, tiles); each is loaded by the converter under an address space of the
 budget and a margin, and must load or be refused with a message that names a limit, in a few seconds, with the peak
 memory that the kernel counted for the process within the budget."""
-import json
 import struct
 import subprocess
-import sys
 import time
 import zlib
 
@@ -16,7 +14,7 @@ from PIL import Image
 import layers_format
 from metafiles import PATCOPY, emf, emf_record, long, wmf, wmf_record
 from pictures import convert
-from programs import BIN, run
+from programs import BIN, measured, run
 
 BUDGET = 1 << 30  # IEMaxLoadBytes by default
 ADDRESS_MARGIN = 512 << 20  # for the program, its libraries and the stacks and arenas of its threads
@@ -281,27 +279,14 @@ CELLS = {
 LARGE_FILES = {"progressive JPEG"}
 
 
-# A child's peak begins at the size of the process that forked it, so a small one starts the converter.
-LAUNCHER = """
-import json, os, resource, subprocess, sys
-limit = int(sys.argv[1])
-child = subprocess.Popen(sys.argv[2:], stderr=subprocess.PIPE,
-                         preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
-message = child.stderr.read().decode(errors="replace")
-_, status, usage = os.wait4(child.pid, 0)
-print(json.dumps([os.waitstatus_to_exitcode(status), message, usage.ru_maxrss * 1024]))
-"""
-
-
 def load(path, **settings):
     """Exit status, standard error, peak resident bytes and seconds of the converter's load."""
     words = [word for name, value in settings.items() for word in ("--set", f"{name}={value}")]
     start = time.monotonic()
     # Without the temporary file that a bitmap falls back to, what the load asks for must fit in memory.
     # Each thread's own heap would reserve 64 MiB of address space that it never uses.
-    output = run(sys.executable, "-c", LAUNCHER, BUDGET + ADDRESS_MARGIN, BIN / "lumivex-convert", "--set",
-                 "IEFallbackToTempFile=0", *words, path, "-", env={"MALLOC_ARENA_MAX": "2"})
-    status, message, peak = json.loads(output)
+    status, message, peak = measured(BIN / "lumivex-convert", "--set", "IEFallbackToTempFile=0", *words, path, "-",
+                                     address_space=BUDGET + ADDRESS_MARGIN, env={"MALLOC_ARENA_MAX": "2"})
     return status, message, peak, time.monotonic() - start
 
 
@@ -310,7 +295,8 @@ def test_a_load_keeps_its_budget(tmp_path, cell):
     path = CELLS[cell](tmp_path)
     assert cell in LARGE_FILES or path.stat().st_size < 100_000
     status, message, peak, seconds = load(path)
-    refused_for_its_cost = status == 1 and ("budget" in message or "larger than the limit" in message)
+    limits = ("bytes (IEMaxLoadBytes)\n", f"pixels is larger than the limit of {178_956_970} pixels\n")
+    refused_for_its_cost = status == 1 and message.endswith(limits)
     assert status == 0 or refused_for_its_cost, message
     assert peak <= BUDGET + MEMORY_MARGIN, f"{peak / 1e6:.0f} MB"
     assert seconds < SECONDS
