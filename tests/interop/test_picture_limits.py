@@ -1,6 +1,5 @@
 """Small files that claim huge pictures: each is refused before it takes the memory, with a message that names the
 limit on pixels, and a user who wants the picture can raise the limit."""
-import os
 import struct
 import subprocess
 import sys
@@ -11,7 +10,7 @@ import pytest
 from PIL import Image
 
 from pictures import convert, ours
-from programs import BIN, run
+from programs import BIN, measured, run
 
 DEFAULT_LIMIT = 178_956_970
 
@@ -110,15 +109,10 @@ def test_the_limit_is_a_setting(tmp_path):
 
 
 def peak_memory(*words):
-    """Standard error and the peak resident kilobytes of lumivex-convert. A child's peak begins at its parent's size,
-    so only differences between two runs say something."""
-    child = subprocess.Popen([BIN / "lumivex-convert", *words], stderr=subprocess.PIPE,
-                             env={"QT_QPA_PLATFORM": "offscreen"})
-    message = child.stderr.read().decode()
-    _, status, usage = os.wait4(child.pid, 0)
-    child.returncode = os.waitstatus_to_exitcode(status)
-    assert child.returncode == 1
-    return message, usage.ru_maxrss
+    """Standard error and the peak resident bytes of lumivex-convert, which fails."""
+    status, message, peak = measured(BIN / "lumivex-convert", *words)
+    assert status == 1
+    return message, peak
 
 
 def test_a_progressive_jpeg_is_refused_before_its_coefficients_take_memory(tmp_path):
@@ -130,7 +124,7 @@ def test_a_progressive_jpeg_is_refused_before_its_coefficients_take_memory(tmp_p
     _, baseline = peak_memory(tmp_path / "missing.jpg", tmp_path / "out.bmp")
     message, peak = peak_memory(path, tmp_path / "out.bmp")
     assert message == f"The picture of 15000 x 15000 pixels is larger than the limit of {DEFAULT_LIMIT} pixels\n"
-    assert peak - baseline < 100_000  # kilobytes; the coefficients alone would take 675 MB
+    assert peak - baseline < 100e6  # the coefficients alone would take 675 MB
 
 
 @pytest.mark.parametrize("width, height", [(16, 2_000_000_000), (65535, -65535), (0, 48)])
