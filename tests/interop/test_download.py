@@ -255,8 +255,8 @@ def test_each_password_goes_only_where_it_belongs():
 
 
 def test_an_endless_body_takes_about_the_size_limit_of_memory():
-    """The buffer never moves: while it doubled, its old bytes and their copy were held together, 108 MB more for a limit of
-    70 MB, which the buffer reached as it grew from 64 MiB to 128."""
+    """The buffer never moves: while it doubled, its old bytes and their copy were held together, 108 MB more for a
+    limit of 70 MB, which the buffer reached as it grew from 64 MiB to 128."""
     def peak(limit):
         status, _, peak = measured(BIN / "lumivex-convert", "--set", f"DownloadMaxSize={limit}", server.url + "/", "-")
         assert status == 1
