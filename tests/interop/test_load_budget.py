@@ -342,5 +342,6 @@ def test_the_layers_of_a_psd_are_counted_together(tmp_path):
     layers = [record(b"L%d" % number, (0, 0, side, side), {-1: channel, 0: channel}) for number in range(3)]
     path = packed(tmp_path / "layers.psd", b"\0\0" + bytes(4), layers=layers)
     result = subprocess.run([BIN / "psd_layers", path, tmp_path / "out.psd"], capture_output=True, timeout=60)
-    assert (result.returncode, result.stderr.decode()) == (1, "The layer stack of 3 layers takes 1200 MB to load, "
-                                                              f"more than the budget of {BUDGET} bytes (IEMaxLoadBytes)\n")
+    refusal = ("The layer stack of 3 layers takes 1200 MB to load, more than the budget of "
+               f"{BUDGET} bytes (IEMaxLoadBytes)\n")
+    assert (result.returncode, result.stderr.decode()) == (1, refusal)
