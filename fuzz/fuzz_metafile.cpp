@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         qm::TMemoryStream stream(qm::ToBytes({data, size}));
-        qm::TMetafile::Read(stream).Render({160, 120}, qm::clWhite);
+        qm::TMetafile::Read(stream).Render({160, 120}, qm::clWhite, QDeadlineTimer(qm::kLongestMetafilePlay));
     } catch (const qm::EReadError&) {
         // Refusing is fine.
     }

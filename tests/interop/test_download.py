@@ -15,7 +15,7 @@ from pyftpdlib.ioloop import IOLoop
 from pyftpdlib.servers import FTPServer
 
 from loopback import WebServer, make_certificate
-from programs import BIN, run
+from programs import BIN, measured, run
 
 PICTURE = Image.frombytes("RGB", (300, 300), random.Random(1).randbytes(270_000))
 with io.BytesIO() as file:
@@ -252,3 +252,16 @@ def test_each_password_goes_only_where_it_belongs():
         with WebServer(serving()) as host:
             download(host.url + "/", "", "gate", "key", http_proxy=proxy.url)
             assert [name for name in host.requests[0].headers if "Authorization" in name] == []
+
+
+def test_an_endless_body_takes_about_the_size_limit_of_memory():
+    """The buffer never moves: while it doubled, its old bytes and their copy were held together, 108 MB more for a
+    limit of 70 MB, which the buffer reached as it grew from 64 MiB to 128."""
+    def peak(limit):
+        status, _, peak = measured(BIN / "lumivex-convert", "--set", f"DownloadMaxSize={limit}", server.url + "/", "-")
+        assert status == 1
+        return peak
+
+    limit = 70_000_000
+    with WebServer(endless) as server:
+        assert peak(limit) - peak(1 << 20) < limit * 1.3

@@ -1,6 +1,5 @@
 """Small files that claim huge pictures: each is refused before it takes the memory, with a message that names the
 limit on pixels, and a user who wants the picture can raise the limit."""
-import os
 import struct
 import subprocess
 import sys
@@ -11,7 +10,7 @@ import pytest
 from PIL import Image
 
 from pictures import convert, ours
-from programs import BIN, run
+from programs import BIN, measured, run
 
 DEFAULT_LIMIT = 178_956_970
 
@@ -113,16 +112,16 @@ def many_components(path, count, width, height):
 
 
 @pytest.mark.parametrize("count, refused", [(4, False), (16, False), (17, True), (64, True)])
-def test_the_codec_takes_no_more_than_four_components_of_the_limit(tmp_path, count, refused):
-    """The codec holds every component in memory, though only colours and opacity are read of them."""
+def test_the_codec_takes_no_more_than_the_budget_in_components(tmp_path, count, refused):
+    """The codec holds every component in memory, four bytes a sample, though only colours and opacity are read."""
     path = many_components(tmp_path / "planes.j2k", count, 500, 500)
-    limit = 500 * 500 * 4
+    budget = 500 * 500 * 4 * (16 + 1)  # sixteen components and the picture
     if refused:
-        assert refusal(path, IEMaxImagePixels=limit) == (
-            f"The picture of 500 x 500 pixels in {count} components is larger than the limit of {limit} pixels of "
-            "four components\n")
+        assert refusal(path, IEMaxLoadBytes=budget) == (
+            f"The picture of 500 x 500 pixels in {count} components takes {(count + 1) * 500 * 500 * 4 // 10**6} MB "
+            f"to load, more than the budget of {budget} bytes (IEMaxLoadBytes)\n")
     else:
-        assert ours(path, IEMaxImagePixels=limit).shape[:2] == (500, 500)
+        assert ours(path, IEMaxLoadBytes=budget).shape[:2] == (500, 500)
 
 
 def test_the_limit_is_a_setting(tmp_path):
@@ -133,15 +132,10 @@ def test_the_limit_is_a_setting(tmp_path):
 
 
 def peak_memory(*words):
-    """Standard error and the peak resident kilobytes of lumivex-convert. A child's peak begins at its parent's size,
-    so only differences between two runs say something."""
-    child = subprocess.Popen([BIN / "lumivex-convert", *words], stderr=subprocess.PIPE,
-                             env={"QT_QPA_PLATFORM": "offscreen"})
-    message = child.stderr.read().decode()
-    _, status, usage = os.wait4(child.pid, 0)
-    child.returncode = os.waitstatus_to_exitcode(status)
-    assert child.returncode == 1
-    return message, usage.ru_maxrss
+    """Standard error and the peak resident bytes of lumivex-convert, which fails."""
+    status, message, peak = measured(BIN / "lumivex-convert", *words)
+    assert status == 1
+    return message, peak
 
 
 def test_a_progressive_jpeg_is_refused_before_its_coefficients_take_memory(tmp_path):
@@ -153,7 +147,7 @@ def test_a_progressive_jpeg_is_refused_before_its_coefficients_take_memory(tmp_p
     _, baseline = peak_memory(tmp_path / "missing.jpg", tmp_path / "out.bmp")
     message, peak = peak_memory(path, tmp_path / "out.bmp")
     assert message == f"The picture of 15000 x 15000 pixels is larger than the limit of {DEFAULT_LIMIT} pixels\n"
-    assert peak - baseline < 100_000  # kilobytes; the coefficients alone would take 675 MB
+    assert peak - baseline < 100e6  # the coefficients alone would take 675 MB
 
 
 @pytest.mark.parametrize("width, height", [(16, 2_000_000_000), (65535, -65535), (0, 48)])

@@ -1,6 +1,8 @@
 """Finds the programs we built, and runs them and their outside judges."""
+import json
 import os
 import subprocess
+import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -15,3 +17,21 @@ def run(*command, status=0, **options):
     result = subprocess.run(words, capture_output=True, timeout=options.pop("timeout", 300), env=env, **options)
     assert result.returncode == status, f"{words} ended with {result.returncode}: {result.stderr.decode(errors='replace')}"
     return result.stdout
+
+
+# A child's peak begins at the size of the process that forked it, so a small one starts the program measured.
+_LAUNCHER = """
+import json, os, resource, subprocess, sys
+limit = int(sys.argv[1])
+child = subprocess.Popen(sys.argv[2:], stderr=subprocess.PIPE, preexec_fn=(
+    lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit))) if limit else None)
+message = child.stderr.read().decode(errors="replace")
+_, status, usage = os.wait4(child.pid, 0)
+print(json.dumps([os.waitstatus_to_exitcode(status), message, usage.ru_maxrss * 1024]))
+"""
+
+
+def measured(*command, address_space=0, **options):
+    """The exit status, standard error and peak resident bytes of a command, run without a display in an address
+    space of at most that many bytes (0: any)."""
+    return json.loads(run(sys.executable, "-c", _LAUNCHER, address_space, *command, **options))

@@ -119,7 +119,8 @@ private:
     bool isFirst_ = true;
 };
 
-// In canvas pixels; it always holds their origin.
+}  // namespace
+
 TRect FlatExtent(const LayerStack& layers) {
     const auto boxOf = [](const TIELayer& layer) { return TRect::From({layer.GetPos(), layer.GetSize()}); };
     TRect extent{0, 0, boxOf(layers.Canvas()).Right, boxOf(layers.Canvas()).Bottom};
@@ -131,8 +132,6 @@ TRect FlatExtent(const LayerStack& layers) {
     if (PixelCount(extent.Size()) > std::max(kModestPixelCount, kMaxGrowth * ownPixels)) throw EOutOfMemory();
     return extent;
 }
-
-}  // namespace
 
 bool ComposeLayers(Document& document, const Viewport& viewport, TIEBitmap& dest, const CompositionOptions& options) {
     if (document.GetCanvasSize().isEmpty() || !HasSoundAlpha(document.GetImage())) return false;

@@ -24,6 +24,10 @@ struct CompositionOptions {
 // not even a background: the canvas is empty, or the image and its alpha differ in size.
 bool ComposeLayers(Document& document, const Viewport& viewport, TIEBitmap& dest, const CompositionOptions& options);
 
+// The union of the canvas and the uncropped layers, in canvas pixels; it always holds their origin. Throws
+// EOutOfMemory when they lie absurdly far apart.
+TRect FlatExtent(const LayerStack& layers);
+
 // Gives `dest` the size of the union of the canvas and the uncropped layers, with new area in the background colour.
 // Answers the viewport that shows them there at 100 %. Throws EOutOfMemory when they lie absurdly far apart.
 Viewport PrepareFlatPicture(Document& document, TIEBitmap& dest);

@@ -1,6 +1,7 @@
 #include "formats/common/reading.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "imagecore/library/settings.h"
@@ -76,9 +77,28 @@ void RequireAllowedSize(QSize size) {
                                .arg(IEMaxImagePixels));
 }
 
+QString DescribeSize(QSize size) {
+    return QString("The picture of %1 x %2 pixels").arg(size.width()).arg(size.height());
+}
+
+void RequireAllowedBytes(double bytes, const QString& what) {
+    if (bytes <= static_cast<double>(IEMaxLoadBytes)) return;
+    constexpr double kMegabyte = 1e6;
+    throw EPictureTooLarge(QString("%1 takes %2 MB to load, more than the budget of %3 bytes (IEMaxLoadBytes)")
+                               .arg(what)
+                               .arg(std::ceil(bytes / kMegabyte), 0, 'f', 0)
+                               .arg(IEMaxLoadBytes));
+}
+
+double PictureBytes(QSize size) {
+    constexpr int kBytesPerPixel = 4;  // blue, green, red and opacity
+    return static_cast<double>(size.width()) * size.height() * kBytesPerPixel;
+}
+
 void AllocateImage(TIEBitmap& bitmap, QSize size, TIEPixelFormat format) {
     if (size.isEmpty()) throw CorruptInput("Impossible picture size");
     RequireAllowedSize(size);
+    RequireAllowedBytes(static_cast<double>(size.width()) * size.height() * BitCountOf(format) / 8, DescribeSize(size));
     bitmap.RemoveAlphaChannel();
     bitmap.AllocateOrThrow(size.width(), size.height(), format);
     bitmap.Full = false;

@@ -35,8 +35,8 @@ void RequirePlausibleSize(QSize size, std::int64_t dataSize, double pixelsPerByt
 // The same for the pixels of several pictures together.
 void RequirePlausiblePixelCount(double pixels, std::int64_t dataSize, double pixelsPerByte);
 
-// A picture with more pixels than IEMaxImagePixels allows. The file need not be damaged, so this is no abort: it
-// travels on to the caller, with a message that names the limit.
+// A picture with more pixels than IEMaxImagePixels allows, or a load over IEMaxLoadBytes. The file need not be damaged,
+// so this is no abort: it travels on to the caller, with a message that names the limit.
 struct EPictureTooLarge : EStreamError {
     using EStreamError::EStreamError;
 };
@@ -44,6 +44,14 @@ struct EPictureTooLarge : EStreamError {
 // Throws EPictureTooLarge for a picture of this size. Readers whose decoder takes memory before AllocateImage call it
 // as soon as they know the size.
 void RequireAllowedSize(QSize size);
+
+// Throws EPictureTooLarge when a load would hold more than IEMaxLoadBytes at once. `what` names the picture in the
+// message, as in "The picture of 400 x 400 pixels in 4096 components".
+void RequireAllowedBytes(double bytes, const QString& what);
+// "The picture of 400 x 300 pixels".
+QString DescribeSize(QSize size);
+// The bytes of a picture of this size in 24 bits with an alpha channel, as most readers hold it.
+double PictureBytes(QSize size);
 
 // Makes the bitmap ready for a new picture, without an alpha channel. Throws CorruptInput, EOutOfMemory or
 // EPictureTooLarge.

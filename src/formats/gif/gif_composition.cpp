@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <utility>
 
 #include "formats/common/reading.h"
 #include "formats/gif/gif_format.h"
 #include "formats/gif/gif_frame_reader.h"
+#include "imagecore/bitmap/staging.h"
 #include "imagecore/color/black_white.h"
 
 namespace qm::gif {
@@ -38,9 +40,9 @@ public:
         }
     }
 
-    const TIEBitmap& Picture() {
+    TIEBitmap TakePicture() {
         Alpha().Full = false;
-        return canvas_;
+        return std::move(canvas_);
     }
 
 private:
@@ -95,11 +97,33 @@ void RequirePlausibleFrames(const Layout& layout, std::span<const Frame> frames)
     RequirePlausiblePixelCount(pixels, layout.TrailerPosition, kMaxPixelsPerByte);
 }
 
+// The screen with its alpha channel, and beside it the indexes of the largest frame and what lay under that frame
+// when it is to be restored, and a palette picture of the whole screen when the result keeps the file's colours.
+void RequireAllowedScreen(QSize size, std::span<const Frame> frames, const TIOParamsVals& params) {
+    const auto areaOf = [](const Frame& frame) {
+        return static_cast<double>(frame.Area.width()) * frame.Area.height();
+    };
+    double indexBytes = 0;
+    double savedBytes = 0;
+    for (const Frame& frame : frames) {
+        indexBytes = std::max(indexBytes, areaOf(frame));
+        if (frame.Control.Disposal == TIEGifDisposal::RestorePrevious) {
+            savedBytes = std::max(savedBytes, PictureBytes(frame.Area.size()));
+        }
+    }
+    const double paletteBytes = params.NativePixelFormat ? static_cast<double>(size.width()) * size.height() : 0;
+    RequireAllowedBytes(PictureBytes(size) + indexBytes + savedBytes + paletteBytes,
+                        QString("The screen of %1 x %2 pixels").arg(size.width()).arg(size.height()));
+}
+
 void Compose(FrameReader& reader, std::span<const Frame> frames, TIEBitmap& bitmap, TIOParamsVals& params,
              TIEProgressState& progress) {
     const Layout& layout = reader.GetLayout();
     RequirePlausibleFrames(layout, frames);
-    Screen screen(ScreenSizeFor(layout, frames), params.GIFBackground);
+    const QSize size = ScreenSizeFor(layout, frames);
+    RequireAllowedSize(size);
+    RequireAllowedScreen(size, frames, params);
+    Screen screen(size, params.GIFBackground);
     for (int i = 0; i < std::ssize(frames); ++i) {
         screen.Draw(frames[i], reader.ReadIndexes(frames[i]), layout.ColorsOf(frames[i]));
         progress.Report(100 * std::int64_t{i} / reader.FrameCount());
@@ -117,7 +141,7 @@ void Compose(FrameReader& reader, std::span<const Frame> frames, TIEBitmap& bitm
         params.BitsPerSample = 8;
     }
 
-    bitmap.Assign(screen.Picture());
+    ReplacePicture(bitmap, screen.TakePicture());
     params.SetImageSize(bitmap.GetSize());
     if (std::ranges::all_of(frames, [&](const Frame& frame) { return reader.IsBlackAndWhite(frame); })) {
         IEThresholdTo1Bit(bitmap, kMiddleGray);

@@ -155,6 +155,9 @@ TIEBitmap Decode(Bytes file, const Image& image) {
     const PKPixelInfo delivered = DeliveredFormat(stored);
     const std::int64_t stride = IERowLength(PaddedSide(width), std::max(stored.cbitUnit, delivered.cbitUnit), 128);
     if (!std::in_range<U32>(stride * PaddedSide(height))) throw EOutOfMemory();
+    // The decoder's rows and the picture made of them are held together.
+    RequireAllowedBytes(static_cast<double>(stride) * PaddedSide(height) + PictureBytes(image.Size),
+                        DescribeSize(image.Size));
 
     Store<std::uint32_t>(&file[kFirstDirectoryField], image.DirectoryOffset);  // the library knows only the first
     TMemoryStream stream(std::move(file));

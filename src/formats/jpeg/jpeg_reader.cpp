@@ -1,3 +1,4 @@
+#include <span>
 #include <utility>
 
 #include "formats/common/reading.h"
@@ -55,6 +56,7 @@ public:
 private:
     void Describe();
     TIEPixelFormat ChooseOutput();
+    double CoefficientBytes() const;
     void ReadRow(std::uint8_t* row);
     void KeepMarkers();
     void FinishImage();
@@ -117,12 +119,27 @@ TIEPixelFormat Reader::ChooseOutput() {
     return ie24RGB;
 }
 
+// A picture of several scans (progressive, or one scan a component) is decoded into a buffer of all its
+// coefficients, 64 of 16 bits for each block. The header has named the components of the first scan.
+double Reader::CoefficientBytes() const {
+    if (!info_.progressive_mode && info_.comps_in_scan == info_.num_components) return 0;
+    constexpr double kBlockBytes = DCTSIZE2 * sizeof(JCOEF);
+    double blocks = 0;
+    for (const jpeg_component_info& component : std::span(info_.comp_info, info_.num_components)) {
+        blocks += static_cast<double>(component.width_in_blocks) * component.height_in_blocks;
+    }
+    return blocks * kBlockBytes;
+}
+
 void Reader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     RequirePlausibleSize({params_.OriginalWidth, params_.OriginalHeight}, available_, kMaxPixelsPerByte);
     const TIEPixelFormat format = ChooseOutput();
-    // A progressive decoder takes the memory of every coefficient as it starts, so the limit comes before it.
+    // A progressive decoder takes the memory of every coefficient as it starts, so the limits come before it.
     const int scale = info_.scale_denom;
-    RequireAllowedSize({(params_.OriginalWidth + scale - 1) / scale, (params_.OriginalHeight + scale - 1) / scale});
+    const QSize scaled((params_.OriginalWidth + scale - 1) / scale, (params_.OriginalHeight + scale - 1) / scale);
+    RequireAllowedSize(scaled);
+    const double pictureBytes = static_cast<double>(scaled.width()) * scaled.height() * BytesPerPixelOf(format);
+    RequireAllowedBytes(CoefficientBytes() + pictureBytes, DescribeSize(scaled));
     codec_.IEJpegStartDecompress();
     const QSize size(info_.output_width, info_.output_height);
     params_.Width = size.width();

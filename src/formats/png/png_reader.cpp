@@ -49,7 +49,7 @@ private:
     QSize size_;
     int bitDepth_ = 0;
     int colorType_ = 0;
-    Bytes bgra_;  // one row, or all of them when later passes add to earlier ones; of 16 bits for deep colour
+    Bytes bgra_;  // one row; of 16 bits for deep colour
 };
 
 void PngReader::PngReadData(png_structp png, png_bytep buffer, std::size_t length) {
@@ -162,7 +162,7 @@ void PngReader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     const bool hasAlpha = channels == 4;
     if (hasAlpha) BeginAlphaChannel(bitmap);
     if (hasAlpha || IsDeepColor()) {
-        bgra_.resize(CheckedSize(size_.width(), passes > 1 ? size_.height() : 1, channels * (IsDeepColor() ? 2 : 1)));
+        bgra_.resize(CheckedSize(size_.width(), channels * (IsDeepColor() ? 2 : 1)));
     }
     CarriedSamples kept{.Model = CarriedModel::Rgb,
                         .Width = size_.width(),
@@ -193,12 +193,22 @@ void PngReader::ReadDeepColorRow(TIEBitmap& bitmap, int y, CarriedSamples& kept)
     const int width = size_.width();
     const bool hasAlpha = bitmap.HasAlphaChannel();
     const std::size_t pixelSize = hasAlpha ? 4 : 3;
-    auto* samples = reinterpret_cast<std::uint16_t*>(bgra_.data() +
-                                                     (params_.PNGInterlaced ? bgra_.size() / size_.height() * y : 0));
-    ReadRow(reinterpret_cast<std::uint8_t*>(samples));
+    auto* samples = reinterpret_cast<std::uint16_t*>(bgra_.data());
     TRGB* colors = bitmap.Row<TRGB>(y);
     auto* deep = reinterpret_cast<TRGB48*>(&kept.Samples[y * kept.RowSize()]);
     std::uint8_t* alpha = hasAlpha ? bitmap.GetAlphaChannel()->GetScanLine(y) : nullptr;
+    // Each pass of an interlaced picture adds to what the earlier ones left in the row: the kept colours, and the
+    // opacity that memory holds, whose low byte no later pass reads.
+    if (params_.PNGInterlaced) {
+        std::uint16_t* sample = samples;
+        for (int x = 0; x < width; ++x, sample += pixelSize) {
+            sample[0] = deep[x].B;
+            sample[1] = deep[x].G;
+            sample[2] = deep[x].R;
+            if (alpha) sample[3] = alpha[x] * 257;
+        }
+    }
+    ReadRow(reinterpret_cast<std::uint8_t*>(samples));
     for (int x = 0; x < width; ++x, samples += pixelSize) {
         deep[x] = {samples[2], samples[1], samples[0]};
         colors[x] = {static_cast<std::uint8_t>(samples[0] >> 8), static_cast<std::uint8_t>(samples[1] >> 8),
@@ -213,10 +223,21 @@ void PngReader::ReadRow(std::uint8_t* row) {
 
 void PngReader::ReadRowWithAlpha(TIEBitmap& bitmap, int y) {
     const int width = size_.width();
-    std::uint8_t* pixel = bgra_.data() + (params_.PNGInterlaced ? std::size_t{4} * width * y : 0);
-    ReadRow(pixel);
     TRGB* colors = bitmap.Row<TRGB>(y);
     std::uint8_t* alpha = bitmap.GetAlphaChannel()->GetScanLine(y);
+    // Each pass of an interlaced picture adds to what the earlier ones left in the row.
+    if (params_.PNGInterlaced) {
+        std::uint8_t* pixel = bgra_.data();
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            const TRGB color = colors[x];
+            pixel[0] = color.B;
+            pixel[1] = color.G;
+            pixel[2] = color.R;
+            pixel[3] = alpha[x];
+        }
+    }
+    ReadRow(bgra_.data());
+    const std::uint8_t* pixel = bgra_.data();
     for (int x = 0; x < width; ++x, pixel += 4) {
         colors[x] = {pixel[0], pixel[1], pixel[2]};
         alpha[x] = pixel[3];

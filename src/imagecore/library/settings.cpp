@@ -14,6 +14,7 @@ void IEInitLibraryDefaults() {
     IEGrayWeightBlue = kDefaultGrayWeightBlue;
     IEDialogBackgroundStyle = iedbPlain;
     IEMaxImagePixels = kDefaultMaxImagePixels;
+    IEMaxLoadBytes = kDefaultMaxLoadBytes;
 }
 
 void IEUtilsInit() {

@@ -30,6 +30,9 @@ inline QString IETempDirectory;                      // empty: the system's
 // 24-bit picture of this many pixels just fits in 512 MiB.
 inline constexpr std::int64_t kDefaultMaxImagePixels = 178'956'970;
 inline std::int64_t IEMaxImagePixels = kDefaultMaxImagePixels;
+// And the most bytes that a load may hold at once: the picture and every buffer of its decoding.
+inline constexpr std::int64_t kDefaultMaxLoadBytes = std::int64_t{1} << 30;
+inline std::int64_t IEMaxLoadBytes = kDefaultMaxLoadBytes;
 
 // Colour.
 inline bool IEColorManagement = false;       // ConvertPixelRun uses the pictures' ICC profiles

@@ -1,4 +1,6 @@
 // The I/O component's loads from internet addresses.
+#include <algorithm>
+
 #include "imageio/download/url_download.h"
 #include "imageio/lumivex_io.h"
 #include "platform/io/memory_stream.h"
@@ -9,6 +11,7 @@ void TLumivexIO::LoadFromUrl(const QString& url) {
     if (Reissue([=, this] { LoadFromUrl(url); })) return;
     BeginWork();  // or the failure of the operation before would stop this one
     TMemoryStream stream;
+    stream.Reserve(static_cast<std::size_t>(std::max<std::int64_t>(DownloadMaxSize, 0)));  // it never grows further
     const ProxyServer proxy{ProxyAddress, {ProxyUser, ProxyPassword}};
     const FetchLimits limits{.Timeouts = {.Deadline = std::chrono::seconds(DownloadDeadline)},
                              .MaxSize = DownloadMaxSize};

@@ -21,6 +21,7 @@ QImage ReadDibWithAlpha(ByteView header, ByteView pixels);
 // A function of pattern, source and destination as its truth table: bit 4P + 2S + D holds the result.
 struct RasterOperation {
     static constexpr std::uint8_t kSourceCopy = 0xCC;
+    static constexpr std::uint8_t kPatternCopy = 0xF0;
 
     std::uint8_t Table = kSourceCopy;
 

@@ -13,12 +13,12 @@ TMetafile TMetafile::Read(TStream& stream) {
     return file;
 }
 
-QImage TMetafile::Render(QSize size, TColor background, std::chrono::milliseconds limit) const {
+QImage TMetafile::Render(QSize size, TColor background, QDeadlineTimer deadline) const {
     QImage picture(size, QImage::Format_RGB32);
     if (picture.isNull()) throw EOutOfMemory();
     picture.fill(ToQColor(background));
     if (!GetSize().isEmpty()) {
-        metafile::Player player(picture, QDeadlineTimer(limit));
+        metafile::Player player(picture, deadline);
         IsEnhanced() ? PlayEmf(contents_, player) : PlayWmf(contents_, player);
     }
     return picture;

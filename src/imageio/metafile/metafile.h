@@ -1,6 +1,7 @@
 // A picture stored as drawing commands, in the published formats [MS-WMF] or [MS-EMF].
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <chrono>
 
@@ -8,6 +9,9 @@
 #include "platform/graphics/color.h"
 
 namespace qm {
+
+// A file whose plays take longer, all of them together, counts as damaged.
+inline constexpr std::chrono::seconds kLongestMetafilePlay(20);
 
 class TStream;
 
@@ -21,9 +25,9 @@ public:
     QSize GetSize() const { return contents_.Size; }
 
     // Stretched to `size`. Nothing is anti-aliased, so a pixel is either drawn or exactly the background.
-    // Records that are unknown or damaged are passed over. Throws EOutOfMemory, and CorruptInput when the time is up:
-    // a few bytes can ask for the whole of a huge picture to be painted, again and again.
-    QImage Render(QSize size, TColor background, std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+    // Records that are unknown or damaged are passed over. Throws EOutOfMemory, and CorruptInput when the deadline has
+    // passed: a few bytes can ask for the whole of a huge picture to be painted, again and again.
+    QImage Render(QSize size, TColor background, QDeadlineTimer deadline) const;
 
 private:
     metafile::Contents contents_;

@@ -56,13 +56,18 @@ void ConvertPixels(const QImage& picture, TIEBitmap& bitmap, auto convert) {
 void Render(const TMetafile& metafile, const Rendering& rendering, TIEBitmap& bitmap, TIOParamsVals& params) {
     if (metafile.GetSize().isEmpty()) throw CorruptInput("The metafile has no size");
     const QSize size = RenderedSize(metafile.GetSize(), rendering.Size);
+    // Each play draws on a canvas of 32 bits beside the picture and its alpha channel.
+    constexpr int kCanvasBytesPerPixel = 4;
+    RequireAllowedBytes(PictureBytes(size) + static_cast<double>(size.width()) * size.height() * kCanvasBytesPerPixel,
+                        DescribeSize(size));
     TIEBitmap picture = NewBitmap(size, ie24RGB);
-    ConvertPixels<TRGB>(metafile.Render(size, rendering.Background), picture,
+    const QDeadlineTimer deadline(kLongestMetafilePlay);  // for both plays together
+    ConvertPixels<TRGB>(metafile.Render(size, rendering.Background, deadline), picture,
                         [](QRgb pixel) { return ToRGB(MakeColor(qRed(pixel), qGreen(pixel), qBlue(pixel))); });
     if (rendering.WithAlpha) {
         TIEBitmap& alpha = BeginAlphaChannel(picture);
         ConvertPixels<std::uint8_t>(
-            metafile.Render(size, kKeyColor), alpha,
+            metafile.Render(size, kKeyColor, deadline), alpha,
             [key = ToQColor(kKeyColor).rgb()](QRgb pixel) { return ((pixel ^ key) & RGB_MASK) == 0 ? 0 : 255; });
         alpha.UpdateFullFlag();
     }

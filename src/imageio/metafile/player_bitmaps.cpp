@@ -26,6 +26,15 @@ void Player::DrawBlit(const Blit& blit) {
     const QPointF across = ToPixel(blit.Dest.topRight()) - origin;
     const QPointF down = ToPixel(blit.Dest.bottomLeft()) - origin;
     const QPolygonF area{origin, origin + across, origin + across + down, origin + down};
+    if (blit.Operation.Table == RasterOperation::kPatternCopy && State.CurrentBrush.Style == Qt::SolidPattern) {
+        // The painter clips the fill to the picture, so that a huge one costs no more than the picture's area.
+        painter_.save();
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(Resolve(State.CurrentBrush));
+        painter_.drawPolygon(area);
+        painter_.restore();
+        return;
+    }
     if (!blit.Operation.UsesSource()) {
         return Combine(area, blit.Operation, [&](QPainter& painter) { painter.drawPolygon(area); });
     }

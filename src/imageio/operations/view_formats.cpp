@@ -52,10 +52,27 @@ TIEBitmap PictureOfObjects(ObjectStore& objects) {
     return picture;
 }
 
+double BytesOf(const TIEBitmap& bitmap) {
+    const TIEBitmap* alpha = bitmap.HasAlphaChannel() ? bitmap.GetAlphaChannel() : nullptr;
+    return static_cast<double>(bitmap.GetRowLen()) * bitmap.GetHeight() + (alpha ? BytesOf(*alpha) : 0);
+}
+
+// The layers stay while the flat picture is drawn, and objects are drawn on a copy of it.
+void RequireAllowedFlattening(const Document& document) {
+    double layerBytes = 0;
+    for (const TIELayer& layer : document.Layers.All()) layerBytes += BytesOf(layer.GetBitmap());
+    const TRect extent = FlatExtent(document.Layers);
+    const QSize size(extent.Width(), extent.Height());
+    const double copyBytes = document.Objects.ObjArrayCount() > 0 ? PictureBytes(size) : 0;
+    RequireAllowedBytes(layerBytes + PictureBytes(size) + copyBytes,
+                        QString("The flattened picture of %1 x %2 pixels").arg(size.width()).arg(size.height()));
+}
+
 TIEBitmap PictureOfLayersAndObjects(Document& document) {
+    RequireAllowedFlattening(document);
     TIEBitmap picture;
     DrawLayersTo(document, picture);
-    DrawObjectsOntoImage(document.Objects, picture);
+    if (document.Objects.ObjArrayCount() > 0) DrawObjectsOntoImage(document.Objects, picture);
     return picture;
 }
 

@@ -16,6 +16,10 @@ public:
     std::int64_t GetSize() override { return std::ssize(data_); }
     void SetSize(std::int64_t size) override;
 
+    // Takes room for this many bytes at once, so that writing up to there never moves them: a growing buffer that
+    // moves holds its old bytes and their copy together. Room that is never written takes no memory of the system.
+    void Reserve(std::size_t bytes) { data_.reserve(bytes); }
+
     const Bytes& Data() const { return data_; }
     // Hands the bytes over and leaves the stream empty.
     Bytes Take();

@@ -74,6 +74,15 @@ TIEBitmap Develop(RawContext& context, const TIOParamsVals& params) {
     return picture;
 }
 
+// Every site holds four 16-bit values until the picture is developed beside them.
+void RequireAllowedDevelopment(const Camera& camera, const TIOParamsVals& params) {
+    const int shift = params.RAWHalfSize ? 1 : 0;
+    const QSize size(camera.FrameWidth >> shift, camera.FrameHeight >> shift);
+    const double sites = static_cast<double>(size.width()) * size.height();
+    const TIEPixelFormat developed = params.NativePixelFormat ? ieRGB48 : ie24RGB;
+    RequireAllowedBytes(sites * (sizeof(Pixel) + BytesPerPixelOf(developed)), DescribeSize(size));
+}
+
 void Read(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly, const CodeTables& tables,
           TIEProgressState& progress) {
     if (params.RAWGetExifThumbnail) params.ExifThumbnail.reset();
@@ -90,6 +99,7 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool params
         if (!LoaderDecodes(*camera)) return progress.Abort();
         ApplyColorOptions(*camera, params);
         RequireAllowedSize({camera->FrameWidth, camera->FrameHeight});
+        RequireAllowedDevelopment(*camera, params);
         in.Seek(0);
         RawContext context(*camera, params.RAWHalfSize, in.View(in.Size()), tables, progress);
         context.Loader(context);

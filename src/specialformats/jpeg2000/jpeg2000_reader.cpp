@@ -121,17 +121,12 @@ bool HasPlausibleSize(ByteReader& in, Extent& extent) {
 }
 
 // The codec keeps every component of the picture in 32-bit samples, also those beyond the colours and opacity that
-// are read of it, so a picture may hold as many samples as one of four components at the limit.
+// are read of it, and the picture is made beside them.
 void RequireAllowedComponents(const Extent& extent) {
-    constexpr int kComponentsRead = 4;
+    constexpr int kBytesPerSample = 4;
     const double samples = static_cast<double>(extent.Size.width()) * extent.Size.height() * extent.ComponentCount;
-    if (samples <= static_cast<double>(IEMaxImagePixels) * kComponentsRead) return;
-    throw EPictureTooLarge(QString("The picture of %1 x %2 pixels in %3 components is larger than the limit of %4 "
-                                   "pixels of four components")
-                               .arg(extent.Size.width())
-                               .arg(extent.Size.height())
-                               .arg(extent.ComponentCount)
-                               .arg(IEMaxImagePixels));
+    RequireAllowedBytes(samples * kBytesPerSample + PictureBytes(extent.Size),
+                        DescribeSize(extent.Size) + QString(" in %1 components").arg(extent.ComponentCount));
 }
 
 Image Decode(TStream& stream, bool headerOnly) {

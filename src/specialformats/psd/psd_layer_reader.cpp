@@ -1,5 +1,9 @@
 #include "specialformats/psd/psd_layer_reader.h"
 
+#include <algorithm>
+#include <span>
+
+#include "formats/common/reading.h"
 #include "platform/text_encoding.h"
 
 namespace qm::psd {
@@ -81,6 +85,22 @@ void ReadChannels(ByteReader& in, LayerRecord& record, const PixelCoding& coding
     if (mask) layers.push_back(std::move(mask));
 }
 
+// Every layer is held until the last is read, each with its opacity and its mask.
+void RequireAllowedLayers(std::span<const LayerRecord> records, const PixelCoding& coding) {
+    double bytes = 0;
+    for (const LayerRecord& record : records) {
+        if (record.Size.isEmpty()) continue;
+        const auto has = [&](auto test) { return std::ranges::any_of(record.Channels, test, &ChannelEntry::Id); };
+        if (has([&](int id) { return id != kMaskChannel && HasPlace(coding.Format, id); })) {
+            bytes += PictureBytes(record.Size);
+        }
+        if (has([](int id) { return id == kMaskChannel; }) && !record.Mask.Size.isEmpty()) {
+            bytes += static_cast<double>(record.Mask.Size.width()) * record.Mask.Size.height();
+        }
+    }
+    RequireAllowedBytes(bytes, QString("The layer stack of %1 layers").arg(records.size()));
+}
+
 }  // namespace
 
 PsdLayerList PsdReadLayers(ByteReader& in, const PixelCoding& coding, int limit, TIEProgressState& progress) {
@@ -89,6 +109,7 @@ PsdLayerList PsdReadLayers(ByteReader& in, const PixelCoding& coding, int limit,
     if (count > limit) return {};
     std::vector<LayerRecord> records;
     while (std::ssize(records) < count) records.push_back(ReadRecord(in));
+    RequireAllowedLayers(records, coding);
 
     PsdLayerList layers;
     progress.Begin(count);

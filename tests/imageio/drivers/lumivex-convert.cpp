@@ -2,9 +2,9 @@
 //
 //     lumivex-convert [--index N] [--format ID] [--set NAME=VALUE]... [--get NAME]... IN OUT
 //
-// Loads IN by content, else by extension (or as format ID), and saves OUT by extension. Every --set is applied before
-// the load and again before the save; every --get prints NAME=VALUE as the load left it. Numbers, switches and
-// enumerations are decimal, colours RRGGBB, and the items of a list stand between commas.
+// Loads IN by content, else by extension (or as format ID), and saves OUT by extension; an OUT of "-" only loads.
+// Every --set is applied before the load and again before the save; every --get prints NAME=VALUE as the load left
+// it. Numbers, switches and enumerations are decimal, colours RRGGBB, and the items of a list stand between commas.
 // Exits 0, or 1 with one line on standard error, which says why when the component knows.
 #include <QGuiApplication>
 #include <QStringList>
@@ -130,6 +130,8 @@ std::map<QString, Property> PropertiesOf(TLumivexIO& io) {
         {"IEColorManagement", Variable(IEColorManagement)},
         {"IECmykProfileConversion", Variable(IECmykProfileConversion)},
         {"IEMaxImagePixels", Variable(IEMaxImagePixels)},
+        {"IEMaxLoadBytes", Variable(IEMaxLoadBytes)},
+        {"IEFallbackToTempFile", Variable(IEFallbackToTempFile)},
         FIELD(FileType), FIELD(Width), FIELD(Height), FIELD(OriginalWidth), FIELD(OriginalHeight), FIELD(ImageCount),
         FIELD(BitsPerSample), FIELD(SamplesPerPixel), FIELD(NativePixelFormat), FIELD(IsResource), FIELD(XMPPacket),
 
@@ -238,6 +240,7 @@ void Convert(const Command& command) {
     if (io.Aborting) throw Exception(Refusal("Cannot load " + command.Input, io));
     for (const QString& name : command.Queries) std::puts(qUtf8Printable(name + '=' + find(name).Get()));
 
+    if (command.Output == "-") return;
     applySettings();
     io.SaveToFile(command.Output);
     if (io.Aborting) throw Exception(Refusal("Cannot save " + command.Output, io));

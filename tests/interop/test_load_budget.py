@@ -1,0 +1,347 @@
+"""What a load may cost. For every reader a small file claims the most that its format can claim in one dimension
+(size, components, frames, layers, records, tiles); each is loaded by the converter under an address space of the
+budget and a margin, and must load or be refused with a message that names a limit, in a few seconds, with the peak
+memory that the kernel counted for the process within the budget."""
+import struct
+import subprocess
+import time
+import zlib
+
+import numpy as np
+import pytest
+from PIL import Image
+
+import layers_format
+from metafiles import PATCOPY, emf, emf_record, long, wmf, wmf_record
+from pictures import convert
+from programs import BIN, measured, run
+
+BUDGET = 1 << 30  # IEMaxLoadBytes by default
+ADDRESS_MARGIN = 512 << 20  # for the program, its libraries and the stacks and arenas of its threads
+MEMORY_MARGIN = 64 << 20  # what the program holds before it reads a byte: 23 MB
+SECONDS = 10
+LARGEST = (13000, 13700)  # the pixel limit lets in 178,100,000 of 178,956,970
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png(path, width, height, depth=1, interlaced=False, color=0):
+    """A PNG of zeros; the seven passes of an interlaced one each have their own rows."""
+    channels = {0: 1, 2: 3, 4: 2, 6: 4}[color]
+    passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+    packer = zlib.compressobj(9)
+    data = b""
+    for x, y, dx, dy in passes if interlaced else [(0, 0, 1, 1)]:
+        columns, rows = -(-(width - x) // dx), -(-(height - y) // dy)
+        row = bytes(1 + (columns * depth * channels + 7) // 8)
+        data += b"".join(packer.compress(row) for _ in range(rows))
+    data += packer.flush()
+    header = struct.pack(">IIBBBBB", width, height, depth, color, 0, 0, int(interlaced))
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", data)
+                     + png_chunk(b"IEND", b""))
+    return path
+
+
+def progressive_jpeg(path):
+    """JPEG cannot claim so much in 100 KB, as every block costs a bit: this is the 2 MB of a flat picture."""
+    Image.new("RGB", LARGEST, (120, 30, 200)).save(path, progressive=True, quality=50, subsampling=0)
+    return path
+
+
+def gif_of_many_frames(path, count=4000, screen=LARGEST):
+    """One-pixel frames on the largest logical screen, each of which is composed on it."""
+    frame = b"\x2c" + struct.pack("<4HB", 0, 0, 1, 1, 0x80) + bytes(6) + b"\x02\x02\x44\x01\x00"
+    path.write_bytes(b"GIF89a" + struct.pack("<2HBBB", *screen, 0, 0, 0) + frame * count + b"\x3b")
+    return path
+
+
+def rle_bmp(path, side=3000):
+    """8-bit runs of 255 pixels, as dense as the coding gets."""
+    row = b"\xff\x00" * (side // 255) + bytes([side % 255, 0]) + b"\x00\x00"
+    rows = row * side + b"\x00\x01"
+    palette = bytes(4 * 256)
+    header = struct.pack("<IiiHHIIiiII", 40, side, side, 1, 8, 1, len(rows), 0, 0, 256, 0)
+    offset = 14 + len(header) + len(palette)
+    path.write_bytes(b"BM" + struct.pack("<IHHI", offset + len(rows), 0, 0, offset) + header + palette + rows)
+    return path
+
+
+def deflated_tiff(path):
+    Image.new("1", LARGEST).save(path, compression="tiff_adobe_deflate")
+    return path
+
+
+def tiff_of_many_tiles(path, side=1600, tile=16):
+    """Ten thousand tiles that all point at the same deflated data."""
+    count = (side // tile) ** 2
+    block = zlib.compress(bytes(tile * tile), 9)
+    tags = [(256, 4, 1, side), (257, 4, 1, side), (258, 3, 1, 8), (259, 3, 1, 8), (262, 3, 1, 1), (277, 3, 1, 1),
+            (322, 3, 1, tile), (323, 3, 1, tile), (324, 4, count, None), (325, 4, count, None)]
+    directory = 8
+    after = directory + 2 + 12 * len(tags) + 4
+    offsets_at, counts_at, data_at = after, after + 4 * count, after + 8 * count
+    entries = b""
+    for tag, kind, number, value in tags:
+        value = {324: offsets_at, 325: counts_at}.get(tag, value)
+        packed = struct.pack("<H", value) + bytes(2) if kind == 3 else struct.pack("<I", value)
+        entries += struct.pack("<HHI", tag, kind, number) + packed
+    path.write_bytes(b"II*\0" + struct.pack("<I", directory) + struct.pack("<H", len(tags)) + entries + bytes(4)
+                     + struct.pack(f"<{count}I", *[data_at] * count) + struct.pack(f"<{count}I", *[len(block)] * count)
+                     + block)
+    return path
+
+
+def code_stream(path, count, width, height, side):
+    """OpenJPEG's code stream of small noisy planes, whose size marker then claims the given size in one tile."""
+    raw = path.with_suffix(".raw")
+    np.random.default_rng(2).integers(0, 256, (count, side, side), np.uint8).tofile(raw)
+    run("opj_compress", "-i", raw, "-o", path, "-F", f"{side},{side},{count},8,u", "-n", "1")
+    data = bytearray(path.read_bytes())
+    struct.pack_into(">IIIIII", data, 8, width, height, 0, 0, width, height)
+    path.write_bytes(data)
+    return path
+
+
+def flat_jpeg_2000(path):
+    """OpenJPEG's own file of a flat picture, which takes 1 KB."""
+    source = path.with_suffix(".ppm")
+    Image.new("RGB", (5000, 5000), (20, 120, 220)).save(source)
+    run("opj_compress", "-i", source, "-o", path)
+    source.unlink()
+    return path
+
+
+def icon_of_a_png(path):
+    picture = png(path.with_suffix(".png"), *LARGEST).read_bytes()
+    entry = struct.pack("<4B2HII", 0, 0, 0, 0, 1, 32, len(picture), 22)
+    path.write_bytes(struct.pack("<3H", 0, 1, 1) + entry + picture)
+    return path
+
+
+def rle_tga(path):
+    """Grey runs of 128 pixels, which may cross the ends of rows."""
+    width, height = 2000, 2000
+    packets = b"\xff\x80" * (width * height // 128)
+    path.write_bytes(struct.pack("<BBBHHBHHHHBB", 0, 0, 11, 0, 0, 0, 0, 0, width, height, 8, 0) + packets)
+    return path
+
+
+def far_apart_layers(path):
+    """Grey layers whose places span the largest picture, which they are flattened onto."""
+    (width, height), side = LARGEST, 4500
+    layers = [{"pixels": np.zeros((side, side), np.uint8), "x": x, "y": y}
+              for x, y in [(0, 0), (width - side, 0), (0, height - side), (width - side, height - side)]]
+    path.write_bytes(layers_format.pack(layers))
+    return path
+
+
+def wmf_of_huge_fills(path, count=5000):
+    """Fills of 32767 x 32767 on a picture of 533 x 533."""
+    records = [wmf_record(0x20B, 0, 0), wmf_record(0x20C, 533, 533)]
+    records += [wmf_record(0x61D, long(PATCOPY), 32767, 32767, 0, 0)] * count
+    path.write_bytes(wmf(records, box=(0, 0, 533, 533)))
+    return path
+
+
+def largest_emf(path):
+    """Reduced to the largest picture that a metafile may give."""
+    path.write_bytes(emf([], 1 << 20, 1 << 20))
+    return path
+
+
+def emf_of_huge_rectangles(path, count=4000):
+    path.write_bytes(emf([emf_record(43, 0, 0, 1 << 30, 1 << 30)] * count, 533, 533))
+    return path
+
+
+def bilevel_pbm(path):
+    side = 890  # all that 100 KB holds
+    path.write_bytes(b"P4 %d %d\n" % (side, side) + bytes(side * -(-side // 8)))
+    return path
+
+
+def wbmp(path):
+    width, height = 4000, 190
+    path.write_bytes(bytes([0, 0, 0x80 | width >> 7, width & 0x7F, 0x80 | height >> 7, height & 0x7F])
+                     + bytes(width // 8 * height))
+    return path
+
+
+def pcx_page(width=13000, height=1900):
+    """One bit a pixel, in runs of 63 bytes."""
+    length = width // 8
+    line = b"".join(bytes([0xC0 | run, 0]) for run in [63] * (length // 63) + [length % 63] if run)
+    header = struct.pack("<BBBBHHHHHH48sBBHH58x", 10, 5, 1, 1, 0, 0, width - 1, height - 1, 72, 72,
+                         bytes([0, 0, 0, 255, 255, 255]).ljust(48, b"\0"), 0, 1, length, 1)
+    return header + line * height
+
+
+def rle_pcx(path):
+    path.write_bytes(pcx_page())
+    return path
+
+
+def dcx_of_many_pages(path, count=1023):
+    """Every page is the same one."""
+    page = pcx_page(800, 600)
+    first = 4 + 4 * (count + 1)
+    path.write_bytes(struct.pack("<I", 987654321) + struct.pack(f"<{count}I", *[first] * count) + bytes(4) + page)
+    return path
+
+
+def cursor_of_many_images(path, count=6000):
+    """Entries that all name one small bitmap."""
+    side = 32
+    bitmap = struct.pack("<IiiHHIIiiII", 40, side, 2 * side, 1, 1, 0, 0, 0, 0, 2, 0) + bytes(8) + bytes(8 * side)
+    entry = struct.pack("<4B2HII", side, side, 2, 0, 0, 0, len(bitmap), 6 + 16 * count)
+    path.write_bytes(struct.pack("<3H", 0, 2, count) + entry * count + bitmap)
+    return path
+
+
+def tiff_of_many_pages(path, count=800):
+    """Directories that all point at the same deflated strip."""
+    strip = zlib.compress(bytes(64 * 64), 9)
+    tags = [(256, 64), (257, 64), (258, 8), (259, 8), (262, 1), (273, 8), (277, 1), (278, 64), (279, len(strip))]
+    size = 2 + 12 * len(tags) + 4
+    first = 8 + len(strip)
+    directories = b""
+    for number in range(count):
+        following = first + (number + 1) * size if number + 1 < count else 0
+        directories += struct.pack("<H", len(tags)) + b"".join(struct.pack("<HHII", tag, 4, 1, value)
+                                                               for tag, value in tags) + struct.pack("<I", following)
+    path.write_bytes(b"II*\0" + struct.pack("<I", first) + strip + directories)
+    return path
+
+
+def rle_psd(path):
+    """A grey merged picture of the widest rows that PSD allows, in runs of 128."""
+    width, height = 30000, 200
+    row = b"\x81\x00" * (width // 128) + bytes([257 - width % 128, 0])
+    path.write_bytes(b"8BPS" + struct.pack(">H6xHIIHH", 1, 1, height, width, 8, 1) + bytes(12)
+                     + struct.pack(">H", 1) + struct.pack(f">{height}H", *[len(row)] * height) + row * height)
+    return path
+
+
+def dicom_of_many_frames(path, count=60000):
+    from pydicom import uid
+    from pydicom.dataset import Dataset, FileMetaDataset
+    data = Dataset()
+    data.NumberOfFrames, data.Rows, data.Columns, data.SamplesPerPixel = count, 1, 1, 1
+    data.PhotometricInterpretation = "MONOCHROME2"
+    data.BitsAllocated, data.BitsStored, data.HighBit, data.PixelRepresentation = 8, 8, 7, 0
+    data.add_new("PixelData", "OB", bytes(count))
+    data.SOPClassUID, data.SOPInstanceUID = uid.SecondaryCaptureImageStorage, "1.2.3"
+    data.file_meta = FileMetaDataset()
+    data.file_meta.TransferSyntaxUID = uid.ExplicitVRLittleEndian
+    data.is_little_endian, data.is_implicit_VR = True, False
+    data.save_as(path, write_like_original=False)
+    return path
+
+
+def flat_hd_photo(path):
+    """Quantised as coarsely as it gets, a flat picture takes 2 bytes for 1000 pixels."""
+    source = path.with_suffix(".bmp")
+    Image.new("RGB", (7000, 7000), (10, 200, 30)).save(source)
+    run("JxrEncApp", "-i", source, "-o", path, "-q", "255")
+    source.unlink()
+    return path
+
+
+CELLS = {
+    "PNG of the largest size": lambda path: png(path / "large.png", *LARGEST),
+    "PNG interlaced": lambda path: png(path / "interlaced.png", *LARGEST, interlaced=True),
+    "progressive JPEG": lambda path: progressive_jpeg(path / "progressive.jpg"),
+    "GIF of 4000 frames": lambda path: gif_of_many_frames(path / "frames.gif"),
+    "BMP run-length coded": lambda path: rle_bmp(path / "runs.bmp"),
+    "TIFF of the largest size": lambda path: deflated_tiff(path / "large.tif"),
+    "TIFF of 10000 tiles": lambda path: tiff_of_many_tiles(path / "tiles.tif"),
+    "JPEG 2000 of four components": lambda path: code_stream(path / "four.j2k", 4, 13000, 13000, 40),
+    "JPEG 2000 of 4096 components": lambda path: code_stream(path / "many.j2k", 4096, 400, 400, 3),
+    "JPEG 2000 of a flat picture": lambda path: flat_jpeg_2000(path / "flat.jp2"),
+    "ICO of a large PNG": lambda path: icon_of_a_png(path / "large.ico"),
+    "TGA run-length coded": lambda path: rle_tga(path / "runs.tga"),
+    "PBM": lambda path: bilevel_pbm(path / "dense.pbm"),
+    "WBMP": lambda path: wbmp(path / "dense.wbmp"),
+    "PCX run-length coded": lambda path: rle_pcx(path / "runs.pcx"),
+    "DCX of 1023 pages": lambda path: dcx_of_many_pages(path / "pages.dcx"),
+    "CUR of 6000 images": lambda path: cursor_of_many_images(path / "images.cur"),
+    "TIFF of 800 pages": lambda path: tiff_of_many_pages(path / "pages.tif"),
+    "PSD of the widest rows": lambda path: rle_psd(path / "wide.psd"),
+    "DICOM of 60000 frames": lambda path: dicom_of_many_frames(path / "frames.dcm"),
+    "HD Photo": lambda path: flat_hd_photo(path / "flat.jxr"),
+    "layers far apart": lambda path: far_apart_layers(path / "apart.lyr"),
+    "WMF of 5000 huge fills": lambda path: wmf_of_huge_fills(path / "fills.wmf"),
+    "EMF of 4000 huge rectangles": lambda path: emf_of_huge_rectangles(path / "rectangles.emf"),
+    "EMF of the largest frame": lambda path: largest_emf(path / "large.emf"),
+}
+LARGE_FILES = {"progressive JPEG"}
+
+
+def load(path, **settings):
+    """Exit status, standard error, peak resident bytes and seconds of the converter's load."""
+    words = [word for name, value in settings.items() for word in ("--set", f"{name}={value}")]
+    start = time.monotonic()
+    # Without the temporary file that a bitmap falls back to, what the load asks for must fit in memory.
+    # Each thread's own heap would reserve 64 MiB of address space that it never uses.
+    status, message, peak = measured(BIN / "lumivex-convert", "--set", "IEFallbackToTempFile=0", *words, path, "-",
+                                     address_space=BUDGET + ADDRESS_MARGIN, env={"MALLOC_ARENA_MAX": "2"})
+    return status, message, peak, time.monotonic() - start
+
+
+@pytest.mark.parametrize("cell", CELLS)
+def test_a_load_keeps_its_budget(tmp_path, cell):
+    path = CELLS[cell](tmp_path)
+    assert cell in LARGE_FILES or path.stat().st_size < 100_000
+    status, message, peak, seconds = load(path)
+    limits = ("bytes (IEMaxLoadBytes)\n", f"pixels is larger than the limit of {178_956_970} pixels\n")
+    refused_for_its_cost = status == 1 and message.endswith(limits)
+    assert status == 0 or refused_for_its_cost, message
+    assert peak <= BUDGET + MEMORY_MARGIN, f"{peak / 1e6:.0f} MB"
+    assert seconds < SECONDS
+
+
+def small_progressive_jpeg(path):
+    Image.new("RGB", (100, 100), (120, 30, 200)).save(path, progressive=True, subsampling=0)
+    return path
+
+
+@pytest.mark.parametrize("name, make, needed", [
+    # 13 x 13 blocks of 64 coefficients of 2 bytes in each of three components, beside the picture's 30,000 bytes
+    ("small.jpg", small_progressive_jpeg, 13 * 13 * 64 * 2 * 3 + 100 * 100 * 3),
+    # the screen with its opacity, and the indexes of the largest frame, which is not to be restored
+    ("small.gif", lambda path: gif_of_many_frames(path, 2, (100, 100)), 100 * 100 * 4 + 1),
+    # the picture with its opacity, and a canvas of 32 bits for each play
+    ("small.emf", lambda path: path.write_bytes(emf([], 100, 100)) and path, 100 * 100 * 8),
+])
+def test_the_budget_is_a_setting_that_counts_every_buffer(tmp_path, name, make, needed):
+    path = make(tmp_path / name)
+    assert convert(path, "-", get=["IEMaxLoadBytes"], IEMaxLoadBytes=needed) == {"IEMaxLoadBytes": needed}
+    status, message, _, _ = load(path, IEMaxLoadBytes=needed - 1)
+    assert (status, message) == (1, f"The {'screen' if name.endswith('gif') else 'picture'} of 100 x 100 pixels takes "
+                                    f"1 MB to load, more than the budget of {needed - 1} bytes (IEMaxLoadBytes)\n")
+    assert convert(path, "-", get=["IEMaxLoadBytes"]) == {"IEMaxLoadBytes": BUDGET}
+
+
+def test_an_interlaced_picture_with_opacity_is_read_into_itself(tmp_path):
+    """The passes add to the rows of the picture and its alpha channel: a copy of all the rows took 4 bytes a pixel
+    more, 1.4 GB for the largest picture."""
+    plain, interlaced = (load(png(tmp_path / f"{flag}.png", 6000, 6000, 16, flag, color=6))[2] for flag in (0, 1))
+    assert interlaced - plain < 20e6
+
+
+def test_the_layers_of_a_psd_are_counted_together(tmp_path):
+    """Three grey layers of 10000 x 10000, each well within the budget, are held together, and shown in 24 bits with
+    their opacity."""
+    from test_psd import packed, record
+
+    side = 10000
+    row = b"\x81\x00" * (side // 128) + bytes([257 - side % 128, 0])
+    channel = struct.pack(">H", 1) + struct.pack(f">{side}H", *[len(row)] * side) + row * side
+    layers = [record(b"L%d" % number, (0, 0, side, side), {-1: channel, 0: channel}) for number in range(3)]
+    path = packed(tmp_path / "layers.psd", b"\0\0" + bytes(4), layers=layers)
+    result = subprocess.run([BIN / "psd_layers", path, tmp_path / "out.psd"], capture_output=True, timeout=60)
+    refusal = ("The layer stack of 3 layers takes 1200 MB to load, more than the budget of "
+               f"{BUDGET} bytes (IEMaxLoadBytes)\n")
+    assert (result.returncode, result.stderr.decode()) == (1, refusal)
