@@ -87,6 +87,14 @@ TEST_F(ParamsDialog, ShowsTheWantedPagesAndOpensOnThatOfTheFileType) {
     EXPECT_EQ(tabs({Jpeg}, kFormatPng), "JPEG of 1");
     EXPECT_EQ(tabs({OfFileType, Jpeg}, kFormatGif), "GIF of 2");
     EXPECT_EQ(tabs({OfFileType}, kFormatIco), "no dialog");
+    // Each format's own page, alone: JPEG 2000 has one for its file and its code stream.
+    const std::pair<TIEFileFormatId, const char*> ownPages[] = {
+        {kFormatJpeg, "JPEG of 1"}, {kFormatTiff, "TIFF of 1"},    {kFormatGif, "GIF of 1"},
+        {kFormatBmp, "BMP of 1"},   {kFormatPcx, "PCX of 1"},      {kFormatPng, "PNG of 1"},
+        {kFormatTga, "TGA of 1"},   {kFormatJp2, "JPEG2000 of 1"}, {kFormatJ2k, "JPEG2000 of 1"},
+        {kFormatPsd, "no dialog"},  {kFormatDicom, "no dialog"},   {kFormatPxm, "no dialog"},
+    };
+    for (const auto& [fileType, shown] : ownPages) EXPECT_EQ(tabs({OfFileType}, fileType), shown) << fileType;
 }
 
 TEST_F(ParamsDialog, Jpeg) {

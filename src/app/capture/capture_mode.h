@@ -53,11 +53,14 @@ inline constexpr std::array<CaptureModeDesign, kCaptureHotKeyCount> kCaptureMode
     {cmColor, "actCaptureColor", "Capture Color", "CaptureColor", "Ctrl+F8", "edHKCaptureColor", "Capture color"},
 }};
 
-// The capture menus list the modes in this order; the settings dialog, top to bottom, and its file in the other.
+// The capture menus list the modes in this order, the settings dialog top to bottom in the next, and the settings file
+// in the last: files written before hold them so, with the rectangle ahead of the full screen.
 inline constexpr std::array<TCaptureMode, kCaptureHotKeyCount> kCaptureMenuOrder{
     cmRepeat, cmFullScreen, cmActiveWindow, cmActiveWindowClient, cmScrollingWindow, cmRectangle, cmControl, cmColor};
 inline constexpr std::array<TCaptureMode, kCaptureHotKeyCount> kHotKeySettingsOrder{
     cmRepeat, cmActiveWindow, cmActiveWindowClient, cmScrollingWindow, cmFullScreen, cmRectangle, cmControl, cmColor};
+inline constexpr std::array<TCaptureMode, kCaptureHotKeyCount> kHotKeyFileOrder{
+    cmRepeat, cmActiveWindow, cmActiveWindowClient, cmScrollingWindow, cmRectangle, cmFullScreen, cmControl, cmColor};
 
 namespace capture_mode_checks {
 
@@ -82,7 +85,8 @@ constexpr bool IsEveryModeOnce(const std::array<TCaptureMode, kCaptureHotKeyCoun
 }
 
 static_assert(RowsAreComplete(), "every capture mode needs its row in kCaptureModes, in the order of TCaptureMode");
-static_assert(IsEveryModeOnce(kCaptureMenuOrder) && IsEveryModeOnce(kHotKeySettingsOrder),
+static_assert(IsEveryModeOnce(kCaptureMenuOrder) && IsEveryModeOnce(kHotKeySettingsOrder) &&
+                  IsEveryModeOnce(kHotKeyFileOrder),
               "every capture mode appears once in each order");
 
 }  // namespace capture_mode_checks

@@ -14,7 +14,7 @@ constexpr char kDefaultCipherKey[] = "KVTRH402";
 
 // What the dialog edits and the file holds as it stands.
 void ForEachKey(auto& settings, auto visit) {
-    for (const TCaptureMode mode : kHotKeySettingsOrder) {
+    for (const TCaptureMode mode : kHotKeyFileOrder) {
         visit("Keyboard", kCaptureModes[mode].SettingsKey, settings.HotKeys[mode]);
     }
     visit("CaptureSettings", "DisplayZoomPanel", settings.DisplayZoomPanel);

@@ -1,6 +1,9 @@
 #include "app/editor/dialogs/color_select_form.h"
 #include "app/editor/dialogs/mail_to_form.h"
 #include "app/editor/editor_fixture.h"
+#include "app/editor/window/drop_downs.h"
+#include "app/editor/window/icons.h"
+#include "components/painting/glyph.h"
 
 namespace qm {
 namespace {
@@ -22,6 +25,42 @@ protected:
         return hobj;
     }
 };
+
+TEST_F(Tools, EachButtonShowsItsIconAndHintAndTakesItsTool) {
+    const std::pair<const char*, const char*> buttons[] = {
+        {"select", "Move/Resize (Hold ALT to retain proportions)"},
+        {"zoom_in", "Zoom (Right click to zoom out)"},
+        {"hand", "Move Canvas"},
+        {"select_rectangle", "Select Rectangle"},
+        {"line", "Line Tool"},
+        {"arrow", "Arrow Object\nPress and hold down the left mouse button for extra items."},
+        {"box", "Rectangle"},
+        {"highlight", "Highlight"},
+        {"ellipse", "Ellipse\nHold CTRL to draw a circle"},
+        {"polyline", "Poly Line"},
+        {"text", "Annotation"},
+        {"balloon_bottom_left", "Balloon Text Box\nPress and hold down the left mouse button for extra items."},
+        {"color_picker", "Pick color from image"},
+        {"fill", "Fill selected area using foreground color"},
+    };
+    static_assert(std::size(buttons) == kToolCount);
+    form.GetCanvasCommands().NewScreenshot(400, 300, clWhite);
+    for (int index = 0; index < kToolCount; ++index) {
+        const auto tool = static_cast<Tool>(index);
+        const auto& [icon, hint] = buttons[index];
+        SCOPED_TRACE(icon);
+        const TToolSpeedButtonTimedDrop& button = tools.Button(tool);
+        EXPECT_EQ(button.toolTip(), hint);
+        const QImage glyph = GlyphFromIcon(IconNamed(icon), {kToolButtonSide - 6, kToolButtonSide - 6});
+        EXPECT_FALSE(glyph.isNull());
+        EXPECT_EQ(button.GetGlyph(), glyph);
+        if (tool == tbFill) SelectArea({10, 10}, {50, 50});  // the fill is there for a selected area only
+        Use(tool);
+        for (int other = 0; other < kToolCount; ++other) {
+            EXPECT_EQ(tools.IsPressed(static_cast<Tool>(other)), other == index) << other;
+        }
+    }
+}
 
 TEST_F(Tools, EachMakesItsKindOfObjectWhateverCameBefore) {
     tools.PenWidthForm->SetPenWidth(3);

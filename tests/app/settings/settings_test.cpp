@@ -81,6 +81,16 @@ TEST_F(SettingsTest, HotKeysAreReadByTheirNamesInTheFile) {
     EXPECT_EQ(LoadSettings(), settings);
 }
 
+// A file written anew holds the hot keys in the order of the files of before, which differs from the dialog's.
+TEST_F(SettingsTest, HotKeysAreWrittenInTheOrderOfTheFile) {
+    SaveSettings({});
+    EXPECT_THAT(TextOf(SettingsFilePath()),
+                HasSubstr("[Keyboard]\nRepeatLastCapture=Ctrl+F10\nCaptureWindow=Ctrl+W\n"
+                          "CaptureWindowClientArea=Ctrl+Shift+W\nCaptureScrollingWindow=Alt+W\n"
+                          "CaptureRectangle=Ctrl+F11\nCaptureFullScreen=Ctrl+F12\nCaptureControl=Ctrl+F9\n"
+                          "CaptureColor=Ctrl+F8\n"));
+}
+
 TEST_F(SettingsTest, AnAutostartEntryThatCannotBeWrittenIsTold) {
     // A file where the autostart folder belongs stops any user, also one whom permissions do not.
     const QString folder = UserConfigFolder() + "/autostart";
