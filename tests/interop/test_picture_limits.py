@@ -78,14 +78,16 @@ def test_a_small_file_cannot_claim_a_huge_picture(tmp_path, name, make, size):
 
 
 def test_a_picture_in_the_densest_coding_of_its_format_loads(tmp_path):
-    """OpenJPEG codes a black picture just below the limit in a few hundred bytes, mostly headers."""
+    """OpenJPEG codes a black picture just below the limit in a few hundred bytes, mostly headers. It costs more than
+    the default budget to decode, which is raised for it: the density rule alone must let it in."""
     source, path = tmp_path / "black.pgm", tmp_path / "black.j2k"
     with source.open("wb") as picture:
         picture.write(b"P5\n13000 13700\n255\n")
         picture.truncate(picture.tell() + 13000 * 13700)
     run("opj_compress", "-i", source, "-o", path, "-r", 2000, "-n", 6)
     assert path.stat().st_size < 1000
-    convert(path, tmp_path / "ours.png")
+    assert "IEMaxLoadBytes" in refusal(path)
+    convert(path, tmp_path / "ours.png", IEMaxLoadBytes=2 << 30)
     run("opj_decompress", "-i", path, "-o", tmp_path / "theirs.pgm")
     Image.MAX_IMAGE_PIXELS = None
     for judged in "ours.png", "theirs.pgm":
