@@ -47,15 +47,21 @@ def opj_made(path):
     return path
 
 
-def dicom_made(path):
+def dicom_made(path, syntax=uid.ExplicitVRLittleEndian):
+    """Of 30 x 20 grey pixels; those of another syntax than the plain ones in one fragment."""
     data = Dataset()
     data.Rows, data.Columns, data.SamplesPerPixel, data.PhotometricInterpretation = 20, 30, 1, "MONOCHROME2"
     data.BitsAllocated, data.BitsStored, data.HighBit, data.PixelRepresentation = 8, 8, 7, 0
     data.SOPClassUID, data.SOPInstanceUID = uid.SecondaryCaptureImageStorage, "1.2.3"
-    data.PixelData = photo(30, 20)[..., 0].tobytes()
+    pixels = photo(30, 20)[..., 0].tobytes()
+    if syntax == uid.ExplicitVRLittleEndian:
+        data.PixelData = pixels
+    else:
+        data.add_new("PixelData", "OB", encaps.encapsulate([pixels]))
+        data["PixelData"].is_undefined_length = True
     data.file_meta = FileMetaDataset()
-    data.file_meta.TransferSyntaxUID = uid.ExplicitVRLittleEndian
-    data.is_little_endian, data.is_implicit_VR = True, False
+    data.file_meta.TransferSyntaxUID = syntax
+    data.is_little_endian, data.is_implicit_VR = True, False  # as every syntax but the first
     data.save_as(path, write_like_original=False)
     return path
 
@@ -128,20 +134,6 @@ def icon_whose_picture_lies_past_the_end(path):
     data = bytearray(path.read_bytes())
     struct.pack_into("<I", data, 6 + 12, len(data) + 500)  # the offset in the first directory entry
     path.write_bytes(data)
-    return path
-
-
-def dicom_of_an_unknown_transfer_syntax(path):
-    data = Dataset()
-    data.Rows, data.Columns, data.SamplesPerPixel, data.PhotometricInterpretation = 10, 10, 1, "MONOCHROME2"
-    data.BitsAllocated, data.BitsStored, data.HighBit, data.PixelRepresentation = 8, 8, 7, 0
-    data.SOPClassUID, data.SOPInstanceUID = uid.SecondaryCaptureImageStorage, "1.2.3"
-    data.add_new("PixelData", "OB", encaps.encapsulate([bytes(100)]))
-    data["PixelData"].is_undefined_length = True
-    data.file_meta = FileMetaDataset()
-    data.file_meta.TransferSyntaxUID = "1.2.3.4.5.6.7"  # explicit VRs, little-endian, as every syntax but the first
-    data.is_little_endian, data.is_implicit_VR = True, False
-    data.save_as(path, write_like_original=False)
     return path
 
 
@@ -226,7 +218,7 @@ CASES = {
     "header.wmf": (patched(metafile_made(wmf_scene), 0, "<H", 7), "Metafile is not valid"),
     "cut.emf": (cut(metafile_made(emf_shapes)), CUT),
     "cut.dcm": (cut(dicom_made, 0.9), CUT),
-    "syntax.dcm": (dicom_of_an_unknown_transfer_syntax, "Unsupported DICOM transfer syntax"),
+    "syntax.dcm": (lambda path: dicom_made(path, "1.2.3.4.5.6.7"), "Unsupported DICOM transfer syntax"),
     "index.dcm": (dicom_made, "The file holds no picture 7"),
     "camera.nef": (camera_of_no_rule, "The camera of this file is not known"),
     "cut.all": (cut(project_made), CUT),
