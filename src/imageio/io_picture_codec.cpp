@@ -31,7 +31,9 @@ void IOPictureCodec::Write(TStream& stream, TIEBitmap& bitmap, const PictureWrit
     const bool grey = options.SamplesPerPixel == 1 && options.BitsPerSample > 1;
     io.Params.JPEGColorSpace = grey ? TIEJpegColorSpace::Gray : TIEJpegColorSpace::YCbCr;
     io.SaveToStream(stream, options.FormatId);
-    if (io.Aborting) throw EWriteError();
+    if (!io.Aborting) return;
+    const QString reason = io.FailureReason();
+    throw reason.isEmpty() ? EWriteError() : EWriteError(reason);
 }
 
 }  // namespace qm

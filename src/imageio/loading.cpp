@@ -1,6 +1,7 @@
 // The component's loads and parameter reads: finding the format, and the steps around its reader.
 #include <optional>
 
+#include "formats/common/reading.h"
 #include "imagecore/encoding/text_conversions.h"
 #include "imagecore/library/settings.h"
 #include "imagecore/streams/buffered_read_stream.h"
@@ -163,7 +164,7 @@ void TLumivexIO::LoadBuiltIn(const BuiltInFormat& format, TStream& stream, const
         format.Read(stream, bitmap, Params, false, progress);
     }
     if (picture && (*picture < 0 || *picture >= Params.ImageCount)) {
-        progress.Abort(QString("The file holds no picture %1").arg(*picture));
+        progress.Abort(NoPictureReason(*picture));
     }
 
     if (!format.Traits.Has(FormatTrait::NoDefaultResolution)) ApplyDefaultResolution(Params);

@@ -50,9 +50,12 @@ struct EWriteError : EStreamError {
     static EWriteError For(const QString& path, int errorNumber);
 };
 
+// The reason of input that ends before what it announces, also where a reader only aborts.
+inline constexpr char kCutShort[] = "The file is cut short";
+
 // The input ends before what it announces, or points beyond its end.
 struct TruncatedInput : EReadError {
-    explicit TruncatedInput(const QString& message = "The file is cut short") : EReadError(message) {}
+    explicit TruncatedInput(const QString& message = kCutShort) : EReadError(message) {}
 };
 
 // The input contradicts itself or its format.

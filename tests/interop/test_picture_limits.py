@@ -163,4 +163,5 @@ def test_a_video_of_an_impossible_frame_size_is_refused_at_once(tmp_path, width,
     # Before the graph was asked, it was left to time out.
     result = subprocess.run([BIN / "lumivex-convert", path, tmp_path / "out.bmp"], capture_output=True, timeout=5,
                             env={"QT_QPA_PLATFORM": "offscreen"})
-    assert (result.returncode, result.stderr) == (1, f"Cannot load {path}\n".encode())
+    reason = "The file holds no video that can be decoded"
+    assert (result.returncode, result.stderr) == (1, f"Cannot load {path}: {reason}\n".encode())

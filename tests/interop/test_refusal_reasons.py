@@ -1,4 +1,5 @@
-"""A file that cannot be read is refused with the reason that its reader found first."""
+"""A file that cannot be read is refused with the reason that its reader found first, for every reader and for the
+parts of a file that a reader can tell apart; and a save that a writer refuses names why."""
 import struct
 import subprocess
 
@@ -6,17 +7,111 @@ import pytest
 from pydicom import encaps, uid
 from pydicom.dataset import Dataset, FileMetaDataset
 
-from pictures import BIN, photo, save
+from metafiles import emf_shapes, wmf_scene
+from pictures import BIN, photo, poster, save
+from programs import run
+
+
+# Whole files of every reader, each made by another program.
+
+def magick_made(path, *options):
+    run("convert", save(photo(), path.with_suffix(".source.png")), *options, path)
+    return path
+
+
+def pillow_made(path, **options):
+    return save(photo(), path, **options)
+
+
+def magick_pages(path):
+    sources = [save(pixels, path.with_suffix(f".{index}.png")) for index, pixels in enumerate([photo(), poster(9)])]
+    run("convert", *sources, path)
+    return path
+
+
+def icotool_made(path, *options):
+    sources = [save(photo(size, size), path.with_suffix(f".{size}.png")) for size in (32, 16)]
+    run("icotool", "--create", *options, "--output", path, *sources)
+    return path
+
+
+def jxr_made(path):
+    source = path.with_suffix(".tif")
+    run("convert", save(photo(), path.with_suffix(".png")), "-depth", "8", "-compress", "None", source)
+    run("JxrEncApp", "-i", source, "-o", path, "-c", 0)
+    return path
+
+
+def opj_made(path):
+    run("opj_compress", "-i", save(photo(), path.with_suffix(".png")), "-o", path, "-n", 1)
+    return path
+
+
+def dicom_made(path, syntax=uid.ExplicitVRLittleEndian):
+    """Of 30 x 20 grey pixels; those of another syntax than the plain ones in one fragment."""
+    data = Dataset()
+    data.Rows, data.Columns, data.SamplesPerPixel, data.PhotometricInterpretation = 20, 30, 1, "MONOCHROME2"
+    data.BitsAllocated, data.BitsStored, data.HighBit, data.PixelRepresentation = 8, 8, 7, 0
+    data.SOPClassUID, data.SOPInstanceUID = uid.SecondaryCaptureImageStorage, "1.2.3"
+    pixels = photo(30, 20)[..., 0].tobytes()
+    if syntax == uid.ExplicitVRLittleEndian:
+        data.PixelData = pixels
+    else:
+        data.add_new("PixelData", "OB", encaps.encapsulate([pixels]))
+        data["PixelData"].is_undefined_length = True
+    data.file_meta = FileMetaDataset()
+    data.file_meta.TransferSyntaxUID = syntax
+    data.is_little_endian, data.is_implicit_VR = True, False  # as every syntax but the first
+    data.save_as(path, write_like_original=False)
+    return path
+
+
+def ffmpeg_made(path):
+    run("ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=s=64x48:d=1", "-c:v", "mpeg4", path)
+    return path
+
+
+def project_made(path):
+    """A project, which the converter opens by the extension of the whole layer stack."""
+    run(BIN / "vector_view", "sheet", path.with_suffix(".qmk"), path.with_suffix(".png"))
+    path.with_suffix(".qmk").rename(path)
+    return path
+
+
+def metafile_made(scene):
+    def make(path):
+        path.write_bytes(scene())
+        return path
+    return make
+
+
+# What is done to them.
+
+def empty(path):
+    path.write_bytes(b"")
+    return path
+
+
+def cut(make, keep=0.5):
+    """Cut inside the data: the headers of every file here take less than half of it."""
+    def made(path):
+        data = make(path).read_bytes()
+        path.write_bytes(data[:int(len(data) * keep)])
+        return path
+    return made
+
+
+def patched(make, offset, form, *values):
+    def made(path):
+        data = bytearray(make(path).read_bytes())
+        struct.pack_into(form, data, offset, *values)
+        path.write_bytes(data)
+        return path
+    return made
 
 
 def save_text(path, text):
     path.write_text(text)
-    return path
-
-
-def cut(path):
-    data = path.read_bytes()
-    path.write_bytes(data[:len(data) // 2])
     return path
 
 
@@ -42,33 +137,101 @@ def icon_whose_picture_lies_past_the_end(path):
     return path
 
 
-def dicom_of_an_unknown_transfer_syntax(path):
-    data = Dataset()
-    data.Rows, data.Columns, data.SamplesPerPixel, data.PhotometricInterpretation = 10, 10, 1, "MONOCHROME2"
-    data.BitsAllocated, data.BitsStored, data.HighBit, data.PixelRepresentation = 8, 8, 7, 0
-    data.SOPClassUID, data.SOPInstanceUID = uid.SecondaryCaptureImageStorage, "1.2.3"
-    data.add_new("PixelData", "OB", encaps.encapsulate([bytes(100)]))
-    data["PixelData"].is_undefined_length = True
-    data.file_meta = FileMetaDataset()
-    data.file_meta.TransferSyntaxUID = "1.2.3.4.5.6.7"  # explicit VRs, little-endian, as every syntax but the first
-    data.is_little_endian, data.is_implicit_VR = True, False
-    data.save_as(path, write_like_original=False)
+def tiff_compressed_as(code):
+    """A TIFF file whose page names that compression."""
+    def made(path):
+        data = bytearray(magick_made(path, "-compress", "None").read_bytes())
+        (directory,) = struct.unpack_from("<I", data, 4)
+        (count,) = struct.unpack_from("<H", data, directory)
+        for entry in range(directory + 2, directory + 2 + 12 * count, 12):
+            if struct.unpack_from("<H", data, entry)[0] == 259:
+                struct.pack_into("<H", data, entry + 8, code)
+        path.write_bytes(data)
+        return path
+    return made
+
+
+def jpeg_whose_frame_header_is_damaged(path):
+    data = bytearray(pillow_made(path).read_bytes())
+    struct.pack_into(">H", data, data.index(b"\xFF\xC0") + 2, 1)  # its length
+    path.write_bytes(data)
     return path
 
 
+def camera_of_no_rule(path):
+    path.write_bytes(b"II*\0\x08\0\0\0" + bytes(100))
+    return path
+
+
+CUT = "The file is cut short"
+PAST = "The file points beyond its end"
+
+# Files of every reader, named for what was done to them, and the reason that each is refused with. A cut and a damaged
+# header are told apart wherever the header alone shows the damage. A JPEG file cut inside its scan loads what there is
+# (see docs/what-readers-refuse.md), so its cut lies in the tables.
 CASES = {
-    "cut.png": (lambda path: cut(save(photo(), path)), "The file is cut short"),
-    "cut.bmp": (lambda path: cut(save(photo(), path)), "The file is cut short"),
-    "syntax.dcm": (dicom_of_an_unknown_transfer_syntax, "Unsupported DICOM transfer syntax"),
+    "cut.png": (cut(pillow_made), CUT),
     "header.png": (png_with_a_damaged_header, "IHDR: CRC error"),
+    "cut.jpg": (cut(pillow_made, 0.1), "JPEG datastream contains no image"),
+    "header.jpg": (jpeg_whose_frame_header_is_damaged, "Bogus marker length"),
+    "empty.jpg": (empty, "No JPEG data"),
+    "cut.gif": (cut(magick_pages), CUT),
+    "header.gif": (patched(magick_pages, 0, "3s", b"GUF"), "Not a GIF file"),
+    "index.gif": (magick_pages, "The file holds no picture 7"),
+    "cut.bmp": (cut(pillow_made), CUT),
     "header.bmp": (bmp_without_width, "Impossible picture size"),
-    "past.ico": (icon_whose_picture_lies_past_the_end, "The file points beyond its end"),
+    "bits.bmp": (patched(pillow_made, 28, "<H", 2), "Unsupported bit count or compression"),
+    "cut.tif": (cut(magick_pages, 0.1), CUT),
+    "header.tif": (patched(magick_pages, 0, "2s", b"IM"), "No TIFF header"),
+    "compression.tif": (tiff_compressed_as(34712), "Unsupported TIFF compression"),
+    "index.tif": (magick_pages, "The file holds no picture 7"),
+    "cut.jp2": (cut(opj_made), "Damaged JPEG 2000 data: Tile part length size inconsistent with stream length"),
+    "header.jp2": (patched(opj_made, 48, ">II", 0, 0),
+                   "Damaged JPEG 2000 header: Wrong values for: w(0) h(0) numcomps(3) (ihdr)"),
+    "empty.j2k": (empty, "No JPEG 2000 data"),
+    "cut.wdp": (cut(jxr_made, 0.8), "The file ends inside the image plane"),
+    "header.wdp": (patched(jxr_made, 0, "<I", 0), "The file holds no picture that can be read"),
+    "index.wdp": (jxr_made, "The file holds no picture 7"),
+    "cut.psd": (cut(lambda path: magick_made(path)), CUT),
+    "header.psd": (patched(lambda path: magick_made(path), 4, ">H", 3), "No PSD file"),
+    "large.psd": (patched(lambda path: magick_made(path), 4, ">H", 2),
+                  "Unsupported PSD version 2, the large document format"),
+    "cut.ico": (cut(icotool_made), "The file ends inside the image"),
+    "past.ico": (icon_whose_picture_lies_past_the_end, PAST),
+    "index.ico": (icotool_made, "The file holds no picture 7"),
+    "cut.cur": (cut(lambda path: icotool_made(path, "--cursor")), "The file ends inside the image"),
+    "index.cur": (lambda path: icotool_made(path, "--cursor"), "The file holds no picture 7"),
+    "cut.pcx": (cut(pillow_made), CUT),
+    "header.pcx": (patched(pillow_made, 0, "B", 11), "Not a PCX image"),
+    "cut.dcx": (cut(magick_pages), CUT),
+    "header.dcx": (patched(magick_pages, 0, "<I", 0), "Not a DCX file"),
+    "index.dcx": (magick_pages, "The file holds no picture 7"),
+    "cut.tga": (cut(pillow_made), CUT),
+    "header.tga": (patched(pillow_made, 2, "B", 4), "Not a Targa file"),
+    "cut.ppm": (cut(magick_made), CUT),
+    "cut.pgm": (cut(lambda path: magick_made(path, "-colorspace", "Gray")), CUT),
+    "cut.pbm": (cut(magick_made), CUT),
+    "header.ppm": (lambda path: save_text(path, "P7\n2 2\n255\n"), "Not a portable anymap"),
+    "cut.wbmp": (cut(magick_made), CUT),
+    "header.wbmp": (patched(magick_made, 0, "B", 1), "Not a wireless bitmap"),
+    "cut.wmf": (cut(metafile_made(wmf_scene)), CUT),
+    "header.wmf": (patched(metafile_made(wmf_scene), 0, "<H", 7), "Metafile is not valid"),
+    "cut.emf": (cut(metafile_made(emf_shapes)), CUT),
+    "cut.dcm": (cut(dicom_made, 0.9), CUT),
+    "syntax.dcm": (lambda path: dicom_made(path, "1.2.3.4.5.6.7"), "Unsupported DICOM transfer syntax"),
+    "index.dcm": (dicom_made, "The file holds no picture 7"),
+    "camera.nef": (camera_of_no_rule, "The camera of this file is not known"),
+    "cut.all": (cut(project_made), CUT),
+    "header.all": (patched(project_made, 4, "4s", b"NOPE"), "Another kind of stream"),
+    "empty.avi": (empty, "The file holds no video that can be decoded"),
+    "index.avi": (ffmpeg_made, "The file holds no picture 99"),
     "text.what": (lambda path: save_text(path, "no picture"), "The format of the file is not known"),
 }
+INDEXES = {"index.avi": 99}
 
 
 def refusal(*words):
-    result = subprocess.run([BIN / "lumivex-convert", *words], capture_output=True, text=True, timeout=60)
+    result = subprocess.run([BIN / "lumivex-convert", *map(str, words)], capture_output=True, text=True, timeout=60)
     assert result.returncode == 1
     return result.stderr
 
@@ -77,11 +240,33 @@ def refusal(*words):
 def test_a_refused_load_says_why(tmp_path, name):
     make, reason = CASES[name]
     path = make(tmp_path / name)
-    assert refusal(path, tmp_path / "out.png") == f"Cannot load {path}: {reason}\n"
+    index = ["--index", INDEXES.get(name, 7)] if name.startswith("index.") else []
+    assert refusal(*index, path, tmp_path / "out.png") == f"Cannot load {path}: {reason}\n"
 
 
-def test_a_refused_save_says_why(tmp_path):
-    source = save(photo(), tmp_path / "photo.png")
-    target = tmp_path / "photo.what"
-    assert refusal(source, target) == f"Cannot save {target}: Pictures cannot be saved in this format\n"
+def test_a_raw_bitmap_of_no_size_says_why(tmp_path):
+    path = tmp_path / "pixels.raw"
+    path.write_bytes(bytes(100))
+    assert refusal("--format", 21, path, tmp_path / "out.png") == \
+        f"Cannot load {path}: The size of the raw bitmap is not given\n"
+
+
+WIDE = (70000, 1)  # wider than the fields of several formats hold
+SAVES = {
+    "photo.what": (None, "Pictures cannot be saved in this format"),
+    "photo.lyr": (None, "A picture alone cannot be saved in this format"),
+    "wide.tga": (WIDE, "A Targa file holds no side above 65535 pixels"),
+    "wide.pcx": (WIDE, "The picture is too large for a PCX file"),
+    "wide.gif": (WIDE, "The picture does not fit a GIF screen of 65535 pixels"),
+    "wide.bmp": (WIDE, "The picture is too large for a BMP file of this version", "BMPVersion=2"),
+}
+
+
+@pytest.mark.parametrize("name", SAVES)
+def test_a_refused_save_says_why(tmp_path, name):
+    size, reason, *settings = SAVES[name]
+    source = save(photo(*size) if size else photo(), tmp_path / "source.png")
+    target = tmp_path / name
+    options = [word for setting in settings for word in ("--set", setting)]
+    assert refusal(*options, source, target) == f"Cannot save {target}: {reason}\n"
     assert not target.exists()

@@ -115,7 +115,8 @@ def test_an_avi_file_loads_like_a_picture(tmp_path):
     for index in [FRAMES, FRAMES + 7, -1]:
         failed = subprocess.run([BIN / "lumivex-convert", "--index", str(index), path, tmp_path / "out.bmp"],
                                 capture_output=True, env={"QT_QPA_PLATFORM": "offscreen"})
-        assert (failed.returncode, failed.stderr) == (1, f"Cannot load {path}\n".encode())
+        reason = f"The file holds no picture {index}"
+        assert (failed.returncode, failed.stderr) == (1, f"Cannot load {path}: {reason}\n".encode())
 
 
 def ramps(path, width, height, options):

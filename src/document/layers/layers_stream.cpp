@@ -70,7 +70,7 @@ void WriteRawPicture(const TIEBitmap& bitmap, TStream& stream, bool deflated) {
         bitmap.SaveRawToStream(stream);
     }
     const std::int64_t length = stream.GetPosition() - lengthField - std::int64_t{sizeof(std::int32_t)};
-    if (!std::in_range<std::int32_t>(length)) throw EWriteError();
+    if (!std::in_range<std::int32_t>(length)) throw EWriteError("The picture of a layer is too large for the file");
     PatchValue(stream, lengthField, static_cast<std::int32_t>(length));
 }
 
@@ -88,7 +88,7 @@ void CheckGeometry(const LayerProperties& layer) {
     const auto within = [](int value, int lowest) { return value >= lowest && value <= kMaxCoordinate; };
     const bool sound = within(layer.PosX, -kMaxCoordinate) && within(layer.PosY, -kMaxCoordinate) &&
                        within(layer.Width, 0) && within(layer.Height, 0);
-    if (!sound) throw CorruptInput();
+    if (!sound) throw CorruptInput("Impossible layer position");
 }
 
 class LayersReader {
@@ -117,13 +117,13 @@ private:
     // Pictures that share their bytes would let a small file fill the memory.
     void ReadPicture(std::int64_t position, TIELayer& layer) {
         if (position < 0 || position >= stream_.GetSize()) throw TruncatedInput();
-        if (!positions_.insert(position).second) throw CorruptInput();
+        if (!positions_.insert(position).second) throw CorruptInput("Two layers share a picture");
         stream_.SetPosition(position);
         const PictureReadOptions options{.FormatId = header_.PictureFormat, .NativePixelFormat = layer.IsMask};
         const bool read = IsRawFormat(header_.PictureFormat)
                               ? ReadRawPicture(layer.GetBitmap())
                               : OrInstalled(codec_).Read(stream_, layer.GetBitmap(), options);
-        if (!read) throw CorruptInput();
+        if (!read) throw CorruptInput("The picture of a layer is damaged");
     }
 
     bool ReadRawPicture(TIEBitmap& bitmap) {
@@ -141,7 +141,7 @@ private:
         const QSize stored = layer.GetBitmap().GetSize();
         const QSize grown = stored.expandedTo(layer.GetSize());
         lensGrowth_ += std::int64_t{grown.width()} * grown.height() - std::int64_t{stored.width()} * stored.height();
-        if (lensGrowth_ > kMaxLensGrowth) throw CorruptInput();
+        if (lensGrowth_ > kMaxLensGrowth) throw CorruptInput("Impossible lens size");
     }
 
     // The layer's bitmap stays in a platform bitmap where that can hold the picture.
@@ -190,7 +190,7 @@ void SaveLayersToStream(Document& document, TStream& stream, int pictureFormat, 
 bool LoadLayersFromStream(Document& document, TStream& stream, const PictureCodec* codec) {
     const std::optional<Header> header = ReadHeader(stream);
     if (!header) return false;
-    if (header->LayerCount < 1) throw CorruptInput();
+    if (header->LayerCount < 1) throw CorruptInput("The file holds no layer");
 
     const SelectionCarrier carrier(document);
     LayerStack& layers = document.Layers;

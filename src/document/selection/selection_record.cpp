@@ -29,7 +29,7 @@ TIEMask ReadMask(TStream& stream, QSize size) {
 
     TIEMask mask;
     if (size.isEmpty()) return mask;
-    if (bits != 1 && bits != 8) throw CorruptInput();
+    if (bits != 1 && bits != 8) throw CorruptInput("Impossible depth of a selection");
     RequireRemaining(stream, CheckedSize(size.width(), size.height(), bits) / 8);
     mask.AllocateBits(size.width(), size.height(), bits);
     stream.ReadBuffer(mask.GetBits());

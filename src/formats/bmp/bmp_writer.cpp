@@ -124,7 +124,8 @@ void FileWriter::WriteWithAlpha(const TIEBitmap& image, const TIEBitmap* alpha) 
 
 void WriteBitmap(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
     Header header = ChooseHeader(bitmap, params);
-    if (bitmap.IsEmpty() || !FitsHeader(header)) return progress.Abort();
+    if (bitmap.IsEmpty()) return progress.Abort(kNoPictureToSave);
+    if (!FitsHeader(header)) return progress.Abort("The picture is too large for a BMP file of this version");
 
     FileWriter file(stream, header, progress);
     if (header.BitCount == 1) {

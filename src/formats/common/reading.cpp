@@ -24,6 +24,10 @@ void AbortOnFailure(TIEProgressState& progress, const std::function<void()>& bod
     }
 }
 
+QString NoPictureReason(int index) {
+    return QString("The file holds no picture %1").arg(index);
+}
+
 Bytes PeekBytes(TStream& stream, std::size_t count) {
     const std::int64_t start = stream.GetPosition();
     Bytes bytes(count);

@@ -17,6 +17,9 @@ namespace qm {
 // flag, and the exception's message becomes the reason; every other exception travels on.
 void AbortOnFailure(TIEProgressState& progress, const std::function<void()>& body);
 
+// The reason of a refused index: "The file holds no picture 7".
+QString NoPictureReason(int index);
+
 // The next `count` bytes, or as many as there are, without moving the stream.
 Bytes PeekBytes(TStream& stream, std::size_t count);
 

@@ -93,4 +93,7 @@ void ReadChannelRow(const TIEBitmap& bitmap, int y, ColorChannel channel, ByteSp
 
 int PixelsPerMeter(int dpi);
 
+// The reason of a writer that is handed an empty bitmap.
+inline constexpr char kNoPictureToSave[] = "There is no picture to save";
+
 }  // namespace qm

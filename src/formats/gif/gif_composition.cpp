@@ -161,7 +161,7 @@ void GifReadComposedImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& par
     AbortOnFailure(progress, [&] {
         gif::FrameReader reader(stream, params);
         const std::span frames = reader.GetLayout().Frames;
-        if (frames.empty()) return progress.Abort();
+        if (frames.empty()) return progress.Abort("The file holds no image");
         if (params.GIFImageIndex >= reader.FrameCount()) return;  // the caller sees the count
         const auto shown = frames.first(std::clamp(params.GIFImageIndex, 0, reader.FrameCount() - 1) + 1);
         if (frames.size() == 1) {
@@ -171,7 +171,7 @@ void GifReadComposedImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& par
             gif::Compose(reader, shown, bitmap, params, progress);
         }
         // What was there is in the bitmap.
-        if (std::ranges::any_of(shown, &gif::Frame::IsCut)) progress.Abort();
+        if (std::ranges::any_of(shown, &gif::Frame::IsCut)) progress.Abort(kCutShort);
     });
 }
 

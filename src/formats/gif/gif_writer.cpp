@@ -130,7 +130,9 @@ void WriteGif(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, T
         return !progress.Aborted();
     };
     const GifLzwEncodeHook encode = params.GIFLzwEncoder ? params.GIFLzwEncoder : IEGifLzwEncoder;
-    if (!encode || bitmap.IsEmpty() || !FitsScreen(bitmap, params)) return progress.Abort();
+    if (!encode) return progress.Abort("No LZW encoder is set for GIF files");
+    if (bitmap.IsEmpty()) return progress.Abort(kNoPictureToSave);
+    if (!FitsScreen(bitmap, params)) return progress.Abort("The picture does not fit a GIF screen of 65535 pixels");
     if (!goesOnAt(0)) return;
     const IndexedFrame frame = MakeFrame(bitmap, params);
     if (!goesOnAt(30)) return;

@@ -126,7 +126,8 @@ bool TIEWICReader::Open(TStream& stream, TIEFileFormatId id) {
 }
 
 void TIEWICReader::ReadFrame(int index, TIEBitmap* bitmap, TIOParamsVals* params, TIEProgressState& progress) {
-    if (index < 0 || index >= frameCount_) return progress.Abort();
+    if (frameCount_ == 0) return progress.Abort("The file holds no picture that can be read");
+    if (index < 0 || index >= frameCount_) return progress.Abort(NoPictureReason(index));
     AbortOnFailure(progress, [&] {
         const FrameRequest request{index, params && params->GetThumbnail, bitmap != nullptr};
         stream_->SetPosition(start_);

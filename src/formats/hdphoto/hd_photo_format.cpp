@@ -22,15 +22,19 @@ void HdPhotoReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params,
 }
 
 void HdPhotoWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
-    if (!IsWicAvailable()) return progress.Abort();
+    if (!IsWicAvailable()) return progress.Abort("HD Photo files cannot be written here");
     progress.Report(0);
     AbortOnFailure(progress, [&] {
         TMemoryStream plain;
         TIEWICWriter writer;
-        if (!writer.Open(plain, kFormatHdPhoto) || !writer.WriteFrame(bitmap, &params)) return progress.Abort();
+        if (!writer.Open(plain, kFormatHdPhoto) || !writer.WriteFrame(bitmap, &params)) {
+            return progress.Abort("The HD Photo codec cannot encode the picture");
+        }
         plain.SetPosition(0);
         TMemoryStream tagged;
-        if (!TiffWriteExifTags(plain, tagged, 0, params)) return progress.Abort();
+        if (!TiffWriteExifTags(plain, tagged, 0, params)) {
+            return progress.Abort("The metadata cannot be added to the file");
+        }
         stream.WriteBuffer(tagged.Data());
     });
     progress.Report(100);

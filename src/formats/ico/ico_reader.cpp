@@ -33,7 +33,7 @@ void ListImages(const Directory& directory, IconParams& params) {
 std::optional<DirectoryEntry> SeekImage(ByteReader& in, const Directory& directory, int index) {
     if (index < 0 || index >= std::ssize(directory.Entries)) return std::nullopt;
     const DirectoryEntry& entry = directory.Entries[index];
-    in.Seek(entry.Offset);  // throws where the image would lie beyond the end
+    in.Seek(entry.Offset);  // throws for an image that would begin beyond the end
     // What is there of a cut image could pass for one without its mask.
     if (entry.Offset + std::int64_t{entry.DataSize} > in.Size()) throw TruncatedInput("The file ends inside the image");
     return entry;

@@ -33,7 +33,8 @@ TIEBitmap Resampled(const TIEBitmap& bitmap, QSize size) {
 void WriteIcon(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, std::span<const IcoImageShape> shapes,
                TIEProgressState& progress) {
     const bool hasEmptyShape = std::ranges::any_of(shapes, &QSize::isEmpty, &IcoImageShape::Size);
-    if (bitmap.IsEmpty() || shapes.empty() || hasEmptyShape) return progress.Abort();
+    if (bitmap.IsEmpty()) return progress.Abort(kNoPictureToSave);
+    if (shapes.empty() || hasEmptyShape) return progress.Abort("The icon's images are given no size");
     params.FreeColorMap();
     if (bitmap.GetPixelFormat() == ie1g) params.BitsPerSample = params.SamplesPerPixel = 1;
 

@@ -86,7 +86,9 @@ void JpegDecompressor::SkipInputData(j_decompress_ptr info, long count) {
 void JpegDecompressor::LimitScans(j_common_ptr info) {
     constexpr int kMaxScans = 500;
     auto& self = From<JpegDecompressor>(info);
-    if (self.Info.input_scan_number > kMaxScans) self.guard_.Fail([] { throw EIEJpegException("Corrupted"); });
+    if (self.Info.input_scan_number > kMaxScans) {
+        self.guard_.Fail([] { throw EIEJpegException("Too many JPEG scans"); });
+    }
 }
 
 void JpegDecompressor::IEJpegReadHeader(bool requireImage) {

@@ -158,7 +158,7 @@ void Reader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
         if (!codec_.LacksData()) rowsFromData_ = rowsStored_;
         progress.Advance();
     }
-    if (rowsStored_ < wanted) progress.Abort();
+    if (rowsStored_ < wanted) progress.Abort(kCutShort);
     if (rowsStored_ == size.height()) FinishImage();
 }
 
@@ -207,7 +207,7 @@ JpegRows ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, co
     params.JPEGWarningCode = 0;
     const std::int64_t start = JpegFindSOI(stream, true);
     if (start < 0) {
-        progress.Abort();
+        progress.Abort("No JPEG data");
         return {};
     }
     stream.SetPosition(start);
@@ -219,8 +219,8 @@ JpegRows ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, co
             reader.ReadHeader();
             if (!options.ParamsOnly) reader.ReadPixels(bitmap, progress);
         });
-    } catch (const EIEJpegException&) {
-        progress.Abort();
+    } catch (const EIEJpegException& error) {
+        progress.Abort(error.Message());
     }
     reader.Conclude();
     if (options.ReadMetadata) ReadMetadata(params, reader.Rows().Stored > 0 ? &bitmap : nullptr);

@@ -113,12 +113,12 @@ void JpegWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& par
 
 void JpegWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, const JpegWriteOptions& options,
                     TIEProgressState& progress) {
-    if (bitmap.IsEmpty()) return progress.Abort();
+    if (bitmap.IsEmpty()) return progress.Abort(kNoPictureToSave);
     try {
         AbortOnFailure(
             progress, [&] { jpeg::WriteImage(stream, *ConvertedImage(bitmap, {ie24RGB}), params, options, progress); });
-    } catch (const EIEJpegException&) {
-        progress.Abort();
+    } catch (const EIEJpegException& error) {
+        progress.Abort(error.Message());
         throw;
     }
 }

@@ -93,7 +93,7 @@ void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params,
     // A depth that the format has not, such as the 12 bits of a medical picture, takes words.
     const bool isWide = params.BitsPerSample > 8;
 
-    if (bitmap.IsEmpty()) return progress.Abort();
+    if (bitmap.IsEmpty()) return progress.Abort(kNoPictureToSave);
     if (format == ie1g) return write(kBitmap, bitmap);
     // One sample per pixel never makes a picture lose its colours.
     if (params.SamplesPerPixel == 1 && params.BitsPerSample == 1) {

@@ -92,7 +92,7 @@ public:
         if (places.size() == 1 || layout_.BMPRAWPlanar == TIERawBitmapPlanar::Interleaved) {
             return ForEachRow(true, [&](int y) { ReadRow<Sample>(y, places); });
         }
-        if (layout_.BMPRAWPlanar != TIERawBitmapPlanar::Planar) return progress_.Abort();
+        if (layout_.BMPRAWPlanar != TIERawBitmapPlanar::Planar) return progress_.Abort("Unknown layout of the planes");
         for (std::size_t plane = 0; plane < places.size(); ++plane) {
             progress_.Report(static_cast<int>(100 * plane / places.size()));
             ForEachRow(false, [&](int y) { ReadRow<Sample>(y, {&places[plane], 1}); });
@@ -132,7 +132,8 @@ bool IsValid(const RawBitmapParams& layout) {
 }
 
 void ReadPixels(TStream& stream, TIEBitmap& bitmap, const RawBitmapParams& layout, TIEProgressState& progress) {
-    if (bitmap.IsEmpty() || !IsValid(layout)) return progress.Abort();
+    if (bitmap.IsEmpty()) return progress.Abort("The size of the raw bitmap is not given");
+    if (!IsValid(layout)) return progress.Abort("Impossible layout of a raw bitmap");
     if (bitmap.GetPixelFormat() == ie32f && layout.BMPRAWDataFormat == DataFormat::HexadecimalText) {
         throw Exception("Format unsupported");
     }
@@ -153,7 +154,7 @@ void ReadPixels(TStream& stream, TIEBitmap& bitmap, const RawBitmapParams& layou
         case ie24RGB: return pixels.ReadChannels<std::uint8_t>(layout.BMPRAWBGR ? same : reversed);
         case ieRGB48: return pixels.ReadChannels<std::uint16_t>(layout.BMPRAWBGR ? reversed : same);
         case ieCMYK: return pixels.ReadChannels<std::uint8_t>({0, 1, 2, 3});
-        default: return progress.Abort();
+        default: return progress.Abort("Unsupported pixel format of a raw bitmap");
     }
 }
 

@@ -131,7 +131,10 @@ void FileWriter::WriteTrueColor(const TIEBitmap& image, const TIEBitmap* alpha) 
 }
 
 void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
-    if (bitmap.IsEmpty() || std::max(bitmap.GetWidth(), bitmap.GetHeight()) > kLargestSide) return progress.Abort();
+    if (bitmap.IsEmpty()) return progress.Abort(kNoPictureToSave);
+    if (std::max(bitmap.GetWidth(), bitmap.GetHeight()) > kLargestSide) {
+        return progress.Abort("A Targa file holds no side above 65535 pixels");
+    }
     FileWriter file(stream, bitmap.GetSize(), params, progress);
     const TIEBitmap* alpha = bitmap.GetMatchingAlphaChannel();
     // Grey, bilevel and colour-mapped pixels have no room for the alpha channel, as the colour map holds 24-bit

@@ -74,7 +74,8 @@ void ReadOldJpegStrips(const PageJob& job) {
         // It cannot be cut into strips, and each of them would cost as much as the whole page.
         if (jpegParams.JPEGProgressive && stripCount > 1) throw CorruptInput("Progressive JPEG in TIFF strips");
         strip.CopyRectTo(job.Bitmap, 0, 0, 0, top, size.width(), rows.Stored);
-        if (rows.FromData <= wanted / 2) job.Progress.Abort();  // the codec fills what the data misses
+        // The codec fills what the data misses.
+        if (rows.FromData <= wanted / 2) job.Progress.Abort(kCutShort);
         job.Progress.Report(MulDiv(index + 1, 100, stripCount));
     }
 }

@@ -1,6 +1,7 @@
 // Writes a page, strips first and directory last, and links it into a new or an existing file.
 #include <algorithm>
 
+#include "formats/common/writing.h"
 #include "formats/tiff/tiff_format.h"
 #include "formats/tiff/tiff_strips.h"
 #include "metadata/annotations/imaging_annotations.h"
@@ -139,7 +140,7 @@ int TiffWriteImage(TStream& stream, const TIEBitmap* bitmap, TIOParamsVals& para
                    TIEProgressState& progress) {
     int pageCount = 0;
     AbortOnFailure(progress, [&] {
-        if (bitmap && bitmap->IsEmpty()) return progress.Abort();
+        if (bitmap && bitmap->IsEmpty()) return progress.Abort(kNoPictureToSave);
         const TiffOutput out{stream, options.RelativeOffsets ? stream.GetPosition() : 0};
         const ChainPlace place = options.Insert ? FindInsertPlace(out, params.TIFFImageIndex) : BeginFile(stream);
         TTiffDirectory directory;

@@ -66,7 +66,7 @@ QSize CutSize(QSize size) {
 }
 
 void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIEProgressState& progress) {
-    if (bitmap.IsEmpty()) return progress.Abort();
+    if (bitmap.IsEmpty()) return progress.Abort(kNoPictureToSave);
     const ConvertedImage converted(bitmap, {ie1g});
     const QSize size = CutSize(bitmap.GetSize());
     const std::optional<TIEBitmap> cut =

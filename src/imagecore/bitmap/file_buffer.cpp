@@ -17,7 +17,7 @@ void ReserveDiskSpace(const THandleStream& file, std::int64_t size) {
     do {
         error = posix_fallocate(file.GetHandle(), 0, size);
     } while (error == EINTR);
-    if (error != 0) throw EWriteError();
+    if (error != 0) throw EWriteError(qt_error_string(error));
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ void TIEBitmap::SaveRawToStream(TStream& stream) const {
 }
 
 void TIEBitmap::SaveRawToStream(std::span<std::uint8_t> buffer) const {
-    if (std::ssize(buffer) < RawSize()) throw EWriteError();
+    if (std::ssize(buffer) < RawSize()) throw EWriteError("The buffer is smaller than the picture");
     std::uint8_t* end = buffer.data();
     WriteForm(*this, [&](ByteView bytes) { end = std::ranges::copy(bytes, end).out; });
 }

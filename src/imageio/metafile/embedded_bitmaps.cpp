@@ -38,7 +38,7 @@ Dib ReadDib(ByteView header, ByteView pixels) {
         return {image, info.BottomUp};
     }
     TIEBitmap bitmap;
-    if (CopyDibToBitmap(header, bitmap, pixels) == 0) throw CorruptInput();
+    if (CopyDibToBitmap(header, bitmap, pixels) == 0) throw CorruptInput("Damaged bitmap in the metafile");
     // The conversion also makes the copy that outlives the bitmap.
     return {bitmap.GetTBitmap().GetImage().convertToFormat(QImage::Format_RGB32), info.BottomUp};
 }

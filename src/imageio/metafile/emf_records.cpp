@@ -613,7 +613,7 @@ void EmfDecoder::GradientFill(ByteReader& in) {
     }
     const auto nextVertex = [&] {
         const std::uint32_t index = in.U32();
-        if (index >= vertices.size()) throw CorruptInput();
+        if (index >= vertices.size()) throw CorruptInput("A gradient names a vertex it lacks");
         return vertices[index];
     };
     for (std::uint32_t shape = 0; shape < shapeCount; ++shape) {

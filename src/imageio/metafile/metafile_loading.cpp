@@ -97,7 +97,7 @@ void LoadMetafile(const FormatJob& job) {
 
 void TLumivexIO::LoadFromMetafile(const TMetafile& metafile, int width, int height, bool withAlpha) {
     TIEProgressState progress = BeginWork();
-    if (metafile.GetSize().isEmpty()) progress.Abort();
+    if (metafile.GetSize().isEmpty()) progress.Abort("The metafile has no size");
     if (Aborting || width == 0 || height == 0 || !PrepareBitmap()) return;
     AbortOnFailure(progress, [&] {
         Render(metafile, {GetBackground(), {width, height}, withAlpha}, *GetIEBitmap(), Params);

@@ -153,7 +153,9 @@ QImage ReadDeviceBitmap(ByteReader& in, int gapBeforeBits) {
     in.Skip(2);
     const QPoint size = ReadXY(in).toPoint();
     const int stride = in.U16();
-    if (!in.Accept("\1\1") || size.x() < 1 || size.y() < 1 || stride * 8 < size.x()) throw CorruptInput();
+    if (!in.Accept("\1\1") || size.x() < 1 || size.y() < 1 || stride * 8 < size.x()) {
+        throw CorruptInput("Unsupported device bitmap in the metafile");
+    }
     in.Skip(gapBeforeBits);
     const ByteView bits = in.View(std::int64_t{stride} * size.y());
     QImage image = QImage(bits.data(), size.x(), size.y(), stride, QImage::Format_Mono).copy();

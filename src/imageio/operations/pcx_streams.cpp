@@ -21,7 +21,7 @@ void LoadPcx(const FormatJob& job) {
             PcxReadImage(stream, job.Bitmap, job.Params, options, job.Progress);
             return stream.SetPosition(*end);
         }
-        if (!StartsWith(PeekBytes(stream, kOldHeaderSize), kOldStreamTag)) return job.Progress.Abort();
+        if (!StartsWith(PeekBytes(stream, kOldHeaderSize), kOldStreamTag)) return job.Progress.Abort("No PCX stream");
         stream.Seek(kOldHeaderSize, SeekOrigin::Current);
     }
     PcxReadImage(stream, job.Bitmap, job.Params, false, job.Progress);

@@ -14,7 +14,7 @@ void LoadTiff(const FormatJob& job) {
     job.Params.SetImageCount(0);
     if (!UsesStreamHeader(job)) return TiffReadImage(job.Stream, job.Bitmap, job.Params, false, job.Progress);
     const std::optional<std::int64_t> end = ReadStreamHeader(job.Stream, kTiffStreamTag);
-    if (!end) return job.Progress.Abort();
+    if (!end) return job.Progress.Abort("No TIFF stream");
     TiffReadImage(job.Stream, job.Bitmap, job.Params, TiffReadOptions{.RelativeOffsets = false}, job.Progress);
     job.Stream.SetPosition(*end);
 }

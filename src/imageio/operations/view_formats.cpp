@@ -127,7 +127,7 @@ void LoadViewFormat(const FormatJob& job) {
     } else if (job.IsFile) {
         ReadFlattened(job.Stream, id, job.Bitmap, job.Progress);
     } else {
-        job.Progress.Abort();
+        job.Progress.Abort("This format is read only into a view or from a file");
     }
 }
 

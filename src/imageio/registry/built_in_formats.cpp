@@ -48,7 +48,7 @@ constexpr EnumSet kDocumentTraits{LoadsDocument, NoDefaultResolution, NoDpiAdjus
 
 // For the formats that the registry lists as writable although a bitmap alone cannot be saved in them.
 void RefuseToWrite(TStream&, const TIEBitmap&, TIOParamsVals&, TIEProgressState& progress) {
-    progress.Abort();
+    progress.Abort("A picture alone cannot be saved in this format");
 }
 
 // The stream is longer than `sizeAbove` bytes and begins with `prefix`.

@@ -8,6 +8,9 @@
 namespace qm {
 namespace {
 
+constexpr char kNoVideo[] = "The file holds no video that can be decoded";
+constexpr char kUndecodedFrame[] = "The frame cannot be decoded";
+
 void DescribeStream(const AviStreamInfo& stream, TIOParamsVals& params) {
     params.AVIFrameCount = stream.Length;
     params.AVIFrameDelayTime = stream.FrameDelay();
@@ -27,7 +30,8 @@ int TLumivexIO::OpenAVIFile(const QString& fileName) {
     Params.FileName = fileName;
     Params.FileType = kFormatUnknown;
     aviFile_ = AviFile::Open(fileName);
-    Aborting = !aviFile_;
+    Aborting = false;
+    if (!aviFile_) Refuse(kNoVideo);
     if (aviFile_) DescribeStream(aviFile_->Stream, Params);
     return Params.AVIFrameCount;
 }
@@ -45,8 +49,8 @@ void TLumivexIO::ReadAviFrame(int index) {
     if (Aborting || !PrepareBitmap() || !aviFile_ || index < 0 || index >= aviFile_->Stream.Length) return;
     DescribeStream(aviFile_->Stream, Params);
     // The decoder would show the last frame in place of one that is missing.
-    Aborting = index >= aviFile_->FramesHeld || !aviFile_->ReadFrame(index, *GetIEBitmap());
-    if (Aborting) return;
+    if (index >= aviFile_->FramesHeld) return Fail(kCutShort);
+    if (!aviFile_->ReadFrame(index, *GetIEBitmap())) return Fail(kUndecodedFrame);
     DescribeDepth(aviFile_->Stream.BitCount, Params);
     SetDefaultResolution(Params);
     Params.SetImageSize(GetIEBitmap()->GetSize());
@@ -62,8 +66,7 @@ void TLumivexIO::LoadAviFile(const QString& fileName) {
         const ScopeExit close([this] { CloseAVIFile(); });
         // A picture that the file does not hold is a failed load, not the picture that was there before.
         if (Params.ImageIndex < 0 || Params.ImageIndex >= aviFile_->Stream.Length) {
-            Aborting = true;
-            return;
+            return Fail(NoPictureReason(Params.ImageIndex));
         }
         ReadAviFrame(Params.ImageIndex);
         Params.FileType = kFormatAvi;
@@ -75,7 +78,10 @@ int TLumivexIO::OpenMediaFile(const QString& fileName) {
     Aborting = true;
     mediaFile_ = std::make_unique<VideoFile>(fileName);
     mediaFile_->Measure();
-    if (mediaFile_->FrameCount == 0) return 0;
+    if (mediaFile_->FrameCount == 0) {
+        Refuse(kNoVideo);
+        return 0;
+    }
 
     Aborting = false;
     Params.MediaFileFrameCount = mediaFile_->FrameCount;
@@ -96,7 +102,8 @@ bool TLumivexIO::IsMediaFileOpen() const {
 void TLumivexIO::LoadFromMediaFile(int frameIndex) {
     if (!mediaFile_ || !GetIEBitmap() || frameIndex < 0 || frameIndex >= mediaFile_->FrameCount) return;
     Params.SetImageIndex(frameIndex);
-    Aborting = !mediaFile_->ReadFrame(frameIndex, *GetIEBitmap());
+    Aborting = false;
+    if (!mediaFile_->ReadFrame(frameIndex, *GetIEBitmap())) Refuse(kUndecodedFrame);
     Params.MediaFileFrameDelayTime = Round(mediaFile_->FrameDuration);
     Update();
 }

@@ -92,11 +92,11 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool params
 
     ByteReader in(stream);
     std::optional<Camera> camera = RawIdentify(in);
-    if (!camera) return progress.Abort();
+    if (!camera) return progress.Abort("The camera of this file is not known");
     Describe(*camera, params);
 
     if (!paramsOnly && !deliversThumbnail) {
-        if (!LoaderDecodes(*camera)) return progress.Abort();
+        if (!LoaderDecodes(*camera)) return progress.Abort("Unsupported coding of the sensor data");
         ApplyColorOptions(*camera, params);
         RequireAllowedSize({camera->FrameWidth, camera->FrameHeight});
         RequireAllowedDevelopment(*camera, params);
@@ -131,8 +131,8 @@ void CameraRawReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& param
                         const raw::CodeTables& tables, TIEProgressState& progress) {
     try {
         AbortOnFailure(progress, [&] { raw::Read(stream, bitmap, params, paramsOnly, tables, progress); });
-    } catch (const Exception&) {
-        progress.Abort();
+    } catch (const Exception& error) {
+        progress.Abort(error.Message());
         throw;
     }
 }

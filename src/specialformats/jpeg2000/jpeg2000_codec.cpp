@@ -24,6 +24,23 @@ void UseAllProcessors(opj_codec_t* codec) {
     opj_codec_set_threads(codec, opj_get_num_cpus());
 }
 
+CodecErrors::CodecErrors(opj_codec_t* codec) {
+    opj_set_error_handler(codec, Hear, this);
+}
+
+QString CodecErrors::Explain(const QString& failure) const {
+    const QString words = QString::fromUtf8(first_).trimmed();
+    return words.isEmpty() ? failure : failure + ": " + words;
+}
+
+void CodecErrors::Hear(const char* message, void* self) {
+    OrElse(0, [&] {
+        std::string& first = static_cast<CodecErrors*>(self)->first_;
+        if (first.empty() && message) first = message;
+        return 0;
+    });
+}
+
 CodecStream::CodecStream(TStream& stream, Direction direction)
     : stream_(stream), origin_(stream.GetPosition()), handle_(opj_stream_create(kBufferSize, direction == Reading)) {
     if (!handle_) throw EOutOfMemory();

@@ -3,6 +3,8 @@
 
 #include <openjpeg.h>
 
+#include <string>
+
 #include "platform/scoped.h"
 #include "specialformats/jpeg2000/jpeg2000_format.h"
 
@@ -17,6 +19,23 @@ inline OPJ_CODEC_FORMAT CodecFormat(Jpeg2000Container container) {
 
 // Between the codec's set-up and its first use.
 void UseAllProcessors(opj_codec_t* codec);
+
+// The first error that a codec reports, kept for the reason of its failure. Must outlive every call of the codec
+// but the one that destroys it.
+class CodecErrors {
+public:
+    explicit CodecErrors(opj_codec_t* codec);
+    CodecErrors(const CodecErrors&) = delete;
+    CodecErrors& operator=(const CodecErrors&) = delete;
+
+    // `failure`, followed by the codec's own words where it had any.
+    QString Explain(const QString& failure) const;
+
+private:
+    static void Hear(const char* message, void* self);
+
+    std::string first_;
+};
 
 // The codec's position 0 is where the stream stands now. An exception of the stream reaches the codec as a failure.
 class CodecStream {

@@ -141,6 +141,7 @@ Image Decode(TStream& stream, bool headerOnly) {
     const CodecStream source(stream, CodecStream::Reading);
     const Codec codec(
         opj_create_decompress(CodecFormat(isJp2 ? Jpeg2000Container::Jp2 : Jpeg2000Container::CodeStream)));
+    const CodecErrors errors(codec.get());
     opj_dparameters_t options;
     opj_set_default_decoder_parameters(&options);
     if (!opj_setup_decoder(codec.get(), &options)) throw EOutOfMemory();
@@ -149,11 +150,11 @@ Image Decode(TStream& stream, bool headerOnly) {
     opj_image_t* header = nullptr;
     const bool hasHeader = opj_read_header(source.Get(), codec.get(), &header);
     Image image(header);
-    if (!hasHeader || !image || image->numcomps == 0) throw CorruptInput("Damaged JPEG 2000 header");
+    if (!hasHeader || !image || image->numcomps == 0) throw CorruptInput(errors.Explain("Damaged JPEG 2000 header"));
     if (headerOnly) return image;
 
     if (!opj_decode(codec.get(), source.Get(), image.get()) || !opj_end_decompress(codec.get(), source.Get())) {
-        throw CorruptInput("Damaged JPEG 2000 data");
+        throw CorruptInput(errors.Explain("Damaged JPEG 2000 data"));
     }
     return image;
 }

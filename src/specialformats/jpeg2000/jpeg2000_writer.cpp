@@ -132,11 +132,14 @@ Bytes Encode(opj_image_t& image, opj_cparameters_t options, Jpeg2000Container co
     TMemoryStream encoded;
     const CodecStream target(encoded, CodecStream::Writing);
     const Codec codec(opj_create_compress(CodecFormat(container)));
-    if (!opj_setup_encoder(codec.get(), &options, &image)) throw EWriteError();
+    const CodecErrors errors(codec.get());
+    if (!opj_setup_encoder(codec.get(), &options, &image)) {
+        throw EWriteError(errors.Explain("The JPEG 2000 codec refuses the options"));
+    }
     UseAllProcessors(codec.get());
     if (!opj_start_compress(codec.get(), &image, target.Get()) || !opj_encode(codec.get(), target.Get()) ||
         !opj_end_compress(codec.get(), target.Get())) {
-        throw EWriteError();
+        throw EWriteError(errors.Explain("The JPEG 2000 codec cannot encode the picture"));
     }
     return encoded.Take();
 }
@@ -149,7 +152,7 @@ namespace qm {
 void Jpeg2000WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, Jpeg2000Container container,
                         TIEProgressState& progress) {
     using namespace jpeg2000;
-    if (bitmap.IsEmpty()) return progress.Abort();
+    if (bitmap.IsEmpty()) return progress.Abort(kNoPictureToSave);
     AbortOnFailure(progress, [&] {
         const Layout layout = SettleLayout(bitmap, params);
         const Image image = ImageOf(bitmap, layout, progress);

@@ -65,7 +65,7 @@ TIEPixelFormat PixelFormatOf(const Header& header) {
 
 Header HeaderFor(QSize size, TIEPixelFormat format) {
     const auto layout = std::ranges::find(kLayouts, format, &Layout::Format);
-    if (layout == std::end(kLayouts)) throw EWriteError();
+    if (layout == std::end(kLayouts)) throw EWriteError("Unsupported pixel format for a PSD file");
     return {ChannelCountOf(format), size, layout->Depth, layout->Mode};
 }
 

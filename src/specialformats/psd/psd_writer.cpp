@@ -314,7 +314,7 @@ void PsdWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& para
 
 void PsdWriteLayeredImage(TStream& stream, const TIEBitmap& merged, std::span<const TIELayer* const> layers,
                           TIOParamsVals& params, TIEProgressState& progress) {
-    if (merged.IsEmpty()) return progress.Abort();
+    if (merged.IsEmpty()) return progress.Abort(kNoPictureToSave);
     AbortOnFailure(progress, [&] {
         const psd::PictureToWrite picture(merged, params);
         const Bytes file = psd::Writer(*picture, progress).Write(layers, params);
