@@ -33,9 +33,9 @@ void ListImages(const Directory& directory, IconParams& params) {
 std::optional<DirectoryEntry> SeekImage(ByteReader& in, const Directory& directory, int index) {
     if (index < 0 || index >= std::ssize(directory.Entries)) return std::nullopt;
     const DirectoryEntry& entry = directory.Entries[index];
+    in.Seek(entry.Offset);
     // What is there of a cut image could pass for one without its mask.
     if (entry.Offset + std::int64_t{entry.DataSize} > in.Size()) throw TruncatedInput("The file ends inside the image");
-    in.Seek(entry.Offset);
     return entry;
 }
 
