@@ -20,6 +20,19 @@ def cut(path):
     return path
 
 
+def cut_in_header(path):
+    data = path.read_bytes()
+    path.write_bytes(data[:100])
+    return path
+
+
+def jpeg_with_a_damaged_header(path):
+    data = bytearray(save(photo(), path).read_bytes())
+    data[3] = 0x02  # a marker that no JPEG file has, in place of the first segment's
+    path.write_bytes(data)
+    return path
+
+
 def png_with_a_damaged_header(path):
     data = bytearray(save(photo(), path).read_bytes())
     data[29] ^= 0xFF  # in the checksum of the header chunk
@@ -59,6 +72,8 @@ def dicom_of_an_unknown_transfer_syntax(path):
 CASES = {
     "cut.png": (lambda path: cut(save(photo(), path)), "The file is cut short"),
     "cut.bmp": (lambda path: cut(save(photo(), path)), "The file is cut short"),
+    "cut.jpg": (lambda path: cut_in_header(save(photo(), path)), "The file is cut short"),
+    "header.jpg": (jpeg_with_a_damaged_header, "Unsupported marker type ?"),
     "syntax.dcm": (dicom_of_an_unknown_transfer_syntax, "Unsupported DICOM transfer syntax"),
     "header.png": (png_with_a_damaged_header, "IHDR: CRC error"),
     "header.bmp": (bmp_without_width, "Impossible picture size"),

@@ -51,6 +51,10 @@ public:
     void Conclude();
 
     JpegRows Rows() const { return {rowsStored_, rowsFromData_}; }
+    // The reason of the codec's `failure`: where it ran out of data, that is what failed.
+    QString ReasonOf(const EIEJpegException& failure) const {
+        return codec_.SourceEnded() ? TruncatedInput().Message() : failure.Message();
+    }
 
 private:
     void Describe();
@@ -190,7 +194,7 @@ JpegRows ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, co
     params.JPEGWarningCode = 0;
     const std::int64_t start = JpegFindSOI(stream, true);
     if (start < 0) {
-        progress.Abort();
+        progress.Abort("No JPEG data");
         return {};
     }
     stream.SetPosition(start);
@@ -202,8 +206,8 @@ JpegRows ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, co
             reader.ReadHeader();
             if (!options.ParamsOnly) reader.ReadPixels(bitmap, progress);
         });
-    } catch (const EIEJpegException&) {
-        progress.Abort();
+    } catch (const EIEJpegException& failure) {
+        progress.Abort(reader.ReasonOf(failure));
     }
     reader.Conclude();
     if (options.ReadMetadata) ReadMetadata(params, reader.Rows().Stored > 0 ? &bitmap : nullptr);
