@@ -6,7 +6,8 @@ import pytest
 from pydicom import encaps, uid
 from pydicom.dataset import Dataset, FileMetaDataset
 
-from pictures import BIN, photo, save
+from pictures import BIN, photo, poster, save
+from programs import run
 
 
 def save_text(path, text):
@@ -30,6 +31,12 @@ def jpeg_with_a_damaged_header(path):
     data = bytearray(save(photo(), path).read_bytes())
     data[3] = 0x02  # a marker that no JPEG file has, in place of the first segment's
     path.write_bytes(data)
+    return path
+
+
+def dcx_of_three_pages(path):
+    run("convert", save(photo(), path.with_suffix(".png")), save(poster(4), path.with_suffix(".2.png")),
+        path.with_suffix(".png"), path)
     return path
 
 
@@ -73,6 +80,7 @@ CASES = {
     "cut.png": (lambda path: cut(save(photo(), path)), "The file is cut short"),
     "cut.bmp": (lambda path: cut(save(photo(), path)), "The file is cut short"),
     "cut.jpg": (lambda path: cut_in_header(save(photo(), path)), "The file is cut short"),
+    "cut.dcx": (lambda path: cut(dcx_of_three_pages(path)), "The file is cut short"),
     "header.jpg": (jpeg_with_a_damaged_header, "Unsupported marker type ?"),
     "syntax.dcm": (dicom_of_an_unknown_transfer_syntax, "Unsupported DICOM transfer syntax"),
     "header.png": (png_with_a_damaged_header, "IHDR: CRC error"),

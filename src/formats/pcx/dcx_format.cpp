@@ -30,7 +30,9 @@ PageTable DcxReadPageTable(ByteReader& in) {
 }
 
 PageTable RequirePageTable(TStream& stream) {
-    if (!IsDcxStream(stream)) throw CorruptInput("Not a DCX file");
+    if (!TestContent(stream, [](ByteReader& in) { return in.U32() == kMagic; })) throw CorruptInput("Not a DCX file");
+    // Its table, or a page that the table lists, lies beyond the end.
+    if (!IsDcxStream(stream)) throw TruncatedInput();
     ByteReader in(stream);
     return DcxReadPageTable(in);
 }
