@@ -81,6 +81,7 @@ CASES = {
     "cut.bmp": (lambda path: cut(save(photo(), path)), "The file is cut short"),
     "cut.jpg": (lambda path: cut_in_header(save(photo(), path)), "The file is cut short"),
     "cut.dcx": (lambda path: cut(dcx_of_three_pages(path)), "The file is cut short"),
+    "cut.jp2": (lambda path: cut_in_header(save(photo(), path)), "The file is cut short"),
     "header.jpg": (jpeg_with_a_damaged_header, "Unsupported marker type ?"),
     "syntax.dcm": (dicom_of_an_unknown_transfer_syntax, "Unsupported DICOM transfer syntax"),
     "header.png": (png_with_a_damaged_header, "IHDR: CRC error"),
