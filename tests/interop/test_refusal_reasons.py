@@ -40,6 +40,11 @@ def dcx_of_three_pages(path):
     return path
 
 
+def hd_photo(path):
+    run("JxrEncApp", "-i", save(photo(), path.with_suffix(".bmp")), "-o", path.with_suffix(".jxr"), "-c", 0)
+    return path.with_suffix(".jxr").rename(path)
+
+
 def png_with_a_damaged_header(path):
     data = bytearray(save(photo(), path).read_bytes())
     data[29] ^= 0xFF  # in the checksum of the header chunk
@@ -82,6 +87,7 @@ CASES = {
     "cut.jpg": (lambda path: cut_in_header(save(photo(), path)), "The file is cut short"),
     "cut.dcx": (lambda path: cut(dcx_of_three_pages(path)), "The file is cut short"),
     "cut.jp2": (lambda path: cut_in_header(save(photo(), path)), "The file is cut short"),
+    "cut.wdp": (lambda path: cut_in_header(hd_photo(path)), "The file is cut short"),
     "header.jpg": (jpeg_with_a_damaged_header, "Unsupported marker type ?"),
     "syntax.dcm": (dicom_of_an_unknown_transfer_syntax, "Unsupported DICOM transfer syntax"),
     "header.png": (png_with_a_damaged_header, "IHDR: CRC error"),
