@@ -40,6 +40,18 @@ def dcx_of_three_pages(path):
     return path
 
 
+def cut_in_picture(path):
+    """Two thirds in, which in a small GIF file lies in the picture's data."""
+    data = path.read_bytes()
+    path.write_bytes(data[:len(data) * 2 // 3])
+    return path
+
+
+def magick_gif(path):
+    run("convert", save(photo(), path.with_suffix(".png")), path)
+    return path
+
+
 def hd_photo(path):
     run("JxrEncApp", "-i", save(photo(), path.with_suffix(".bmp")), "-o", path.with_suffix(".jxr"), "-c", 0)
     return path.with_suffix(".jxr").rename(path)
@@ -84,6 +96,7 @@ def dicom_of_an_unknown_transfer_syntax(path):
 CASES = {
     "cut.png": (lambda path: cut(save(photo(), path)), "The file is cut short"),
     "cut.bmp": (lambda path: cut(save(photo(), path)), "The file is cut short"),
+    "cut.gif": (lambda path: cut_in_picture(magick_gif(path)), "The file is cut short"),
     "cut.jpg": (lambda path: cut_in_header(save(photo(), path)), "The file is cut short"),
     "cut.dcx": (lambda path: cut(dcx_of_three_pages(path)), "The file is cut short"),
     "cut.jp2": (lambda path: cut_in_header(save(photo(), path)), "The file is cut short"),

@@ -141,7 +141,7 @@ void GifReadComposedImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& par
             gif::Compose(reader, shown, bitmap, params, progress);
         }
         // What was there is in the bitmap.
-        if (std::ranges::any_of(shown, &gif::Frame::IsCut)) progress.Abort();
+        if (std::ranges::any_of(shown, &gif::Frame::IsCut)) progress.Abort(TruncatedInput().Message());
     });
 }
 

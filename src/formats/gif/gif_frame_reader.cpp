@@ -117,7 +117,7 @@ void GifReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, boo
         const gif::Frame& frame = reader.GetLayout().Frames[params.GIFImageIndex];
         reader.Describe(frame);
         if (!paramsOnly) reader.ReadBitmap(frame, bitmap, progress);
-        if (!paramsOnly && frame.IsCut) progress.Abort();  // what was there is in the bitmap
+        if (!paramsOnly && frame.IsCut) progress.Abort(TruncatedInput().Message());  // what was there is in the bitmap
     });
     if (!progress.Aborted()) progress.Report(100);
 }
