@@ -4,6 +4,7 @@ import subprocess
 import time
 
 import numpy as np
+import pytest
 
 from full_disk import fill, small_file_system
 from pictures import BIN, photo, save
@@ -63,3 +64,14 @@ def test_a_target_that_is_no_regular_file_is_refused_at_once(tmp_path):
         result = subprocess.run([BIN / "lumivex-convert", source, target], capture_output=True, text=True, timeout=10)
         assert (result.returncode, result.stderr) == (1, f'Cannot create file "{target}". {reason}\n')
     assert pipe.is_fifo()
+
+
+@pytest.mark.parametrize("extension, kind", [("tga", "TGA"), ("pcx", "PCX"), ("dcx", "PCX"), ("gif", "GIF")])
+def test_a_picture_wider_than_its_format_holds_is_refused_with_the_reason(tmp_path, extension, kind):
+    source = save(np.zeros((1, 70_000, 3), np.uint8), tmp_path / "wide.png")
+    target = tmp_path / f"wide.{extension}"
+    result = subprocess.run([BIN / "lumivex-convert", source, target], capture_output=True, text=True, timeout=60)
+    position = " at its position" if kind == "GIF" else ""
+    assert (result.returncode, result.stderr) == (1, f"Cannot save {target}: The picture{position} is too large for "
+                                                     f"a {kind} file\n")
+    assert not target.exists()

@@ -130,7 +130,8 @@ void WriteGif(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, T
         return !progress.Aborted();
     };
     const GifLzwEncodeHook encode = params.GIFLzwEncoder ? params.GIFLzwEncoder : IEGifLzwEncoder;
-    if (!encode || bitmap.IsEmpty() || !FitsScreen(bitmap, params)) return progress.Abort();
+    if (!encode || bitmap.IsEmpty()) return progress.Abort();
+    if (!FitsScreen(bitmap, params)) return progress.Abort("The picture at its position is too large for a GIF file");
     if (!goesOnAt(0)) return;
     const IndexedFrame frame = MakeFrame(bitmap, params);
     if (!goesOnAt(30)) return;

@@ -125,7 +125,7 @@ void WriteBitmap(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params
     }
     const Header header = ChooseHeader(bitmap.GetSize(), params);
     const int largest = std::max({bitmap.GetWidth() - 1, bitmap.GetHeight() - 1, header.BytesPerLine});
-    if (largest > kLargestField) return progress.Abort();
+    if (largest > kLargestField) return progress.Abort("The picture is too large for a PCX file");
     params.BitsPerSample = header.BitsPerPlane;
     params.SamplesPerPixel = header.Planes;
     params.PCXVersion = header.Version;

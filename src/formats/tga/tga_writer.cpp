@@ -131,7 +131,10 @@ void FileWriter::WriteTrueColor(const TIEBitmap& image, const TIEBitmap* alpha) 
 }
 
 void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, TIEProgressState& progress) {
-    if (bitmap.IsEmpty() || std::max(bitmap.GetWidth(), bitmap.GetHeight()) > kLargestSide) return progress.Abort();
+    if (bitmap.IsEmpty()) return progress.Abort();
+    if (std::max(bitmap.GetWidth(), bitmap.GetHeight()) > kLargestSide) {
+        return progress.Abort("The picture is too large for a TGA file");
+    }
     FileWriter file(stream, bitmap.GetSize(), params, progress);
     const TIEBitmap* alpha = bitmap.GetMatchingAlphaChannel();
     // Grey, bilevel and colour-mapped pixels have no room for the alpha channel, as the colour map holds 24-bit
