@@ -101,6 +101,14 @@ def cut(make, keep=0.5):
     return made
 
 
+def cut_at(make, size):
+    """Cut inside the headers."""
+    def made(path):
+        path.write_bytes(make(path).read_bytes()[:size])
+        return path
+    return made
+
+
 def patched(make, offset, form, *values):
     def made(path):
         data = bytearray(make(path).read_bytes())
@@ -189,9 +197,11 @@ CASES = {
     "header.jp2": (patched(opj_made, 48, ">II", 0, 0),
                    "Damaged JPEG 2000 header: Wrong values for: w(0) h(0) numcomps(3) (ihdr)"),
     "empty.j2k": (empty, "No JPEG 2000 data"),
+    "header cut.jp2": (cut_at(opj_made, 100), "The file is cut short"),
     "cut.wdp": (cut(jxr_made, 0.8), "The file ends inside the image plane"),
-    "header.wdp": (patched(jxr_made, 0, "<I", 0), "The file holds no picture that can be read"),
+    "header.wdp": (patched(jxr_made, 0, "<I", 0), "No TIFF header"),
     "index.wdp": (jxr_made, "The file holds no picture 7"),
+    "header cut.wdp": (cut_at(jxr_made, 100), "The file is cut short"),
     "cut.psd": (cut(lambda path: magick_made(path)), CUT),
     "header.psd": (patched(lambda path: magick_made(path), 4, ">H", 3), "No PSD file"),
     "large.psd": (patched(lambda path: magick_made(path), 4, ">H", 2),

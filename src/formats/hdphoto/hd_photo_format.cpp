@@ -2,6 +2,7 @@
 
 #include "formats/common/reading.h"
 #include "formats/hdphoto/frame_codecs.h"
+#include "formats/hdphoto/jxr_container.h"
 #include "formats/tiff/exif_block.h"
 #include "platform/io/memory_stream.h"
 
@@ -16,7 +17,8 @@ void HdPhotoReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params,
                       TIEProgressState& progress) {
     progress.Report(0);
     TIEWICReader reader;
-    reader.Open(stream, kFormatHdPhoto);
+    // The file holds no frame where its directories cannot be read, and the reason lies in them.
+    if (!reader.Open(stream, kFormatHdPhoto)) AbortOnFailure(progress, [&] { jxr::RequireFrames(stream); });
     reader.ReadFrame(params.ImageIndex, paramsOnly ? nullptr : &bitmap, &params, progress);
     progress.Report(100);
 }

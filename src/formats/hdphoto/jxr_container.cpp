@@ -50,4 +50,16 @@ std::vector<Frame> ReadFrames(TStream& stream) {
     return frames;
 }
 
+void RequireFrames(TStream& stream) {
+    const std::int64_t start = stream.GetPosition();
+    {
+        ByteReader in(stream);
+        TiffDirectoryReader reader(in);
+        // The chain ends before a directory that the file cannot hold; reading it says why.
+        const std::uint32_t first = reader.ReadHeader().FirstDirectory;
+        ImageOf(reader.ReadDirectory(first, sizeof(PixelFormatId)), first);
+    }
+    stream.SetPosition(start);
+}
+
 }  // namespace qm::jxr

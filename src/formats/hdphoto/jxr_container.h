@@ -31,5 +31,7 @@ struct Frame {
 
 // Of the file at the stream's position, which stays. None when it is no such file.
 std::vector<Frame> ReadFrames(TStream& stream);
+// Throws what keeps ReadFrames from finding the first.
+void RequireFrames(TStream& stream);
 
 }  // namespace qm::jxr

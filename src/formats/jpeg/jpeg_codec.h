@@ -62,6 +62,8 @@ public:
     void IEJpegSetStreamSource(TStream& stream);
     // What was fetched from the source and not yet used.
     std::size_t UnreadBytes() const { return sourceEnded_ ? 0 : sourceManager_.bytes_in_buffer; }
+    // Whether the codec asked for more than the source held.
+    bool SourceEnded() const { return sourceEnded_; }
 
     // Without `requireImage` a stream of tables alone will do.
     void IEJpegReadHeader(bool requireImage = true);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include "formats/common/reading.h"
@@ -98,6 +99,16 @@ std::size_t FewestBytes(ByteReader& in, GridArea area, int componentCount) {
     return bytes;
 }
 
+// Whether the size marker lies whole in the input, by the length that it gives itself.
+bool HasWholeSizeMarker(ByteReader& in) {
+    in.Order = ByteOrder::Big;
+    if (!StartsWith(in.Peek(kFirstMarkers.size()), kFirstMarkers)) SkipToCodeStream(in);
+    in.Skip(kFirstMarkers.size());
+    const int length = in.U16();
+    in.Skip(std::max(length - 2, 0));
+    return true;
+}
+
 // By the size marker (A.5.1), since the codec takes memory for every tile as soon as it sees the header. Gives the
 // extent of the picture, which the limit on pixels is measured against before the codec starts.
 bool HasPlausibleSize(ByteReader& in, Extent& extent) {
@@ -134,6 +145,7 @@ Image Decode(TStream& stream, bool headerOnly) {
     if (!isJp2 && !IsJ2kCodestream(stream)) throw CorruptInput("No JPEG 2000 data");
     Extent extent;
     if (!TestContent(stream, [&](ByteReader& in) { return HasPlausibleSize(in, extent); })) {
+        if (!TestContent(stream, HasWholeSizeMarker)) throw TruncatedInput();
         throw CorruptInput("Impossible picture size");
     }
     RequireAllowedSize(extent.Size);
