@@ -4,7 +4,6 @@ import subprocess
 import time
 
 import numpy as np
-import pytest
 
 from full_disk import fill, small_file_system
 from pictures import BIN, photo, save
