@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPainterPath>
 #include <climits>
+#include <functional>
 
 #include "platform/errors.h"
 
@@ -92,6 +95,49 @@ TEST(Canvas, CopiesOverItselfStretchesAndMirrors) {
     canvas.CopyRect({6, 2, 0, 3}, canvas, {0, 0, 6, 1});
     canvas.CopyRect({1, 0, 6, 1}, canvas, {0, 0, 5, 1});
     EXPECT_EQ(Sketch(bitmap), "##o...|##oo..|....o#|");
+}
+
+// Letters filled as outlines are kept by font and text; a font that lays out or sizes its letters otherwise must not
+// be given the outline of another drawn before it.
+TEST(Canvas, FillsTheOutlineOfEachFontItsOwn) {
+    struct Row {
+        const char* Name;
+        std::function<void(QFont&)> Change;
+        int DotsPerMeter = 3780;  // 96 dpi
+    };
+    const Row rows[] = {
+        {"kerning off", [](QFont& font) { font.setKerning(false); }},
+        {"overline", [](QFont& font) { font.setOverline(true); }},
+        {"a picture of 300 dpi", [](QFont&) {}, 11811},
+    };
+    const QString text = "AVATAR WAVE To";
+    const auto draw = [&](const QFont& font, int dotsPerMeter, bool fresh) {
+        QImage image(240, 60, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        if (!fresh) {
+            DrawTextLine(painter, QPointF(4, 40), text, true);
+        } else {
+            QPainterPath outline;
+            outline.setFillRule(Qt::WindingFill);
+            outline.addText(QPointF(4, 40), painter.font(), text);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(outline, Qt::black);
+        }
+        return image;
+    };
+    for (const Row& row : rows) {
+        QFont font("DejaVu Sans");
+        font.setPointSize(10);
+        const QImage plain = draw(font, 3780, false);  // keeps the outline of the plain font
+        row.Change(font);
+        EXPECT_FALSE(draw(font, row.DotsPerMeter, true) == plain) << row.Name << " looks like the plain font";
+        EXPECT_TRUE(draw(font, row.DotsPerMeter, false) == draw(font, row.DotsPerMeter, true)) << row.Name;
+    }
 }
 
 TEST(PlatformBitmap, KeepsItsRowsWhileAViewOfThemIsHeld) {

@@ -1,6 +1,8 @@
 // The canvas's text.
 
 #include <QFontMetrics>
+#include <QHashFunctions>
+#include <QPaintDevice>
 #include <QPainterPath>
 #include <unordered_map>
 
@@ -47,18 +49,31 @@ void TCanvas::DrawText(const TRect& rect, int flags, const QString& text) {
 
 namespace {
 
+// An outline depends on nothing but its font, the resolution that sizes a font given in points, and its text. Fonts are
+// told apart by `QFont`'s own comparison, as `QFont::key()` leaves out kerning, hinting and the overline.
+struct OutlineKey {
+    QFont Font;
+    int Dpi;
+    QString Text;
+    bool operator==(const OutlineKey&) const = default;
+};
+
+struct OutlineKeyHash {
+    std::size_t operator()(const OutlineKey& key) const { return qHashMulti(0, key.Font, key.Dpi, key.Text); }
+};
+
 // Laying out a line of text costs far more than filling it, and a memo draws each of its letters alone, so the
-// outlines of what was drawn lately are kept. An outline depends on nothing but its font and text.
-const QPainterPath& OutlineOf(const QFont& font, const QString& text) {
+// outlines of what was drawn lately are kept.
+const QPainterPath& OutlineOf(const QFont& font, int dpi, const QString& text) {
     constexpr std::size_t kMostKept = 4096;
-    thread_local std::unordered_map<QString, QPainterPath> kept;
-    const QString key = font.key() + u'\n' + text;
+    thread_local std::unordered_map<OutlineKey, QPainterPath, OutlineKeyHash> kept;
+    OutlineKey key{font, dpi, text};
     if (const auto found = kept.find(key); found != kept.end()) return found->second;
     if (kept.size() >= kMostKept) kept.clear();
     QPainterPath outline;
     outline.setFillRule(Qt::WindingFill);  // an underline or a strike-out crosses the letters
     outline.addText(0, 0, font, text);
-    return kept.emplace(key, std::move(outline)).first->second;
+    return kept.emplace(std::move(key), std::move(outline)).first->second;
 }
 
 }  // namespace
@@ -69,7 +84,7 @@ void DrawTextLine(QPainter& painter, QPointF origin, const QString& text, bool a
     const ScopeExit restore([&] { painter.restore(); });
     painter.setRenderHint(QPainter::Antialiasing, !(painter.font().styleStrategy() & QFont::NoAntialias));
     painter.translate(origin);
-    painter.fillPath(OutlineOf(painter.font(), text), painter.pen().brush());
+    painter.fillPath(OutlineOf(painter.font(), painter.device()->logicalDpiY(), text), painter.pen().brush());
 }
 
 }  // namespace qm
