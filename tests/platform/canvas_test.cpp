@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <QPainter>
 #include <QPainterPath>
 #include <climits>
@@ -138,6 +139,24 @@ TEST(Canvas, FillsTheOutlineOfEachFontItsOwn) {
         EXPECT_FALSE(draw(font, row.DotsPerMeter, true) == plain) << row.Name << " looks like the plain font";
         EXPECT_TRUE(draw(font, row.DotsPerMeter, false) == draw(font, row.DotsPerMeter, true)) << row.Name;
     }
+}
+
+// Each change to a long line of text is a new outline to keep, and one of ten thousand letters takes megabytes.
+TEST(Canvas, KeepsOutlinesOfLongTextInBoundedMemory) {
+    QImage image(200, 40, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(20);
+    painter.setFont(font);
+    const QString line = QString("The quick brown fox jumps. ").repeated(400);
+    DrawTextLine(painter, QPointF(0, 30), line, true);
+    const auto inUse = [] {
+        const auto heap = mallinfo2();
+        return heap.uordblks + heap.hblkhd;
+    };
+    const std::size_t before = inUse();
+    for (int typed = 0; typed < 40; ++typed) DrawTextLine(painter, QPointF(0, 30), line + QString::number(typed), true);
+    EXPECT_LT(inUse(), before + (150u << 20));
 }
 
 TEST(PlatformBitmap, KeepsItsRowsWhileAViewOfThemIsHeld) {

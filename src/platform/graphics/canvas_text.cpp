@@ -63,16 +63,24 @@ struct OutlineKeyHash {
 };
 
 // Laying out a line of text costs far more than filling it, and a memo draws each of its letters alone, so the
-// outlines of what was drawn lately are kept.
+// outlines of what was drawn lately are kept. A letter takes some 30 points of 24 bytes, a long line as many megabytes
+// as it has thousands of letters, and an editor draws the line anew for each key; so the points are counted too.
 const QPainterPath& OutlineOf(const QFont& font, int dpi, const QString& text) {
     constexpr std::size_t kMostKept = 4096;
+    constexpr std::size_t kMostPoints = std::size_t{1} << 21;
     thread_local std::unordered_map<OutlineKey, QPainterPath, OutlineKeyHash> kept;
+    thread_local std::size_t points = 0;
     OutlineKey key{font, dpi, text};
     if (const auto found = kept.find(key); found != kept.end()) return found->second;
-    if (kept.size() >= kMostKept) kept.clear();
     QPainterPath outline;
     outline.setFillRule(Qt::WindingFill);  // an underline or a strike-out crosses the letters
     outline.addText(0, 0, font, text);
+    const auto size = static_cast<std::size_t>(outline.elementCount());
+    if (kept.size() >= kMostKept || points + size > kMostPoints) {
+        kept.clear();
+        points = 0;
+    }
+    points += size;
     return kept.emplace(std::move(key), std::move(outline)).first->second;
 }
 
