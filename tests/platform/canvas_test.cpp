@@ -159,6 +159,37 @@ TEST(Canvas, KeepsOutlinesOfLongTextInBoundedMemory) {
     EXPECT_LT(inUse(), before + (150u << 20));
 }
 
+// Outlines are shaded otherwise than the letters Qt draws, but cover the same places, tabs stopping every 80 pixels.
+TEST(Canvas, FillsOutlinesOfTextWhereQtDrawsItsLetters) {
+    const auto ink = [](const QImage& image) {
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+            }
+        }
+        return ink;
+    };
+    const auto draw = [](QStringView text, bool asOutlines) {
+        QImage image(400, 50, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont font("DejaVu Sans");
+        font.setPixelSize(18);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        DrawTextLine(painter, QPointF(10, 35), text.toString(), asOutlines);
+        return image;
+    };
+    for (const QStringView text : std::initializer_list<QStringView>{
+             u"a\tb\tc", u"aaaaaaaaaaaaaaa\tb", u"\tlead", u"\u05e9\u05dc\u05d5\u05dd abc", u"\u4e2d\u6587 x\u0301"}) {
+        const QRect drawn = ink(draw(text, false));
+        const QRect filled = ink(draw(text, true));
+        EXPECT_LE((filled.topLeft() - drawn.topLeft()).manhattanLength(), 1) << text.toString().toStdString();
+        EXPECT_LE((filled.bottomRight() - drawn.bottomRight()).manhattanLength(), 1) << text.toString().toStdString();
+    }
+}
+
 TEST(PlatformBitmap, KeepsItsRowsWhileAViewOfThemIsHeld) {
     TBitmap bitmap = White(2, 1);
     const QImage view = bitmap.GetImage();

@@ -4,7 +4,9 @@
 #include <QHashFunctions>
 #include <QPaintDevice>
 #include <QPainterPath>
+#include <cmath>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/graphics/canvas.h"
 #include "platform/scoped.h"
@@ -62,6 +64,24 @@ struct OutlineKeyHash {
     std::size_t operator()(const OutlineKey& key) const { return qHashMulti(0, key.Font, key.Dpi, key.Text); }
 };
 
+// `addText` lays out a tab as nothing, where Qt's letters go on at the next stop, every 80 pixels from the start; so
+// the pieces between tabs are laid out one by one.
+QPainterPath OutlineOfLine(const QFont& font, const QString& text) {
+    constexpr double kTabStop = 80;
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);  // an underline or a strike-out crosses the letters
+    const QFontMetricsF metrics(font);
+    double x = 0;
+    bool afterTab = false;
+    for (const QStringView piece : QStringView(text).split(u'\t')) {
+        if (std::exchange(afterTab, true)) x = (std::floor(x / kTabStop) + 1) * kTabStop;
+        const QString letters = piece.toString();
+        outline.addText(x, 0, font, letters);
+        x += metrics.horizontalAdvance(letters);
+    }
+    return outline;
+}
+
 // Laying out a line of text costs far more than filling it, and a memo draws each of its letters alone, so the
 // outlines of what was drawn lately are kept. A letter takes some 30 points of 24 bytes, a long line as many megabytes
 // as it has thousands of letters, and an editor draws the line anew for each key; so the points are counted too.
@@ -72,9 +92,7 @@ const QPainterPath& OutlineOf(const QFont& font, int dpi, const QString& text) {
     thread_local std::size_t points = 0;
     OutlineKey key{font, dpi, text};
     if (const auto found = kept.find(key); found != kept.end()) return found->second;
-    QPainterPath outline;
-    outline.setFillRule(Qt::WindingFill);  // an underline or a strike-out crosses the letters
-    outline.addText(0, 0, font, text);
+    QPainterPath outline = OutlineOfLine(font, text);
     const auto size = static_cast<std::size_t>(outline.elementCount());
     if (kept.size() >= kMostKept || points + size > kMostPoints) {
         kept.clear();
