@@ -109,6 +109,7 @@ TEST(Canvas, FillsTheOutlineOfEachFontItsOwn) {
     const Row rows[] = {
         {"kerning off", [](QFont& font) { font.setKerning(false); }},
         {"overline", [](QFont& font) { font.setOverline(true); }},
+        {"full hinting", [](QFont& font) { font.setHintingPreference(QFont::PreferFullHinting); }},
         {"a picture of 300 dpi", [](QFont&) {}, 11811},
     };
     const QString text = "AVATAR WAVE To";
