@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <QPainter>
+#include <QPainterPath>
 #include <climits>
+#include <functional>
 
 #include "platform/errors.h"
 
@@ -92,6 +96,99 @@ TEST(Canvas, CopiesOverItselfStretchesAndMirrors) {
     canvas.CopyRect({6, 2, 0, 3}, canvas, {0, 0, 6, 1});
     canvas.CopyRect({1, 0, 6, 1}, canvas, {0, 0, 5, 1});
     EXPECT_EQ(Sketch(bitmap), "##o...|##oo..|....o#|");
+}
+
+// Letters filled as outlines are kept by font and text; a font that lays out or sizes its letters otherwise must not
+// be given the outline of another drawn before it.
+TEST(Canvas, FillsTheOutlineOfEachFontItsOwn) {
+    struct Row {
+        const char* Name;
+        std::function<void(QFont&)> Change;
+        int DotsPerMeter = 3780;  // 96 dpi
+    };
+    const Row rows[] = {
+        {"kerning off", [](QFont& font) { font.setKerning(false); }},
+        {"overline", [](QFont& font) { font.setOverline(true); }},
+        {"full hinting", [](QFont& font) { font.setHintingPreference(QFont::PreferFullHinting); }},
+        {"a picture of 300 dpi", [](QFont&) {}, 11811},
+    };
+    const QString text = "AVATAR WAVE To";
+    const auto draw = [&](const QFont& font, int dotsPerMeter, bool fresh) {
+        QImage image(240, 60, QImage::Format_ARGB32);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        if (!fresh) {
+            DrawTextLine(painter, QPointF(4, 40), text, true);
+        } else {
+            QPainterPath outline;
+            outline.setFillRule(Qt::WindingFill);
+            outline.addText(QPointF(4, 40), painter.font(), text);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(outline, Qt::black);
+        }
+        return image;
+    };
+    for (const Row& row : rows) {
+        QFont font("DejaVu Sans");
+        font.setPointSize(10);
+        const QImage plain = draw(font, 3780, false);  // keeps the outline of the plain font
+        row.Change(font);
+        EXPECT_FALSE(draw(font, row.DotsPerMeter, true) == plain) << row.Name << " looks like the plain font";
+        EXPECT_TRUE(draw(font, row.DotsPerMeter, false) == draw(font, row.DotsPerMeter, true)) << row.Name;
+    }
+}
+
+// Each change to a long line of text is a new outline to keep, and one of ten thousand letters takes megabytes.
+TEST(Canvas, KeepsOutlinesOfLongTextInBoundedMemory) {
+    QImage image(200, 40, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(20);
+    painter.setFont(font);
+    const QString line = QString("The quick brown fox jumps. ").repeated(400);
+    DrawTextLine(painter, QPointF(0, 30), line, true);
+    const auto inUse = [] {
+        const auto heap = mallinfo2();
+        return heap.uordblks + heap.hblkhd;
+    };
+    const std::size_t before = inUse();
+    for (int typed = 0; typed < 40; ++typed) DrawTextLine(painter, QPointF(0, 30), line + QString::number(typed), true);
+    EXPECT_LT(inUse(), before + (150u << 20));
+}
+
+// Outlines are shaded otherwise than the letters Qt draws, but cover the same places, tabs stopping every 80 pixels.
+TEST(Canvas, FillsOutlinesOfTextWhereQtDrawsItsLetters) {
+    const auto ink = [](const QImage& image) {
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+            }
+        }
+        return ink;
+    };
+    const auto draw = [](QStringView text, bool asOutlines) {
+        QImage image(400, 50, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QFont font("DejaVu Sans");
+        font.setPixelSize(18);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        DrawTextLine(painter, QPointF(10, 35), text.toString(), asOutlines);
+        return image;
+    };
+    for (const QStringView text : std::initializer_list<QStringView>{
+             u"a\tb\tc", u"aaaaaaaaaaaaaaa\tb", u"\tlead", u"\u05e9\u05dc\u05d5\u05dd abc", u"\u4e2d\u6587 x\u0301"}) {
+        const QRect drawn = ink(draw(text, false));
+        const QRect filled = ink(draw(text, true));
+        EXPECT_LE((filled.topLeft() - drawn.topLeft()).manhattanLength(), 1) << text.toString().toStdString();
+        EXPECT_LE((filled.bottomRight() - drawn.bottomRight()).manhattanLength(), 1) << text.toString().toStdString();
+    }
 }
 
 TEST(PlatformBitmap, KeepsItsRowsWhileAViewOfThemIsHeld) {

@@ -121,11 +121,17 @@ void ObjectGestures::DragRubberBand(const PointerEvent& event) {
     Fire(view_.OnSelectObject);
 }
 
+// Of all objects, as a command may have changed the selection while the button was down; a stream read back keeps
+// them in order too.
+void ObjectGestures::OrderDraggedCorners() {
+    for (const int hobj : Objects().DrawOrder()) {
+        if (!Objects()[hobj].HasDirection()) OrderCorners(Objects()[hobj]);
+    }
+}
+
 void ObjectGestures::ReleaseObjects(const PointerEvent& event) {
     if (activeGrip_ != ievgNone && (moved_ || activeGrip_ != ievgMove)) {
-        for (const int hobj : Objects().SelObjects()) {
-            if (!Objects()[hobj].HasDirection()) OrderCorners(Objects()[hobj]);
-        }
+        OrderDraggedCorners();
         view_.VectorialChanged();
     } else if (polyPointIndex_ >= 0 || polySegmentIndex_ >= 0) {
         ReleasePolylinePoints(event);

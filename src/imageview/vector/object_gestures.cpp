@@ -101,6 +101,7 @@ void ObjectGestures::Release(const PointerEvent& event) {
 
 void ObjectGestures::Cancel() {
     if (IsBuilding()) AbandonBuilding();
+    if (activeGrip_ != ievgNone) OrderDraggedCorners();
     if (IsDraggingObjects()) view_.RepaintObjects();
     view_.measureHint_->Visible = view_.GetMouseInteractVt().HasAny(kMeasuringModes);
     creatingKind_ = iokNone;

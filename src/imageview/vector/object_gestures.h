@@ -72,6 +72,8 @@ private:
     void DragGrip(const PointerEvent& event);
     void DragPolylinePoint(const PointerEvent& event);
     void DragRubberBand(const PointerEvent& event);
+    // A grip dragged over the other side turns a box inside out.
+    void OrderDraggedCorners();
     void ReleaseObjects(const PointerEvent& event);
     void ReleasePolylinePoints(const PointerEvent& event);
     void ShowEditingCursor(const PointerEvent& event);

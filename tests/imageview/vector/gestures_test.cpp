@@ -1,4 +1,5 @@
 #include <QProcess>
+#include <functional>
 #include <optional>
 
 #include "document/objects/polyline_points.h"
@@ -275,6 +276,37 @@ TEST_F(VectGestures, ThePerimeterMeasuresTheRubberLineInTheLayer) {
     Click({120, 50});
     MoveTo({260, 50});
     EXPECT_DOUBLE_EQ(view.GetSelectionPerimeter(), 70);
+}
+
+// A box dragged over its other side is put in order when the button is released, also where a command changed the
+// selection meanwhile; a project read back puts it in order, and would draw otherwise.
+TEST_F(VectGestures, AnObjectTurnedInsideOutByItsGripIsInOrderAfterTheDrag) {
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"deselected", [&] { view.UnSelAllObjects(); }},
+        {"another selected",
+         [&] {
+             view.UnSelAllObjects();
+             view.AddSelObject(1);
+         }},
+        {"another mode chosen", [&] { view.SetMouseInteractVt({mivEditObjects}); }},
+    };
+    AddObject(objects, iokBox, {100, 100, 200, 150}).BrushStyle = bsSolid;
+    AddObject(objects, iokText, {300, 300, 400, 330});
+    view.SetMouseInteractVt({mivEditObjects});
+    for (const auto& [name, change] : changes) {
+        view.SetObjRect(0, {100, 100, 200, 150});
+        view.UnSelAllObjects();
+        view.AddSelObject(0);
+        Press({200, 125});
+        MoveTo({120, 125});
+        MoveTo({50, 125});
+        change();
+        MoveTo({40, 125});
+        Release({40, 125});
+        const TRect rect = view.GetObjRect(0);
+        EXPECT_TRUE(rect.Left <= rect.Right && rect.Top <= rect.Bottom)
+            << name << ": " << rect.Left << "," << rect.Top << " to " << rect.Right << "," << rect.Bottom;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <QCryptographicHash>
+#include <functional>
 
+#include "document/objects/object_geometry.h"
 #include "document/objects/object_stream.h"
 #include "imagecore/processing/lumivex_proc.h"
 #include "imageio/io_startup.h"
@@ -148,6 +150,34 @@ INSTANTIATE_TEST_SUITE_P(ByRightAnglesAndAnOddOne, RotationUndo,
                          testing::Values(Turn{ierObject, 90}, Turn{ierObject, 180}, Turn{ierObject, 270},
                                          Turn{ierObject, -90}, Turn{ierObject, 33}, Turn{ierImage, 90},
                                          Turn{ierImage, 180}, Turn{ierImage, 270}, Turn{ierImage, -90}));
+
+using RotationUndoInSteps = RotationUndo;
+
+// Every object turned twice and moved, each a step of its own: the undos go back one step each, the redos forward.
+TEST_F(RotationUndoInSteps, EachUndoTakesBackOneTurnOrMove) {
+    const auto step = [&](const std::function<void(int)>& change) {
+        proc.SaveUndo(ieusObjects);
+        for (const int hobj : std::vector(view.Objects().DrawOrder())) change(hobj);
+    };
+    std::vector<std::vector<std::string>> records{RecordsOf(view.Objects())};
+    const auto keep = [&] { records.push_back(RecordsOf(view.Objects())); };
+    step([&](int hobj) { view.RotateObject(hobj, ierObject, 90); });
+    keep();
+    step([&](int hobj) { view.RotateObject(hobj, ierImage, 33); });
+    keep();
+    step([&](int hobj) { MoveObjectBy(view.Objects()[hobj], {7, -5}); });
+    keep();
+    for (int state = 2; state >= 0; --state) {
+        proc.Undo(true);
+        proc.ClearLastUndo();
+        EXPECT_EQ(RecordsOf(view.Objects()), records[state]) << "undone to step " << state;
+    }
+    for (int state = 1; state <= 3; ++state) {
+        proc.Redo();
+        proc.ClearLastRedo();
+        EXPECT_EQ(RecordsOf(view.Objects()), records[state]) << "redone to step " << state;
+    }
+}
 
 }  // namespace
 }  // namespace qm
