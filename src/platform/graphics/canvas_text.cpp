@@ -104,11 +104,13 @@ const QPainterPath& OutlineOf(const QFont& font, int dpi, const QString& text) {
 
 }  // namespace
 
+// Aliased letters are drawn as they are: an outline filled without smoothing loses the thin strokes of small ones, and
+// the shading that outlines keep the same is that of smooth edges.
 void DrawTextLine(QPainter& painter, QPointF origin, const QString& text, bool asOutlines) {
-    if (!asOutlines) return painter.drawText(origin, text);
+    if (!asOutlines || (painter.font().styleStrategy() & QFont::NoAntialias)) return painter.drawText(origin, text);
     painter.save();
     const ScopeExit restore([&] { painter.restore(); });
-    painter.setRenderHint(QPainter::Antialiasing, !(painter.font().styleStrategy() & QFont::NoAntialias));
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(origin);
     painter.fillPath(OutlineOf(painter.font(), painter.device()->logicalDpiY(), text), painter.pen().brush());
 }
