@@ -398,6 +398,8 @@ CARRIED = {
     "PNG grey of 2 bits": carried("PNG", imagemagick(gray(4, **SIZE), "png", "-type", "Grayscale", "-depth", 2)),
     "PNG grey 8": carried("PNG", imagemagick(GRAY, "png", "-type", "Grayscale", "-depth", 8)),
     "PNG grey 16": carried("PNG", imagemagick(GRAY, "png", "-type", "Grayscale", *DEEP), settings=NATIVE),
+    "PNG grey 16 read as colours": carried("PNG", imagemagick(GRAY, "png", "-type", "Grayscale", *DEEP)),
+    "PNG grey with alpha 16": carried("PNG", imagemagick(with_alpha(GRAY), "png", "-type", "GrayscaleAlpha", *DEEP)),
     "PNG grey with alpha": carried("PNG", imagemagick(with_alpha(GRAY), "png", "-type", "GrayscaleAlpha")),
     "PNG RGB 8": carried("PNG", imagemagick(RGB, "png", "PNG24:")),
     "PNG RGB 16": carried("PNG", imagemagick(RGB, "png", *DEEP, "PNG48:")),
