@@ -439,6 +439,10 @@ CARRIED = {
     "TIFF grey of 4 bits": carried("TIFF", imagemagick(gray(16, **SIZE), "tif", "-type", "Grayscale", "-depth", 4)),
     "TIFF grey of 2 bits": carried("TIFF", imagemagick(gray(4, **SIZE), "tif", "-type", "Grayscale", "-depth", 2)),
     "TIFF grey 16": carried("TIFF", imagemagick(GRAY, "tif", "-type", "Grayscale", *DEEP), settings=NATIVE),
+    "TIFF grey 16 read at 8 bits": carried("TIFF", imagemagick(GRAY, "tif", "-type", "Grayscale", *DEEP)),
+    "TIFF grey 16 in LZW with a predictor": carried("TIFF", imagemagick(GRAY, "tif", "-type", "Grayscale", *DEEP,
+                                                                       "-compress", "LZW", "-define",
+                                                                       "tiff:predictor=2")),
     "TIFF grey with alpha": carried("TIFF", imagemagick(with_alpha(GRAY), "tif", "-type", "GrayscaleAlpha")),
     # Pillow's colour map holds 256 times each colour of 8 bits, ImageMagick's 257 times.
     "TIFF palette of 4 bits": carried("TIFF", pillow_made(poster(16, **SIZE), "tif", "P", bits=4), "colour map"),
