@@ -153,6 +153,7 @@ def one_colour():
 
 
 DEEP = ("-depth", 16, "-channel", "RGB", "-evaluate", "add", "123", "+channel")  # samples that need all of 16 bits
+DEEP_ALPHA = ("-depth", 16, "-channel", "A", "-evaluate", "subtract", "123", "+channel")
 
 
 class Kind(NamedTuple):
@@ -406,6 +407,8 @@ CARRIED = {
     "PNG RGB 16 interlaced": carried("PNG", imagemagick(RGB, "png", *DEEP, "-interlace", "PNG", "PNG48:")),
     "PNG RGB with alpha 8": carried("PNG", imagemagick(RGBA, "png", "PNG32:")),
     "PNG RGB with alpha 16": carried("PNG", imagemagick(RGBA, "png", *DEEP, "PNG64:")),
+    "PNG RGB with alpha of 16 bits": carried("PNG", imagemagick(RGBA, "png", *DEEP, *DEEP_ALPHA, "PNG64:"),
+                                                     "alpha of 16 bits"),
     "PNG interlaced": carried("PNG", imagemagick(RGBA, "png", "-interlace", "PNG", "PNG32:")),
     "PNG with texts": carried("PNG", then(imagemagick(RGB, "png", "PNG24:"), "exiftool", "-overwrite_original",
                                           "-PNG:Title=check ✓ 漢字", "-PNG:Comment=plain", "{file}"),
@@ -458,6 +461,8 @@ CARRIED = {
     "TIFF RGB 16 read at 8 bits": carried("TIFF", imagemagick(RGB, "tif", "-type", "TrueColor", *DEEP)),
     "TIFF RGB with alpha": carried("TIFF", imagemagick(RGBA, "tif")),
     "TIFF RGB with alpha 16": carried("TIFF", imagemagick(RGBA, "tif", *DEEP), settings=NATIVE),
+    "TIFF RGB with alpha of 16 bits": carried("TIFF", imagemagick(RGBA, "tif", *DEEP, *DEEP_ALPHA),
+                                                       "alpha of 16 bits"),
     "TIFF CMYK": carried("TIFF", imagemagick(RGB, "tif", "-colorspace", "CMYK")),
     "TIFF CMYK 16": carried("TIFF", imagemagick(RGB, "tif", "-colorspace", "CMYK", "-depth", 16)),
     "TIFF CMYK with alpha": carried("TIFF", imagemagick(RGBA, "tif", "-colorspace", "CMYK")),
