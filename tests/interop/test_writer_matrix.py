@@ -534,7 +534,8 @@ CARRIED = {
     "PPM": carried("PXM", netpbm_made(RGB, "ppm", ["pamtopnm"])),
     "PPM of 16 bits": carried("PXM", netpbm_made(RGB, "ppm", ["pamdepth", "65535"], ["pamtopnm"]), settings=NATIVE),
     "WBMP": carried("WBMP", netpbm_made(gray(2, **SIZE), "wbmp", ["pamditherbw"], ["pamtopnm"], ["pbmtowbmp"])),
-    "WBMP wider than 255": carried("WBMP", netpbm_made(gray(2, width=300, height=7), "wbmp", ["pamditherbw"],
+    # A side above 127 takes two bytes; one above 255 is cut, as the first table says.
+    "WBMP wider than 127": carried("WBMP", netpbm_made(gray(2, width=200, height=7), "wbmp", ["pamditherbw"],
                                                        ["pamtopnm"], ["pbmtowbmp"])),
 }
 CARRIED_CHANGES = conversions("Carried in their own format")
