@@ -385,6 +385,8 @@ GRAY = gray(**SIZE)
 DESCRIBED = ("-ImageDescription=desc é", "-Artist=ünï", "-Make=Máke", "-Model=Mödel",
              "-DateTimeOriginal=2024:01:02 03:04:05", "-ExifVersion=0232", "-UserComment=uc ✓ 漢字",
              "-GPSLatitude=48.5", "-GPSLatitudeRef=N")
+MAIN_TEXTS = ("-Make=Máke", "-Model=Mödel", "-Software=sw ✓", "-ModifyDate=2024:01:02 03:04:05", "-Artist=ünï",
+              "-Copyright=© 漢字", "-XPComment=xp ✓")
 EXIF_TAGS = ("IFD0:ImageDescription", "IFD0:Artist", "IFD0:Make", "IFD0:Model", "ExifIFD:DateTimeOriginal",
              "ExifIFD:ExifVersion", "ExifIFD:UserComment", "GPS:GPSLatitude", "GPS:GPSLatitudeRef")
 CARRIED = {
@@ -474,6 +476,10 @@ CARRIED = {
                                       tags=("IPTC:City", "XMP-dc:Title")),
     "TIFF with metadata": carried("TIFF", then(tiffcp("-c", "lzw"), "exiftool", "-overwrite_original", *DESCRIBED,
                                                "{file}"), tags=EXIF_TAGS),
+    "TIFF with texts of the main directory alone": carried("TIFF", then(tiffcp("-c", "lzw"), "exiftool",
+                                                                        "-overwrite_original", *MAIN_TEXTS, "{file}"),
+                                                           tags=tuple(f"IFD0:{tag[1:].split('=')[0]}"
+                                                                      for tag in MAIN_TEXTS)),
     # JPEG
     "JPEG grey": carried("JPEG", imagemagick(GRAY, "jpg", "-type", "Grayscale"), "pixels"),
     "JPEG YCbCr": carried("JPEG", imagemagick(RGB, "jpg"), "pixels"),

@@ -192,6 +192,10 @@ constexpr Field kPrimaryFields[] = {
     Text{40095, &P::ExifXPSubject, kWide},
 };
 
+// A page without EXIF data keeps these too, beside the description of its own TIFF field.
+constexpr auto kPrimaryFieldsButDescription = std::span(kPrimaryFields).subspan(1);
+static_assert(std::get<Text>(kPrimaryFields[0]).Tag == 270);
+
 constexpr int kExifVersion = 36864;
 constexpr auto kExifVersionOfFields = "0220";
 
@@ -381,6 +385,7 @@ void TiffAddPrimaryTags(TTiffDirectory& main, const TIOParamsVals& params) {
     TiffAddShortTag(main, kResolutionUnit, kUnitInch);
     if (params.ExifPresent) return TiffWriteExifIfd(main, params);
     TiffAddAsciiTag(main, kImageDescription, params.TIFFImageDescription, TiffHeldTextBytes(params, kImageDescription));
+    WriteFields(kPrimaryFieldsButDescription, main, params);
     TiffAddRationalTag(main, kXResolution, params.GetDpiX());
     TiffAddRationalTag(main, kYResolution, params.GetDpiY());
 }
