@@ -476,6 +476,9 @@ CARRIED = {
                                       tags=("IPTC:City", "XMP-dc:Title")),
     "TIFF with metadata": carried("TIFF", then(tiffcp("-c", "lzw"), "exiftool", "-overwrite_original", *DESCRIBED,
                                                "{file}"), tags=EXIF_TAGS),
+    "TIFF turned by its orientation": carried("TIFF", then(tiffcp("-c", "lzw"), "exiftool", "-overwrite_original",
+                                                           "-IFD0:Orientation#=6", "{file}"),
+                                              tags=("IFD0:Orientation",)),
     "TIFF with texts of the main directory alone": carried("TIFF", then(tiffcp("-c", "lzw"), "exiftool",
                                                                         "-overwrite_original", *MAIN_TEXTS, "{file}"),
                                                            tags=tuple(f"IFD0:{tag[1:].split('=')[0]}"

@@ -386,6 +386,8 @@ void TiffAddPrimaryTags(TTiffDirectory& main, const TIOParamsVals& params) {
     if (params.ExifPresent) return TiffWriteExifIfd(main, params);
     TiffAddAsciiTag(main, kImageDescription, params.TIFFImageDescription, TiffHeldTextBytes(params, kImageDescription));
     WriteFields(kPrimaryFieldsButDescription, main, params);
+    // A page that was not turned at its load asks its readers to turn it.
+    if (params.TIFFOrientation > 1) TiffAddShortTag(main, kOrientation, params.TIFFOrientation);
     TiffAddRationalTag(main, kXResolution, params.GetDpiX());
     TiffAddRationalTag(main, kYResolution, params.GetDpiY());
 }
