@@ -514,6 +514,8 @@ CARRIED = {
     "PSD CMYK": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK")),
     "PSD CMYK 16": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK", "-depth", 16), "inks of 16 bits",
                            settings=NATIVE),
+    "PSD CMYK 16 read as colours": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK", "-depth", 16),
+                                           "inks of 16 bits"),
     "PSD CMYK with alpha": carried("PSD", imagemagick(RGBA, "psd", "-colorspace", "CMYK")),
     # ICO
     "ICO of 32 bits": carried("ICO", imagemagick(RGBA, "ico")),
