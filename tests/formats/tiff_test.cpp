@@ -8,6 +8,7 @@
 #include "formats/tiff/pack_bits.h"
 #include "formats/tiff/tiff_format.h"
 #include "formats/tiff/tiff_lzw.h"
+#include "imagecore/bitmap/carried_samples.h"
 #include "metadata/tiff/directory_writer.h"
 #include "metadata/tiff/tag_editor.h"
 #include "platform/io/memory_stream.h"
@@ -206,6 +207,72 @@ TEST(ExifTags, GoIntoAFinishedFile) {
     EXPECT_EQ(read.ExifMake, "Maker");
     EXPECT_EQ(read.ExifFNumber, 2.8);
     EXPECT_THAT(read.ExifTags, ElementsAre(33437));
+}
+
+// Samples whose low bits and inks memory cannot hold: each byte its own.
+TIEBitmap DeepNoise(TIEPixelFormat format) {
+    TIEBitmap deep(9, 5, format);
+    std::mt19937 random(7);
+    const std::size_t rowSize = static_cast<std::size_t>(deep.GetWidth()) * deep.GetBitCount() / 8;
+    for (int y = 0; y < deep.GetHeight(); ++y) std::generate_n(deep.GetScanLine(y), rowSize, std::ref(random));
+    return deep;
+}
+
+Bytes TiffOf(const TIEBitmap& bitmap, TIOParamsVals& params) {
+    TMemoryStream file;
+    TIEProgressState progress;
+    TiffWriteImage(file, bitmap, params, progress);
+    EXPECT_FALSE(progress.Aborted());
+    return file.Data();
+}
+
+TIEBitmap BitmapOf(const Bytes& bytes, TIOParamsVals& params) {
+    TMemoryStream file(bytes);
+    TIEBitmap bitmap;
+    TIEProgressState progress;
+    TiffReadImage(file, bitmap, params, false, progress);
+    EXPECT_FALSE(progress.Aborted());
+    return bitmap;
+}
+
+// The samples kept from a load are written again over that very picture only: an edit of one pixel, or alpha given
+// to a grey picture, writes the picture of memory.
+TEST(TiffCarriedSamples, AreWrittenOverThePictureOfTheirLoadOnly) {
+    const TIEPixelFormat formats[] = {ieCMYK, ieRGB48, ie16g};
+    for (const TIEPixelFormat format : formats) {
+        SCOPED_TRACE(format);
+        TIOParamsVals deep;
+        deep.SamplesPerPixel = format == ie16g ? 1 : format == ieCMYK ? 4 : 3;
+        deep.BitsPerSample = format == ieCMYK ? 8 : 16;
+        const TIEBitmap samples = DeepNoise(format);
+        const Bytes original = TiffOf(samples, deep);
+
+        TIOParamsVals loaded;
+        TIEBitmap picture = BitmapOf(original, loaded);
+        ASSERT_TRUE(loaded.Carried);
+        TIOParamsVals native;
+        native.NativePixelFormat = true;
+        EXPECT_EQ(PictureFingerprint(BitmapOf(TiffOf(picture, loaded), native)), PictureFingerprint(samples));
+
+        // Inks made colours and inks again move dark colours, so those are judged by the edited pixel alone.
+        const TRGB edit{.B = 150, .G = 180, .R = 200};  // within the gamut of inks
+        picture.SetRGBPixel(3, 2, edit);
+        TIOParamsVals again;
+        const TIEBitmap edited = BitmapOf(TiffOf(picture, loaded), again);
+        if (format != ieCMYK) {
+            EXPECT_EQ(LargestDifference(edited, picture), 0);
+        }
+        const TRGB shown = edited.GetPixelRGB(3, 2);
+        EXPECT_LE(std::max({std::abs(shown.R - edit.R), std::abs(shown.G - edit.G), std::abs(shown.B - edit.B)}), 3);
+
+        picture = BitmapOf(original, loaded);
+        picture.SetAlphaPixel(4, 1, 0);
+        TIOParamsVals transparent;
+        const TIEBitmap withAlpha = BitmapOf(TiffOf(picture, loaded), transparent);
+        ASSERT_TRUE(withAlpha.HasAlphaChannel());
+        EXPECT_EQ(withAlpha.GetAlphaPixel(4, 1), 0);
+        EXPECT_EQ(LargestDifference(withAlpha, picture), 0);
+    }
 }
 
 TEST(TiffDamage, NeverCrashesTheReaderOrTheEditor) {

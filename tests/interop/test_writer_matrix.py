@@ -153,6 +153,7 @@ def one_colour():
 
 
 DEEP = ("-depth", 16, "-channel", "RGB", "-evaluate", "add", "123", "+channel")  # samples that need all of 16 bits
+DEEP_ALPHA = ("-depth", 16, "-channel", "A", "-evaluate", "subtract", "123", "+channel")
 
 
 class Kind(NamedTuple):
@@ -389,6 +390,8 @@ GRAY = gray(**SIZE)
 DESCRIBED = ("-ImageDescription=desc é", "-Artist=ünï", "-Make=Máke", "-Model=Mödel",
              "-DateTimeOriginal=2024:01:02 03:04:05", "-ExifVersion=0232", "-UserComment=uc ✓ 漢字",
              "-GPSLatitude=48.5", "-GPSLatitudeRef=N")
+MAIN_TEXTS = ("-Make=Máke", "-Model=Mödel", "-Software=sw ✓", "-ModifyDate=2024:01:02 03:04:05", "-Artist=ünï",
+              "-Copyright=© 漢字", "-XPComment=xp ✓")
 EXIF_TAGS = ("IFD0:ImageDescription", "IFD0:Artist", "IFD0:Make", "IFD0:Model", "ExifIFD:DateTimeOriginal",
              "ExifIFD:ExifVersion", "ExifIFD:UserComment", "GPS:GPSLatitude", "GPS:GPSLatitudeRef")
 CARRIED = {
@@ -403,12 +406,16 @@ CARRIED = {
     "PNG grey of 2 bits": carried("PNG", imagemagick(gray(4, **SIZE), "png", "-type", "Grayscale", "-depth", 2)),
     "PNG grey 8": carried("PNG", imagemagick(GRAY, "png", "-type", "Grayscale", "-depth", 8)),
     "PNG grey 16": carried("PNG", imagemagick(GRAY, "png", "-type", "Grayscale", *DEEP), settings=NATIVE),
+    "PNG grey 16 read as colours": carried("PNG", imagemagick(GRAY, "png", "-type", "Grayscale", *DEEP)),
+    "PNG grey with alpha 16": carried("PNG", imagemagick(with_alpha(GRAY), "png", "-type", "GrayscaleAlpha", *DEEP)),
     "PNG grey with alpha": carried("PNG", imagemagick(with_alpha(GRAY), "png", "-type", "GrayscaleAlpha")),
     "PNG RGB 8": carried("PNG", imagemagick(RGB, "png", "PNG24:")),
     "PNG RGB 16": carried("PNG", imagemagick(RGB, "png", *DEEP, "PNG48:")),
     "PNG RGB 16 interlaced": carried("PNG", imagemagick(RGB, "png", *DEEP, "-interlace", "PNG", "PNG48:")),
     "PNG RGB with alpha 8": carried("PNG", imagemagick(RGBA, "png", "PNG32:")),
     "PNG RGB with alpha 16": carried("PNG", imagemagick(RGBA, "png", *DEEP, "PNG64:")),
+    "PNG RGB with alpha of 16 bits": carried("PNG", imagemagick(RGBA, "png", *DEEP, *DEEP_ALPHA, "PNG64:"),
+                                                     "alpha of 16 bits"),
     "PNG interlaced": carried("PNG", imagemagick(RGBA, "png", "-interlace", "PNG", "PNG32:")),
     "PNG with texts": carried("PNG", then(imagemagick(RGB, "png", "PNG24:"), "exiftool", "-overwrite_original",
                                           "-PNG:Title=check ✓ 漢字", "-PNG:Comment=plain", "{file}"),
@@ -442,6 +449,10 @@ CARRIED = {
     "TIFF grey of 4 bits": carried("TIFF", imagemagick(gray(16, **SIZE), "tif", "-type", "Grayscale", "-depth", 4)),
     "TIFF grey of 2 bits": carried("TIFF", imagemagick(gray(4, **SIZE), "tif", "-type", "Grayscale", "-depth", 2)),
     "TIFF grey 16": carried("TIFF", imagemagick(GRAY, "tif", "-type", "Grayscale", *DEEP), settings=NATIVE),
+    "TIFF grey 16 read at 8 bits": carried("TIFF", imagemagick(GRAY, "tif", "-type", "Grayscale", *DEEP)),
+    "TIFF grey 16 in LZW with a predictor": carried("TIFF", imagemagick(GRAY, "tif", "-type", "Grayscale", *DEEP,
+                                                                       "-compress", "LZW", "-define",
+                                                                       "tiff:predictor=2")),
     "TIFF grey with alpha": carried("TIFF", imagemagick(with_alpha(GRAY), "tif", "-type", "GrayscaleAlpha")),
     # Pillow's colour map holds 256 times each colour of 8 bits, ImageMagick's 257 times.
     "TIFF palette of 4 bits": carried("TIFF", pillow_made(poster(16, **SIZE), "tif", "P", bits=4), "colour map"),
@@ -457,6 +468,8 @@ CARRIED = {
     "TIFF RGB 16 read at 8 bits": carried("TIFF", imagemagick(RGB, "tif", "-type", "TrueColor", *DEEP)),
     "TIFF RGB with alpha": carried("TIFF", imagemagick(RGBA, "tif")),
     "TIFF RGB with alpha 16": carried("TIFF", imagemagick(RGBA, "tif", *DEEP), settings=NATIVE),
+    "TIFF RGB with alpha of 16 bits": carried("TIFF", imagemagick(RGBA, "tif", *DEEP, *DEEP_ALPHA),
+                                                       "alpha of 16 bits"),
     "TIFF CMYK": carried("TIFF", imagemagick(RGB, "tif", "-colorspace", "CMYK")),
     "TIFF CMYK 16": carried("TIFF", imagemagick(RGB, "tif", "-colorspace", "CMYK", "-depth", 16)),
     "TIFF CMYK with alpha": carried("TIFF", imagemagick(RGBA, "tif", "-colorspace", "CMYK")),
@@ -468,6 +481,13 @@ CARRIED = {
                                       tags=("IPTC:City", "XMP-dc:Title")),
     "TIFF with metadata": carried("TIFF", then(tiffcp("-c", "lzw"), "exiftool", "-overwrite_original", *DESCRIBED,
                                                "{file}"), tags=EXIF_TAGS),
+    "TIFF turned by its orientation": carried("TIFF", then(tiffcp("-c", "lzw"), "exiftool", "-overwrite_original",
+                                                           "-IFD0:Orientation#=6", "{file}"),
+                                              tags=("IFD0:Orientation",)),
+    "TIFF with texts of the main directory alone": carried("TIFF", then(tiffcp("-c", "lzw"), "exiftool",
+                                                                        "-overwrite_original", *MAIN_TEXTS, "{file}"),
+                                                           tags=tuple(f"IFD0:{tag[1:].split('=')[0]}"
+                                                                      for tag in MAIN_TEXTS)),
     # JPEG
     "JPEG grey": carried("JPEG", imagemagick(GRAY, "jpg", "-type", "Grayscale"), "pixels"),
     "JPEG YCbCr": carried("JPEG", imagemagick(RGB, "jpg"), "pixels"),
@@ -499,6 +519,8 @@ CARRIED = {
     "PSD CMYK": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK")),
     "PSD CMYK 16": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK", "-depth", 16), "inks of 16 bits",
                            settings=NATIVE),
+    "PSD CMYK 16 read as colours": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK", "-depth", 16),
+                                           "inks of 16 bits"),
     "PSD CMYK with alpha": carried("PSD", imagemagick(RGBA, "psd", "-colorspace", "CMYK")),
     # ICO
     "ICO of 32 bits": carried("ICO", imagemagick(RGBA, "ico")),
@@ -528,6 +550,9 @@ CARRIED = {
     "PPM": carried("PXM", netpbm_made(RGB, "ppm", ["pamtopnm"])),
     "PPM of 16 bits": carried("PXM", netpbm_made(RGB, "ppm", ["pamdepth", "65535"], ["pamtopnm"]), settings=NATIVE),
     "WBMP": carried("WBMP", netpbm_made(gray(2, **SIZE), "wbmp", ["pamditherbw"], ["pamtopnm"], ["pbmtowbmp"])),
+    # A side above 127 takes two bytes; one above 255 is cut, as the first table says.
+    "WBMP wider than 127": carried("WBMP", netpbm_made(gray(2, width=200, height=7), "wbmp", ["pamditherbw"],
+                                                       ["pamtopnm"], ["pbmtowbmp"])),
     "WBMP wider than 255": carried("WBMP", netpbm_made(gray(2, width=300, height=7), "wbmp", ["pamditherbw"],
                                                        ["pamtopnm"], ["pbmtowbmp"]), "a side above 255"),
 }

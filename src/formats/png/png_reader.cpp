@@ -33,8 +33,9 @@ private:
     void ReadPalette();
     TIEPixelFormat ChoosePixelFormat() const;
     void ChooseTransformations(TIEPixelFormat format);
-    bool IsDeepColor() const {
-        return bitDepth_ == 16 && colorType_ != PNG_COLOR_TYPE_PALETTE && (colorType_ & PNG_COLOR_MASK_COLOR);
+    // Samples of 16 bits that memory holds as colours of 8, greys among them where memory cannot hold them so.
+    bool IsDeepColor(TIEPixelFormat format) const {
+        return bitDepth_ == 16 && colorType_ != PNG_COLOR_TYPE_PALETTE && format == ie24RGB;
     }
     void ReadRow(std::uint8_t* row);
     void ReadRowWithAlpha(TIEBitmap& bitmap, int y);
@@ -134,11 +135,11 @@ TIEPixelFormat PngReader::ChoosePixelFormat() const {
 }
 
 void PngReader::ChooseTransformations(TIEPixelFormat format) {
-    if (format == ie16g || IsDeepColor()) png_set_swap(png_);
+    if (format == ie16g || IsDeepColor(format)) png_set_swap(png_);
     if (format != ie24RGB) return;
     png_set_expand(png_);  // palettes, small depths and tRNS
     // Deep colour comes whole, to be kept beside the 8 bits that memory holds.
-    if (!IsDeepColor()) png_set_strip_16(png_);
+    if (!IsDeepColor(format)) png_set_strip_16(png_);
     png_set_gray_to_rgb(png_);
     png_set_bgr(png_);
 }
@@ -161,21 +162,21 @@ void PngReader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     const int channels = png_get_channels(png_, info_);
     const bool hasAlpha = channels == 4;
     if (hasAlpha) BeginAlphaChannel(bitmap);
-    if (hasAlpha || IsDeepColor()) {
-        bgra_.resize(CheckedSize(size_.width(), channels * (IsDeepColor() ? 2 : 1)));
+    if (hasAlpha || IsDeepColor(format)) {
+        bgra_.resize(CheckedSize(size_.width(), channels * (IsDeepColor(format) ? 2 : 1)));
     }
     CarriedSamples kept{.Model = CarriedModel::Rgb,
                         .Width = size_.width(),
                         .Height = size_.height(),
                         .Channels = 3,
                         .BitsPerSample = 16};
-    if (IsDeepColor()) kept.Samples.resize(CheckedSize(kept.RowSize(), kept.Height));
+    if (IsDeepColor(format)) kept.Samples.resize(CheckedSize(kept.RowSize(), kept.Height));
 
     progress.Begin(std::int64_t{size_.height()} * passes);
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < size_.height(); ++y) {
             if (progress.Aborted()) return;
-            if (IsDeepColor()) {
+            if (IsDeepColor(format)) {
                 ReadDeepColorRow(bitmap, y, kept);
             } else {
                 hasAlpha ? ReadRowWithAlpha(bitmap, y) : ReadRow(bitmap.GetScanLine(y));
@@ -185,7 +186,7 @@ void PngReader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     }
     if (format == ie1g) KeyBilevelImage(bitmap);
     guard_.Call([&] { png_read_end(png_, nullptr); });
-    if (IsDeepColor()) params_.Carried = Seal(std::move(kept), bitmap);
+    if (IsDeepColor(format)) params_.Carried = Seal(std::move(kept), bitmap);
 }
 
 // Samples of 16 bits, blue first and low byte first: memory takes their high bytes.

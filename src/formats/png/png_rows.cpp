@@ -207,6 +207,15 @@ private:
     std::vector<TRGB32> pixels_;
 };
 
+bool HoldsOnlyGrays(const CarriedSamples& carried) {
+    for (int y = 0; y < carried.Height; ++y) {
+        const auto* colors = reinterpret_cast<const TRGB48*>(carried.Row(y).data());
+        const auto isGray = [](const TRGB48& color) { return color.R == color.G && color.G == color.B; };
+        if (!std::all_of(colors, colors + carried.Width, isGray)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<RowSource> ChooseRowSource(const TIEBitmap& bitmap, TIOParamsVals& params) {
@@ -223,9 +232,13 @@ std::unique_ptr<RowSource> ChooseRowSource(const TIEBitmap& bitmap, TIOParamsVal
     }
     // Colours of 16 bits that the load kept beside the picture, while that is unchanged.
     const CarriedSamples* carried = params.Carried.get();
-    if (bits == 16 && params.SamplesPerPixel != 1 && carried && carried->Describe(bitmap, CarriedModel::Rgb)) {
-        params.SamplesPerPixel = 3 + (alpha ? 1 : 0);
-        return std::make_unique<DeepRows>(bitmap, alpha, false, carried);
+    if (bits == 16 && carried && carried->Describe(bitmap, CarriedModel::Rgb)) {
+        // Greys of a grey file stay grey; a load of colours leaves more than grey and alpha samples asked for.
+        const bool asGray = params.SamplesPerPixel <= 2 && HoldsOnlyGrays(*carried);
+        if (params.SamplesPerPixel != 1 || asGray) {
+            params.SamplesPerPixel = (asGray ? 1 : 3) + (alpha ? 1 : 0);
+            return std::make_unique<DeepRows>(bitmap, alpha, asGray, carried);
+        }
     }
     if (params.SamplesPerPixel != 1) return std::make_unique<ColorRows>(bitmap, alpha, bits == 1);
     if (bits == 1 && !alpha) return std::make_unique<BilevelRows>(bitmap, params.PNGBackground);

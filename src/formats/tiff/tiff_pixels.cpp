@@ -68,7 +68,7 @@ void RequirePlausiblePage(const TTIFFVars& page, const BlockGrid& grid, std::int
 }
 
 // The samples that memory holds with less than the file: inks, turned into colours or of 16 bits; L*a*b*, turned
-// into colours; and colours of 16 bits that are read at 8.
+// into colours; and colours of 16 bits, and greys of 16 bits without alpha, that are read at 8.
 std::optional<CarriedModel> CarriedModelOf(const TTIFFVars& page, TIEPixelFormat format) {
     switch (page.Interpretation) {
         case Photometric::Cmyk:
@@ -77,6 +77,9 @@ std::optional<CarriedModel> CarriedModelOf(const TTIFFVars& page, TIEPixelFormat
         case Photometric::CieLab: return CarriedModel::CieLab;
         case Photometric::Rgb:
             if (page.BitsPerSample == 16 && format != ieRGB48) return CarriedModel::Rgb;
+            break;
+        case Photometric::BlackIsZero:
+            if (page.Holds(1, 16) && format != ie16g) return CarriedModel::Gray;
             break;
         default: break;
     }
@@ -91,7 +94,7 @@ public:
         kept_.Model = model;
         kept_.Width = page.Size.width();
         kept_.Height = page.Size.height();
-        kept_.Channels = model == CarriedModel::Inks ? 4 : 3;
+        kept_.Channels = model == CarriedModel::Inks ? 4 : model == CarriedModel::Gray ? 1 : 3;
         kept_.BitsPerSample = page.BitsPerSample;
         kept_.Samples.resize(CheckedSize(kept_.RowSize(), kept_.Height));
     }

@@ -88,6 +88,7 @@ std::optional<CarriedModel> CarriedModelOf(Kind kind) {
         case Kind::CMYK: return CarriedModel::Inks;
         case Kind::CIELab: return CarriedModel::CieLab;
         case Kind::RGB: return CarriedModel::Rgb;
+        case Kind::BlackIsZero: return CarriedModel::Gray;
         default: return std::nullopt;
     }
 }
@@ -100,6 +101,8 @@ const CarriedSamples* CarriedFor(const TIEBitmap& bitmap, const TIOParamsVals& p
     if (!carried || !model || FaxCodingOf(option) || option == Option::Jpeg || option == Option::OldJpeg) {
         return nullptr;
     }
+    // Alpha given to a grey picture makes a page of colours.
+    if (model == CarriedModel::Gray && HasTransparency(bitmap)) return nullptr;
     return carried->Describe(bitmap, *model) ? carried : nullptr;
 }
 

@@ -1,6 +1,7 @@
 // The samples of a file that the picture in memory holds with less, kept beside it from its load: inks turned into
-// colours, colours of L*a*b*, or samples of 16 bits where memory has 8. A save in the same format writes them again
-// while the picture is the one that was loaded, so that a file carried through the editor keeps what it held.
+// colours, colours of L*a*b*, or colours and greys of 16 bits where memory has colours of 8. A save in the same format
+// writes them again while the picture is the one that was loaded, so that a file carried through the editor keeps what
+// it held.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace qm {
 class TIEBitmap;
 
 // What the samples stand for.
-enum class CarriedModel : std::uint8_t { Inks, CieLab, Rgb };
+enum class CarriedModel : std::uint8_t { Inks, CieLab, Rgb, Gray };
 
 struct CarriedSamples {
     CarriedModel Model = CarriedModel::Inks;

@@ -192,6 +192,10 @@ constexpr Field kPrimaryFields[] = {
     Text{40095, &P::ExifXPSubject, kWide},
 };
 
+// A page without EXIF data keeps these too, beside the description of its own TIFF field.
+constexpr auto kPrimaryFieldsButDescription = std::span(kPrimaryFields).subspan(1);
+static_assert(std::get<Text>(kPrimaryFields[0]).Tag == 270);
+
 constexpr int kExifVersion = 36864;
 constexpr auto kExifVersionOfFields = "0220";
 
@@ -381,6 +385,9 @@ void TiffAddPrimaryTags(TTiffDirectory& main, const TIOParamsVals& params) {
     TiffAddShortTag(main, kResolutionUnit, kUnitInch);
     if (params.ExifPresent) return TiffWriteExifIfd(main, params);
     TiffAddAsciiTag(main, kImageDescription, params.TIFFImageDescription, TiffHeldTextBytes(params, kImageDescription));
+    WriteFields(kPrimaryFieldsButDescription, main, params);
+    // A page that was not turned at its load asks its readers to turn it.
+    if (params.TIFFOrientation > 1) TiffAddShortTag(main, kOrientation, params.TIFFOrientation);
     TiffAddRationalTag(main, kXResolution, params.GetDpiX());
     TiffAddRationalTag(main, kYResolution, params.GetDpiY());
 }

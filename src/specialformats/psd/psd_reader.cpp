@@ -121,9 +121,10 @@ void Reader::ReadPicture(TIEBitmap& bitmap) {
 
 void Reader::ConvertForDisplay(TIEBitmap& bitmap) {
     if (params_.NativePixelFormat || bitmap.GetPixelFormat() == ie1g) return;
-    // Inks turned into colours are kept for a save over the file; those of 16 bits memory does not hold.
+    // Inks turned into colours are kept for a save over the file: those of 16 bits at the 8 that memory holds of
+    // them, as a load of the inks themselves would.
     std::optional<CarriedSamples> inks;
-    if (bitmap.GetPixelFormat() == ieCMYK && header_.Depth == 8) inks = KeepInks(bitmap);
+    if (bitmap.GetPixelFormat() == ieCMYK) inks = KeepInks(bitmap);
     const bool usesProfile = resources_.HasProfile && IEColorManagement;
     if (!usesProfile || !params_.GetInputICCProfile().ConvertBitmap(bitmap, ie24RGB, params_.GetOutputICCProfile())) {
         bitmap.SetPixelFormat(ie24RGB);
