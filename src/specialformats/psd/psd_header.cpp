@@ -47,6 +47,11 @@ Header ReadHeader(ByteReader& in) {
 }
 
 void WriteHeader(ByteWriter& out, const Header& header) {
+    // The larger sides are the large document format's, which other readers refuse in a file of this version.
+    constexpr int kLargestSide = 30000;
+    if (std::max(header.Size.width(), header.Size.height()) > kLargestSide) {
+        throw EWriteError("A PSD file holds no side above 30000 pixels");
+    }
     out.Text(kSignature);
     out.U16(kVersion);
     out.Zeros(kReservedBytes);
