@@ -59,6 +59,8 @@ QM_STAND_IN(Core(), gboolean, gst_caps_is_subset, (const GstCaps* subset, const 
 QM_STAND_IN(Core(), GstCaps*, gst_caps_normalize, (GstCaps* caps), (caps))
 QM_STAND_IN(Core(), GObject*, gst_child_proxy_get_child_by_index, (GstChildProxy* parent, guint index), (parent, index))
 QM_STAND_IN(Core(), GType, gst_child_proxy_get_type, (), ())
+QM_STAND_IN(Core(), GstElementFactory*, gst_element_factory_find, (const gchar* name), (name))
+QM_STAND_IN(Core(), GType, gst_element_factory_get_type, (), ())
 QM_STAND_IN(Core(), GstElement*, gst_element_factory_make, (const gchar* factoryname, const gchar* name),
             (factoryname, name))
 QM_STAND_IN(Core(), GstBus*, gst_element_get_bus, (GstElement* element), (element))
