@@ -84,6 +84,8 @@ QM_STAND_IN(Core(), GstStateChangeReturn, gst_element_set_state, (GstElement* el
 QM_STAND_IN(Core(), gboolean, gst_element_sync_state_with_parent, (GstElement* element), (element))
 QM_STAND_IN(Core(), void, gst_event_copy_segment, (GstEvent* event, GstSegment* segment), (event, segment))
 QM_STAND_IN(Core(), GstEvent*, gst_event_new_eos, (), ())
+QM_STAND_IN(Core(), void, gst_event_parse_caps, (GstEvent* event, GstCaps** caps), (event, caps))
+QM_STAND_IN(Core(), void, gst_event_parse_segment, (GstEvent* event, const GstSegment** segment), (event, segment))
 QM_STAND_IN(Core(), GstEvent*, gst_event_new_step,
             (GstFormat format, guint64 amount, gdouble rate, gboolean flush, gboolean intermediate),
             (format, amount, rate, flush, intermediate))

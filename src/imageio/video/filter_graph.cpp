@@ -108,6 +108,7 @@ double FilterGraph::GetNominalFrameDuration() const {
     int frames = 0;
     int seconds = 0;
     if (!caps || inventsFrameRate_) return 0;
+    if (const Nanoseconds extended = mpeg2Times_.FrameDuration; extended > 0) return double(extended);
     gst_structure_get_fraction(gst_caps_get_structure(caps.get(), 0), "framerate", &frames, &seconds);
     return frames > 0 ? double(GST_SECOND) * seconds / frames : 0;
 }
@@ -219,8 +220,9 @@ FrameGate::Seen FilterGraph::Approach(Nanoseconds near, Nanoseconds target, Dead
         const Nanoseconds from = std::max<Nanoseconds>(near - runUp, 0);
         const auto seen = Cue(from, target, deadline);
         if (!seen) return {};
-        const bool cameEarly =
-            seen->Count > 0 && seen->FirstStart + settlingTime_ <= std::min(target, seen->LatestStart);
+        // Frames that are counted on from the time sought are not to be trusted.
+        const bool cameEarly = seen->Count > 0 && mpeg2Times_.Known &&
+                               seen->FirstStart + settlingTime_ <= std::min(target, seen->LatestStart);
         if (cameEarly || from == 0) return *seen;
     }
 }

@@ -148,6 +148,11 @@ bool FilterGraph::ConsiderStream(GstPad* pad, const GstCaps* caps) {
         settlingTime_ = GST_SECOND;
         gate_.SetRepeatsFollow(true);
     }
+    if (Matches(caps, "video/mpeg,mpegversion=2,systemstream=false,parsed=true")) {
+        if (const Ref<GstPad> stream{gst_ghost_pad_get_target(GST_GHOST_PAD(pad))}) {
+            KeepExtendedFrameRate(stream.get(), mpeg2Times_);
+        }
+    }
     if (isAvi_ && Matches(caps, "video/mpeg,mpegversion=4; video/x-divx,divxversion=[4,5]")) {
         settlingTime_ = 200 * GST_MSECOND;
         // The pad that we are shown is only a stand-in, which no data will pass.
