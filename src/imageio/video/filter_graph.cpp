@@ -231,8 +231,9 @@ std::optional<FrameGate::Seen> FilterGraph::Cue(Nanoseconds from, Nanoseconds ta
     constexpr auto kFlags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     if (!videoEntry_ || HasPassed(deadline)) return std::nullopt;
     gate_.OpenAt(target);
-    // An MPEG transport stream sent to a time before its first frame counts its times from the time asked for.
-    if (isTransportStream_) from = std::max(from, origin_.value_or(0));
+    // An MPEG transport stream sent to a time before its first frame counts its times from the time asked for, and
+    // sent to that frame's own time, it may pass it over.
+    if (isTransportStream_) from = std::max(from, origin_.value_or(1) - 1);
     if (!gst_element_seek_simple(pipeline_.get(), GST_FORMAT_TIME, kFlags, from)) return std::nullopt;
     ended_ = false;
     isCued_ = GetState() == GraphState::Paused;
