@@ -92,30 +92,22 @@ struct RateWatch {
             Announced = Rate{frames, seconds}.FrameDuration();
         }
     }
-};
 
-GstPadProbeReturn Probe(GstPad*, GstPadProbeInfo* info, gpointer state) {
-    auto& watch = *static_cast<RateWatch*>(state);
-    if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
-        info->data = gst_buffer_make_writable(gst_pad_probe_info_get_buffer(info));
-        watch.Take(gst_pad_probe_info_get_buffer(info));
-    } else if (GST_EVENT_TYPE(gst_pad_probe_info_get_event(info)) == GST_EVENT_CAPS) {
-        watch.Announce(gst_pad_probe_info_get_event(info));
-    } else if (GST_EVENT_TYPE(gst_pad_probe_info_get_event(info)) == GST_EVENT_SEGMENT) {
-        const GstSegment* segment = nullptr;
-        gst_event_parse_segment(gst_pad_probe_info_get_event(info), &segment);
-        watch.AtStart = segment->format == GST_FORMAT_TIME && segment->start == 0;
-    } else if (GST_EVENT_TYPE(gst_pad_probe_info_get_event(info)) == GST_EVENT_FLUSH_STOP) {
-        watch.Times.Known = false;
+    void See(GstEvent* event) {
+        if (GST_EVENT_TYPE(event) == GST_EVENT_CAPS) Announce(event);
+        if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+            const GstSegment* segment = nullptr;
+            gst_event_parse_segment(event, &segment);
+            AtStart = segment->format == GST_FORMAT_TIME && segment->start == 0;
+        }
+        if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) Times.Known = false;
     }
-    return GST_PAD_PROBE_OK;
-}
+};
 
 }  // namespace
 
 void KeepExtendedFrameRate(GstPad* parsed, Mpeg2Times& times) {
-    const auto discard = [](gpointer state) { const std::unique_ptr<RateWatch> owned(static_cast<RateWatch*>(state)); };
-    gst_pad_add_probe(parsed, kBuffersAndEvents, Probe, new RateWatch{times}, discard);
+    WatchStream(parsed, std::make_unique<RateWatch>(times));
 }
 
 }  // namespace qm::video
