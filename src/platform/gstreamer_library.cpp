@@ -59,6 +59,8 @@ QM_STAND_IN(Core(), gboolean, gst_caps_is_subset, (const GstCaps* subset, const 
 QM_STAND_IN(Core(), GstCaps*, gst_caps_normalize, (GstCaps* caps), (caps))
 QM_STAND_IN(Core(), GObject*, gst_child_proxy_get_child_by_index, (GstChildProxy* parent, guint index), (parent, index))
 QM_STAND_IN(Core(), GType, gst_child_proxy_get_type, (), ())
+QM_STAND_IN(Core(), GstElementFactory*, gst_element_factory_find, (const gchar* name), (name))
+QM_STAND_IN(Core(), GType, gst_element_factory_get_type, (), ())
 QM_STAND_IN(Core(), GstElement*, gst_element_factory_make, (const gchar* factoryname, const gchar* name),
             (factoryname, name))
 QM_STAND_IN(Core(), GstBus*, gst_element_get_bus, (GstElement* element), (element))
@@ -82,6 +84,8 @@ QM_STAND_IN(Core(), GstStateChangeReturn, gst_element_set_state, (GstElement* el
 QM_STAND_IN(Core(), gboolean, gst_element_sync_state_with_parent, (GstElement* element), (element))
 QM_STAND_IN(Core(), void, gst_event_copy_segment, (GstEvent* event, GstSegment* segment), (event, segment))
 QM_STAND_IN(Core(), GstEvent*, gst_event_new_eos, (), ())
+QM_STAND_IN(Core(), void, gst_event_parse_caps, (GstEvent* event, GstCaps** caps), (event, caps))
+QM_STAND_IN(Core(), void, gst_event_parse_segment, (GstEvent* event, const GstSegment** segment), (event, segment))
 QM_STAND_IN(Core(), GstEvent*, gst_event_new_step,
             (GstFormat format, guint64 amount, gdouble rate, gboolean flush, gboolean intermediate),
             (format, amount, rate, flush, intermediate))

@@ -67,20 +67,28 @@ def counted_frames(path):
 
 
 # Their announced lengths are guesses, or missing, and the first time of a transport stream is not 0; the last frame of
-# an ASF file is said to last 40 ms at any rate, and MPEG-2 at 5 or 10 frames a second is announced at 25 or 50. A
-# stream of one frame has no spacing to measure. The last frame of a program stream may be given the time of the one
-# before.
+# an ASF file is said to last 40 ms at any rate, and MPEG-2 at 5, 10 or 12 frames a second is announced at 25, 50 or
+# 24, while in a program stream only a few of its frames carry a time. A stream of one frame has no spacing to measure,
+# and a transport stream sent to its first frame's time may pass it over. The last frame of a program stream may be
+# given the time of the one before. GStreamer's own JPEG decoder squeezes 4:2:2 and 4:4:4 into 4:2:0.
 @pytest.mark.parametrize("name, count, rate, options", [
     ("h264.ts", 75, 25, "-c:v libx264 -pix_fmt yuv420p -bf 2"),
     ("mpeg2.ts", 75, 25, "-c:v mpeg2video -bf 2"),
     ("short.ts", 50, 25, "-c:v libx264 -pix_fmt yuv420p"),
     ("5 fps.ts", 15, 5, "-c:v mpeg2video -bf 2"),
     ("10 fps.ts", 30, 10, "-c:v mpeg2video"),
+    ("one frame.ts", 1, 2, "-c:v libx264 -pix_fmt yuv420p"),
+    ("one frame.m2ts", 1, 2, "-c:v mpeg2video"),
     ("60 fps.mpg", 180, 60, "-c:v mpeg2video -bf 2"),
+    ("5 fps.mpg", 15, 5, "-c:v mpeg2video"),
+    ("10 fps.mpg", 30, 10, "-c:v mpeg2video"),
+    ("12 fps.mpg", 36, 12, "-c:v mpeg2video -bf 2"),
     ("5 fps.wmv", 15, 5, "-c:v wmv2"),
     ("10 fps.wmv", 120, 10, "-c:v wmv2"),
     ("50 fps.wmv", 150, 50, "-c:v wmv2"),
     ("one frame.wmv", 1, 2, "-c:v wmv2"),
+    ("4-4-4.mkv", 30, 25, "-c:v mjpeg -pix_fmt yuvj444p"),
+    ("4-2-2.mov", 30, 25, "-c:v mjpeg -pix_fmt yuvj422p"),
 ])
 def test_the_last_frames_of_a_short_stream(tmp_path, name, count, rate, options):
     path = film(tmp_path / name, options, count, str(rate))

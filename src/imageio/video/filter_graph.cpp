@@ -108,6 +108,7 @@ double FilterGraph::GetNominalFrameDuration() const {
     int frames = 0;
     int seconds = 0;
     if (!caps || inventsFrameRate_) return 0;
+    if (const Nanoseconds extended = mpeg2Times_.FrameDuration; extended > 0) return double(extended);
     gst_structure_get_fraction(gst_caps_get_structure(caps.get(), 0), "framerate", &frames, &seconds);
     return frames > 0 ? double(GST_SECOND) * seconds / frames : 0;
 }
@@ -219,8 +220,9 @@ FrameGate::Seen FilterGraph::Approach(Nanoseconds near, Nanoseconds target, Dead
         const Nanoseconds from = std::max<Nanoseconds>(near - runUp, 0);
         const auto seen = Cue(from, target, deadline);
         if (!seen) return {};
-        const bool cameEarly =
-            seen->Count > 0 && seen->FirstStart + settlingTime_ <= std::min(target, seen->LatestStart);
+        // Frames that are counted on from the time sought are not to be trusted.
+        const bool cameEarly = seen->Count > 0 && mpeg2Times_.Known &&
+                               seen->FirstStart + settlingTime_ <= std::min(target, seen->LatestStart);
         if (cameEarly || from == 0) return *seen;
     }
 }
@@ -229,8 +231,9 @@ std::optional<FrameGate::Seen> FilterGraph::Cue(Nanoseconds from, Nanoseconds ta
     constexpr auto kFlags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     if (!videoEntry_ || HasPassed(deadline)) return std::nullopt;
     gate_.OpenAt(target);
-    // An MPEG transport stream sent to a time before its first frame counts its times from the time asked for.
-    if (isTransportStream_) from = std::max(from, origin_.value_or(0));
+    // An MPEG transport stream sent to a time before its first frame counts its times from the time asked for, and
+    // sent to that frame's own time, it may pass it over.
+    if (isTransportStream_) from = std::max(from, origin_.value_or(1) - 1);
     if (!gst_element_seek_simple(pipeline_.get(), GST_FORMAT_TIME, kFlags, from)) return std::nullopt;
     ended_ = false;
     isCued_ = GetState() == GraphState::Paused;

@@ -8,6 +8,7 @@
 #include "imageio/video/frame_gate.h"
 #include "imageio/video/frame_sink.h"
 #include "imageio/video/graph_settings.h"
+#include "imageio/video/mpeg2_frame_rate.h"
 #include "imageio/video/video_window.h"
 
 namespace qm::video {
@@ -97,6 +98,7 @@ private:
     std::atomic<bool> isAvi_ = false;
     std::atomic<bool> isTransportStream_ = false;
     std::atomic<bool> inventsFrameRate_ = false;
+    Mpeg2Times mpeg2Times_;
     std::atomic<Nanoseconds> settlingTime_ = 0;  // for how long after a seek the frames' times may be wrong
 
     std::atomic<bool> failed_ = false;

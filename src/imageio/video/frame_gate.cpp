@@ -48,8 +48,8 @@ bool FrameGate::Admit(const GstBuffer* buffer) {
     const GstClockTime named = GST_BUFFER_DURATION(buffer) <= kLatestTime ? GST_BUFFER_DURATION(buffer) : 0;
     const GstClockTime length = frameLength_ > 0 ? GstClockTime(frameLength_) : named;
     FrameTime time{Nanoseconds(start) + correction_, Nanoseconds(start + length) + correction_};
-    if (repeatsFollow_ && seen_.Count > 0 && time.Start == seen_.LatestStart) {
-        time = {time.End, 2 * time.End - time.Start};
+    if (repeatsFollow_ && seen_.Count > 0 && time.Start <= seen_.LatestStart) {
+        time = {seen_.LatestStart + Nanoseconds(length), seen_.LatestStart + 2 * Nanoseconds(length)};
     }
     if (seen_.Count++ == 0) seen_.FirstStart = time.Start;
     seen_.LatestStart = time.Start;

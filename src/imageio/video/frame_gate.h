@@ -43,8 +43,8 @@ public:
     void SetTimeCorrection(Nanoseconds correction) { correction_ = correction; }
     // Every frame is taken to last this long, where the lengths that the stream names are made up; 0 believes them.
     void SetFrameLength(Nanoseconds length) { frameLength_ = length; }
-    // A frame that has the time of the one before is taken to follow it. The last frame of an MPEG program stream,
-    // which carries no time of its own, is given that of the one before; elsewhere such a frame is a repeat.
+    // A frame that is not later than the one before is taken to follow it. Frames of an MPEG program stream that carry
+    // no time of their own, such as the last, may be given that of the one before; elsewhere such a frame is a repeat.
     void SetRepeatsFollow(bool follow) { repeatsFollow_ = follow; }
     Seen GetSeen() const;
 

@@ -37,6 +37,29 @@ void SetDriftTolerance(GstElement* renderer, std::chrono::microseconds tolerance
     g_object_set(sink.get(), "drift-tolerance", std::max<gint64>(tolerance.count(), 1), nullptr);
 }
 
+// The signal's own type is a deprecated one.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+GValueArray* ListOf(GstElementFactory* factory) {
+    GValueArray* factories = g_value_array_new(1);
+    GValue value = G_VALUE_INIT;
+    g_value_init(&value, GST_TYPE_ELEMENT_FACTORY);
+    g_value_set_object(&value, factory);
+    g_value_array_append(factories, &value);
+    g_value_unset(&value);
+    return factories;
+}
+
+// The JPEG decoder that would be chosen has no planes but 4:2:0, into which it squeezes 4:2:2 and 4:4:4 pictures, and
+// badly. libav's keeps a picture's own planes, but takes only frames that have been parsed.
+GValueArray* ChooseJpegDecoder(GstElement*, GstPad*, GstCaps* caps, GValueArray*, gpointer) {
+    if (!Matches(caps, "image/jpeg")) return nullptr;
+    const Ref<GstElementFactory> parser(gst_element_factory_find("jpegparse"));
+    const Ref<GstElementFactory> decoder(gst_element_factory_find("avdec_mjpeg"));
+    if (!parser || !decoder) return nullptr;
+    return ListOf(Matches(caps, "image/jpeg,parsed=true") ? decoder.get() : parser.get());
+}
+G_GNUC_END_IGNORE_DEPRECATIONS
+
 }  // namespace
 
 FilterGraph::FilterGraph(GraphSettings settings, Listener listener)
@@ -110,6 +133,7 @@ void FilterGraph::AddFileSource() {
         return graph->ConsiderStream(pad, caps);
     };
     g_signal_connect(decoder, "autoplug-continue", G_CALLBACK(decodeFurther), this);
+    g_signal_connect(decoder, "autoplug-sort", G_CALLBACK(ChooseJpegDecoder), nullptr);
     FollowPadsOf(decoder);
 }
 
@@ -123,6 +147,11 @@ bool FilterGraph::ConsiderStream(GstPad* pad, const GstCaps* caps) {
     if (Matches(caps, "video/mpeg,systemstream=true")) {
         settlingTime_ = GST_SECOND;
         gate_.SetRepeatsFollow(true);
+    }
+    if (Matches(caps, "video/mpeg,mpegversion=2,systemstream=false,parsed=true")) {
+        if (const Ref<GstPad> stream{gst_ghost_pad_get_target(GST_GHOST_PAD(pad))}) {
+            KeepExtendedFrameRate(stream.get(), mpeg2Times_);
+        }
     }
     if (isAvi_ && Matches(caps, "video/mpeg,mpegversion=4; video/x-divx,divxversion=[4,5]")) {
         settlingTime_ = 200 * GST_MSECOND;

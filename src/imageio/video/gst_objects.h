@@ -3,6 +3,8 @@
 
 #include <gst/gst.h>
 
+#include <memory>
+
 #include "platform/scoped.h"
 
 namespace qm::video {
@@ -28,6 +30,23 @@ inline bool StartGStreamer() {
 
 inline Ref<GstPad> PadOf(GstElement* element, const char* name) {
     return Ref<GstPad>(element ? gst_element_get_static_pad(element, name) : nullptr);
+}
+
+// `watch` may change every buffer that passes the pad (Take), and sees every event (See). The pad owns it.
+template <typename Watch>
+void WatchStream(GstPad* pad, std::unique_ptr<Watch> watch) {
+    const auto probe = [](GstPad*, GstPadProbeInfo* info, gpointer state) -> GstPadProbeReturn {
+        auto& watch = *static_cast<Watch*>(state);
+        if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
+            info->data = gst_buffer_make_writable(gst_pad_probe_info_get_buffer(info));
+            watch.Take(gst_pad_probe_info_get_buffer(info));
+        } else {
+            watch.See(gst_pad_probe_info_get_event(info));
+        }
+        return GST_PAD_PROBE_OK;
+    };
+    const auto discard = [](gpointer state) { const std::unique_ptr<Watch> owned(static_cast<Watch*>(state)); };
+    gst_pad_add_probe(pad, kBuffersAndEvents, probe, watch.release(), discard);
 }
 
 inline bool HasProperty(GstElement* element, const char* name) {

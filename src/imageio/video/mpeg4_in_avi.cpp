@@ -28,27 +28,18 @@ struct OrderWatch {
         }
         Gate.SetTimeCorrection(Lost);
     }
-};
 
-GstPadProbeReturn Probe(GstPad*, GstPadProbeInfo* info, gpointer state) {
-    auto& watch = *static_cast<OrderWatch*>(state);
-    if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
-        info->data = gst_buffer_make_writable(gst_pad_probe_info_get_buffer(info));
-        watch.Take(gst_pad_probe_info_get_buffer(info));
-    } else if (GST_EVENT_TYPE(gst_pad_probe_info_get_event(info)) == GST_EVENT_FLUSH_STOP) {
-        watch.References = 0;
-        watch.Lost = 0;
+    void See(GstEvent* event) {
+        if (GST_EVENT_TYPE(event) != GST_EVENT_FLUSH_STOP) return;
+        References = 0;
+        Lost = 0;
     }
-    return GST_PAD_PROBE_OK;
-}
+};
 
 }  // namespace
 
 void KeepFrameOrder(GstPad* stream, FrameGate& gate) {
-    const auto discard = [](gpointer state) {
-        const std::unique_ptr<OrderWatch> owned(static_cast<OrderWatch*>(state));
-    };
-    gst_pad_add_probe(stream, kBuffersAndEvents, Probe, std::make_unique<OrderWatch>(gate).release(), discard);
+    WatchStream(stream, std::make_unique<OrderWatch>(gate));
 }
 
 }  // namespace qm::video
