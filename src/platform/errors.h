@@ -16,6 +16,8 @@ public:
 
 struct EOutOfMemory : Exception {
     EOutOfMemory() : Exception("Out of memory") {}
+    // For memory refused on purpose, which says why.
+    explicit EOutOfMemory(const QString& reason) : Exception(reason) {}
 };
 
 struct EInOutError : Exception {

@@ -3,10 +3,12 @@ parts of a file that a reader can tell apart; and a save that a writer refuses n
 import struct
 import subprocess
 
+import numpy as np
 import pytest
 from pydicom import encaps, uid
 from pydicom.dataset import Dataset, FileMetaDataset
 
+import layers_format
 from metafiles import emf_shapes, wmf_scene
 from pictures import BIN, photo, poster, save
 from programs import run
@@ -166,6 +168,12 @@ def jpeg_whose_frame_header_is_damaged(path):
     return path
 
 
+def layers_far_apart(path):
+    """Two pixels at opposite corners of a picture within the limits, which they would leave all but empty."""
+    pixel = np.zeros((1, 1), np.uint8)
+    return path.write_bytes(layers_format.pack([{"pixels": pixel}, {"pixels": pixel, "x": 13000, "y": 13000}])) and path
+
+
 def camera_of_no_rule(path):
     path.write_bytes(b"II*\0\x08\0\0\0" + bytes(100))
     return path
@@ -233,6 +241,7 @@ CASES = {
     "camera.nef": (camera_of_no_rule, "The camera of this file is not known"),
     "cut.all": (cut(project_made), CUT),
     "header.all": (patched(project_made, 4, "4s", b"NOPE"), "Another kind of stream"),
+    "spread.lyr": (layers_far_apart, "The layers span 13001 x 13001 pixels, more than 16 times the 2 pixels that they hold"),
     "empty.avi": (empty, "The file holds no video that can be decoded"),
     "index.avi": (ffmpeg_made, "The file holds no picture 99"),
     "text.what": (lambda path: save_text(path, "no picture"), "The format of the file is not known"),

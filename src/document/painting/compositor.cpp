@@ -129,7 +129,13 @@ TRect FlatExtent(const LayerStack& layers) {
         ownPixels += PixelCount(layer.GetBitmap().GetSize());
         if (!layer.Cropped) extent = extent.United(boxOf(layer));
     }
-    if (PixelCount(extent.Size()) > std::max(kModestPixelCount, kMaxGrowth * ownPixels)) throw EOutOfMemory();
+    if (PixelCount(extent.Size()) > std::max(kModestPixelCount, kMaxGrowth * ownPixels)) {
+        throw EOutOfMemory(QString("The layers span %1 x %2 pixels, more than %3 times the %4 pixels that they hold")
+                               .arg(extent.Width())
+                               .arg(extent.Height())
+                               .arg(kMaxGrowth)
+                               .arg(ownPixels));
+    }
     return extent;
 }
 
