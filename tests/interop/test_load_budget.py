@@ -345,3 +345,44 @@ def test_the_layers_of_a_psd_are_counted_together(tmp_path):
     refusal = ("The layer stack of 3 layers takes 1200 MB to load, more than the budget of "
                f"{BUDGET} bytes (IEMaxLoadBytes)\n")
     assert (result.returncode, result.stderr.decode()) == (1, refusal)
+
+
+def scans_of(data):
+    """The scans of a JPEG file, each with the tables that come before it, and what follows the last."""
+    position, start, scans = 2, 2, []
+    while data[position + 1] != 0xD9:
+        length = struct.unpack_from(">H", data, position + 2)[0]
+        end = position + 2 + length
+        if data[position + 1] == 0xDA:
+            while data[end] != 0xFF or data[end + 1] == 0 or 0xD0 <= data[end + 1] <= 0xD7:
+                end += 1
+            scans.append(data[start:end])
+            start = end
+        position = end
+    return scans, data[start:]
+
+
+def jpeg_of_many_scans(path, repeats=400):
+    """The largest picture that the budget lets in, in 92 scans by a script of single coefficients refined bit by bit,
+    one of which comes again: each walks every block of the picture."""
+    script = ["0,1,2: 0-0, 0, 0;"]
+    for coefficient in range(1, 9):
+        script += [f"0: {coefficient}-{coefficient}, 0, 10;"]
+        script += [f"0: {coefficient}-{coefficient}, {bit}, {bit - 1};" for bit in range(10, 0, -1)]
+    script += ["0: 9-63, 0, 0;", "1: 1-63, 0, 0;", "2: 1-63, 0, 0;"]
+    path.with_suffix(".txt").write_text("\n".join(script) + "\n")
+    source = path.with_suffix(".source.jpg")
+    Image.new("RGB", LARGEST, (120, 30, 200)).save(source, quality=50, subsampling=2)
+    run("jpegtran", "-scans", path.with_suffix(".txt"), "-outfile", path, source)
+    scans, end = scans_of(path.read_bytes())
+    path.write_bytes(path.read_bytes()[:2] + b"".join(scans[:12]) + scans[11] * repeats + b"".join(scans[12:]) + end)
+    return path
+
+
+def test_a_jpeg_of_many_scans_is_refused_in_a_few_seconds(tmp_path):
+    """500 scans of the largest picture took 27 s; a large picture is allowed fewer."""
+    path = jpeg_of_many_scans(tmp_path / "scans.jpg")
+    status, message, _, seconds = load(path)
+    assert (status, message) == (1, f"Cannot load {path}: Too many JPEG scans, more than the 47 of a picture of this "
+                                    "size\n")
+    assert seconds < 5

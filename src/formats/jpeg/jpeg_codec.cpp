@@ -3,6 +3,9 @@
 #include <jerror.h>
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstdint>
+#include <span>
 #include <utility>
 
 namespace qm {
@@ -82,12 +85,24 @@ void JpegDecompressor::SkipInputData(j_decompress_ptr info, long count) {
     info->src->bytes_in_buffer -= count;
 }
 
-// A scan of a dozen bytes can make the codec walk the whole picture. Real files have about ten.
+// A scan of a dozen bytes can make the codec walk the whole picture, so a large picture is allowed fewer scans: about
+// four seconds of walking blocks. Real files have about ten.
 void JpegDecompressor::LimitScans(j_common_ptr info) {
     constexpr int kMaxScans = 500;
+    constexpr int kFewestAllowed = 32;
+    constexpr std::int64_t kMaxBlockVisits = 200'000'000;
     auto& self = From<JpegDecompressor>(info);
-    if (self.Info.input_scan_number > kMaxScans) {
-        self.guard_.Fail([] { throw EIEJpegException("Too many JPEG scans"); });
+    std::int64_t blocks = 1;
+    for (const jpeg_component_info& component : std::span(self.Info.comp_info, self.Info.num_components)) {
+        blocks += std::int64_t{component.width_in_blocks} * component.height_in_blocks;
+    }
+    const auto allowed =
+        static_cast<int>(std::clamp<std::int64_t>(kMaxBlockVisits / blocks, kFewestAllowed, kMaxScans));
+    if (self.Info.input_scan_number > allowed) {
+        self.guard_.Fail([allowed] {
+            throw EIEJpegException(
+                QString("Too many JPEG scans, more than the %1 of a picture of this size").arg(allowed));
+        });
     }
 }
 
