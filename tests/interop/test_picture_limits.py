@@ -152,8 +152,15 @@ def test_a_progressive_jpeg_is_refused_before_its_coefficients_take_memory(tmp_p
     assert peak - baseline < 100e6  # the coefficients alone would take 675 MB
 
 
-@pytest.mark.parametrize("width, height", [(16, 2_000_000_000), (65535, -65535), (0, 48)])
-def test_a_video_of_an_impossible_frame_size_is_refused_at_once(tmp_path, width, height):
+TOO_LARGE = "The picture of {} x {} pixels is larger than the limit of " + str(DEFAULT_LIMIT) + " pixels\n"
+
+
+@pytest.mark.parametrize("width, height, message", [
+    (16, 2_000_000_000, TOO_LARGE.format(16, 2_000_000_000)),
+    (65535, -65535, TOO_LARGE.format(65535, 65535)),  # stored from the top down
+    (0, 48, "Cannot load {}: The file holds no video that can be decoded\n"),
+])
+def test_a_video_of_an_impossible_frame_size_is_refused_at_once(tmp_path, width, height, message):
     path = tmp_path / "film.avi"
     run("ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=32x24:rate=5:duration=1", "-c:v", "mpeg4", path)
     data = bytearray(path.read_bytes())
@@ -163,5 +170,4 @@ def test_a_video_of_an_impossible_frame_size_is_refused_at_once(tmp_path, width,
     # Before the graph was asked, it was left to time out.
     result = subprocess.run([BIN / "lumivex-convert", path, tmp_path / "out.bmp"], capture_output=True, timeout=5,
                             env={"QT_QPA_PLATFORM": "offscreen"})
-    reason = "The file holds no video that can be decoded"
-    assert (result.returncode, result.stderr) == (1, f"Cannot load {path}: {reason}\n".encode())
+    assert (result.returncode, result.stderr) == (1, message.format(path).encode())

@@ -18,6 +18,8 @@ bool GraphCannotRead(const QString& fileName) try {
     // GStreamer takes each row of a 4:2:0 plane to be padded to four bytes, where a file has them packed. The two
     // agree only when the chroma rows are whole words.
     return stream->Coding == AviFrameCoding::Planes420 && (size.width() % 8 != 0 || size.height() % 2 != 0);
+} catch (const EPictureTooLarge&) {
+    throw;  // its message names the limit and how to raise it
 } catch (const EStreamError&) {
     return true;
 }
