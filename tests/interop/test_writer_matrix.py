@@ -453,6 +453,10 @@ CARRIED = {
     "TIFF grey 16 in LZW with a predictor": carried("TIFF", imagemagick(GRAY, "tif", "-type", "Grayscale", *DEEP,
                                                                        "-compress", "LZW", "-define",
                                                                        "tiff:predictor=2")),
+    "TIFF grey 8 with white at zero": carried("TIFF", then(imagemagick(GRAY, "tif", "-type", "Grayscale"),
+                                                           "tiffset", "-s", 262, 0, "{file}")),
+    "TIFF grey 16 with white at zero, read at 8 bits": carried("TIFF", then(
+        imagemagick(GRAY, "tif", "-type", "Grayscale", *DEEP), "tiffset", "-s", 262, 0, "{file}")),
     "TIFF grey with alpha": carried("TIFF", imagemagick(with_alpha(GRAY), "tif", "-type", "GrayscaleAlpha")),
     # Pillow's colour map holds 256 times each colour of 8 bits, ImageMagick's 257 times.
     "TIFF palette of 4 bits": carried("TIFF", pillow_made(poster(16, **SIZE), "tif", "P", bits=4), "colour map"),

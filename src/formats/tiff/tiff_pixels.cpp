@@ -78,6 +78,7 @@ std::optional<CarriedModel> CarriedModelOf(const TTIFFVars& page, TIEPixelFormat
         case Photometric::Rgb:
             if (page.BitsPerSample == 16 && format != ieRGB48) return CarriedModel::Rgb;
             break;
+        case Photometric::WhiteIsZero:
         case Photometric::BlackIsZero:
             if (page.Holds(1, 16) && format != ie16g) return CarriedModel::Gray;
             break;

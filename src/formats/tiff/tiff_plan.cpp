@@ -88,9 +88,16 @@ std::optional<CarriedModel> CarriedModelOf(Kind kind) {
         case Kind::CMYK: return CarriedModel::Inks;
         case Kind::CIELab: return CarriedModel::CieLab;
         case Kind::RGB: return CarriedModel::Rgb;
+        case Kind::WhiteIsZero:
         case Kind::BlackIsZero: return CarriedModel::Gray;
         default: return std::nullopt;
     }
+}
+
+// Samples that the load kept are written as the file held them, white at zero too.
+Photometric SingleSampleInterpretation(Kind kind, bool carried) {
+    if (kind == Kind::Palette) return Photometric::Palette;
+    return carried && kind == Kind::WhiteIsZero ? Photometric::WhiteIsZero : Photometric::BlackIsZero;
 }
 
 // The samples that the load kept of this very picture, for a page of their kind in a coding without loss.
@@ -171,7 +178,7 @@ PagePlan::PagePlan(const TIEBitmap& bitmap, TIOParamsVals& params)
     } else if (bilevel_) {
         PlanBilevel(params.TIFFPhotometric);
     } else if (params.SamplesPerPixel == 1) {
-        Interpretation = params.TIFFPhotometric == Kind::Palette ? Photometric::Palette : Photometric::BlackIsZero;
+        Interpretation = SingleSampleInterpretation(params.TIFFPhotometric, carried_ != nullptr);
         PlanSingleSample(params.BitsPerSample);
     } else {
         PlanColor(params.TIFFPhotometric);
