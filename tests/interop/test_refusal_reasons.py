@@ -111,6 +111,15 @@ def cut_at(make, size):
     return made
 
 
+def cut_after(make, marker, size):
+    """Cut inside the part that begins with the first `marker` behind the file's first 13 bytes."""
+    def made(path):
+        data = make(path).read_bytes()
+        path.write_bytes(data[:data.index(marker, 13) + size])
+        return path
+    return made
+
+
 def patched(make, offset, form, *values):
     def made(path):
         data = bytearray(make(path).read_bytes())
@@ -193,6 +202,7 @@ CASES = {
     "empty.jpg": (empty, "No JPEG data"),
     "cut.gif": (cut(magick_pages), CUT),
     "header.gif": (patched(magick_pages, 0, "3s", b"GUF"), "Not a GIF file"),
+    "descriptor cut.gif": (cut_after(magick_pages, b"\x2c", 5), CUT),  # inside the first image's descriptor
     "index.gif": (magick_pages, "The file holds no picture 7"),
     "cut.bmp": (cut(pillow_made), CUT),
     "header.bmp": (bmp_without_width, "Impossible picture size"),

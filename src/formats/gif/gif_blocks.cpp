@@ -88,6 +88,7 @@ void ReadBlocks(ByteReader& in, Layout& layout) {
     Frame next;
     while (true) {
         const std::int64_t begin = layout.TrailerPosition = in.Position();
+        if (in.AtEnd()) return;  // which counts as the trailer
         const std::uint8_t introducer = in.U8();
         if (introducer == kTrailer) return;
         if (introducer == kExtension) ReadExtension(in, begin, layout, next);
@@ -107,7 +108,7 @@ Layout ReadLayout(ByteReader& in) {
     try {
         ReadBlocks(in, layout);
     } catch (const TruncatedInput&) {
-        // The end of the input counts as the trailer.
+        layout.EndsInsideABlock = true;
     }
     return layout;
 }

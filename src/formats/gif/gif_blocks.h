@@ -54,6 +54,7 @@ struct Layout {
     QStringList Comments;
     std::vector<Frame> Frames;
     std::int64_t TrailerPosition = 0;  // or that of the end, in a file that is cut short
+    bool EndsInsideABlock = false;     // the file is cut inside a block, whose frame, if it was one, is not listed
 
     const std::vector<TRGB>& ColorsOf(const Frame& frame) const {
         return frame.LocalColors.empty() ? GlobalColors : frame.LocalColors;

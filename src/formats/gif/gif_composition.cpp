@@ -161,7 +161,9 @@ void GifReadComposedImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& par
     AbortOnFailure(progress, [&] {
         gif::FrameReader reader(stream, params);
         const std::span frames = reader.GetLayout().Frames;
-        if (frames.empty()) return progress.Abort("The file holds no image");
+        if (frames.empty()) {
+            return progress.Abort(reader.GetLayout().EndsInsideABlock ? kCutShort : "The file holds no image");
+        }
         if (params.GIFImageIndex >= reader.FrameCount()) return;  // the caller sees the count
         const auto shown = frames.first(std::clamp(params.GIFImageIndex, 0, reader.FrameCount() - 1) + 1);
         if (frames.size() == 1) {
