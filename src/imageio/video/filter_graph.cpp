@@ -127,8 +127,9 @@ Nanoseconds FilterGraph::MeasureFrameDuration() {
         seen = gate_.GetSeen();
     }
     if (seen->Count < 2) return 0;
-    TakeFrameDuration(MeanSpacing(*seen));
-    return *measuredFrameDuration_;
+    const Nanoseconds duration = MeanSpacing(*seen);
+    TakeFrameDuration(duration);
+    return duration;
 }
 
 // Where the rate is made up, so are the lengths of the frames (ASF names 40 ms at any rate): a frame that seems to
