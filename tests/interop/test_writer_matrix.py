@@ -458,6 +458,7 @@ CARRIED = {
     "TIFF grey 16 with white at zero, read at 8 bits": carried("TIFF", then(
         imagemagick(GRAY, "tif", "-type", "Grayscale", *DEEP), "tiffset", "-s", 262, 0, "{file}")),
     "TIFF grey with alpha": carried("TIFF", imagemagick(with_alpha(GRAY), "tif", "-type", "GrayscaleAlpha")),
+    "TIFF grey with alpha 16": carried("TIFF", imagemagick(with_alpha(GRAY), "tif", "-type", "GrayscaleAlpha", *DEEP)),
     # Pillow's colour map holds 256 times each colour of 8 bits, ImageMagick's 257 times.
     "TIFF palette of 4 bits": carried("TIFF", pillow_made(poster(16, **SIZE), "tif", "P", bits=4), "colour map"),
     "TIFF palette of 8 bits": carried("TIFF", imagemagick(poster(150, **SIZE), "tif", "-type", "Palette")),
@@ -472,6 +473,8 @@ CARRIED = {
     "TIFF RGB 16 read at 8 bits": carried("TIFF", imagemagick(RGB, "tif", "-type", "TrueColor", *DEEP)),
     "TIFF RGB with alpha": carried("TIFF", imagemagick(RGBA, "tif")),
     "TIFF RGB with alpha 16": carried("TIFF", imagemagick(RGBA, "tif", *DEEP), settings=NATIVE),
+    "TIFF RGB with associated alpha 16": carried("TIFF", imagemagick(RGBA, "tif", *DEEP, "-define",
+                                                                   "tiff:alpha=associated")),
     "TIFF RGB with alpha of 16 bits": carried("TIFF", imagemagick(RGBA, "tif", *DEEP, *DEEP_ALPHA),
                                                        "alpha of 16 bits"),
     "TIFF CMYK": carried("TIFF", imagemagick(RGB, "tif", "-colorspace", "CMYK")),

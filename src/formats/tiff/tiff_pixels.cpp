@@ -68,7 +68,7 @@ void RequirePlausiblePage(const TTIFFVars& page, const BlockGrid& grid, std::int
 }
 
 // The samples that memory holds with less than the file: inks, turned into colours or of 16 bits; L*a*b*, turned
-// into colours; and colours of 16 bits, and greys of 16 bits without alpha, that are read at 8.
+// into colours; and colours and greys of 16 bits, with alpha or without, that are read at 8.
 std::optional<CarriedModel> CarriedModelOf(const TTIFFVars& page, TIEPixelFormat format) {
     switch (page.Interpretation) {
         case Photometric::Cmyk:
@@ -80,14 +80,28 @@ std::optional<CarriedModel> CarriedModelOf(const TTIFFVars& page, TIEPixelFormat
             break;
         case Photometric::WhiteIsZero:
         case Photometric::BlackIsZero:
-            if (page.Holds(1, 16) && format != ie16g) return CarriedModel::Gray;
+            if ((page.Holds(1, 16) || (page.Holds(2, 16) && page.HasAlpha())) && format != ie16g) {
+                return CarriedModel::Gray;
+            }
             break;
         default: break;
     }
     return std::nullopt;
 }
 
-// Copies the samples of a model out of the rows as they are read.
+// The sample of associated alpha behind `channels` colours of 16 bits, if the page has one.
+std::optional<int> PremultipliedAlphaOf(const TTIFFVars& page, int channels) {
+    if (page.BitsPerSample != 16 || page.SamplesPerPixel <= channels) return std::nullopt;
+    const int extras = std::min<int>(page.ExtraSamples.size(), page.SamplesPerPixel - channels);
+    for (int i = 0; i < extras; ++i) {
+        if (page.ExtraSamples[i] == kStraightAlpha) return std::nullopt;
+        if (page.ExtraSamples[i] == kPremultipliedAlpha) return channels + i;
+    }
+    return std::nullopt;
+}
+
+// Copies the samples of a model out of the rows as they are read. Colours multiplied by their alpha are kept
+// divided by it again, as memory and a page of straight alpha hold them.
 class SampleKeeper {
 public:
     SampleKeeper(const TTIFFVars& page, CarriedModel model, int samplesPerPixel)
@@ -98,20 +112,31 @@ public:
         kept_.Channels = model == CarriedModel::Inks ? 4 : model == CarriedModel::Gray ? 1 : 3;
         kept_.BitsPerSample = page.BitsPerSample;
         kept_.Samples.resize(CheckedSize(kept_.RowSize(), kept_.Height));
+        if (model != CarriedModel::Inks) premultipliedAlpha_ = PremultipliedAlphaOf(page, kept_.Channels);
     }
 
     void Keep(const std::uint8_t* samples, QPoint at, int count) {
         const std::size_t pixelSize = kept_.Channels * sampleSize_;
         std::uint8_t* out = &kept_.Samples[at.y() * kept_.RowSize() + at.x() * pixelSize];
-        for (int x = 0; x < count; ++x)
-            std::copy_n(samples + x * samplesPerPixel_ * sampleSize_, pixelSize, out + x * pixelSize);
+        for (int x = 0; x < count; ++x, out += pixelSize, samples += samplesPerPixel_ * sampleSize_) {
+            std::copy_n(samples, pixelSize, out);
+            if (premultipliedAlpha_) Unpremultiply(out, Load<std::uint16_t>(samples + 2 * *premultipliedAlpha_));
+        }
     }
 
     std::shared_ptr<const CarriedSamples> Seal(const TIEBitmap& bitmap) { return qm::Seal(std::move(kept_), bitmap); }
 
 private:
+    void Unpremultiply(std::uint8_t* words, std::uint16_t alpha) const {
+        for (int channel = 0; channel < kept_.Channels; ++channel) {
+            Store<std::uint16_t>(words + 2 * channel,
+                                 UnpremultiplyWord(Load<std::uint16_t>(words + 2 * channel), alpha));
+        }
+    }
+
     std::size_t samplesPerPixel_;
     std::size_t sampleSize_;
+    std::optional<int> premultipliedAlpha_;
     CarriedSamples kept_;
 };
 

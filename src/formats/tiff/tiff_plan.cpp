@@ -108,8 +108,6 @@ const CarriedSamples* CarriedFor(const TIEBitmap& bitmap, const TIOParamsVals& p
     if (!carried || !model || FaxCodingOf(option) || option == Option::Jpeg || option == Option::OldJpeg) {
         return nullptr;
     }
-    // Alpha given to a grey picture makes a page of colours.
-    if (model == CarriedModel::Gray && HasTransparency(bitmap)) return nullptr;
     return carried->Describe(bitmap, *model) ? carried : nullptr;
 }
 
@@ -180,6 +178,9 @@ PagePlan::PagePlan(const TIEBitmap& bitmap, TIOParamsVals& params)
     } else if (params.SamplesPerPixel == 1) {
         Interpretation = SingleSampleInterpretation(params.TIFFPhotometric, carried_ != nullptr);
         PlanSingleSample(params.BitsPerSample);
+        // Greys that the load kept go with their alpha as a second sample; others take a page of colours for it.
+        HasAlpha = carried_ && HasTransparency(original_);
+        SamplesPerPixel += HasAlpha ? 1 : 0;
     } else {
         PlanColor(params.TIFFPhotometric);
     }

@@ -44,17 +44,17 @@ int GrayScaleOf(int bits) {
     return bits == 8 ? 1 : bits == 7 ? 2 : bits == 4 ? 17 : bits == 2 ? 85 : 0;
 }
 
-// A sample of 16 bits that was multiplied by its alpha.
-std::uint16_t UnpremultiplyWord(std::uint32_t value, std::uint32_t alpha) {
-    return std::min<std::uint32_t>(value * 0xFFFF / std::max<std::uint32_t>(alpha, 1), 0xFFFF);
-}
-
 TRGB Unpremultiply(TRGB color, int alpha) {
-    const auto restore = [&](int value) { return ClampByte(value * 255 / std::max(alpha, 1)); };
+    // Rounded, as other readers restore them.
+    const auto restore = [&](int value) { return ClampByte((value * 255 + alpha / 2) / std::max(alpha, 1)); };
     return IEMakeRGB(restore(color.R), restore(color.G), restore(color.B));
 }
 
 }  // namespace
+
+std::uint16_t UnpremultiplyWord(std::uint32_t value, std::uint32_t alpha) {
+    return std::min<std::uint32_t>((value * 0xFFFF + alpha / 2) / std::max<std::uint32_t>(alpha, 1), 0xFFFF);
+}
 
 TIEPixelFormat PixelFormatOf(const TTIFFVars& page, bool native) {
     const Photometric interpretation = page.Interpretation;

@@ -12,6 +12,9 @@ namespace qm::tiff {
 // ie24RGB or ie1g, unless `native`.
 TIEPixelFormat PixelFormatOf(const TTIFFVars& page, bool native);
 
+// A sample of 16 bits that was multiplied by its alpha, restored and rounded, as other readers restore it.
+std::uint16_t UnpremultiplyWord(std::uint32_t value, std::uint32_t alpha);
+
 // The bytes that `width` pixels take in a row of one plane.
 std::size_t RowSizeOf(const TTIFFVars& page, int width);
 
