@@ -10,7 +10,7 @@ from typing import Callable, NamedTuple
 
 import numpy as np
 import pytest
-from PIL import Image
+from PIL import Image, ImageCms
 
 from pictures import gray, photo, poster, save, with_alpha
 from programs import BIN, ROOT, run
@@ -247,7 +247,8 @@ def expected_after(change, picture):
         height, width = picture.shape[:2]
         longer = max(width, height)
         return picture[:max(height * 255 // longer, 1), :max(width * 255 // longer, 1)]
-    assert change in ("RGB", "black and white", "256 colours", "lossy", "24 bits"), f"no such conversion: {change}"
+    assert change in ("RGB", "black and white", "256 colours", "lossy", "24 bits", "not kept"), \
+        f"no such conversion: {change}"
     return picture
 
 
@@ -380,13 +381,15 @@ class Carried(NamedTuple):
     settings: dict
     tags: tuple  # of exiftool, that must come back as they were
     judge: Callable  # in place of the writer's
+    dropped: tuple  # of exiftool, that the file held and the docs say are not kept
 
 
-def carried(writer, make, *holds, settings=None, tags=(), judge=None):
-    return Carried(writer, make, frozenset(holds), settings or {}, tags, judge)
+def carried(writer, make, *holds, settings=None, tags=(), judge=None, dropped=()):
+    return Carried(writer, make, frozenset(holds), settings or {}, tags, judge, dropped)
 
 
 GRAY = gray(**SIZE)
+SRGB_PROFILE = ImageCms.ImageCmsProfile(ImageCms.createProfile("sRGB")).tobytes()
 DESCRIBED = ("-ImageDescription=desc é", "-Artist=ünï", "-Make=Máke", "-Model=Mödel",
              "-DateTimeOriginal=2024:01:02 03:04:05", "-ExifVersion=0232", "-UserComment=uc ✓ 漢字",
              "-GPSLatitude=48.5", "-GPSLatitudeRef=N")
@@ -417,6 +420,10 @@ CARRIED = {
     "PNG RGB with alpha of 16 bits": carried("PNG", imagemagick(RGBA, "png", *DEEP, *DEEP_ALPHA, "PNG64:"),
                                                      "alpha of 16 bits"),
     "PNG interlaced": carried("PNG", imagemagick(RGBA, "png", "-interlace", "PNG", "PNG32:")),
+    "PNG with a profile and EXIF": carried("PNG", then(pillow_made(RGB, "png", icc_profile=SRGB_PROFILE), "exiftool",
+                                                       "-overwrite_original", "-EXIF:Artist=ünï", "{file}"),
+                                                  "an ICC profile", "EXIF",
+                                                  dropped=("ICC_Profile:ProfileDescription", "IFD0:Artist")),
     "PNG with texts": carried("PNG", then(imagemagick(RGB, "png", "PNG24:"), "exiftool", "-overwrite_original",
                                           "-PNG:Title=check ✓ 漢字", "-PNG:Comment=plain", "{file}"),
                               tags=("PNG:Title", "PNG:Comment")),
@@ -436,6 +443,8 @@ CARRIED = {
     "GIF": carried("GIF", imagemagick(poster(30, **SIZE), "gif")),
     "GIF with a comment": carried("GIF", imagemagick(poster(30, **SIZE), "gif", "-comment", "Gulls ahoy"),
                                   tags=("GIF:Comment",)),
+    "GIF with XMP": carried("GIF", then(imagemagick(poster(30, **SIZE), "gif"), "exiftool", "-overwrite_original",
+                                        "-XMP-dc:Title=Żagle", "{file}"), "XMP", dropped=("XMP-dc:Title",)),
     "GIF interlaced": carried("GIF", imagemagick(poster(200, **SIZE), "gif", "-interlace", "GIF")),
     "GIF with transparency": carried("GIF", imagemagick(with_alpha(poster(30, **SIZE), 2), "gif")),
     "GIF of 256 colours": carried("GIF", pillow_made(poster(256, width=32, height=24), "gif", "P")),
@@ -568,7 +577,7 @@ CARRIED_CHANGES = conversions("Carried in their own format")
 
 @pytest.mark.parametrize("source", CARRIED)
 def test_a_file_carried_in_its_own_format_keeps_what_it_held(tmp_path, source):
-    writer, make, holds, settings, tags, own_judge = CARRIED[source]
+    writer, make, holds, settings, tags, own_judge, dropped = CARRIED[source]
     extension, judge, _, tolerance = WRITERS[writer]
     judge = own_judge or judge
     changes = [CARRIED_CHANGES[writer, what] for what in sorted(holds) if (writer, what) in CARRIED_CHANGES]
@@ -585,3 +594,6 @@ def test_a_file_carried_in_its_own_format_keeps_what_it_held(tmp_path, source):
         assert depth(target) == depth(original)
     if tags:
         assert metadata(target, tags) == metadata(original, tags)
+    if dropped:
+        assert set(metadata(original, dropped)) == set(dropped)
+        assert metadata(target, dropped) == {}
