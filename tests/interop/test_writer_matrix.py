@@ -225,7 +225,7 @@ def conversions(section=None):
         sections[title] = sections.get(title, "") + line + "\n"
     table = {}
     for line in sections[section].splitlines():
-        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        cells = [cell.strip().replace("\\", "") for cell in line.strip().strip("|").split("|")]  # as Markdown shows them
         if len(cells) == 3 and cells[0] in WRITERS:
             table[cells[0], cells[1]] = cells[2]
     return table
@@ -532,6 +532,8 @@ CARRIED = {
     "PSD grey 16": carried("PSD", imagemagick(GRAY, "psd", "-type", "Grayscale", *DEEP), settings=NATIVE),
     "PSD bitmap": carried("PSD", imagemagick(gray(2, **SIZE), "psd", "-type", "Bilevel")),
     "PSD L*a*b*": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "Lab")),
+    "PSD L*a*b* 16": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "Lab", "-depth", 16), "L*a*b* of 16 bits",
+                             settings=NATIVE),
     "PSD CMYK": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK")),
     "PSD CMYK 16": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK", "-depth", 16), "inks of 16 bits",
                            settings=NATIVE),
