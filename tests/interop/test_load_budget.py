@@ -73,24 +73,35 @@ def deflated_tiff(path):
     return path
 
 
-def tiff_of_many_tiles(path, side=1600, tile=16):
-    """Ten thousand tiles that all point at the same deflated data."""
-    count = (side // tile) ** 2
-    block = zlib.compress(bytes(tile * tile), 9)
-    tags = [(256, 4, 1, side), (257, 4, 1, side), (258, 3, 1, 8), (259, 3, 1, 8), (262, 3, 1, 1), (277, 3, 1, 1),
-            (322, 3, 1, tile), (323, 3, 1, tile), (324, 4, count, None), (325, 4, count, None)]
+def tiff_of_many_tiles(path, size=(1600, 1600), tile=16, bits=8, samples=1, photometric=1, padding=0):
+    """Tiles that all point at the same deflated data, and padding for a picture larger than they can code."""
+    (width, height), count = size, -(-size[0] // tile) * -(-size[1] // tile)
+    block = zlib.compress(bytes(tile * tile * samples * bits // 8), 9)
+    tags = [(256, 4, 1, width), (257, 4, 1, height), (258, 3, samples, None), (259, 3, 1, 8), (262, 3, 1, photometric),
+            (277, 3, 1, samples), (322, 3, 1, tile), (323, 3, 1, tile), (324, 4, count, None), (325, 4, count, None)]
     directory = 8
     after = directory + 2 + 12 * len(tags) + 4
-    offsets_at, counts_at, data_at = after, after + 4 * count, after + 8 * count
+    depths = struct.pack(f"<{samples}H", *[bits] * samples)
+    depths_at = after if len(depths) > 4 else None
+    offsets_at = after + (len(depths) if depths_at else 0)
+    counts_at, data_at = offsets_at + 4 * count, offsets_at + 8 * count
     entries = b""
     for tag, kind, number, value in tags:
-        value = {324: offsets_at, 325: counts_at}.get(tag, value)
-        packed = struct.pack("<H", value) + bytes(2) if kind == 3 else struct.pack("<I", value)
+        value = {324: offsets_at, 325: counts_at, 258: depths_at}.get(tag, value)
+        if tag == 258 and value is None:
+            packed = depths.ljust(4, b"\0")
+        else:
+            packed = struct.pack("<H", value) + bytes(2) if kind == 3 else struct.pack("<I", value)
         entries += struct.pack("<HHI", tag, kind, number) + packed
     path.write_bytes(b"II*\0" + struct.pack("<I", directory) + struct.pack("<H", len(tags)) + entries + bytes(4)
-                     + struct.pack(f"<{count}I", *[data_at] * count) + struct.pack(f"<{count}I", *[len(block)] * count)
-                     + block)
+                     + (depths if depths_at else b"") + struct.pack(f"<{count}I", *[data_at] * count)
+                     + struct.pack(f"<{count}I", *[len(block)] * count) + block + bytes(padding))
     return path
+
+
+def tiff_of_16_bit_colour(path):
+    """Kept at 16 bits beside the picture; deflate gives at most 1032 bytes for one, which the size needs."""
+    return tiff_of_many_tiles(path, LARGEST, 256, 16, 3, 2, padding=LARGEST[0] * LARGEST[1] * 6 // 1032)
 
 
 def code_stream(path, count, width, height, side):
@@ -257,6 +268,7 @@ CELLS = {
     "BMP run-length coded": lambda path: rle_bmp(path / "runs.bmp"),
     "TIFF of the largest size": lambda path: deflated_tiff(path / "large.tif"),
     "TIFF of 10000 tiles": lambda path: tiff_of_many_tiles(path / "tiles.tif"),
+    "TIFF of 16-bit colour": lambda path: tiff_of_16_bit_colour(path / "colour.tif"),
     "JPEG 2000 of four components": lambda path: code_stream(path / "four.j2k", 4, 13000, 13000, 40),
     "JPEG 2000 of 4096 components": lambda path: code_stream(path / "many.j2k", 4096, 400, 400, 3),
     "JPEG 2000 of a flat picture": lambda path: flat_jpeg_2000(path / "flat.jp2"),
@@ -276,7 +288,7 @@ CELLS = {
     "EMF of 4000 huge rectangles": lambda path: emf_of_huge_rectangles(path / "rectangles.emf"),
     "EMF of the largest frame": lambda path: largest_emf(path / "large.emf"),
 }
-LARGE_FILES = {"progressive JPEG"}
+LARGE_FILES = {"progressive JPEG", "TIFF of 16-bit colour"}
 
 
 def load(path, **settings):
