@@ -115,6 +115,20 @@ def code_stream(path, count, width, height, side):
     return path
 
 
+def empty_code_stream(path, side, block=64, precinct=15):
+    """A code stream of one grey tile without levels, whose one packet is empty: every code block is left out."""
+    def segment(marker, body):
+        return struct.pack(">HH", marker, 2 + len(body)) + body
+
+    size = segment(0xFF51, struct.pack(">H8IH3B", 0, side, side, 0, 0, side, side, 0, 0, 1, 7, 1, 1))
+    named = precinct < 15  # the largest precincts need not be named
+    style = struct.pack(">BBHBBBBBB", int(named), 0, 1, 0, 0, block.bit_length() - 3, block.bit_length() - 3, 0, 1)
+    tile = segment(0xFF90, struct.pack(">HIBB", 0, 12 + 2 + 1, 0, 1)) + b"\xff\x93\x00"
+    path.write_bytes(b"\xff\x4f" + size + segment(0xFF52, style + bytes([precinct * 17] if named else []))
+                     + segment(0xFF5C, b"\x40\x40") + tile + b"\xff\xd9")
+    return path
+
+
 def flat_jpeg_2000(path):
     """OpenJPEG's own file of a flat picture, which takes 1 KB."""
     source = path.with_suffix(".ppm")
@@ -272,6 +286,7 @@ CELLS = {
     "JPEG 2000 of four components": lambda path: code_stream(path / "four.j2k", 4, 13000, 13000, 40),
     "JPEG 2000 of 4096 components": lambda path: code_stream(path / "many.j2k", 4096, 400, 400, 3),
     "JPEG 2000 of a flat picture": lambda path: flat_jpeg_2000(path / "flat.jp2"),
+    "JPEG 2000 of 4 x 4 code blocks": lambda path: empty_code_stream(path / "blocks.j2k", 8000, 4),
     "ICO of a large PNG": lambda path: icon_of_a_png(path / "large.ico"),
     "TGA run-length coded": lambda path: rle_tga(path / "runs.tga"),
     "PBM": lambda path: bilevel_pbm(path / "dense.pbm"),

@@ -115,12 +115,16 @@ def many_components(path, count, width, height):
 
 @pytest.mark.parametrize("count, refused", [(4, False), (16, False), (17, True), (64, True)])
 def test_the_codec_takes_no_more_than_the_budget_in_components(tmp_path, count, refused):
-    """The codec holds every component in memory, four bytes a sample, though only colours and opacity are read."""
+    """The codec holds every component in memory, four bytes a sample, though only colours and opacity are read, and
+    builds its code blocks and precincts: 70 blocks of 64 x 64 in six resolutions of 500 x 500, each of 352 bytes, and
+    six precincts of 224."""
     path = many_components(tmp_path / "planes.j2k", count, 500, 500)
-    budget = 500 * 500 * 4 * (16 + 1)  # sixteen components and the picture
+    structures = 70 * 352 + 6 * 224
+    budget = 500 * 500 * 4 * (16 + 1) + 16 * structures  # sixteen components and the picture
     if refused:
+        needed = -(-((count + 1) * 500 * 500 * 4 + count * structures) // 10**6)
         assert refusal(path, IEMaxLoadBytes=budget) == (
-            f"The picture of 500 x 500 pixels in {count} components takes {(count + 1) * 500 * 500 * 4 // 10**6} MB "
+            f"The picture of 500 x 500 pixels in {count} components takes {needed} MB "
             f"to load, more than the budget of {budget} bytes (IEMaxLoadBytes)\n")
     else:
         assert ours(path, IEMaxLoadBytes=budget).shape[:2] == (500, 500)
