@@ -265,6 +265,13 @@ def dicom_of_many_frames(path, count=60000):
     return path
 
 
+def h264_avi(path):
+    """A frame of 13000 x 13000 as small as x264 makes it, in 500 KB: it takes 14 bytes a pixel to decode."""
+    run("ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=s=13000x13000", "-frames:v", "1", "-c:v", "libx264",
+        "-preset", "ultrafast", "-crf", "51", path)
+    return path
+
+
 def flat_hd_photo(path):
     """Quantised as coarsely as it gets, a flat picture takes 2 bytes for 1000 pixels."""
     source = path.with_suffix(".bmp")
@@ -298,12 +305,13 @@ CELLS = {
     "PSD of the widest rows": lambda path: rle_psd(path / "wide.psd"),
     "DICOM of 60000 frames": lambda path: dicom_of_many_frames(path / "frames.dcm"),
     "HD Photo": lambda path: flat_hd_photo(path / "flat.jxr"),
+    "AVI of H.264": lambda path: h264_avi(path / "frame.avi"),
     "layers far apart": lambda path: far_apart_layers(path / "apart.lyr"),
     "WMF of 5000 huge fills": lambda path: wmf_of_huge_fills(path / "fills.wmf"),
     "EMF of 4000 huge rectangles": lambda path: emf_of_huge_rectangles(path / "rectangles.emf"),
     "EMF of the largest frame": lambda path: largest_emf(path / "large.emf"),
 }
-LARGE_FILES = {"progressive JPEG", "TIFF of 16-bit colour"}
+LARGE_FILES = {"progressive JPEG", "TIFF of 16-bit colour", "AVI of H.264"}
 
 
 def load(path, **settings):

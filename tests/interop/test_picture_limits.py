@@ -156,8 +156,15 @@ def test_a_progressive_jpeg_is_refused_before_its_coefficients_take_memory(tmp_p
     assert peak - baseline < 100e6  # the coefficients alone would take 675 MB
 
 
-@pytest.mark.parametrize("width, height", [(16, 2_000_000_000), (65535, -65535), (0, 48)])
-def test_a_video_of_an_impossible_frame_size_is_refused_at_once(tmp_path, width, height):
+@pytest.mark.parametrize("width, height, reason", [
+    (16, 2_000_000_000, f"The picture of 16 x 2000000000 pixels is larger than the limit of {DEFAULT_LIMIT} pixels"),
+    (65535, -65535, f"The picture of 65535 x 65535 pixels is larger than the limit of {DEFAULT_LIMIT} pixels"),
+    # the decoder's frames, a converted copy and the picture, 16 bytes a pixel
+    (9000, 9000, "A video of 9000 x 9000 pixels takes 1296 MB to load, more than the budget of 1073741824 bytes "
+                 "(IEMaxLoadBytes)"),
+    (0, 48, "Cannot load {path}: The file holds no video that can be decoded"),
+])
+def test_a_video_of_an_impossible_frame_size_is_refused_at_once(tmp_path, width, height, reason):
     path = tmp_path / "film.avi"
     run("ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=32x24:rate=5:duration=1", "-c:v", "mpeg4", path)
     data = bytearray(path.read_bytes())
@@ -167,5 +174,4 @@ def test_a_video_of_an_impossible_frame_size_is_refused_at_once(tmp_path, width,
     # Before the graph was asked, it was left to time out.
     result = subprocess.run([BIN / "lumivex-convert", path, tmp_path / "out.bmp"], capture_output=True, timeout=5,
                             env={"QT_QPA_PLATFORM": "offscreen"})
-    reason = "The file holds no video that can be decoded"
-    assert (result.returncode, result.stderr) == (1, f"Cannot load {path}: {reason}\n".encode())
+    assert (result.returncode, result.stderr.decode()) == (1, reason.format(path=path) + "\n")
