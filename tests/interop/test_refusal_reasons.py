@@ -169,6 +169,12 @@ def jpeg_whose_frame_header_is_damaged(path):
     return path
 
 
+def jpeg_cut_inside_its_tables(path):
+    data = pillow_made(path).read_bytes()
+    path.write_bytes(data[:data.index(b"\xFF\xC4") + 10])  # which the codec then takes to be damaged
+    return path
+
+
 def layers_far_apart(path):
     """Two pixels at opposite corners of a picture within the limits, which they would leave all but empty."""
     pixel = np.zeros((1, 1), np.uint8)
@@ -189,7 +195,8 @@ PAST = "The file points beyond its end"
 CASES = {
     "cut.png": (cut(pillow_made), CUT),
     "header.png": (png_with_a_damaged_header, "IHDR: CRC error"),
-    "cut.jpg": (cut(pillow_made, 0.1), "JPEG datastream contains no image"),
+    "cut.jpg": (cut(pillow_made, 0.1), CUT),
+    "tables cut.jpg": (jpeg_cut_inside_its_tables, CUT),
     "header.jpg": (jpeg_whose_frame_header_is_damaged, "Bogus marker length"),
     "empty.jpg": (empty, "No JPEG data"),
     "cut.gif": (cut(magick_pages), CUT),
