@@ -249,6 +249,19 @@ def rle_psd(path):
     return path
 
 
+def psd_of_one_layer(path, side=13000):
+    """One grey layer of the whole picture, read for its opacity beside the merged picture."""
+    from test_psd import record, sized
+
+    row = b"\x81\x00" * (side // 128) + bytes([257 - side % 128, 0])
+    channel = struct.pack(">H", 1) + struct.pack(f">{side}H", *[len(row)] * side) + row * side
+    layer = record(b"L", (0, 0, side, side), {-1: channel, 0: channel})
+    layers = sized(sized(struct.pack(">h", -1) + b"".join(layer)) + sized(b""))
+    path.write_bytes(b"8BPS" + struct.pack(">H6xHIIHH", 1, 1, side, side, 8, 1) + sized(b"") + sized(b"") + layers
+                     + channel)
+    return path
+
+
 def dicom_of_many_frames(path, count=60000):
     from pydicom import uid
     from pydicom.dataset import Dataset, FileMetaDataset
@@ -303,6 +316,7 @@ CELLS = {
     "CUR of 6000 images": lambda path: cursor_of_many_images(path / "images.cur"),
     "TIFF of 800 pages": lambda path: tiff_of_many_pages(path / "pages.tif"),
     "PSD of the widest rows": lambda path: rle_psd(path / "wide.psd"),
+    "PSD of one large layer": lambda path: psd_of_one_layer(path / "layer.psd"),
     "DICOM of 60000 frames": lambda path: dicom_of_many_frames(path / "frames.dcm"),
     "HD Photo": lambda path: flat_hd_photo(path / "flat.jxr"),
     "AVI of H.264": lambda path: h264_avi(path / "frame.avi"),
@@ -311,7 +325,7 @@ CELLS = {
     "EMF of 4000 huge rectangles": lambda path: emf_of_huge_rectangles(path / "rectangles.emf"),
     "EMF of the largest frame": lambda path: largest_emf(path / "large.emf"),
 }
-LARGE_FILES = {"progressive JPEG", "TIFF of 16-bit colour", "AVI of H.264"}
+LARGE_FILES = {"progressive JPEG", "TIFF of 16-bit colour", "AVI of H.264", "PSD of one large layer"}
 
 
 def load(path, **settings):
