@@ -73,24 +73,35 @@ def deflated_tiff(path):
     return path
 
 
-def tiff_of_many_tiles(path, side=1600, tile=16):
-    """Ten thousand tiles that all point at the same deflated data."""
-    count = (side // tile) ** 2
-    block = zlib.compress(bytes(tile * tile), 9)
-    tags = [(256, 4, 1, side), (257, 4, 1, side), (258, 3, 1, 8), (259, 3, 1, 8), (262, 3, 1, 1), (277, 3, 1, 1),
-            (322, 3, 1, tile), (323, 3, 1, tile), (324, 4, count, None), (325, 4, count, None)]
+def tiff_of_many_tiles(path, size=(1600, 1600), tile=16, bits=8, samples=1, photometric=1, padding=0):
+    """Tiles that all point at the same deflated data, and padding for a picture larger than they can code."""
+    (width, height), count = size, -(-size[0] // tile) * -(-size[1] // tile)
+    block = zlib.compress(bytes(tile * tile * samples * bits // 8), 9)
+    tags = [(256, 4, 1, width), (257, 4, 1, height), (258, 3, samples, None), (259, 3, 1, 8), (262, 3, 1, photometric),
+            (277, 3, 1, samples), (322, 3, 1, tile), (323, 3, 1, tile), (324, 4, count, None), (325, 4, count, None)]
     directory = 8
     after = directory + 2 + 12 * len(tags) + 4
-    offsets_at, counts_at, data_at = after, after + 4 * count, after + 8 * count
+    depths = struct.pack(f"<{samples}H", *[bits] * samples)
+    depths_at = after if len(depths) > 4 else None
+    offsets_at = after + (len(depths) if depths_at else 0)
+    counts_at, data_at = offsets_at + 4 * count, offsets_at + 8 * count
     entries = b""
     for tag, kind, number, value in tags:
-        value = {324: offsets_at, 325: counts_at}.get(tag, value)
-        packed = struct.pack("<H", value) + bytes(2) if kind == 3 else struct.pack("<I", value)
+        value = {324: offsets_at, 325: counts_at, 258: depths_at}.get(tag, value)
+        if tag == 258 and value is None:
+            packed = depths.ljust(4, b"\0")
+        else:
+            packed = struct.pack("<H", value) + bytes(2) if kind == 3 else struct.pack("<I", value)
         entries += struct.pack("<HHI", tag, kind, number) + packed
     path.write_bytes(b"II*\0" + struct.pack("<I", directory) + struct.pack("<H", len(tags)) + entries + bytes(4)
-                     + struct.pack(f"<{count}I", *[data_at] * count) + struct.pack(f"<{count}I", *[len(block)] * count)
-                     + block)
+                     + (depths if depths_at else b"") + struct.pack(f"<{count}I", *[data_at] * count)
+                     + struct.pack(f"<{count}I", *[len(block)] * count) + block + bytes(padding))
     return path
+
+
+def tiff_of_16_bit_colour(path):
+    """Kept at 16 bits beside the picture; deflate gives at most 1032 bytes for one, which the size needs."""
+    return tiff_of_many_tiles(path, LARGEST, 256, 16, 3, 2, padding=LARGEST[0] * LARGEST[1] * 6 // 1032)
 
 
 def code_stream(path, count, width, height, side):
@@ -101,6 +112,20 @@ def code_stream(path, count, width, height, side):
     data = bytearray(path.read_bytes())
     struct.pack_into(">IIIIII", data, 8, width, height, 0, 0, width, height)
     path.write_bytes(data)
+    return path
+
+
+def empty_code_stream(path, side, block=64, precinct=15):
+    """A code stream of one grey tile without levels, whose one packet is empty: every code block is left out."""
+    def segment(marker, body):
+        return struct.pack(">HH", marker, 2 + len(body)) + body
+
+    size = segment(0xFF51, struct.pack(">H8IH3B", 0, side, side, 0, 0, side, side, 0, 0, 1, 7, 1, 1))
+    named = precinct < 15  # the largest precincts need not be named
+    style = struct.pack(">BBHBBBBBB", int(named), 0, 1, 0, 0, block.bit_length() - 3, block.bit_length() - 3, 0, 1)
+    tile = segment(0xFF90, struct.pack(">HIBB", 0, 12 + 2 + 1, 0, 1)) + b"\xff\x93\x00"
+    path.write_bytes(b"\xff\x4f" + size + segment(0xFF52, style + bytes([precinct * 17] if named else []))
+                     + segment(0xFF5C, b"\x40\x40") + tile + b"\xff\xd9")
     return path
 
 
@@ -224,6 +249,19 @@ def rle_psd(path):
     return path
 
 
+def psd_of_one_layer(path, side=13000):
+    """One grey layer of the whole picture, read for its opacity beside the merged picture."""
+    from test_psd import record, sized
+
+    row = b"\x81\x00" * (side // 128) + bytes([257 - side % 128, 0])
+    channel = struct.pack(">H", 1) + struct.pack(f">{side}H", *[len(row)] * side) + row * side
+    layer = record(b"L", (0, 0, side, side), {-1: channel, 0: channel})
+    layers = sized(sized(struct.pack(">h", -1) + b"".join(layer)) + sized(b""))
+    path.write_bytes(b"8BPS" + struct.pack(">H6xHIIHH", 1, 1, side, side, 8, 1) + sized(b"") + sized(b"") + layers
+                     + channel)
+    return path
+
+
 def dicom_of_many_frames(path, count=60000):
     from pydicom import uid
     from pydicom.dataset import Dataset, FileMetaDataset
@@ -237,6 +275,13 @@ def dicom_of_many_frames(path, count=60000):
     data.file_meta.TransferSyntaxUID = uid.ExplicitVRLittleEndian
     data.is_little_endian, data.is_implicit_VR = True, False
     data.save_as(path, write_like_original=False)
+    return path
+
+
+def h264_avi(path):
+    """A frame of 13000 x 13000 as small as x264 makes it, in 500 KB: it takes 14 bytes a pixel to decode."""
+    run("ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=s=13000x13000", "-frames:v", "1", "-c:v", "libx264",
+        "-preset", "ultrafast", "-crf", "51", path)
     return path
 
 
@@ -257,9 +302,11 @@ CELLS = {
     "BMP run-length coded": lambda path: rle_bmp(path / "runs.bmp"),
     "TIFF of the largest size": lambda path: deflated_tiff(path / "large.tif"),
     "TIFF of 10000 tiles": lambda path: tiff_of_many_tiles(path / "tiles.tif"),
+    "TIFF of 16-bit colour": lambda path: tiff_of_16_bit_colour(path / "colour.tif"),
     "JPEG 2000 of four components": lambda path: code_stream(path / "four.j2k", 4, 13000, 13000, 40),
     "JPEG 2000 of 4096 components": lambda path: code_stream(path / "many.j2k", 4096, 400, 400, 3),
     "JPEG 2000 of a flat picture": lambda path: flat_jpeg_2000(path / "flat.jp2"),
+    "JPEG 2000 of 4 x 4 code blocks": lambda path: empty_code_stream(path / "blocks.j2k", 8000, 4),
     "ICO of a large PNG": lambda path: icon_of_a_png(path / "large.ico"),
     "TGA run-length coded": lambda path: rle_tga(path / "runs.tga"),
     "PBM": lambda path: bilevel_pbm(path / "dense.pbm"),
@@ -269,14 +316,16 @@ CELLS = {
     "CUR of 6000 images": lambda path: cursor_of_many_images(path / "images.cur"),
     "TIFF of 800 pages": lambda path: tiff_of_many_pages(path / "pages.tif"),
     "PSD of the widest rows": lambda path: rle_psd(path / "wide.psd"),
+    "PSD of one large layer": lambda path: psd_of_one_layer(path / "layer.psd"),
     "DICOM of 60000 frames": lambda path: dicom_of_many_frames(path / "frames.dcm"),
     "HD Photo": lambda path: flat_hd_photo(path / "flat.jxr"),
+    "AVI of H.264": lambda path: h264_avi(path / "frame.avi"),
     "layers far apart": lambda path: far_apart_layers(path / "apart.lyr"),
     "WMF of 5000 huge fills": lambda path: wmf_of_huge_fills(path / "fills.wmf"),
     "EMF of 4000 huge rectangles": lambda path: emf_of_huge_rectangles(path / "rectangles.emf"),
     "EMF of the largest frame": lambda path: largest_emf(path / "large.emf"),
 }
-LARGE_FILES = {"progressive JPEG"}
+LARGE_FILES = {"progressive JPEG", "TIFF of 16-bit colour", "AVI of H.264", "PSD of one large layer"}
 
 
 def load(path, **settings):

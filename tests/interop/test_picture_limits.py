@@ -115,12 +115,16 @@ def many_components(path, count, width, height):
 
 @pytest.mark.parametrize("count, refused", [(4, False), (16, False), (17, True), (64, True)])
 def test_the_codec_takes_no_more_than_the_budget_in_components(tmp_path, count, refused):
-    """The codec holds every component in memory, four bytes a sample, though only colours and opacity are read."""
+    """The codec holds every component in memory, four bytes a sample, though only colours and opacity are read, and
+    builds its code blocks and precincts: 70 blocks of 64 x 64 in six resolutions of 500 x 500, each of 352 bytes, and
+    six precincts of 224."""
     path = many_components(tmp_path / "planes.j2k", count, 500, 500)
-    budget = 500 * 500 * 4 * (16 + 1)  # sixteen components and the picture
+    structures = 70 * 352 + 6 * 224
+    budget = 500 * 500 * 4 * (16 + 1) + 16 * structures  # sixteen components and the picture
     if refused:
+        needed = -(-((count + 1) * 500 * 500 * 4 + count * structures) // 10**6)
         assert refusal(path, IEMaxLoadBytes=budget) == (
-            f"The picture of 500 x 500 pixels in {count} components takes {(count + 1) * 500 * 500 * 4 // 10**6} MB "
+            f"The picture of 500 x 500 pixels in {count} components takes {needed} MB "
             f"to load, more than the budget of {budget} bytes (IEMaxLoadBytes)\n")
     else:
         assert ours(path, IEMaxLoadBytes=budget).shape[:2] == (500, 500)
@@ -152,15 +156,15 @@ def test_a_progressive_jpeg_is_refused_before_its_coefficients_take_memory(tmp_p
     assert peak - baseline < 100e6  # the coefficients alone would take 675 MB
 
 
-TOO_LARGE = "The picture of {} x {} pixels is larger than the limit of " + str(DEFAULT_LIMIT) + " pixels\n"
-
-
-@pytest.mark.parametrize("width, height, message", [
-    (16, 2_000_000_000, TOO_LARGE.format(16, 2_000_000_000)),
-    (65535, -65535, TOO_LARGE.format(65535, 65535)),  # stored from the top down
-    (0, 48, "Cannot load {}: The file holds no video that can be decoded\n"),
+@pytest.mark.parametrize("width, height, reason", [
+    (16, 2_000_000_000, f"The picture of 16 x 2000000000 pixels is larger than the limit of {DEFAULT_LIMIT} pixels"),
+    (65535, -65535, f"The picture of 65535 x 65535 pixels is larger than the limit of {DEFAULT_LIMIT} pixels"),
+    # the decoder's frames, a converted copy and the picture, 16 bytes a pixel
+    (9000, 9000, "A video of 9000 x 9000 pixels takes 1296 MB to load, more than the budget of 1073741824 bytes "
+                 "(IEMaxLoadBytes)"),
+    (0, 48, "Cannot load {path}: The file holds no video that can be decoded"),
 ])
-def test_a_video_of_an_impossible_frame_size_is_refused_at_once(tmp_path, width, height, message):
+def test_a_video_of_an_impossible_frame_size_is_refused_at_once(tmp_path, width, height, reason):
     path = tmp_path / "film.avi"
     run("ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=32x24:rate=5:duration=1", "-c:v", "mpeg4", path)
     data = bytearray(path.read_bytes())
@@ -170,4 +174,4 @@ def test_a_video_of_an_impossible_frame_size_is_refused_at_once(tmp_path, width,
     # Before the graph was asked, it was left to time out.
     result = subprocess.run([BIN / "lumivex-convert", path, tmp_path / "out.bmp"], capture_output=True, timeout=5,
                             env={"QT_QPA_PLATFORM": "offscreen"})
-    assert (result.returncode, result.stderr) == (1, message.format(path).encode())
+    assert (result.returncode, result.stderr.decode()) == (1, reason.format(path=path) + "\n")

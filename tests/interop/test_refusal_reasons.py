@@ -12,6 +12,7 @@ import layers_format
 from metafiles import emf_shapes, wmf_scene
 from pictures import BIN, photo, poster, save
 from programs import run
+from test_load_budget import empty_code_stream
 
 
 # Whole files of every reader, each made by another program.
@@ -177,6 +178,12 @@ def jpeg_whose_frame_header_is_damaged(path):
     return path
 
 
+def jpeg_cut_inside_its_tables(path):
+    data = pillow_made(path).read_bytes()
+    path.write_bytes(data[:data.index(b"\xFF\xC4") + 10])  # which the codec then takes to be damaged
+    return path
+
+
 def layers_far_apart(path):
     """Two pixels at opposite corners of a picture within the limits, which they would leave all but empty."""
     pixel = np.zeros((1, 1), np.uint8)
@@ -197,7 +204,8 @@ PAST = "The file points beyond its end"
 CASES = {
     "cut.png": (cut(pillow_made), CUT),
     "header.png": (png_with_a_damaged_header, "IHDR: CRC error"),
-    "cut.jpg": (cut(pillow_made, 0.1), "JPEG datastream contains no image"),
+    "cut.jpg": (cut(pillow_made, 0.1), CUT),
+    "tables cut.jpg": (jpeg_cut_inside_its_tables, CUT),
     "header.jpg": (jpeg_whose_frame_header_is_damaged, "Bogus marker length"),
     "empty.jpg": (empty, "No JPEG data"),
     "cut.gif": (cut(magick_pages), CUT),
@@ -215,7 +223,12 @@ CASES = {
     "header.jp2": (patched(opj_made, 48, ">II", 0, 0),
                    "Damaged JPEG 2000 header: Wrong values for: w(0) h(0) numcomps(3) (ihdr)"),
     "empty.j2k": (empty, "No JPEG 2000 data"),
+    "size.j2k": (patched(opj_made, 8, ">I", 0), "Impossible picture size"),  # no width
     "header cut.jp2": (cut_at(opj_made, 100), "The file is cut short"),
+    # Whole for OpenJPEG, which builds every code block and takes 9 s for a million of them
+    "blocks.j2k": (lambda path: empty_code_stream(path, 3000, 4),
+                   "Too many JPEG 2000 code blocks and precincts, more than 524288"),
+    "packets.j2k": (lambda path: empty_code_stream(path, 1000, 64, 0), CUT),  # a byte for each precinct's packet
     "cut.wdp": (cut(jxr_made, 0.8), "The file ends inside the image plane"),
     "header.wdp": (patched(jxr_made, 0, "<I", 0), "No TIFF header"),
     "index.wdp": (jxr_made, "The file holds no picture 7"),

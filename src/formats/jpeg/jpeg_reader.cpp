@@ -52,6 +52,11 @@ public:
     void Conclude();
 
     JpegRows Rows() const { return {rowsStored_, rowsFromData_}; }
+    // The codec finds the end of image that stands in for the rest of a file cut short, which may make it doubt any
+    // segment that it was reading: a table, a frame header or the markers before the first scan.
+    QString ExplainFailure(const EIEJpegException& error) const {
+        return codec_.SourceEnded() ? QString(kCutShort) : error.Message();
+    }
 
 private:
     void Describe();
@@ -220,7 +225,7 @@ JpegRows ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, co
             if (!options.ParamsOnly) reader.ReadPixels(bitmap, progress);
         });
     } catch (const EIEJpegException& error) {
-        progress.Abort(error.Message());
+        progress.Abort(reader.ExplainFailure(error));
     }
     reader.Conclude();
     if (options.ReadMetadata) ReadMetadata(params, reader.Rows().Stored > 0 ? &bitmap : nullptr);

@@ -14,6 +14,9 @@
 namespace qm::tiff {
 namespace {
 
+// Uncompressed rows can be picked out of their block, which may be the whole page: so many at a time.
+constexpr int kUncompressedBand = 64;
+
 [[noreturn]] void RefuseLayout() {
     throw CorruptInput("Unsupported TIFF layout");
 }
@@ -153,8 +156,6 @@ public:
 
     // Stores what there is of a damaged block before it throws.
     void TiffStoreRows(std::size_t index, QRect area) {
-        // Uncompressed rows can be picked out of their block, which may be the whole page.
-        constexpr int kUncompressedBand = 64;
         const int band = page_.Coding == Compression::None ? kUncompressedBand : area.height();
         for (int first = 0; first < area.height() && !job_.Progress.Aborted(); first += band) {
             const int count = std::min(band, area.height() - first);
@@ -213,6 +214,20 @@ private:
     SampleKeeper* keeper_;
 };
 
+// A page holds at once its picture with opacity, the samples kept beside it at the file's depth, and the decoded
+// rows of one block in each plane.
+void RequireAllowedPage(const TTIFFVars& page, TIEPixelFormat format, bool withAlpha, std::optional<CarriedModel> model,
+                        int planeCount) {
+    const double pixels = static_cast<double>(page.Size.width()) * page.Size.height();
+    const double picture = pixels * (BitCountOf(format) / 8.0 + (withAlpha ? 1 : 0));
+    const int keptChannels = !model ? 0 : *model == CarriedModel::Inks ? 4 : *model == CarriedModel::Gray ? 1 : 3;
+    const double kept = pixels * keptChannels * page.BitsPerSample / 8;
+    const int blockRows = page.Coding == Compression::None ? std::min(kUncompressedBand, page.BlockSize.height())
+                                                           : page.BlockSize.height();
+    const double block = static_cast<double>(RowSizeOf(page, page.BlockSize.width())) * blockRows * planeCount;
+    RequireAllowedBytes(picture + kept + block, DescribeSize(page.Size));
+}
+
 void PrepareBitmap(const PageJob& job, TIEPixelFormat format, bool withAlpha) {
     const bool keepsOldPixels = job.Bitmap.GetSize() == job.Page.Size && job.Bitmap.GetPixelFormat() == format;
     AllocateImage(job.Bitmap, job.Page.Size, format);
@@ -248,11 +263,12 @@ void ReadPixels(const PageJob& job, bool ignoreAlpha) {
             reader.TiffStoreRows(firstBlock + i, grid.Area(i));
         }
     };
-    if (page.Coding == Compression::Jpeg) return forEachBlock(JpegBlockReader(job));
+    const bool isJpeg = page.Coding == Compression::Jpeg;
+    const auto model = isJpeg ? std::nullopt : CarriedModelOf(page, format);
+    RequireAllowedPage(page, format, withAlpha, model, planeCount);
+    if (isJpeg) return forEachBlock(JpegBlockReader(job));
     std::optional<SampleKeeper> keeper;
-    if (const auto model = CarriedModelOf(page, format)) {
-        keeper.emplace(page, *model, page.IsPlanar() ? planeCount : page.SamplesPerPixel);
-    }
+    if (model) keeper.emplace(page, *model, page.IsPlanar() ? planeCount : page.SamplesPerPixel);
     forEachBlock(BlockReader(job, planeCount, keeper ? &*keeper : nullptr));
     if (keeper && !job.Progress.Aborted()) job.Params.Carried = keeper->Seal(job.Bitmap);
 }

@@ -34,6 +34,10 @@ void TIEDirectShow::CloseGraph() {
     timeFormat_ = TimeFormat::MediaTime;
 }
 
+QString TIEDirectShow::GetRefusal() const {
+    return graph_ ? graph_->GetRefusal() : QString();
+}
+
 void TIEDirectShow::RunGraph() {
     if (graph_) graph_->Run();
 }

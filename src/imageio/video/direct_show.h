@@ -37,6 +37,8 @@ public:
     void OpenGraph();
     void CloseGraph();
     bool HasGraph() const { return graph_ != nullptr; }
+    // Why the file's video was not decoded, when it was left out on purpose; else empty.
+    QString GetRefusal() const;
     void RunGraph();
     void PauseGraph();
     GraphState GetGraphState() const;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <initializer_list>
+#include <mutex>
 
 #include "imageio/video/frame_gate.h"
 #include "imageio/video/frame_sink.h"
@@ -12,6 +13,10 @@
 #include "imageio/video/video_window.h"
 
 namespace qm::video {
+
+// Throws EPictureTooLarge for frames of this size, which a graph would hold beyond the load budget: several frames that
+// the decoder keeps for reference, a converted copy and the picture.
+void RequireAllowedFrames(QSize size);
 
 // A step whose element is not installed, or does not connect, is left out; such a graph delivers no frames.
 class FilterGraph {
@@ -44,6 +49,8 @@ public:
     // What the source delivers; null while that is unknown.
     CapsRef GetVideoFormat() const;
     GstElement* GetVideoCapture() const { return videoCapture_; }
+    // Why a stream of the file was not decoded; empty for none.
+    QString GetRefusal() const;
 
 private:
     using Chain = std::initializer_list<GstElement*>;
@@ -57,6 +64,8 @@ private:
     void AddFileSource();
     void AddRecorder();
     bool ConsiderStream(GstPad* pad, const GstCaps* caps);
+    bool AllowsFrames(const GstCaps* caps);
+    void WatchFrameSize(GstPad* stream);
     void FollowPadsOf(GstElement* source);
     void ConnectVideo(GstPad* source);
     void ConnectAudio(GstPad* source, bool record);
@@ -100,6 +109,9 @@ private:
     std::atomic<bool> inventsFrameRate_ = false;
     Mpeg2Times mpeg2Times_;
     std::atomic<Nanoseconds> settlingTime_ = 0;  // for how long after a seek the frames' times may be wrong
+
+    mutable std::mutex refusalMutex_;
+    QString refusal_;  // set by a streaming thread
 
     std::atomic<bool> failed_ = false;
     std::atomic<bool> ended_ = false;

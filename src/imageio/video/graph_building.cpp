@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "formats/common/reading.h"
 #include "imagecore/streams/file_names.h"
 #include "imageio/video/filter_graph.h"
 #include "imageio/video/mpeg4_in_avi.h"
@@ -60,7 +61,32 @@ GValueArray* ChooseJpegDecoder(GstElement*, GstPad*, GstCaps* caps, GValueArray*
 }
 G_GNUC_END_IGNORE_DEPRECATIONS
 
+// Its size, where the caps name one.
+std::optional<QSize> FrameSizeOf(const GstCaps* caps) {
+    if (gst_caps_get_size(caps) == 0) return std::nullopt;
+    const GstStructure* format = gst_caps_get_structure(caps, 0);
+    int width = 0;
+    int height = 0;
+    if (!gst_structure_get_int(format, "width", &width) || !gst_structure_get_int(format, "height", &height)) {
+        return std::nullopt;
+    }
+    return QSize(width, height);
+}
+
 }  // namespace
+
+void RequireAllowedFrames(QSize size) {
+    // As measured for MPEG-4 and H.264 of 8000 x 8000 and 13000 x 13000: 14 to 15 bytes a pixel.
+    constexpr int kBytesPerPixel = 16;
+    RequireAllowedSize(size);
+    RequireAllowedBytes(static_cast<double>(size.width()) * size.height() * kBytesPerPixel,
+                        QString("A video of %1 x %2 pixels").arg(size.width()).arg(size.height()));
+}
+
+QString FilterGraph::GetRefusal() const {
+    const std::scoped_lock lock(refusalMutex_);
+    return refusal_;
+}
 
 FilterGraph::FilterGraph(GraphSettings settings, Listener listener)
     : settings_(std::move(settings)),
@@ -140,6 +166,14 @@ void FilterGraph::AddFileSource() {
 // Sees the file, and each stream in it at each stage of decoding. Answers whether to take it further: sound that
 // nobody wants is not decoded, and a playlist is not followed to whatever it names.
 bool FilterGraph::ConsiderStream(GstPad* pad, const GstCaps* caps) {
+    if (HasMediaType(caps, "video/")) {
+        if (!AllowsFrames(caps)) return false;
+        // The size that the decoder takes memory for comes later, from what a parser finds in the stream, whatever
+        // the container says.
+        if (!HasMediaType(caps, "video/x-raw")) {
+            if (const Ref<GstPad> stream{gst_ghost_pad_get_target(GST_GHOST_PAD(pad))}) WatchFrameSize(stream.get());
+        }
+    }
     if (Matches(caps, "video/x-msvideo")) isAvi_ = true;
     if (Matches(caps, "video/mpegts")) isTransportStream_ = true;
     if (Matches(caps, "video/x-ms-asf")) inventsFrameRate_ = true;
@@ -159,6 +193,38 @@ bool FilterGraph::ConsiderStream(GstPad* pad, const GstCaps* caps) {
         if (const Ref<GstPad> stream{gst_ghost_pad_get_target(GST_GHOST_PAD(pad))}) KeepFrameOrder(stream.get(), gate_);
     }
     return HasMediaType(caps, "audio/") ? UsesFileAudio() : !Matches(caps, kPlaylists);
+}
+
+bool FilterGraph::AllowsFrames(const GstCaps* caps) {
+    const auto size = FrameSizeOf(caps);
+    if (!size) return true;
+    try {
+        RequireAllowedFrames(*size);
+        return true;
+    } catch (const EPictureTooLarge& refusal) {
+        const std::scoped_lock lock(refusalMutex_);
+        refusal_ = refusal.Message();
+    }
+    failed_ = true;
+    listener_(VideoMessage::GraphEvent);
+    return false;
+}
+
+// Neither the caps nor the data of frames that are too large reach the decoder.
+void FilterGraph::WatchFrameSize(GstPad* stream) {
+    const auto see = +[](GstPad*, GstPadProbeInfo* info, gpointer self) {
+        auto& graph = *static_cast<FilterGraph*>(self);
+        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+            return graph.GetRefusal().isEmpty() ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
+        }
+        GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (GST_EVENT_TYPE(event) != GST_EVENT_CAPS) return GST_PAD_PROBE_OK;
+        GstCaps* caps = nullptr;
+        gst_event_parse_caps(event, &caps);
+        return graph.AllowsFrames(caps) ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
+    };
+    gst_pad_add_probe(stream, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM), see,
+                      this, nullptr);
 }
 
 void FilterGraph::FollowPadsOf(GstElement* source) {

@@ -22,6 +22,15 @@ void DescribeDepth(int bitCount, TIOParamsVals& params) {
     params.BitsPerSample = indexed ? bitCount : bitCount == 15 ? 5 : 8;
 }
 
+// A graph that left the video out for its size says so, which is no abort.
+template <typename File>
+void RefuseTooLarge(std::unique_ptr<File>& file) {
+    const QString refusal = file ? file->Graph.GetRefusal() : QString();
+    if (refusal.isEmpty()) return;
+    file.reset();
+    throw EPictureTooLarge(refusal);
+}
+
 }  // namespace
 
 int TLumivexIO::OpenAVIFile(const QString& fileName) {
@@ -30,6 +39,7 @@ int TLumivexIO::OpenAVIFile(const QString& fileName) {
     Params.FileName = fileName;
     Params.FileType = kFormatUnknown;
     aviFile_ = AviFile::Open(fileName);
+    RefuseTooLarge(aviFile_);
     Aborting = false;
     if (!aviFile_) Refuse(kNoVideo);
     if (aviFile_) DescribeStream(aviFile_->Stream, Params);
@@ -78,6 +88,7 @@ int TLumivexIO::OpenMediaFile(const QString& fileName) {
     Aborting = true;
     mediaFile_ = std::make_unique<VideoFile>(fileName);
     mediaFile_->Measure();
+    RefuseTooLarge(mediaFile_);
     if (mediaFile_->FrameCount == 0) {
         Refuse(kNoVideo);
         return 0;

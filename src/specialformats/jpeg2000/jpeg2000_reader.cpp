@@ -5,6 +5,7 @@
 #include "imagecore/bitmap/color_words.h"
 #include "imagecore/library/settings.h"
 #include "platform/arithmetic.h"
+#include "specialformats/jpeg2000/code_stream_claims.h"
 #include "specialformats/jpeg2000/jpeg2000_codec.h"
 
 namespace qm::jpeg2000 {
@@ -70,86 +71,55 @@ void SkipToCodeStream(ByteReader& in) {
     }
 }
 
-struct Extent {
-    QSize Size;
-    int ComponentCount = 0;
-};
-
-// The densest coding spends one byte, an empty packet (15444-1 B.10), on each precinct of the whole resolution in
-// each component, at the component's own sampling (A.5.1); a precinct spans up to 2^15 samples each way (A.6.1).
-// Lower resolutions, layers and further tiles only add to that. Reads the components' part of the size marker.
-// On the reference grid, from the left and top edges to behind the right and bottom ones.
-struct GridArea {
-    std::int64_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-};
-
-std::size_t FewestBytes(ByteReader& in, GridArea area, int componentCount) {
-    constexpr std::int64_t kWidestPrecinct = 1 << 15;
-    const auto precincts = [](std::int64_t start, std::int64_t end, int step) {
-        return CeilDiv(CeilDiv(end, step) - CeilDiv(start, step), kWidestPrecinct);
-    };
-    std::size_t bytes = 0;
-    for (int component = 0; component < componentCount; ++component) {
-        in.Skip(1);  // the depth
-        const int across = in.U8();
-        const int down = in.U8();
-        if (across == 0 || down == 0) throw CorruptInput("Impossible JPEG 2000 sampling");
-        bytes += CheckedSize(precincts(area.Left, area.Right, across), precincts(area.Top, area.Bottom, down));
-    }
-    return bytes;
-}
-
-// Whether the size marker lies whole in the input, by the length that it gives itself.
-bool HasWholeSizeMarker(ByteReader& in) {
+// Moves into the code stream of a JP2 file, and reads what its headers claim.
+bool ReadClaims(ByteReader& in, CodeStreamClaims& claims) {
     in.Order = ByteOrder::Big;
     if (!StartsWith(in.Peek(kFirstMarkers.size()), kFirstMarkers)) SkipToCodeStream(in);
-    in.Skip(kFirstMarkers.size());
-    const int length = in.U16();
-    in.Skip(std::max(length - 2, 0));
-    return true;
-}
-
-// By the size marker (A.5.1), since the codec takes memory for every tile as soon as it sees the header. Gives the
-// extent of the picture, which the limit on pixels is measured against before the codec starts.
-bool HasPlausibleSize(ByteReader& in, Extent& extent) {
-    constexpr int kShortestTileHeader = 14;
-    in.Order = ByteOrder::Big;
-    if (!StartsWith(in.Peek(kFirstMarkers.size()), kFirstMarkers)) SkipToCodeStream(in);
-    in.Skip(kFirstMarkers.size() + 4);  // with the length and the capabilities
-    std::array<std::int64_t, 8> fields;
-    for (std::int64_t& field : fields) field = in.U32();
-    const auto [right, bottom, left, top, tileWidth, tileHeight, tileLeft, tileTop] = fields;
-    const int componentCount = in.U16();
-    if (tileWidth == 0 || tileHeight == 0 || tileLeft > left || tileTop > top) return false;
-
-    extent = {.Size = {ClampInt(right - left), ClampInt(bottom - top)}, .ComponentCount = componentCount};
-    if (extent.Size.isEmpty() || componentCount == 0) throw CorruptInput("Impossible picture size");
-    in.Require(FewestBytes(in, {.Left = left, .Top = top, .Right = right, .Bottom = bottom}, componentCount));
-    const std::size_t tileCount =
-        CheckedSize(CeilDiv(right - tileLeft, tileWidth), CeilDiv(bottom - tileTop, tileHeight));
-    in.Require(CheckedSize(tileCount, kShortestTileHeader + componentCount));
-    return true;
+    return ReadCodeStreamClaims(in, claims);
 }
 
 // The codec keeps every component of the picture in 32-bit samples, also those beyond the colours and opacity that
-// are read of it, and the picture is made beside them.
-void RequireAllowedComponents(const Extent& extent) {
+// are read of it, and the picture is made beside them; and it builds every precinct and code block of a tile at once.
+void RequireAllowedComponents(const CodeStreamClaims& claims) {
     constexpr int kBytesPerSample = 4;
-    const double samples = static_cast<double>(extent.Size.width()) * extent.Size.height() * extent.ComponentCount;
-    RequireAllowedBytes(samples * kBytesPerSample + PictureBytes(extent.Size),
-                        DescribeSize(extent.Size) + QString(" in %1 components").arg(extent.ComponentCount));
+    constexpr int kBytesPerCodeBlock = 352;  // as measured, with its share of the tag trees of its precinct
+    constexpr int kBytesPerPrecinct = 224;
+    const double samples = static_cast<double>(claims.Size.width()) * claims.Size.height() * claims.ComponentCount;
+    RequireAllowedBytes(samples * kBytesPerSample + claims.CodeBlocks * kBytesPerCodeBlock +
+                            claims.Precincts * kBytesPerPrecinct + PictureBytes(claims.Size),
+                        DescribeSize(claims.Size) + QString(" in %1 components").arg(claims.ComponentCount));
+}
+
+// Each takes the codec some microseconds, also when it is empty: 4x4 blocks on 4000 x 4000 pixels took 9 s.
+void RequireFewCodeBlocks(const CodeStreamClaims& claims) {
+    constexpr double kMostCodeBlocks = 1 << 19;
+    if (claims.CodeBlocks + claims.Precincts > kMostCodeBlocks) {
+        throw CorruptInput(QString("Too many JPEG 2000 code blocks and precincts, more than %1").arg(kMostCodeBlocks));
+    }
 }
 
 Image Decode(TStream& stream, bool headerOnly) {
     const bool isJp2 = IsJp2Stream(stream);
     if (!isJp2 && !IsJ2kCodestream(stream)) throw CorruptInput("No JPEG 2000 data");
-    Extent extent;
-    if (!TestContent(stream, [&](ByteReader& in) { return HasPlausibleSize(in, extent); })) {
-        if (!TestContent(stream, HasWholeSizeMarker)) throw TruncatedInput();
-        throw CorruptInput("Impossible picture size");
-    }
-    RequireAllowedSize(extent.Size);
-    RequireAllowedComponents(extent);
+    CodeStreamClaims claims;
+    bool isWhole = false;
+    QString damage;
+    const bool isPlausible = TestContent(stream, [&](ByteReader& in) {
+        try {
+            const bool hasTiles = ReadClaims(in, claims);
+            isWhole = true;
+            return hasTiles;
+        } catch (const CorruptInput& error) {
+            damage = error.Message();
+            return false;
+        }
+    });
+    if (!damage.isEmpty()) throw CorruptInput(damage);
+    if (!isWhole || RemainingBytes(stream) < claims.FewestBytes) throw TruncatedInput();
+    if (!isPlausible) throw CorruptInput("Impossible picture size");
+    RequireAllowedSize(claims.Size);
+    RequireAllowedComponents(claims);
+    RequireFewCodeBlocks(claims);
     const CodecStream source(stream, CodecStream::Reading);
     const Codec codec(
         opj_create_decompress(CodecFormat(isJp2 ? Jpeg2000Container::Jp2 : Jpeg2000Container::CodeStream)));

@@ -86,8 +86,8 @@ void ReadChannels(ByteReader& in, LayerRecord& record, const PixelCoding& coding
 }
 
 // Every layer is held until the last is read, each with its opacity and its mask.
-void RequireAllowedLayers(std::span<const LayerRecord> records, const PixelCoding& coding) {
-    double bytes = 0;
+void RequireAllowedLayers(std::span<const LayerRecord> records, const PixelCoding& coding, double besides) {
+    double bytes = besides;
     for (const LayerRecord& record : records) {
         if (record.Size.isEmpty()) continue;
         const auto has = [&](auto test) { return std::ranges::any_of(record.Channels, test, &ChannelEntry::Id); };
@@ -103,13 +103,14 @@ void RequireAllowedLayers(std::span<const LayerRecord> records, const PixelCodin
 
 }  // namespace
 
-PsdLayerList PsdReadLayers(ByteReader& in, const PixelCoding& coding, int limit, TIEProgressState& progress) {
+PsdLayerList PsdReadLayers(ByteReader& in, const PixelCoding& coding, int limit, TIEProgressState& progress,
+                           double besides) {
     if (in.U32() == 0) return {};
     const int count = std::abs(in.I16());  // negative when the merged picture has transparency
     if (count > limit) return {};
     std::vector<LayerRecord> records;
     while (std::ssize(records) < count) records.push_back(ReadRecord(in));
-    RequireAllowedLayers(records, coding);
+    RequireAllowedLayers(records, coding, besides);
 
     PsdLayerList layers;
     progress.Begin(count);

@@ -37,7 +37,7 @@ public:
 
 private:
     bool DeliversThumbnail() const { return params_.GetThumbnail && resources_.HasThumbnail; }
-    PsdLayerList ReadLayers(int limit, TIEProgressState& progress);
+    PsdLayerList ReadLayers(int limit, TIEProgressState& progress, double besides = 0);
     PsdLayerList ReadOnlyLayer();
     TIEBitmap ReadMergedImage();
     void ConvertForDisplay(TIEBitmap& bitmap);
@@ -65,9 +65,9 @@ Reader::Reader(TStream& stream, TIOParamsVals& params, TIEProgressState& progres
     layerSection_ = in_.Position();
 }
 
-PsdLayerList Reader::ReadLayers(int limit, TIEProgressState& progress) {
+PsdLayerList Reader::ReadLayers(int limit, TIEProgressState& progress, double besides) {
     in_.Seek(layerSection_);
-    return in_.U32() == 0 ? PsdLayerList() : PsdReadLayers(in_, coding_, limit, progress);
+    return in_.U32() == 0 ? PsdLayerList() : PsdReadLayers(in_, coding_, limit, progress, besides);
 }
 
 // Layers that we cannot decode, such as those of deflated channels, leave the merged picture to stand for them.
@@ -89,7 +89,7 @@ PsdLayerList Reader::ReadAllLayers() {
 PsdLayerList Reader::ReadOnlyLayer() {
     try {
         TIEProgressState silent = progress_.Silent();
-        return ReadLayers(1, silent);
+        return ReadLayers(1, silent, PictureBytes(header_.Size));  // the merged picture is read beside it
     } catch (const UnsupportedPixels&) {
         return {};
     }

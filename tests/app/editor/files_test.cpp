@@ -7,8 +7,10 @@
 
 #include "app/editor/editor_fixture.h"
 #include "dialogs/file/file_filter.h"
+#include "imagecore/library/settings.h"
 #include "imageio/lumivex_io.h"
 #include "platform/errors.h"
+#include "platform/scoped.h"
 
 namespace qm {
 namespace {
@@ -164,6 +166,14 @@ TEST_F(Files, AFailedLoadIsToldAndLeavesTheDocument) {
     const QString text = FileWith("text.what", "no picture");
     EXPECT_EQ(Failure([&] { projects.InsertPictureFile(text); }),
               NotLoaded(text) + "\nThe format of the file is not known");
+    // A picture over the budget is no damaged file, but it is not loaded either.
+    const ScopeExit restore([budget = IEMaxLoadBytes] { IEMaxLoadBytes = budget; });
+    IEMaxLoadBytes = 1000;
+    const QString good = folder.filePath("good.png");
+    EXPECT_EQ(Failure([&] { projects.InsertPictureFile(good); }),
+              NotLoaded(good) +
+                  "\nThe picture of 400 x 300 pixels takes 1 MB to load, more than the budget of 1000 "
+                  "bytes (IEMaxLoadBytes)");
 }
 
 TEST_F(Files, ALargerPictureMayExtendTheCanvas) {

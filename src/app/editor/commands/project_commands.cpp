@@ -146,11 +146,14 @@ void ProjectCommands::mnInsertPictureClick() {
 void ProjectCommands::InsertPictureFile(const QString& fileName) {
     TIEBitmap picture;
     TLumivexIO io(picture);
-    {
-        const WaitCursor busy;
+    // A picture over the limits is refused by an exception, which is no damage of the file.
+    QString reason;
+    const auto load = [&] {
         io.LoadFromFileDetect(fileName);
-    }
-    if (io.Aborting || picture.IsEmpty()) return editor_.ReportLoadFailure(fileName, io.FailureReason());
+        return !io.Aborting && !picture.IsEmpty();
+    };
+    if (!Succeeds(load, reason))
+        return editor_.ReportLoadFailure(fileName, reason.isEmpty() ? io.FailureReason() : reason);
     canvas_.PlacePicture(picture,
                          "The inserted image is larger than the canvas.\nDo you want to extend the canvas "
                          "automatically to the size of the image?");
