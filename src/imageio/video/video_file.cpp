@@ -2,6 +2,7 @@
 
 #include "formats/common/reading.h"
 #include "imagecore/dib/dib_header.h"
+#include "imageio/video/filter_graph.h"
 #include "platform/arithmetic.h"
 #include "platform/io/byte_reader.h"
 #include "platform/io/file_stream.h"
@@ -14,7 +15,7 @@ bool GraphCannotRead(const QString& fileName) try {
     const auto stream = ReadAviStreamInfo(fileName);
     if (!stream) return false;
     const QSize size = dib::ReadHeader(stream->Format).Size;  // throws CorruptInput for an empty frame
-    RequireAllowedSize(size);
+    video::RequireAllowedFrames(size);
     // GStreamer takes each row of a 4:2:0 plane to be padded to four bytes, where a file has them packed. The two
     // agree only when the chroma rows are whole words.
     return stream->Coding == AviFrameCoding::Planes420 && (size.width() % 8 != 0 || size.height() % 2 != 0);
