@@ -10,6 +10,7 @@
 #include "specialformats/dicom/dicom_native.h"
 #include "specialformats/dicom/dicom_rle.h"
 #include "specialformats/dicom/dicom_window.h"
+#include "specialformats/jpeg2000/code_stream_markers.h"
 #include "specialformats/jpeg2000/jpeg2000_format.h"
 
 namespace qm::dicom {
@@ -99,17 +100,15 @@ Samples SamplesOf(const TIEBitmap& picture) {
 // Whether a JPEG 2000 code stream's coding style (15444-1 A.6.1) has the components of its tiles transformed. Without
 // that, a YBR_FULL picture comes out of the codec as luma and chroma, which are ours to turn into colours.
 bool HasComponentTransform(ByteView codeStream) {
-    constexpr std::uint16_t kCodingStyle = 0xFF52;
-    constexpr std::uint16_t kStartOfTile = 0xFF90;
-    constexpr std::uint16_t kStartOfCodeStream = 0xFF4F;
     ByteReader in(codeStream);
     in.Order = ByteOrder::Big;
-    if (in.Remaining() < 2 || in.U16() != kStartOfCodeStream) return true;  // a JP2 file names its colour space itself
+    // A JP2 file names its colour space itself.
+    if (in.Remaining() < 2 || in.U16() != jpeg2000::kStartOfCodeStream) return true;
     while (in.Remaining() >= 4) {
         const std::uint16_t marker = in.U16();
         const int length = in.U16();
-        if (marker == kStartOfTile || length < 2) break;
-        if (marker == kCodingStyle) {
+        if (marker == jpeg2000::kStartOfTile || length < 2) break;
+        if (marker == jpeg2000::kCodingStyle) {
             in.Skip(4);  // the style, the progression order and the number of layers
             return in.U8() != 0;
         }

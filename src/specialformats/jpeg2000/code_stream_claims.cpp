@@ -6,16 +6,11 @@
 
 #include "formats/common/reading.h"
 #include "platform/arithmetic.h"
+#include "specialformats/jpeg2000/code_stream_markers.h"
 
 namespace qm::jpeg2000 {
 namespace {
 
-constexpr std::uint16_t kStartOfCodeStream = 0xFF4F;
-constexpr std::uint16_t kImageSize = 0xFF51;
-constexpr std::uint16_t kCodingStyle = 0xFF52;
-constexpr std::uint16_t kComponentCodingStyle = 0xFF53;
-constexpr std::uint16_t kStartOfTile = 0xFF90;
-constexpr std::uint16_t kStartOfData = 0xFF93;
 constexpr int kShortestTileHeader = 14;  // a start-of-tile marker segment and a start-of-data marker
 constexpr int kMostLevels = 32;
 constexpr int kWidestPrecinct = 15;  // 2^15, also when a style names no precincts (A.6.1)
