@@ -6,6 +6,7 @@ left out: only a renderer at some resolution could judge them.
 Then every kind of file that a reader takes, carried: loaded and saved again in its own format, as the editor saves
 over a file. It keeps its pixels, alpha, depth and metadata, or changes what the second table of the docs names."""
 import json
+import struct
 from typing import Callable, NamedTuple
 
 import numpy as np
@@ -368,6 +369,23 @@ def icotool_made(pixels, bits, *options):
     return make
 
 
+def multichannel_made(*planes):
+    """A flat PSD file of 8-bit channels in multichannel mode, which no program here writes."""
+    def make(path):
+        height, width = planes[0].shape
+        header = b"8BPS" + struct.pack(">H6xHIIHH", 1, len(planes), height, width, 8, 7)
+        sections = struct.pack(">IIIH", 0, 0, 0, 0)  # no colour mode data, resources or layers; raw channels
+        path.with_suffix(".psd").write_bytes(header + sections + b"".join(plane.tobytes() for plane in planes))
+        return path.with_suffix(".psd")
+    return make
+
+
+def composed(path):
+    """The picture as psd-tools composes it, for the colour modes that ImageMagick does not read."""
+    from psd_tools import PSDImage
+    return np.asarray(PSDImage.open(path).composite().convert("RGBA")).astype(np.int64) * 257
+
+
 def pillow_judge(path):
     """ImageMagick 6 turns a TGA upside down whose rows run from the bottom, as they mostly do."""
     with Image.open(path) as image:
@@ -539,6 +557,7 @@ CARRIED = {
                            settings=NATIVE),
     "PSD CMYK 16 read as colours": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK", "-depth", 16),
                                            "inks of 16 bits"),
+    "PSD multichannel": carried("PSD", multichannel_made(GRAY[..., 0], RGB[..., 1], RGB[..., 2]), judge=composed),
     "PSD CMYK with alpha": carried("PSD", imagemagick(RGBA, "psd", "-colorspace", "CMYK")),
     # ICO
     "ICO of 32 bits": carried("ICO", imagemagick(RGBA, "ico")),

@@ -100,8 +100,10 @@ TIEBitmap Reader::ReadMergedImage() {
     in_.Skip(in_.U32());
     ChannelReader channels(in_, coding_, header_.Size, header_.ChannelCount);
     TIEBitmap merged;
-    progress_.Begin(header_.ChannelCount);
-    for (int channel = 0; channel < header_.ChannelCount && HasPlace(coding_.Format, channel); ++channel) {
+    // Every channel of a multichannel picture is an ink, of which a grey picture holds the first: none is opacity.
+    const int placed = header_.Mode == ColorMode::Multichannel ? 1 : header_.ChannelCount;
+    progress_.Begin(placed);
+    for (int channel = 0; channel < placed && HasPlace(coding_.Format, channel); ++channel) {
         if (progress_.Aborted()) break;
         channels.PsdReadImageData(channel, merged);
         progress_.Advance();
