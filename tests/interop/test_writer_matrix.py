@@ -380,6 +380,17 @@ def multichannel_made(*planes):
     return make
 
 
+def tga16_made(pixels):
+    """A TGA file of 5-5-5 pixels, top row first, which no program here writes."""
+    def make(path):
+        height, width = pixels.shape[:2]
+        red, green, blue = (pixels[..., channel].astype(np.uint16) >> 3 for channel in range(3))
+        header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 16, 0x20)
+        path.with_suffix(".tga").write_bytes(header + (red << 10 | green << 5 | blue).astype("<u2").tobytes())
+        return path.with_suffix(".tga")
+    return make
+
+
 def composed(path):
     """The picture as psd-tools composes it, for the colour modes that ImageMagick does not read."""
     from psd_tools import PSDImage
@@ -576,6 +587,7 @@ CARRIED = {
     "PCX of 24 bits": carried("PCX", netpbm_made(RGB, "pcx", ["ppmtopcx", "-24bit"])),
     "TGA of 24 bits": carried("TGA", pillow_made(RGB, "tga"), judge=pillow_judge),
     "TGA of 32 bits": carried("TGA", pillow_made(RGBA, "tga"), judge=pillow_judge),
+    "TGA of 16 bits": carried("TGA", tga16_made(RGB), "pixels of 16 bits", judge=pillow_judge),
     "TGA in RLE": carried("TGA", pillow_made(RGB, "tga", compression="tga_rle"), judge=pillow_judge),
     "TGA palette": carried("TGA", pillow_made(poster(150, **SIZE), "tga", "P"), judge=pillow_judge),
     "TGA grey": carried("TGA", pillow_made(GRAY, "tga", "L"), judge=pillow_judge),
