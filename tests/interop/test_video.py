@@ -77,6 +77,8 @@ def counted_frames(path):
     ("short.ts", 50, 25, "-c:v libx264 -pix_fmt yuv420p"),
     ("5 fps.ts", 15, 5, "-c:v mpeg2video -bf 2"),
     ("10 fps.ts", 30, 10, "-c:v mpeg2video"),
+    ("2 s at 5 fps.ts", 10, 5, "-c:v mpeg2video -bf 2"),  # of one key frame, which a seek to the end passed
+    ("2 s at 3 fps.ts", 6, 3, "-c:v mpeg2video"),
     ("one frame.ts", 1, 2, "-c:v libx264 -pix_fmt yuv420p"),
     ("one frame.m2ts", 1, 2, "-c:v mpeg2video"),
     ("60 fps.mpg", 180, 60, "-c:v mpeg2video -bf 2"),

@@ -175,7 +175,11 @@ bool FilterGraph::ConsiderStream(GstPad* pad, const GstCaps* caps) {
         }
     }
     if (Matches(caps, "video/x-msvideo")) isAvi_ = true;
-    if (Matches(caps, "video/mpegts")) isTransportStream_ = true;
+    // A transport stream sent past its only key frame decodes nothing, and its decoder then fails every later seek.
+    if (Matches(caps, "video/mpegts")) {
+        isTransportStream_ = true;
+        settlingTime_ = GST_SECOND;
+    }
     if (Matches(caps, "video/x-ms-asf")) inventsFrameRate_ = true;
     // Only some frames carry a time there, and the others are counted on from the last of those.
     if (Matches(caps, "video/mpeg,systemstream=true")) {
