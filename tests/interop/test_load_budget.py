@@ -434,4 +434,4 @@ def test_a_jpeg_of_many_scans_is_refused_in_a_few_seconds(tmp_path):
     status, message, _, seconds = load(path)
     assert (status, message) == (1, f"Cannot load {path}: Too many JPEG scans, more than the 47 of a picture of this "
                                     "size\n")
-    assert seconds < 5
+    assert seconds < SECONDS  # about 4 s here
