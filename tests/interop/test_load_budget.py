@@ -100,7 +100,8 @@ def tiff_of_many_tiles(path, size=(1600, 1600), tile=16, bits=8, samples=1, phot
 
 
 def tiff_of_16_bit_colour(path):
-    """Kept at 16 bits beside the picture; deflate gives at most 1032 bytes for one, which the size needs."""
+    """Its colours would take twice the picture's memory beside it; deflate gives at most 1032 bytes for one, which the
+    size needs."""
     return tiff_of_many_tiles(path, LARGEST, 256, 16, 3, 2, padding=LARGEST[0] * LARGEST[1] * 6 // 1032)
 
 
@@ -303,6 +304,8 @@ CELLS = {
     "TIFF of the largest size": lambda path: deflated_tiff(path / "large.tif"),
     "TIFF of 10000 tiles": lambda path: tiff_of_many_tiles(path / "tiles.tif"),
     "TIFF of 16-bit colour": lambda path: tiff_of_16_bit_colour(path / "colour.tif"),
+    # whose colours, kept beside the picture for a carry, would take twice its memory
+    "PNG of 16-bit colour": lambda path: png(path / "colour.png", *LARGEST, 16, color=2),
     "JPEG 2000 of four components": lambda path: code_stream(path / "four.j2k", 4, 13000, 13000, 40),
     "JPEG 2000 of 4096 components": lambda path: code_stream(path / "many.j2k", 4096, 400, 400, 3),
     "JPEG 2000 of a flat picture": lambda path: flat_jpeg_2000(path / "flat.jp2"),
@@ -325,7 +328,8 @@ CELLS = {
     "EMF of 4000 huge rectangles": lambda path: emf_of_huge_rectangles(path / "rectangles.emf"),
     "EMF of the largest frame": lambda path: largest_emf(path / "large.emf"),
 }
-LARGE_FILES = {"progressive JPEG", "TIFF of 16-bit colour", "AVI of H.264", "PSD of one large layer"}
+LARGE_FILES = {"progressive JPEG", "TIFF of 16-bit colour", "PNG of 16-bit colour", "AVI of H.264",
+               "PSD of one large layer"}
 
 
 def load(path, **settings):

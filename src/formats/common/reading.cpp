@@ -85,8 +85,12 @@ QString DescribeSize(QSize size) {
     return QString("The picture of %1 x %2 pixels").arg(size.width()).arg(size.height());
 }
 
+bool FitsLoadBudget(double bytes) {
+    return bytes <= static_cast<double>(IEMaxLoadBytes);
+}
+
 void RequireAllowedBytes(double bytes, const QString& what) {
-    if (bytes <= static_cast<double>(IEMaxLoadBytes)) return;
+    if (FitsLoadBudget(bytes)) return;
     constexpr double kMegabyte = 1e6;
     throw EPictureTooLarge(QString("%1 takes %2 MB to load, more than the budget of %3 bytes (IEMaxLoadBytes)")
                                .arg(what)

@@ -51,6 +51,8 @@ void RequireAllowedSize(QSize size);
 // Throws EPictureTooLarge when a load would hold more than IEMaxLoadBytes at once. `what` names the picture in the
 // message, as in "The picture of 400 x 400 pixels in 4096 components".
 void RequireAllowedBytes(double bytes, const QString& what);
+// Whether a load may hold so many bytes at once.
+bool FitsLoadBudget(double bytes);
 // "The picture of 400 x 300 pixels".
 QString DescribeSize(QSize size);
 // The bytes of a picture of this size in 24 bits with an alpha channel, as most readers hold it.

@@ -33,9 +33,10 @@ private:
     void ReadPalette();
     TIEPixelFormat ChoosePixelFormat() const;
     void ChooseTransformations(TIEPixelFormat format);
-    // Samples of 16 bits that memory holds as colours of 8, greys among them where memory cannot hold them so.
+    // Samples of 16 bits that memory holds as colours of 8, greys among them where memory cannot hold them so, and
+    // that are kept beside them.
     bool IsDeepColor(TIEPixelFormat format) const {
-        return bitDepth_ == 16 && colorType_ != PNG_COLOR_TYPE_PALETTE && format == ie24RGB;
+        return keepsDeepColor_ && bitDepth_ == 16 && colorType_ != PNG_COLOR_TYPE_PALETTE && format == ie24RGB;
     }
     void ReadRow(std::uint8_t* row);
     void ReadRowWithAlpha(TIEBitmap& bitmap, int y);
@@ -50,6 +51,7 @@ private:
     QSize size_;
     int bitDepth_ = 0;
     int colorType_ = 0;
+    bool keepsDeepColor_ = true;
     Bytes bgra_;  // one row; of 16 bits for deep colour
 };
 
@@ -147,6 +149,11 @@ void PngReader::ChooseTransformations(TIEPixelFormat format) {
 void PngReader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     RequirePlausibleSize(size_, RemainingBytes(stream_), kMaxDeflateRatio * 8 / (bitDepth_ * params_.SamplesPerPixel));
     const TIEPixelFormat format = ChoosePixelFormat();
+    // Deep colour is kept for a carry only where the budget holds it beside the picture; else the picture loads as
+    // memory holds it.
+    constexpr double kDeepColorBytes = 6;
+    const double keptBytes = kDeepColorBytes * size_.width() * size_.height();
+    keepsDeepColor_ = FitsLoadBudget(PictureBytes(size_) + keptBytes);
     int passes = 1;
     guard_.Call([&] {
         ChooseTransformations(format);

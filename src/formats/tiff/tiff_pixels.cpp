@@ -103,6 +103,10 @@ std::optional<int> PremultipliedAlphaOf(const TTIFFVars& page, int channels) {
     return std::nullopt;
 }
 
+int ChannelsOf(CarriedModel model) {
+    return model == CarriedModel::Inks ? 4 : model == CarriedModel::Gray ? 1 : 3;
+}
+
 // Copies the samples of a model out of the rows as they are read. Colours multiplied by their alpha are kept
 // divided by it again, as memory and a page of straight alpha hold them.
 class SampleKeeper {
@@ -112,7 +116,7 @@ public:
         kept_.Model = model;
         kept_.Width = page.Size.width();
         kept_.Height = page.Size.height();
-        kept_.Channels = model == CarriedModel::Inks ? 4 : model == CarriedModel::Gray ? 1 : 3;
+        kept_.Channels = ChannelsOf(model);
         kept_.BitsPerSample = page.BitsPerSample;
         kept_.Samples.resize(CheckedSize(kept_.RowSize(), kept_.Height));
         if (model != CarriedModel::Inks) premultipliedAlpha_ = PremultipliedAlphaOf(page, kept_.Channels);
@@ -214,18 +218,19 @@ private:
     SampleKeeper* keeper_;
 };
 
-// A page holds at once its picture with opacity, the samples kept beside it at the file's depth, and the decoded
-// rows of one block in each plane.
-void RequireAllowedPage(const TTIFFVars& page, TIEPixelFormat format, bool withAlpha, std::optional<CarriedModel> model,
-                        int planeCount) {
+// A page holds at once its picture with opacity, and the decoded rows of one block in each plane.
+double PageBytes(const TTIFFVars& page, TIEPixelFormat format, bool withAlpha, int planeCount) {
     const double pixels = static_cast<double>(page.Size.width()) * page.Size.height();
     const double picture = pixels * (BitCountOf(format) / 8.0 + (withAlpha ? 1 : 0));
-    const int keptChannels = !model ? 0 : *model == CarriedModel::Inks ? 4 : *model == CarriedModel::Gray ? 1 : 3;
-    const double kept = pixels * keptChannels * page.BitsPerSample / 8;
     const int blockRows = page.Coding == Compression::None ? std::min(kUncompressedBand, page.BlockSize.height())
                                                            : page.BlockSize.height();
     const double block = static_cast<double>(RowSizeOf(page, page.BlockSize.width())) * blockRows * planeCount;
-    RequireAllowedBytes(picture + kept + block, DescribeSize(page.Size));
+    return picture + block;
+}
+
+// The samples of a model that the page keeps beside its picture at the file's depth.
+double KeptBytes(const TTIFFVars& page, CarriedModel model) {
+    return static_cast<double>(page.Size.width()) * page.Size.height() * ChannelsOf(model) * page.BitsPerSample / 8;
 }
 
 void PrepareBitmap(const PageJob& job, TIEPixelFormat format, bool withAlpha) {
@@ -264,8 +269,11 @@ void ReadPixels(const PageJob& job, bool ignoreAlpha) {
         }
     };
     const bool isJpeg = page.Coding == Compression::Jpeg;
-    const auto model = isJpeg ? std::nullopt : CarriedModelOf(page, format);
-    RequireAllowedPage(page, format, withAlpha, model, planeCount);
+    const double bytes = PageBytes(page, format, withAlpha, planeCount);
+    RequireAllowedBytes(bytes, DescribeSize(page.Size));
+    // Samples are kept for a carry only where the budget holds them too; else the page loads as memory holds it.
+    auto model = isJpeg ? std::nullopt : CarriedModelOf(page, format);
+    if (model && !FitsLoadBudget(bytes + KeptBytes(page, *model))) model.reset();
     if (isJpeg) return forEachBlock(JpegBlockReader(job));
     std::optional<SampleKeeper> keeper;
     if (model) keeper.emplace(page, *model, page.IsPlanar() ? planeCount : page.SamplesPerPixel);
