@@ -12,9 +12,9 @@
 namespace qm {
 
 struct ExifParams {
-    bool ExifPresent = false;          // an EXIF block was read, and a JPEG save writes one
-    std::vector<int> ExifTags;         // the numbers of the optional tags that hold a value
-    bool ExifThumbnailTurned = false;  // the load set the thumbnail upright, so a save has to turn it back
+    bool ExifPresent = false;            // an EXIF block was read, and a JPEG save writes one
+    std::vector<int> ExifTags;           // the numbers of the optional tags that hold a value
+    bool ExifThumbnailTurned = false;    // the load set the thumbnail upright, so a save has to turn it back
     std::map<int, Bytes> ExifTextBytes;  // each text tag of the main, EXIF and GPS directories as the file held it
 
     // The main directory.
