@@ -133,6 +133,14 @@ public:
 
     std::shared_ptr<const CarriedSamples> Seal(const TIEBitmap& bitmap) { return qm::Seal(std::move(kept_), bitmap); }
 
+    // Whether pixels of so many samples hold those of the model, and the alpha that they are multiplied by: a page may
+    // name fewer samples than its interpretation needs.
+    static bool Fits(const TTIFFVars& page, CarriedModel model, int samplesPerPixel) {
+        const int channels = ChannelsOf(model);
+        const auto alpha = model == CarriedModel::Inks ? std::nullopt : PremultipliedAlphaOf(page, channels);
+        return samplesPerPixel >= channels && (!alpha || *alpha < samplesPerPixel);
+    }
+
 private:
     void Unpremultiply(std::uint8_t* words, std::uint16_t alpha) const {
         for (int channel = 0; channel < kept_.Channels; ++channel) {
@@ -271,12 +279,17 @@ void ReadPixels(const PageJob& job, bool ignoreAlpha) {
     const bool isJpeg = page.Coding == Compression::Jpeg;
     const double bytes = PageBytes(page, format, withAlpha, planeCount);
     RequireAllowedBytes(bytes, DescribeSize(page.Size));
-    // Samples are kept for a carry only where the budget holds them too; else the page loads as memory holds it.
+    // Samples are kept for a carry only where the rows hold them all, and the budget holds them too; else the page
+    // loads as memory holds it.
+    const int samplesPerPixel = page.IsPlanar() ? planeCount : page.SamplesPerPixel;
     auto model = isJpeg ? std::nullopt : CarriedModelOf(page, format);
-    if (model && !FitsLoadBudget(bytes + KeptBytes(page, *model))) model.reset();
+    if (model &&
+        (!SampleKeeper::Fits(page, *model, samplesPerPixel) || !FitsLoadBudget(bytes + KeptBytes(page, *model)))) {
+        model.reset();
+    }
     if (isJpeg) return forEachBlock(JpegBlockReader(job));
     std::optional<SampleKeeper> keeper;
-    if (model) keeper.emplace(page, *model, page.IsPlanar() ? planeCount : page.SamplesPerPixel);
+    if (model) keeper.emplace(page, *model, samplesPerPixel);
     forEachBlock(BlockReader(job, planeCount, keeper ? &*keeper : nullptr));
     if (keeper && !job.Progress.Aborted()) job.Params.Carried = keeper->Seal(job.Bitmap);
 }
