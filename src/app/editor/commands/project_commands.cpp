@@ -152,8 +152,9 @@ void ProjectCommands::InsertPictureFile(const QString& fileName) {
         io.LoadFromFileDetect(fileName);
         return !io.Aborting && !picture.IsEmpty();
     };
-    if (!Succeeds(load, reason))
+    if (!Succeeds(load, reason)) {
         return editor_.ReportLoadFailure(fileName, reason.isEmpty() ? io.FailureReason() : reason);
+    }
     canvas_.PlacePicture(picture,
                          "The inserted image is larger than the canvas.\nDo you want to extend the canvas "
                          "automatically to the size of the image?");
