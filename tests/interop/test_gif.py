@@ -217,3 +217,20 @@ def test_a_copy_keeps_one_or_two_colours(tmp_path, pixels, bits, native):
     assert target.read_bytes()[10] & 7 == bits - 1
     assert_same(magick(target), pixels)
     assert_same(pillow(target), pixels)
+
+
+
+def test_a_carried_file_keeps_a_background_that_no_pixel_has(tmp_path):
+    """White is the screen's background and no pixel's colour, as a table of 16 entries for 15 colours has room."""
+    source, target = tmp_path / "in.gif", tmp_path / "out.gif"
+    image = Image.fromarray((np.indices((16, 16)).sum(axis=0) % 15).astype(np.uint8), "P")
+    palette = np.random.default_rng(5).integers(240, size=(16, 3), dtype=np.uint8)
+    palette[15] = 255
+    image.putpalette(palette.tobytes())
+    image.save(source, background=15, optimize=False)
+    assert convert(source, tmp_path / "probe.png", get=["GIFBackground"])["GIFBackground"].upper() == "FFFFFF"
+    convert(source, target)
+    with Image.open(target) as written:
+        entry = written.info["background"]
+        assert tuple(written.getpalette()[3 * entry:3 * entry + 3]) == (255, 255, 255)
+    assert_same(pillow(target), pillow(source))

@@ -301,6 +301,7 @@ SAVES = {
     "wide.pcx": (WIDE, "The picture is too large for a PCX file"),
     "wide.gif": (WIDE, "The picture does not fit a GIF screen of 65535 pixels"),
     "wide.bmp": (WIDE, "The picture is too large for a BMP file of this version", "BMPVersion=2"),
+    "large.ico": (None, "An icon's image holds no side above 256 pixels (ICOSizes: 300 x 100)", "ICOSizes=300x100"),
     "wide.psd": ((30001, 1), "A PSD file holds no side above 30000 pixels"),  # whose readers refuse it
 }
 

@@ -58,6 +58,19 @@ void AddTransparentEntry(const TIEBitmap& alpha, TIOParamsVals& params, IndexedF
     }
 }
 
+// A screen's background is often a colour that no pixel has. It takes an entry that no pixel uses, where the table
+// has one, so that a carried file keeps it; in a full table it is the nearest colour.
+void KeepBackground(TRGB background, bool transparent, IndexedFrame& frame) {
+    if (frame.Colors[frame.BackgroundIndex] == background) return;
+    std::vector<bool> used(frame.Colors.size());
+    for (const std::uint8_t index : frame.Indexes) used[index] = true;
+    if (transparent) used[frame.TransparentIndex] = true;
+    const auto unused = std::ranges::find(used, false);
+    if (unused == used.end()) return;
+    frame.BackgroundIndex = unused - used.begin();
+    frame.Colors[frame.BackgroundIndex] = background;
+}
+
 bool HasColor(const TIEBitmap& bitmap, TRGB color) {
     const ConvertedImage image(bitmap, {ie24RGB});
     for (int y = 0; y < image->GetHeight(); ++y) {
@@ -83,6 +96,7 @@ IndexedFrame MakeFrame(const TIEBitmap& bitmap, TIOParamsVals& params) {
         ReduceToPalette(colors, (1 << params.BitsPerSample) - (alpha ? 1 : 0), params, frame);
     }
     if (alpha) AddTransparentEntry(*alpha, params, frame);
+    KeepBackground(params.GIFBackground, params.GIFTransparent, frame);
     return frame;
 }
 

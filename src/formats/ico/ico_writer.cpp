@@ -10,6 +10,8 @@
 namespace qm::ico {
 namespace {
 
+constexpr int kLargestIconSide = 256;
+
 int ChooseBitCount(int wanted, const TIOParamsVals& params) {
     if (wanted != 0) return IsKnownBitCount(wanted) ? wanted : 24;
     const int bits = params.BitsPerSample;
@@ -35,6 +37,16 @@ void WriteIcon(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params, 
     const bool hasEmptyShape = std::ranges::any_of(shapes, &QSize::isEmpty, &IcoImageShape::Size);
     if (bitmap.IsEmpty()) return progress.Abort(kNoPictureToSave);
     if (shapes.empty() || hasEmptyShape) return progress.Abort("The icon's images are given no size");
+    // The directory holds each side in a byte, in which 0 stands for 256.
+    const auto tooLarge = std::ranges::find_if(shapes, [](const IcoImageShape& shape) {
+        return shape.Size.width() > kLargestIconSide || shape.Size.height() > kLargestIconSide;
+    });
+    if (tooLarge != shapes.end()) {
+        return progress.Abort(QString("An icon's image holds no side above %1 pixels (ICOSizes: %2 x %3)")
+                                  .arg(kLargestIconSide)
+                                  .arg(tooLarge->Size.width())
+                                  .arg(tooLarge->Size.height()));
+    }
     params.FreeColorMap();
     if (bitmap.GetPixelFormat() == ie1g) params.BitsPerSample = params.SamplesPerPixel = 1;
 
