@@ -101,11 +101,28 @@ void RequireAllowedLayers(std::span<const LayerRecord> records, const PixelCodin
     RequireAllowedBytes(bytes, QString("The layer stack of %1 layers").arg(records.size()));
 }
 
+// Documents of 16 bits per channel leave the layer info empty and hold it, without its length, in a tagged block
+// behind the global layer mask info. Finds that block's data.
+bool SeekDeepLayerInfo(ByteReader& in, std::int64_t sectionEnd) {
+    constexpr int kBlockHeader = 12;  // signature, key and length
+    if (sectionEnd - in.Position() < 4) return false;
+    in.Skip(in.U32());  // the global layer mask info
+    while (sectionEnd - in.Position() >= kBlockHeader) {
+        if (!in.Accept(kBlockSignature) && !in.Accept("8B64")) return false;
+        const bool isLayerInfo = in.Accept("Lr16");
+        if (!isLayerInfo) in.Skip(4);
+        const std::uint32_t length = in.U32();
+        if (isLayerInfo) return length > 0;
+        in.Skip(length);
+    }
+    return false;
+}
+
 }  // namespace
 
-PsdLayerList PsdReadLayers(ByteReader& in, const PixelCoding& coding, int limit, TIEProgressState& progress,
-                           double besides) {
-    if (in.U32() == 0) return {};
+PsdLayerList PsdReadLayers(ByteReader& in, std::int64_t sectionEnd, const PixelCoding& coding, int limit,
+                           TIEProgressState& progress, double besides) {
+    if (in.U32() == 0 && !SeekDeepLayerInfo(in, sectionEnd)) return {};
     const int count = std::abs(in.I16());  // negative when the merged picture has transparency
     if (count > limit) return {};
     std::vector<LayerRecord> records;
