@@ -30,13 +30,20 @@ def resource(number, data):
     return b"8BIM" + struct.pack(">HH", number, 0) + sized(data) + b"\0" * (len(data) % 2)
 
 
-def record(name, box, channels, opacity=255, flags=0, mask=None):
+def record(name, box, channels, opacity=255, flags=0, mask=None, blocks=b""):
     """A layer record and its channel data. Boxes are top, left, bottom and right."""
     extra = sized(struct.pack(">4i4x", *mask) if mask else b"") + sized(b"") + bytes([len(name)]) + name
+    extra += b"\0" * (-len(extra) % 4) + blocks
     head = struct.pack(">4iH", *box, len(channels))
     head += b"".join(struct.pack(">hI", number, len(data)) for number, data in channels.items())
-    return head + b"8BIMnorm" + bytes([opacity, 0, flags, 0]) + sized(extra + b"\0" * (-len(extra) % 4)), b"".join(
-        channels.values())
+    return head + b"8BIMnorm" + bytes([opacity, 0, flags, 0]) + sized(extra), b"".join(channels.values())
+
+
+def luni(name):
+    """The additional layer information that holds a layer's name in full."""
+    units = name.encode("utf-16-be")
+    data = struct.pack(">I", len(units) // 2) + units
+    return b"8BIMluni" + sized(data + b"\0" * (-len(data) % 4))
 
 
 def packed(path, pixels, mode=1, depth=8, palette=b"", resources=b"", layers=()):
@@ -268,11 +275,13 @@ def planes(pixels):
 
 
 def layer(name, pixels, depth, at=(0, 0), opacity=255, flags=0):
-    """A layer of RGBA pixels with raw channels, at x, y."""
+    """A layer of RGBA pixels with raw channels, at x, y. A name beyond ASCII is given in UTF-8 and in full."""
     height, width = pixels.shape[:2]
     box = (at[1], at[0], at[1] + height, at[0] + width)
     channels = planes(samples(pixels, depth))
-    return record(name, box, {number: b"\0\0" + channels[number] for number in (-1, 0, 1, 2)}, opacity, flags)
+    blocks = b"" if name.isascii() else luni(name)
+    return record(name.encode(), box, {number: b"\0\0" + channels[number] for number in (-1, 0, 1, 2)}, opacity,
+                  flags, blocks=blocks)
 
 
 def layer_info(layers):
@@ -297,7 +306,7 @@ def matted(depth):
         colours = samples(TRANSLUCENT[..., :3], depth) * alpha + white * (1 - alpha)
         mixed = np.dstack([np.round(colours), samples(TRANSLUCENT[..., 3:], depth)])
         mixed = mixed.astype(">u2" if depth == 16 else np.uint8)
-        opaque = [layer(name, np.full((1, 1, 4), 255, np.uint8), depth) for name in (b"one", b"two")]
+        opaque = [layer(name, np.full((1, 1, 4), 255, np.uint8), depth) for name in ("one", "two")]
         return document(path, mixed, depth, sized(layer_info(opaque)) + sized(b""))
     return make
 
@@ -307,22 +316,30 @@ def one_layer(opacity, flags=0):
     def make(path):
         red = np.array([[[255, 0, 0, 255]] * 4], np.uint8)
         merged = np.array([[[255, 51, 51, 204]] * 4], np.uint8)
-        info = layer_info([layer(b"red", red, 8, opacity=opacity, flags=flags)])
+        info = layer_info([layer("red", red, 8, opacity=opacity, flags=flags)])
         return document(path, merged, 8, sized(info) + sized(b""))
     return make
 
 
-DEEP_LAYERS = [(b"ground", photo(9, 6), (0, 0)), (b"ab", with_alpha(poster(20, 5, 4)), (3, 1)),
-               (b"third", with_alpha(photo(4, 7)), (-2, 2))]
+LAYERS = [("ground", photo(9, 6), (0, 0)), ("ab", with_alpha(poster(20, 5, 4)), (3, 1)),
+          ("third", with_alpha(photo(4, 7)), (-2, 2))]
 
 
 def deep_layers(path):
     """A document of 16 bits per channel whose layers stand, as Photoshop writes them, in a tagged block behind an
     empty layer info and the global layer mask info."""
-    info = layer_info([layer(name, pixels, 16, at) for name, pixels, at in DEEP_LAYERS])
+    info = layer_info([layer(name, pixels, 16, at) for name, pixels, at in LAYERS])
     merged = samples(np.dstack([photo(9, 6)[..., :3], np.full((6, 9), 255, np.uint8)]), 16)
     section = sized(b"") + sized(b"") + b"8BIMLr16" + sized(info)
     return document(path, merged, 16, section)
+
+
+def named_layers(path):
+    """Layers named beyond ASCII and beyond a code page."""
+    names = ["Фон", "Слой 1", "漢字 ✓"]
+    info = layer_info([layer(name, pixels, 8, at) for name, (_, pixels, at) in zip(names, LAYERS)])
+    merged = np.dstack([photo(9, 6)[..., :3], np.full((6, 9), 255, np.uint8)])
+    return document(path, merged, 8, sized(info) + sized(b""))
 
 
 def flat_reads(path, tmp_path):
@@ -332,14 +349,15 @@ def flat_reads(path, tmp_path):
 
 
 def layered_reads(path, tmp_path):
-    """Each program's layers, by name; ours as we write them again."""
+    """Each program's layers, by name; ours as psd-tools and ImageMagick read them from our copy."""
     again = tmp_path / "again.psd"
-    names = [line.split()[0] for line in copy_layers(path, again)]
-    theirs = run("identify", "-format", "%l\n", path).decode().split()
-    return {"ours": names + [magick(f"{again}[{index + 1}]") for index in range(len(names))],
+    count = len(copy_layers(path, again))
+    theirs = run("identify", "-format", "%l\n", path).decode().splitlines()
+    return {"ours": [layer.name for layer in PSDImage.open(again)] + [
+                magick(f"{again}[{index + 1}]") for index in range(count)],
             "psd-tools": [layer.name for layer in PSDImage.open(path)] + [
                 np.asarray(layer.topil().convert("RGBA")) for layer in PSDImage.open(path)],
-            "ImageMagick": theirs + [magick(f"{path}[{index + 1}]") for index in range(len(theirs))]}
+            "ImageMagick": theirs[1:] + [magick(f"{path}[{index + 1}]") for index in range(len(theirs) - 1)]}
 
 
 def within(steps):
@@ -356,6 +374,7 @@ AS_OTHERS_READ = {
     "one layer of 80 % opacity": (one_layer(204), flat_reads, {}),
     "one hidden layer": (one_layer(255, flags=2), flat_reads, {}),
     "layers of 16 bits behind the global mask": (deep_layers, layered_reads, {}),
+    "layer names beyond ASCII": (named_layers, layered_reads, {}),
 }
 
 
@@ -371,3 +390,12 @@ def test_read_as_other_programs_read_them(tmp_path, case):
                 assert mine == their, judge
             else:
                 comparisons.get(judge, assert_same)(mine, their)
+
+
+def test_a_name_in_full_stands_beside_the_record(tmp_path):
+    """The record holds what a code page holds of the name."""
+    source = packed(tmp_path / "in.psd", raw(1, 2, 3, 4), layers=[
+        record(b"Fon", (0, 0, 1, 2), {0: raw(5, 6)}, blocks=luni("Фон")),
+        record(b"Grid", (0, 2, 1, 4), {0: raw(7, 8)}, blocks=b"8BIMlyid" + sized(b"\0\0\0\5") + luni("Сетка"))])
+    assert [layer.name for layer in PSDImage.open(source)] == ["Фон", "Сетка"]
+    assert copy_layers(source, tmp_path / "out.psd") == ["Фон 2x1 at 0,0 opacity 255", "Сетка 2x1 at 2,0 opacity 255"]

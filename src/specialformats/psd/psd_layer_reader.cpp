@@ -34,11 +34,36 @@ Bounds ReadBounds(ByteReader& in) {
     return {{left, top}, {right - left, bottom - top}};
 }
 
+// A count of UTF-16 code units and the units, big-endian.
+QString ReadUnicodeName(ByteReader& in) {
+    const std::uint32_t count = in.U32();
+    in.Require(std::int64_t{count} * 2);
+    QString name(static_cast<qsizetype>(count), QChar());
+    for (QChar& unit : name) unit = QChar(in.U16());
+    return name;
+}
+
+// Blocks of a signature, a key, a length and data. The name in full stands in "luni", where the one of the record
+// holds what a code page holds of it.
+void ReadAdditionalInfo(ByteReader& in, LayerRecord& record) {
+    constexpr int kBlockHeader = 12;
+    while (in.Remaining() >= kBlockHeader) {
+        if (!in.Accept(kBlockSignature) && !in.Accept("8B64")) return;
+        const bool isName = in.Accept("luni");
+        if (!isName) in.Skip(4);
+        ByteReader data(in.View(in.U32()), ByteOrder::Big);
+        if (isName) record.Layer->Name = ReadUnicodeName(data);
+    }
+}
+
 void ReadExtraData(ByteReader& in, LayerRecord& record) {
     ByteReader mask(in.View(in.U32()), ByteOrder::Big);
     if (!mask.AtEnd()) record.Mask = ReadBounds(mask);
     in.Skip(in.U32());  // the blending ranges
-    record.Layer->Name = DecodeText(in.View(in.U8()));
+    const std::uint8_t length = in.U8();
+    record.Layer->Name = DecodeText(in.View(length));
+    in.Skip(std::min<std::int64_t>(in.Remaining(), 3 - length % 4));  // the name pads its field to 4 bytes
+    ReadAdditionalInfo(in, record);
 }
 
 LayerRecord ReadRecord(ByteReader& in) {
