@@ -52,7 +52,7 @@ TEST_F(PsdLayers, ReplaceOrJoinThoseOfTheViewWhichASaveLeavesAlone) {
     ASSERT_EQ(loaded_.GetCount(), 2);
     EXPECT_TRUE(IEBitmapsEqual(loaded_[0].GetBitmap(), saved_[0].GetBitmap()));
     EXPECT_EQ(QRect(loaded_[1].GetPos(), loaded_[1].GetBitmap().GetSize()), QRect(5, 6, 20, 8));
-    EXPECT_EQ(loaded_[1].Name, QString(127, u'ж'));
+    EXPECT_EQ(loaded_[1].Name, stretched.Name);  // in full beside the 127 that the record holds
 
     io_.LoadFromBuffer(Encoded(kFormatPsd), kFormatUnknown);
     ASSERT_EQ(loaded_.GetCount(), 1);

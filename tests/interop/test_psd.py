@@ -30,13 +30,20 @@ def resource(number, data):
     return b"8BIM" + struct.pack(">HH", number, 0) + sized(data) + b"\0" * (len(data) % 2)
 
 
-def record(name, box, channels, opacity=255, flags=0, mask=None):
+def record(name, box, channels, opacity=255, flags=0, mask=None, blocks=b""):
     """A layer record and its channel data. Boxes are top, left, bottom and right."""
     extra = sized(struct.pack(">4i4x", *mask) if mask else b"") + sized(b"") + bytes([len(name)]) + name
+    extra += b"\0" * (-len(extra) % 4) + blocks
     head = struct.pack(">4iH", *box, len(channels))
     head += b"".join(struct.pack(">hI", number, len(data)) for number, data in channels.items())
-    return head + b"8BIMnorm" + bytes([opacity, 0, flags, 0]) + sized(extra + b"\0" * (-len(extra) % 4)), b"".join(
-        channels.values())
+    return head + b"8BIMnorm" + bytes([opacity, 0, flags, 0]) + sized(extra), b"".join(channels.values())
+
+
+def luni(name):
+    """The additional layer information that holds a layer's name in full."""
+    units = name.encode("utf-16-be")
+    data = struct.pack(">I", len(units) // 2) + units
+    return b"8BIMluni" + sized(data + b"\0" * (-len(data) % 4))
 
 
 def packed(path, pixels, mode=1, depth=8, palette=b"", resources=b"", layers=()):
@@ -249,3 +256,146 @@ def test_a_bilevel_picture_keeps_its_transparency(tmp_path):
     assert_same(np.asarray(document.composite().convert("RGBA")), expected)
     assert_same(magick(f"{tmp_path / 'out.psd'}[0]"), expected)
     assert_same(ours(tmp_path / "out.psd"), expected)
+
+
+
+# Colours and alpha levels of translucent pixels: black, white, and levels down to 1.
+TRANSLUCENT = np.array([[[255, 0, 0, 204], [0, 0, 0, 128], [100, 50, 200, 1], [10, 20, 30, 0], [77, 133, 250, 77],
+                         [0, 128, 255, 255], [200, 100, 0, 3], [5, 250, 128, 160]]], np.uint8)
+
+
+def samples(pixels, depth):
+    """8-bit pixels at the depth, big-endian."""
+    return pixels.astype(">u2") * 257 if depth == 16 else pixels
+
+
+def planes(pixels):
+    """The channels of an array of pixels as a PSD file holds them, one after another."""
+    return [plane.tobytes() for plane in np.moveaxis(pixels, 2, 0)]
+
+
+def layer(name, pixels, depth, at=(0, 0), opacity=255, flags=0):
+    """A layer of RGBA pixels with raw channels, at x, y. A name beyond ASCII is given in UTF-8 and in full."""
+    height, width = pixels.shape[:2]
+    box = (at[1], at[0], at[1] + height, at[0] + width)
+    channels = planes(samples(pixels, depth))
+    blocks = b"" if name.isascii() else luni(name)
+    return record(name.encode(), box, {number: b"\0\0" + channels[number] for number in (-1, 0, 1, 2)}, opacity,
+                  flags, blocks=blocks)
+
+
+def layer_info(layers):
+    info = struct.pack(">h", -len(layers)) + b"".join(b"".join(parts) for parts in zip(*layers))
+    return info + b"\0" * (-len(info) % 4)
+
+
+def document(path, pixels, depth, section):
+    """An RGB document whose raw merged picture is `pixels`, behind the layer and mask section given."""
+    height, width, channels = pixels.shape
+    header = b"8BPS" + struct.pack(">H6xHIIHH", 1, channels, height, width, depth, 3)
+    path.write_bytes(header + sized(b"") + sized(b"") + sized(section) + b"\0\0" + b"".join(planes(pixels)))
+    return path
+
+
+def matted(depth):
+    """The merged picture of TRANSLUCENT as Photoshop stores it, its colours mixed with white, behind two opaque
+    layers, so that a flat load reads the merged picture."""
+    def make(path):
+        white = (1 << depth) - 1
+        alpha = samples(TRANSLUCENT[..., 3:], depth).astype(float) / white
+        colours = samples(TRANSLUCENT[..., :3], depth) * alpha + white * (1 - alpha)
+        mixed = np.dstack([np.round(colours), samples(TRANSLUCENT[..., 3:], depth)])
+        mixed = mixed.astype(">u2" if depth == 16 else np.uint8)
+        opaque = [layer(name, np.full((1, 1, 4), 255, np.uint8), depth) for name in ("one", "two")]
+        return document(path, mixed, depth, sized(layer_info(opaque)) + sized(b""))
+    return make
+
+
+def one_layer(opacity, flags=0):
+    """Opaque red in one layer, and the merged picture that it makes at 80 % opacity, mixed with white."""
+    def make(path):
+        red = np.array([[[255, 0, 0, 255]] * 4], np.uint8)
+        merged = np.array([[[255, 51, 51, 204]] * 4], np.uint8)
+        info = layer_info([layer("red", red, 8, opacity=opacity, flags=flags)])
+        return document(path, merged, 8, sized(info) + sized(b""))
+    return make
+
+
+LAYERS = [("ground", photo(9, 6), (0, 0)), ("ab", with_alpha(poster(20, 5, 4)), (3, 1)),
+          ("third", with_alpha(photo(4, 7)), (-2, 2))]
+
+
+def deep_layers(path):
+    """A document of 16 bits per channel whose layers stand, as Photoshop writes them, in a tagged block behind an
+    empty layer info and the global layer mask info."""
+    info = layer_info([layer(name, pixels, 16, at) for name, pixels, at in LAYERS])
+    merged = samples(np.dstack([photo(9, 6)[..., :3], np.full((6, 9), 255, np.uint8)]), 16)
+    section = sized(b"") + sized(b"") + b"8BIMLr16" + sized(info)
+    return document(path, merged, 16, section)
+
+
+def named_layers(path):
+    """Layers named beyond ASCII and beyond a code page."""
+    names = ["Фон", "Слой 1", "漢字 ✓"]
+    info = layer_info([layer(name, pixels, 8, at) for name, (_, pixels, at) in zip(names, LAYERS)])
+    merged = np.dstack([photo(9, 6)[..., :3], np.full((6, 9), 255, np.uint8)])
+    return document(path, merged, 8, sized(info) + sized(b""))
+
+
+def flat_reads(path, tmp_path):
+    """Each program's merged picture."""
+    return {"ours": [ours(path)], "psd-tools": [np.asarray(PSDImage.open(path).topil().convert("RGBA"))],
+            "ImageMagick": [magick(f"{path}[0]")]}
+
+
+def layered_reads(path, tmp_path):
+    """Each program's layers, by name; ours as psd-tools and ImageMagick read them from our copy."""
+    again = tmp_path / "again.psd"
+    count = len(copy_layers(path, again))
+    theirs = run("identify", "-format", "%l\n", path).decode().splitlines()
+    return {"ours": [layer.name for layer in PSDImage.open(again)] + [
+                magick(f"{again}[{index + 1}]") for index in range(count)],
+            "psd-tools": [layer.name for layer in PSDImage.open(path)] + [
+                np.asarray(layer.topil().convert("RGBA")) for layer in PSDImage.open(path)],
+            "ImageMagick": theirs[1:] + [magick(f"{path}[{index + 1}]") for index in range(len(theirs) - 1)]}
+
+
+def within(steps):
+    return lambda actual, expected: assert_same(actual, expected, tolerance=steps)
+
+
+# Other programs take the merged colours of an RGB document with transparency for mixed with white, and unmix them
+# rounding down: ImageMagick, in floating point, comes out one lower where the quotient is whole; psd-tools unmixes
+# 16-bit colours at 8 bits, which loses most of them at the lowest levels of alpha.
+AS_OTHERS_READ = {
+    "translucent merged picture": (matted(8), flat_reads, {"ImageMagick": within(1)}),
+    "translucent merged picture of 16 bits": (matted(16), flat_reads,
+                                              {"ImageMagick": within(1), "psd-tools": assert_shows}),
+    "one layer of 80 % opacity": (one_layer(204), flat_reads, {}),
+    "one hidden layer": (one_layer(255, flags=2), flat_reads, {}),
+    "layers of 16 bits behind the global mask": (deep_layers, layered_reads, {}),
+    "layer names beyond ASCII": (named_layers, layered_reads, {}),
+}
+
+
+@pytest.mark.parametrize("case", AS_OTHERS_READ)
+def test_read_as_other_programs_read_them(tmp_path, case):
+    make, read, comparisons = AS_OTHERS_READ[case]
+    reads = read(make(tmp_path / "in.psd"), tmp_path)
+    ours = reads.pop("ours")
+    for judge, theirs in reads.items():
+        assert len(ours) == len(theirs), judge
+        for mine, their in zip(ours, theirs):
+            if isinstance(mine, str):
+                assert mine == their, judge
+            else:
+                comparisons.get(judge, assert_same)(mine, their)
+
+
+def test_a_name_in_full_stands_beside_the_record(tmp_path):
+    """The record holds what a code page holds of the name."""
+    source = packed(tmp_path / "in.psd", raw(1, 2, 3, 4), layers=[
+        record(b"Fon", (0, 0, 1, 2), {0: raw(5, 6)}, blocks=luni("Фон")),
+        record(b"Grid", (0, 2, 1, 4), {0: raw(7, 8)}, blocks=b"8BIMlyid" + sized(b"\0\0\0\5") + luni("Сетка"))])
+    assert [layer.name for layer in PSDImage.open(source)] == ["Фон", "Сетка"]
+    assert copy_layers(source, tmp_path / "out.psd") == ["Фон 2x1 at 0,0 opacity 255", "Сетка 2x1 at 2,0 opacity 255"]

@@ -572,6 +572,11 @@ CARRIED = {
                                            "inks of 16 bits"),
     "PSD multichannel": carried("PSD", multichannel_made(GRAY[..., 0], RGB[..., 1], RGB[..., 2]), judge=composed),
     "PSD CMYK with alpha": carried("PSD", imagemagick(RGBA, "psd", "-colorspace", "CMYK")),
+    "PSD of layers": carried("PSD", then(imagemagick(RGB, "psd"), "convert", "{file}[0]", "-set", "label", "Фон", "(",
+                                         "+clone", "-crop", "8x5+2+1", "-negate", "-set", "label", "Слой", ")", "(",
+                                         "-clone", "0-1", "-flatten", ")", "-insert", 0, "-type", "TrueColorAlpha",
+                                         "{file}"),
+                             "layers", dropped=("Photoshop:LayerCount", "Photoshop:LayerNames")),
     # ICO
     "ICO of 32 bits": carried("ICO", imagemagick(RGBA, "ico")),
     "ICO of 8 bits": carried("ICO", icotool_made(poster(150, **SIZE), 8)),

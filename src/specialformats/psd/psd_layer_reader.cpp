@@ -34,11 +34,36 @@ Bounds ReadBounds(ByteReader& in) {
     return {{left, top}, {right - left, bottom - top}};
 }
 
+// A count of UTF-16 code units and the units, big-endian.
+QString ReadUnicodeName(ByteReader& in) {
+    const std::uint32_t count = in.U32();
+    in.Require(std::int64_t{count} * 2);
+    QString name(static_cast<qsizetype>(count), QChar());
+    for (QChar& unit : name) unit = QChar(in.U16());
+    return name;
+}
+
+// Blocks of a signature, a key, a length and data. The name in full stands in "luni", where the one of the record
+// holds what a code page holds of it.
+void ReadAdditionalInfo(ByteReader& in, LayerRecord& record) {
+    constexpr int kBlockHeader = 12;
+    while (in.Remaining() >= kBlockHeader) {
+        if (!in.Accept(kBlockSignature) && !in.Accept("8B64")) return;
+        const bool isName = in.Accept("luni");
+        if (!isName) in.Skip(4);
+        ByteReader data(in.View(in.U32()), ByteOrder::Big);
+        if (isName) record.Layer->Name = ReadUnicodeName(data);
+    }
+}
+
 void ReadExtraData(ByteReader& in, LayerRecord& record) {
     ByteReader mask(in.View(in.U32()), ByteOrder::Big);
     if (!mask.AtEnd()) record.Mask = ReadBounds(mask);
     in.Skip(in.U32());  // the blending ranges
-    record.Layer->Name = DecodeText(in.View(in.U8()));
+    const std::uint8_t length = in.U8();
+    record.Layer->Name = DecodeText(in.View(length));
+    in.Skip(std::min<std::int64_t>(in.Remaining(), 3 - length % 4));  // the name pads its field to 4 bytes
+    ReadAdditionalInfo(in, record);
 }
 
 LayerRecord ReadRecord(ByteReader& in) {
@@ -101,11 +126,28 @@ void RequireAllowedLayers(std::span<const LayerRecord> records, const PixelCodin
     RequireAllowedBytes(bytes, QString("The layer stack of %1 layers").arg(records.size()));
 }
 
+// Documents of 16 bits per channel leave the layer info empty and hold it, without its length, in a tagged block
+// behind the global layer mask info. Finds that block's data.
+bool SeekDeepLayerInfo(ByteReader& in, std::int64_t sectionEnd) {
+    constexpr int kBlockHeader = 12;  // signature, key and length
+    if (sectionEnd - in.Position() < 4) return false;
+    in.Skip(in.U32());  // the global layer mask info
+    while (sectionEnd - in.Position() >= kBlockHeader) {
+        if (!in.Accept(kBlockSignature) && !in.Accept("8B64")) return false;
+        const bool isLayerInfo = in.Accept("Lr16");
+        if (!isLayerInfo) in.Skip(4);
+        const std::uint32_t length = in.U32();
+        if (isLayerInfo) return length > 0;
+        in.Skip(length);
+    }
+    return false;
+}
+
 }  // namespace
 
-PsdLayerList PsdReadLayers(ByteReader& in, const PixelCoding& coding, int limit, TIEProgressState& progress,
-                           double besides) {
-    if (in.U32() == 0) return {};
+PsdLayerList PsdReadLayers(ByteReader& in, std::int64_t sectionEnd, const PixelCoding& coding, int limit,
+                           TIEProgressState& progress, double besides) {
+    if (in.U32() == 0 && !SeekDeepLayerInfo(in, sectionEnd)) return {};
     const int count = std::abs(in.I16());  // negative when the merged picture has transparency
     if (count > limit) return {};
     std::vector<LayerRecord> records;

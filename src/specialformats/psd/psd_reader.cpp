@@ -1,29 +1,38 @@
+#include <algorithm>
 #include <limits>
+#include <span>
 
 #include "formats/common/reading.h"
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/library/settings.h"
 #include "specialformats/psd/psd_layer_reader.h"
+#include "specialformats/psd/psd_white_matte.h"
 
 namespace qm::psd {
 namespace {
 
 constexpr int kDefaultDpi = 96;
 
-// What lies outside the layer is transparent. A layer that is the whole picture holds its colours as they are, where
-// the merged picture of an RGB document holds them mixed with white (our own files) or not (those of some other
-// writers), and nothing tells the two apart; so only the layer gives them back exactly.
+// What lies outside the layer is transparent, and the layer's opacity thins the rest. A hidden layer leaves the
+// merged picture as it stands. A visible layer of full opacity holds the colours of the merged picture as they are,
+// where the merged picture holds them mixed with white, which taking the white out again does not restore exactly at
+// low alpha, or, from some writers, not mixed at all.
 void TakeLayer(TIEBitmap& merged, TIELayer& layer) {
+    if (!layer.Visible) return;
     const TIEBitmap& pixels = layer.GetBitmap();
-    const bool isWholePicture = layer.GetPos().isNull() && pixels.GetSize() == merged.GetSize() &&
-                                pixels.GetPixelFormat() == merged.GetPixelFormat() && layer.Visible &&
-                                layer.Transparency == 255;
-    if (isWholePicture) merged.AssignImage(pixels);
+    const int opacity = layer.Transparency;
+    if (pixels.GetPixelFormat() == merged.GetPixelFormat() && opacity == 255) {
+        pixels.CopyRectTo(merged, 0, 0, layer.PosX, layer.PosY, pixels.GetWidth(), pixels.GetHeight());
+    }
     const TIEBitmap& source = *layer.GetBitmap().GetAlphaChannel();
     TIEBitmap& alpha = *merged.GetAlphaChannel();
     alpha.Fill(0);
     alpha.Full = false;
     source.CopyRectTo(alpha, 0, 0, layer.PosX, layer.PosY, source.GetWidth(), source.GetHeight());
+    for (int y = 0; opacity < 255 && y < alpha.GetHeight(); ++y) {
+        std::span levels(alpha.GetScanLine(y), alpha.GetWidth());
+        std::ranges::transform(levels, levels.begin(), [=](int level) { return (level * opacity + 127) / 255; });
+    }
     DropOpaqueAlphaChannel(merged);
 }
 
@@ -67,7 +76,9 @@ Reader::Reader(TStream& stream, TIOParamsVals& params, TIEProgressState& progres
 
 PsdLayerList Reader::ReadLayers(int limit, TIEProgressState& progress, double besides) {
     in_.Seek(layerSection_);
-    return in_.U32() == 0 ? PsdLayerList() : PsdReadLayers(in_, coding_, limit, progress, besides);
+    const std::uint32_t length = in_.U32();
+    if (length == 0) return {};
+    return PsdReadLayers(in_, in_.Position() + length, coding_, limit, progress, besides);
 }
 
 // Layers that we cannot decode, such as those of deflated channels, leave the merged picture to stand for them.
@@ -116,6 +127,8 @@ void Reader::ReadPicture(TIEBitmap& bitmap) {
     const PsdLayerList layers = params_.GetThumbnail ? PsdLayerList() : ReadOnlyLayer();
     TIEBitmap merged = ReadMergedImage();
     if (progress_.Aborted()) return;
+    // The colours of translucent pixels were mixed with white for programs that cannot show transparency.
+    if (IsMattedWithWhite(merged.GetPixelFormat())) PsdUnmatteWhite(merged);
     if (layers.size() == 1) TakeLayer(merged, *layers.front());
     ConvertForDisplay(merged);
     ReplacePicture(bitmap, std::move(merged));

@@ -38,6 +38,11 @@ void MixColors(TIEBitmap& bitmap, Mix mix) {
     if (bitmap.GetPixelFormat() == ieRGB48) MixRows<std::uint16_t>(bitmap, mix);
 }
 
+// The quotient rounded down, for a divisor above 0.
+constexpr std::int64_t DivideDown(std::int64_t value, std::int64_t divisor) {
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+
 }  // namespace
 
 bool IsMattedWithWhite(TIEPixelFormat format) {
@@ -48,6 +53,22 @@ bool IsMattedWithWhite(TIEPixelFormat format) {
 void PsdMatteWithWhite(TIEBitmap& bitmap) {
     MixColors(bitmap, [](std::int64_t sample, std::int64_t white, std::int64_t alpha) {
         return white - DivideRounded((white - sample) * alpha, white);
+    });
+}
+
+// Some writers store the colours unmixed. A mix with white is never darker than white × (1 - alpha), within the
+// rounding of two steps of alpha; a picture with a colour that is, is left as it stands.
+void PsdUnmatteWhite(TIEBitmap& bitmap) {
+    bool isMix = true;
+    MixColors(bitmap, [&](std::int64_t sample, std::int64_t white, std::int64_t alpha) {
+        const std::int64_t slack = 2 * (white / 0xFF);
+        if (alpha > 0 && sample + alpha + slack < white) isMix = false;
+        return sample;
+    });
+    if (!isMix) return;
+    MixColors(bitmap, [](std::int64_t sample, std::int64_t white, std::int64_t alpha) {
+        if (alpha == 0) return sample;
+        return std::clamp<std::int64_t>(DivideDown((sample + alpha - white) * white, alpha), 0, white);
     });
 }
 

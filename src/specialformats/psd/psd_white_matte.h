@@ -14,4 +14,9 @@ bool IsMattedWithWhite(TIEPixelFormat format);
 // (1 - alpha). Opaque pixels stay as they are, transparent ones become white.
 void PsdMatteWithWhite(TIEBitmap& bitmap);
 
+// Takes the white back out of the colours of an ie24RGB or ieRGB48 bitmap by its alpha channel: (colour - white ×
+// (1 - alpha)) / alpha, rounded down, as other programs' readers do. Transparent pixels keep what they hold, and so
+// does the whole bitmap when one of its colours is darker than any mix with white.
+void PsdUnmatteWhite(TIEBitmap& bitmap);
+
 }  // namespace qm::psd

@@ -1,4 +1,5 @@
 #include <QHash>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -173,6 +174,7 @@ private:
     void WriteBounds(QPoint position, QSize size);
     void WriteRecord(PreparedLayer& prepared);
     void WriteExtraData(const PreparedLayer& prepared);
+    void WriteUnicodeName(const QString& name);
     void PsdWriteLayerInfo(std::span<PreparedLayer> layers);
     void PsdWriteLayerSection(std::span<PreparedLayer> layers);
     void PsdWriteChannels(std::span<const Channel> channels);
@@ -229,6 +231,20 @@ void Writer::WriteExtraData(const PreparedLayer& prepared) {
     out_.U8(name.size());
     out_.Write(name);
     for (std::size_t length = 1 + name.size(); length % 4 != 0; ++length) out_.U8(kNamePadding);
+    WriteUnicodeName(prepared.Layer.Name);
+}
+
+// Readers take the field of the record for a code page of their own, so a name beyond ASCII stands in full in
+// "luni" too: a count of UTF-16 code units, the units, and padding to 4 bytes.
+void Writer::WriteUnicodeName(const QString& name) {
+    if (std::ranges::all_of(name, [](QChar c) { return c.unicode() < 0x80; })) return;
+    out_.Text(kBlockSignature);
+    out_.Text("luni");
+    WriteWithLength([&] {
+        out_.U32(Fitted<std::uint32_t>(name.size()));
+        for (const QChar unit : name) out_.U16(unit.unicode());
+        if (name.size() % 2 != 0) out_.U16(0);
+    });
 }
 
 void Writer::PsdWriteLayerInfo(std::span<PreparedLayer> layers) {
