@@ -150,6 +150,7 @@ bool TLumivexIO::LoadStream(TStream& stream, TIEFileFormatId id) {
 }
 
 void TLumivexIO::LoadBuiltIn(const BuiltInFormat& format, TStream& stream, const QString& fileName) {
+    const LoadScope load;
     TIEProgressState progress = BeginWork();
     if (!format.Load && !format.Read) return progress.Abort(kUnknownFormat);
     TIEBitmap& bitmap = *GetIEBitmap();
@@ -193,6 +194,7 @@ void TLumivexIO::LoadRegisteredFile(const TIEFileFormatInfo& info, const QString
 }
 
 void TLumivexIO::LoadRegistered(const TIEFileFormatInfo& info, TStream& stream, const QString& fileName) {
+    const LoadScope load;
     TIEProgressState progress = BeginWork();
     Params.ClearAll();
     Params.FileName = fileName;
@@ -241,6 +243,7 @@ void TLumivexIO::ReadParams(TIEFileFormatId id, const std::function<TStream&()>&
     failureReason_.Clear();
     Aborting = false;
     TIEProgressState progress(Aborting, {}, &failureReason_);
+    const LoadScope load;
     try {
         TIEBufferedReadStream stream(open(), kParamsReadBufferSize, IERelativeBufferedReads);
         TIEBitmap untouched;

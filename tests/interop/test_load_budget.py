@@ -279,6 +279,33 @@ def dicom_of_many_frames(path, count=60000):
     return path
 
 
+def rle_dicom(path, side=LARGEST[0]):
+    """Flat colours in runs of 128 bytes, a segment for each of red, green and blue (PS3.5 G.3)."""
+    from pydicom import uid
+    from pydicom.dataset import Dataset, FileMetaDataset
+    from pydicom.encaps import encapsulate
+
+    row = b"\x81\x00" * (side // 128) + (bytes([257 - side % 128, 0]) if side % 128 else b"")
+    segment = row * side
+    offsets = struct.pack("<4I", 3, *(64 + number * len(segment) for number in range(3)))
+    data = Dataset()
+    data.Rows = data.Columns = side
+    data.SamplesPerPixel, data.PhotometricInterpretation, data.PlanarConfiguration = 3, "RGB", 0
+    data.BitsAllocated, data.BitsStored, data.HighBit, data.PixelRepresentation = 8, 8, 7, 0
+    data.add_new("PixelData", "OB", encapsulate([offsets.ljust(64, b"\0") + segment * 3]))
+    data.SOPClassUID, data.SOPInstanceUID = uid.SecondaryCaptureImageStorage, "1.2.3"
+    data.file_meta = FileMetaDataset()
+    data.file_meta.TransferSyntaxUID = uid.RLELossless
+    data.is_little_endian, data.is_implicit_VR = True, False
+    data.save_as(path, write_like_original=False)
+    return path
+
+
+def pgm_of_a_long_comment(path, length=40_000_000):
+    path.write_bytes(b"P5\n#" + b"x" * length + b"\n1 1\n255\n\x80")
+    return path
+
+
 def h264_avi(path):
     """A frame of 13000 x 13000 as small as x264 makes it, in 500 KB: it takes 14 bytes a pixel to decode."""
     run("ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=s=13000x13000", "-frames:v", "1", "-c:v", "libx264",
@@ -321,6 +348,8 @@ CELLS = {
     "PSD of the widest rows": lambda path: rle_psd(path / "wide.psd"),
     "PSD of one large layer": lambda path: psd_of_one_layer(path / "layer.psd"),
     "DICOM of 60000 frames": lambda path: dicom_of_many_frames(path / "frames.dcm"),
+    "DICOM of RLE colours": lambda path: rle_dicom(path / "runs.dcm"),
+    "PGM of a long comment": lambda path: pgm_of_a_long_comment(path / "comment.pgm"),
     "HD Photo": lambda path: flat_hd_photo(path / "flat.jxr"),
     "AVI of H.264": lambda path: h264_avi(path / "frame.avi"),
     "layers far apart": lambda path: far_apart_layers(path / "apart.lyr"),
@@ -329,7 +358,7 @@ CELLS = {
     "EMF of the largest frame": lambda path: largest_emf(path / "large.emf"),
 }
 LARGE_FILES = {"progressive JPEG", "TIFF of 16-bit colour", "PNG of 16-bit colour", "AVI of H.264",
-               "PSD of one large layer"}
+               "PSD of one large layer", "DICOM of RLE colours", "PGM of a long comment"}
 
 
 def load(path, **settings):
@@ -352,6 +381,23 @@ def test_a_load_keeps_its_budget(tmp_path, cell):
     refused_for_its_cost = status == 1 and message.endswith(limits)
     assert status == 0 or refused_for_its_cost, message
     assert peak <= BUDGET + MEMORY_MARGIN, f"{peak / 1e6:.0f} MB"
+    assert seconds < SECONDS
+
+
+SMALL_BUDGET = 50_000_000
+
+
+@pytest.mark.parametrize("name, make, refusal", [
+    ("runs.dcm", lambda path: rle_dicom(path, 4000),
+     "The picture of 4000 x 4000 pixels in its decoded samples takes 96 MB to load"),
+    ("comment.pgm", pgm_of_a_long_comment, "A comment of the header takes 51 MB to load"),
+])
+def test_a_small_budget_holds_for_what_the_decoding_and_the_metadata_take(tmp_path, name, make, refusal):
+    path = make(tmp_path / name)
+    assert convert(path, "-") == {}
+    status, message, peak, seconds = load(path, IEMaxLoadBytes=SMALL_BUDGET)
+    assert (status, message) == (1, f"{refusal}, more than the budget of {SMALL_BUDGET} bytes (IEMaxLoadBytes)\n")
+    assert peak <= SMALL_BUDGET + MEMORY_MARGIN, f"{peak / 1e6:.0f} MB"
     assert seconds < SECONDS
 
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "imagecore/bitmap/staging.h"
 #include "imagecore/library/settings.h"
 #include "platform/arithmetic.h"
 #include "platform/io/file_stream.h"
@@ -86,16 +87,11 @@ QString DescribeSize(QSize size) {
 }
 
 bool FitsLoadBudget(double bytes) {
-    return bytes <= static_cast<double>(IEMaxLoadBytes);
+    return LoadBudget::Current().Fits(bytes);
 }
 
 void RequireAllowedBytes(double bytes, const QString& what) {
-    if (FitsLoadBudget(bytes)) return;
-    constexpr double kMegabyte = 1e6;
-    throw EPictureTooLarge(QString("%1 takes %2 MB to load, more than the budget of %3 bytes (IEMaxLoadBytes)")
-                               .arg(what)
-                               .arg(std::ceil(bytes / kMegabyte), 0, 'f', 0)
-                               .arg(IEMaxLoadBytes));
+    LoadBudget::Current().Check(LoadPart::Decoding, bytes, what);
 }
 
 double PictureBytes(QSize size) {
@@ -103,10 +99,30 @@ double PictureBytes(QSize size) {
     return static_cast<double>(size.width()) * size.height() * kBytesPerPixel;
 }
 
-void AllocateImage(TIEBitmap& bitmap, QSize size, TIEPixelFormat format) {
+double PictureBytes(QSize size, TIEPixelFormat format) {
+    return static_cast<double>(size.width()) * size.height() * BitCountOf(format) / 8;
+}
+
+namespace {
+
+// A new picture replaces the one that the load held, and its alpha channel.
+void HoldPicture(QSize size, TIEPixelFormat format) {
     if (size.isEmpty()) throw CorruptInput("Impossible picture size");
     RequireAllowedSize(size);
-    RequireAllowedBytes(static_cast<double>(size.width()) * size.height() * BitCountOf(format) / 8, DescribeSize(size));
+    LoadBudget& budget = LoadBudget::Current();
+    budget.Hold(LoadPart::Alpha, 0);
+    budget.Hold(LoadPart::Picture, PictureBytes(size, format), DescribeSize(size));
+}
+
+}  // namespace
+
+TIEBitmap NewPicture(QSize size, TIEPixelFormat format) {
+    HoldPicture(size, format);
+    return NewBitmap(size, format);
+}
+
+void AllocateImage(TIEBitmap& bitmap, QSize size, TIEPixelFormat format) {
+    HoldPicture(size, format);
     bitmap.RemoveAlphaChannel();
     bitmap.AllocateOrThrow(size.width(), size.height(), format);
     bitmap.Full = false;
@@ -129,6 +145,9 @@ void IndexedRowStore::Store(int y, ByteView indexes) {
 }
 
 TIEBitmap& BeginAlphaChannel(TIEBitmap& bitmap) {
+    const QSize size = bitmap.GetSize();
+    LoadBudget::Current().Hold(LoadPart::Alpha, static_cast<double>(size.width()) * size.height(),
+                               DescribeSize(size) + " with its alpha channel");
     TIEBitmap& alpha = *bitmap.GetAlphaChannel();
     alpha.Full = false;
     return alpha;

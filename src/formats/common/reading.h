@@ -9,6 +9,7 @@
 
 #include "formats/common/format_routines.h"
 #include "imagecore/bitmap/bitmap.h"
+#include "imagecore/library/load_budget.h"
 #include "platform/io/byte_reader.h"
 
 namespace qm {
@@ -38,29 +39,28 @@ void RequirePlausibleSize(QSize size, std::int64_t dataSize, double pixelsPerByt
 // The same for the pixels of several pictures together.
 void RequirePlausiblePixelCount(double pixels, std::int64_t dataSize, double pixelsPerByte);
 
-// A picture with more pixels than IEMaxImagePixels allows, or a load over IEMaxLoadBytes. The file need not be damaged,
-// so this is no abort: it travels on to the caller, with a message that names the limit.
-struct EPictureTooLarge : EStreamError {
-    using EStreamError::EStreamError;
-};
-
 // Throws EPictureTooLarge for a picture of this size. Readers whose decoder takes memory before AllocateImage call it
 // as soon as they know the size.
 void RequireAllowedSize(QSize size);
 
-// Throws EPictureTooLarge when a load would hold more than IEMaxLoadBytes at once. `what` names the picture in the
-// message, as in "The picture of 400 x 400 pixels in 4096 components".
+// Throws EPictureTooLarge when the load would hold more than IEMaxLoadBytes at once with `bytes` beside what it holds
+// already. `what` names the picture in the message, as in "The picture of 400 x 400 pixels in 4096 components".
 void RequireAllowedBytes(double bytes, const QString& what);
-// Whether a load may hold so many bytes at once.
+// Whether the load may hold so many bytes beside what it holds already.
 bool FitsLoadBudget(double bytes);
 // "The picture of 400 x 300 pixels".
 QString DescribeSize(QSize size);
 // The bytes of a picture of this size in 24 bits with an alpha channel, as most readers hold it.
 double PictureBytes(QSize size);
+// The bytes of a picture of this size and pixel format in memory, as the load's budget holds them.
+double PictureBytes(QSize size, TIEPixelFormat format);
 
-// Makes the bitmap ready for a new picture, without an alpha channel. Throws CorruptInput, EOutOfMemory or
-// EPictureTooLarge.
+// Makes the bitmap ready for a new picture, without an alpha channel, and holds its bytes in the load's budget. Throws
+// CorruptInput, EOutOfMemory or EPictureTooLarge.
 void AllocateImage(TIEBitmap& bitmap, QSize size, TIEPixelFormat format);
+
+// A new bitmap for the load's picture, held in its budget as AllocateImage holds it. Throws EPictureTooLarge.
+TIEBitmap NewPicture(QSize size, TIEPixelFormat format);
 
 // The same for palette indexes: ie8p with `palette` when `keepIndexes`, else ie24RGB. Then takes them row by row.
 // Indexes beyond the palette are black.
@@ -75,7 +75,8 @@ private:
     std::array<TRGB, kPaletteEntries> palette_{};
 };
 
-// Gives the bitmap an alpha channel whose rows the caller is about to fill.
+// Gives the bitmap an alpha channel whose rows the caller is about to fill, held in the load's budget beside the
+// picture. Throws EPictureTooLarge.
 TIEBitmap& BeginAlphaChannel(TIEBitmap& bitmap);
 
 // Puts the colours into row `y` of the ie24RGB bitmap, and the fourth bytes into that of `alpha` unless it is null.

@@ -14,6 +14,7 @@ namespace qm::pxm {
 namespace {
 
 constexpr int kMostTestedComments = 500;
+constexpr char kCommentName[] = "A comment of the header";
 
 // Tokens are runs of letters and digits. Everything else separates them, comments included.
 class TokenReader {
@@ -55,12 +56,19 @@ private:
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     }
 
+    // A long comment is held three times while it becomes text, in its bytes and as text before and after trimming,
+    // so the budget looks at it as it grows.
     void ReadComment() {
+        constexpr double kBytesPerCharacter = 5;
+        constexpr std::size_t kCheckedEvery = std::size_t{1} << 16;
         Bytes text;
         while (!in_.AtEnd()) {
             const std::uint8_t next = in_.U8();
             if (next == '\n' || next == '\r') break;
             text.push_back(next);
+            if (text.size() % kCheckedEvery == 0) {
+                LoadBudget::Current().Check(LoadPart::Metadata, kBytesPerCharacter * text.size(), kCommentName);
+            }
         }
         if (OnComment) OnComment(text);
     }
@@ -169,7 +177,11 @@ TIEPixelFormat PixelFormatFor(const Header& header, bool native) {
 void ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly, TIEProgressState& progress) {
     ByteReader in(stream, ByteOrder::Big);
     params.PXMComments.clear();
-    const Header header = ReadHeader(in, [&](ByteView text) { params.PXMComments.append(IETrim(DecodeText(text))); });
+    const Header header = ReadHeader(in, [&](ByteView text) {
+        // The parameters keep the comment as text, two bytes a character.
+        LoadBudget::Current().Keep(LoadPart::Metadata, 2.0 * text.size(), kCommentName);
+        params.PXMComments.append(IETrim(DecodeText(text)));
+    });
     if (header.Maximum < 1 || (!header.IsText && header.Maximum > 0xFFFF)) throw CorruptInput("Impossible maximum");
     params.FreeColorMap();
     params.SetImageSize(header.Size);

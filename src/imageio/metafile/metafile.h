@@ -3,15 +3,11 @@
 
 #include <QDeadlineTimer>
 #include <QImage>
-#include <chrono>
 
 #include "imageio/metafile/records.h"
 #include "platform/graphics/color.h"
 
 namespace qm {
-
-// A file whose plays take longer, all of them together, counts as damaged.
-inline constexpr std::chrono::seconds kLongestMetafilePlay(20);
 
 class TStream;
 
@@ -26,7 +22,8 @@ public:
 
     // Stretched to `size`. Nothing is anti-aliased, so a pixel is either drawn or exactly the background.
     // Records that are unknown or damaged are passed over. Throws EOutOfMemory, and CorruptInput when the deadline has
-    // passed: a few bytes can ask for the whole of a huge picture to be painted, again and again.
+    // passed: a few bytes can ask for the whole of a huge picture to be painted, again and again. A load gives it its
+    // own deadline, which holds for all of its plays together.
     QImage Render(QSize size, TColor background, QDeadlineTimer deadline) const;
 
 private:

@@ -55,13 +55,14 @@ void ConvertPixels(const QImage& picture, TIEBitmap& bitmap, auto convert) {
 
 void Render(const TMetafile& metafile, const Rendering& rendering, TIEBitmap& bitmap, TIOParamsVals& params) {
     if (metafile.GetSize().isEmpty()) throw CorruptInput("The metafile has no size");
+    const LoadScope load;  // a metafile drawn outside a load of a file still has the load's deadline
     const QSize size = RenderedSize(metafile.GetSize(), rendering.Size);
     // Each play draws on a canvas of 32 bits beside the picture and its alpha channel.
     constexpr int kCanvasBytesPerPixel = 4;
     RequireAllowedBytes(PictureBytes(size) + static_cast<double>(size.width()) * size.height() * kCanvasBytesPerPixel,
                         DescribeSize(size));
     TIEBitmap picture = NewBitmap(size, ie24RGB);
-    const QDeadlineTimer deadline(kLongestMetafilePlay);  // for both plays together
+    const QDeadlineTimer deadline = LoadBudget::Current().Deadline();  // for both plays together
     ConvertPixels<TRGB>(metafile.Render(size, rendering.Background, deadline), picture,
                         [](QRgb pixel) { return ToRGB(MakeColor(qRed(pixel), qGreen(pixel), qBlue(pixel))); });
     if (rendering.WithAlpha) {

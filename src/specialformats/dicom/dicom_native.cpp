@@ -28,6 +28,7 @@ Samples ReadNativeSamples(ByteReader& in, const TDICOMContext& context, int fram
     const int sampleSize = context.BytesPerSample();
     const std::int64_t frameSize = CheckedSize(SampleCount(context), sampleSize);
     const std::int64_t skipped = context.Syntax == TransferSyntax::Native ? CheckedSize(frame, frameSize) : 0;
+    const LoadBudget::Share stored = LoadBudget::Current().Take(LoadPart::Decoding, static_cast<double>(frameSize));
     const Bytes frameBytes = ReadFrameBytes(in, context, skipped, frameSize);
     ByteReader pixels(frameBytes);
 

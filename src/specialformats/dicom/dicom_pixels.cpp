@@ -1,5 +1,6 @@
 #include "specialformats/dicom/dicom_pixels.h"
 
+#include "formats/common/reading.h"
 #include "formats/jpeg/jpeg_format.h"
 #include "imagecore/bitmap/color_words.h"
 #include "imagecore/bitmap/staging.h"
@@ -54,7 +55,7 @@ std::uint8_t ColorLevel(int sample, const TDICOMContext& context) {
 TIEBitmap PictureOfSamples(const Samples& samples, const TDICOMContext& context) {
     using Pixel = const std::uint16_t*;
     const auto paint = [&](TIEPixelFormat format, auto colorOf) {
-        TIEBitmap picture = NewBitmap(context.Size, format);
+        TIEBitmap picture = NewPicture(context.Size, format);
         Pixel pixel = samples.data();
         for (int y = 0; y < picture.GetHeight(); ++y) {
             for (auto& color : std::span(picture.Row<decltype(colorOf(pixel))>(y), picture.GetWidth())) {
@@ -161,6 +162,10 @@ TIEBitmap DecodeStoredValues(ByteReader& in, const TDICOMContext& context, int i
         return DecodeEmbeddedPicture(takeFrame(), context, progress);
     }
     RequireKnownLayout(context);
+    // The samples of every coding are held beside the picture that is made of them.
+    const LoadBudget::Share decoding = LoadBudget::Current().Take(
+        LoadPart::Decoding, static_cast<double>(SampleCount(context)) * sizeof(Samples::value_type),
+        DescribeSize(context.Size) + " in its decoded samples");
     Samples samples;
     if (context.Syntax == Rle) {
         samples = DecodeRleSamples(takeFrame(), context, progress);

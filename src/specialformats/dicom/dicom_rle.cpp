@@ -38,6 +38,10 @@ Samples DecodeRleSamples(ByteView frame, const TDICOMContext& context, TIEProgre
     const int segmentCount = step * context.BytesPerSample();
     const std::vector<ByteView> segments = SplitSegments(frame, segmentCount);
     Samples samples(SampleCount(context));
+    // One segment is expanded at a time.
+    const LoadBudget::Share expanded =
+        LoadBudget::Current().Take(LoadPart::Expansion, static_cast<double>(samples.size() / step),
+                                   DescribeSize(context.Size) + " in RLE segments");
     progress.Begin(segmentCount);
     for (int segment = 0; segment < segmentCount && !progress.Aborted(); ++segment) {
         std::size_t index = segment / context.BytesPerSample();
