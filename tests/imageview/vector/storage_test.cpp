@@ -53,6 +53,19 @@ TEST_F(VectStorage, AProjectLooksTheSameAfterReloading) {
     EXPECT_EQ(objects.PictureOf(objects.TemplateObject)->GetWidth(), 64);
 }
 
+// A white canvas is known to be white, whether the project came from a file or from memory.
+TEST_F(VectStorage, AProjectReadFromMemoryOrAFileIsSavedAsItCame) {
+    AddSampleObjects(objects);
+    const Bytes saved = Project();
+    WriteFile(path, saved);
+    for (const bool fromFile : {true, false}) {
+        view.GetIEBitmap()->GetTBitmap();  // as when it is shown
+        TMemoryStream stream(saved);
+        ASSERT_TRUE(fromFile ? view.LoadProjectFromFile(path) : view.LoadProjectFromStream(stream));
+        EXPECT_TRUE(Project() == saved) << fromFile;
+    }
+}
+
 TEST_F(VectStorage, NoTruncatedProjectChangesTheDocument) {
     view.GetIEBitmap()->Assign(PlainPicture(8, 8, clRed));
     objects.AssignObjBitmap(iehTemplate, view.GetIEBitmap());
