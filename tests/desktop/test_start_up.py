@@ -166,6 +166,23 @@ def test_the_window_comes_back_where_it_was_and_the_settings_stay_untouched(desk
     assert desktop.geometry(app.start().desktop.wait_for_window(EDITOR)) == place
 
 
+def test_the_window_comes_back_where_it_was_at_another_scale(desktop):
+    """The place is kept in pixels of the screen. At scale 2 the window manager may put the window's inside where its
+    frame was asked for, so the place is taken within a frame's width."""
+    app = Quillomark(desktop)
+    place = None
+    for scale in 1, 2, 1:
+        editor = app.start(env={"QT_SCALE_FACTOR": str(scale)}).desktop.wait_for_window(EDITOR)
+        if place is None:
+            desktop.xdotool("windowsize", "--sync", editor, 1400, 1000, "windowmove", "--sync", editor, 412, 30)
+            place = desktop.geometry(editor)
+        x, y, width, height = desktop.geometry(editor)
+        assert (width, height) == place[2:], scale
+        assert abs(x - place[0]) <= 24 and abs(y - place[1]) <= 24, (scale, x, y)
+        desktop.xdotool("key", "alt+F4")
+        assert app.process.wait(timeout=30) == 0
+
+
 @pytest.mark.parametrize("env", [{"DISPLAY": ""}, {"DISPLAY": "", "XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": "w"}])
 def test_says_that_it_needs_x11(desktop, env):
     process = desktop.start(BIN / "quillomark", env=env, stderr=subprocess.PIPE, text=True)

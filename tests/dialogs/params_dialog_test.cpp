@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <QTabWidget>
+#include <optional>
 #include <set>
 
 #include "dialogs/params/palette_dialog.h"
@@ -73,17 +74,27 @@ protected:
     TIOParamsVals& params_ = io_.Params;
 };
 
+// The whole dialog holds each format's own page once, and opens on that of the file type.
 TEST_F(ParamsDialog, ShowsTheWantedPagesAndOpensOnThatOfTheFileType) {
-    const auto tabs = [&](DialogPages pages, TIEFileFormatId fileType) {
-        std::string shown = "no dialog";
+    struct Shown {
+        QString Current;
+        QStringList Pages;
+    };
+    const auto shown = [&](DialogPages pages, TIEFileFormatId fileType) {
+        std::optional<Shown> result;
         params_.FileType = fileType;
         Show(pages, [&](const Controls& controls) {
             const auto& book = controls.Get<QTabWidget>("PageControl1");
-            shown = QString("%1 of %2").arg(book.tabText(book.currentIndex())).arg(book.count()).toStdString();
+            result.emplace(Shown{book.tabText(book.currentIndex())});
+            for (int index = 0; index < book.count(); ++index) result->Pages.append(book.tabText(index));
         });
-        return shown;
+        return result;
     };
-    EXPECT_EQ(tabs({All}, kFormatPng), "PNG of 8");
+    const auto tabs = [&](DialogPages pages, TIEFileFormatId fileType) {
+        const std::optional<Shown> dialog = shown(pages, fileType);
+        return dialog ? QString("%1 of %2").arg(dialog->Current).arg(dialog->Pages.size()).toStdString()
+                      : std::string("no dialog");
+    };
     EXPECT_EQ(tabs({Jpeg}, kFormatPng), "JPEG of 1");
     EXPECT_EQ(tabs({OfFileType, Jpeg}, kFormatGif), "GIF of 2");
     EXPECT_EQ(tabs({OfFileType}, kFormatIco), "no dialog");
@@ -94,7 +105,20 @@ TEST_F(ParamsDialog, ShowsTheWantedPagesAndOpensOnThatOfTheFileType) {
         {kFormatTga, "TGA of 1"},   {kFormatJp2, "JPEG2000 of 1"}, {kFormatJ2k, "JPEG2000 of 1"},
         {kFormatPsd, "no dialog"},  {kFormatDicom, "no dialog"},   {kFormatPxm, "no dialog"},
     };
-    for (const auto& [fileType, shown] : ownPages) EXPECT_EQ(tabs({OfFileType}, fileType), shown) << fileType;
+    std::set<QString> own;
+    for (const auto& [fileType, pages] : ownPages) {
+        EXPECT_EQ(tabs({OfFileType}, fileType), pages) << fileType;
+        if (const std::optional<Shown> dialog = shown({OfFileType}, fileType)) own.insert(dialog->Current);
+    }
+    for (const auto& [fileType, pages] : ownPages) {
+        const std::optional<Shown> whole = shown({All}, fileType);
+        ASSERT_TRUE(whole.has_value());
+        EXPECT_EQ(std::set(whole->Pages.begin(), whole->Pages.end()), own);
+        EXPECT_EQ(whole->Pages.size(), std::ssize(own));
+        if (std::string_view(pages) != "no dialog") {
+            EXPECT_EQ(whole->Current.toStdString() + " of 1", pages);
+        }
+    }
 }
 
 TEST_F(ParamsDialog, Jpeg) {

@@ -141,6 +141,54 @@ TEST_F(Component, PicturesFollowOneAnotherInAStream) {
     }
 }
 
+// A set given the save options of another writes the file that the other writes, in every format that has options.
+TEST_F(Component, TheSaveOptionsOfAnotherSetWriteItsFile) {
+    const auto saved = [&](const TIOParamsVals& params, TIEFileFormatId id) {
+        io_.Params.Assign(params);
+        TMemoryStream stream;
+        io_.SaveToStream(stream, id);
+        EXPECT_FALSE(io_.Aborting);
+        return stream.Take();
+    };
+    const std::pair<TIEFileFormatId, std::function<void(TIOParamsVals&)>> cases[] = {
+        {kFormatPng, [](TIOParamsVals& p) { std::tie(p.BitsPerSample, p.SamplesPerPixel) = std::pair(8, 1); }},
+        {kFormatTiff,
+         [](TIOParamsVals& p) {
+             p.TIFFCompression = TIETiffCompression::LZW;
+             p.SetTIFFOrientation(6);
+         }},
+        {kFormatGif, [](TIOParamsVals& p) { p.GIFInterlaced = true; }},
+        {kFormatJpeg,
+         [](TIOParamsVals& p) {
+             p.JPEGQuality = 33;
+             p.JPEGProgressive = true;
+             p.JPEGSubsampling = TIEJpegSubsampling::None;
+         }},
+        {kFormatJ2k, [](TIOParamsVals& p) { p.J2KRate = 0.25; }},
+        {kFormatPcx, [](TIOParamsVals& p) { p.PCXCompression = TIEPcxCompression::Uncompressed; }},
+        {kFormatBmp, [](TIOParamsVals& p) { p.BMPVersion = TIEBmpVersion::OS2v1; }},
+        {kFormatPng,
+         [](TIOParamsVals& p) {
+             p.PNGInterlaced = true;
+             p.PNGFilter = TIEPngFilter::Paeth;
+         }},
+        {kFormatTga, [](TIOParamsVals& p) { p.TGACompressed = !p.TGACompressed; }},
+        {kFormatPostScript, [](TIOParamsVals& p) { p.PSCompression = TIEPsCompression::Jpeg; }},
+        {kFormatPdf, [](TIOParamsVals& p) { p.PDFCompression = TIEPdfCompression::LZW; }},
+    };
+    for (const auto& [id, change] : cases) {
+        SCOPED_TRACE(id);
+        const TIOParamsVals defaults;
+        TIOParamsVals source;
+        change(source);
+        TIOParamsVals copy;
+        copy.AssignSaveOptions(source);
+        const Bytes written = saved(source, id);
+        EXPECT_TRUE(saved(copy, id) == written);
+        EXPECT_FALSE(saved(defaults, id) == written);
+    }
+}
+
 TEST_F(Component, ReadingParametersLeavesTheBitmap) {
     for (const TIEFileFormatId id : {kFormatJpeg, kFormatPng, kFormatBmp, kFormatGif}) {
         io_.Params.ResetDefaults();

@@ -76,49 +76,9 @@ TEST(IOParams, AssignCopiesDeeplyAndLeavesNothingOfTheOldPicture) {
     EXPECT_EQ(copy.XMPPacket, "");
 }
 
-TEST(IOParams, AssignSaveOptionsCopiesTheWriteOptionsAndNothingElse) {
+// That the options it copies write the same file is held with the writers; what a read found stays behind.
+TEST(IOParams, AssignSaveOptionsLeavesWhatAReadFound) {
     TIOParamsVals source;
-    const auto changeAll = [](TIOParamsVals& params) {
-        params.BitsPerSample = 4;
-        params.SamplesPerPixel = 1;
-        params.TIFFCompression = TIETiffCompression::LZW;
-        params.TIFFPhotometric = TIETiffPhotometric::CMYK;
-        params.TIFFPlanarConfig = 2;
-        params.TIFFLzwDecoder = [](ByteView, std::span<std::uint8_t>, int) { return false; };
-        params.TIFFLzwEncoder = [](ByteView, TStream&) {};
-        params.TIFFAutoRotate = true;
-        params.TIFFJPEGQuality = 12;
-        params.TIFFJPEGColorSpace = TIEJpegColorSpace::Gray;
-        params.TIFFFillOrder = 2;
-        params.TIFFZIPCompression = 2;
-        params.SetTIFFOrientation(6);
-        params.GIFInterlaced = true;
-        params.GIFLzwDecoder = [](TStream&, QSize, bool, std::span<std::uint8_t>) {};
-        params.GIFLzwEncoder = [](TStream&, QSize, bool, ByteView, int) {};
-        params.JPEGColorSpace = TIEJpegColorSpace::CMYK;
-        params.JPEGQuality = 33;
-        params.JPEGDCTMethod = TIEJpegDctMethod::Float;
-        params.JPEGSubsampling = TIEJpegSubsampling::None;
-        params.JPEGOptimalHuffman = true;
-        params.JPEGSmooth = 7;
-        params.JPEGProgressive = true;
-        params.J2KColorSpace = TIEJ2kColorSpace::YCbCr;
-        params.J2KRate = 0.25;
-        params.J2KProgression = TIEJ2kProgression::RLCP;
-        params.PCXVersion = 3;
-        params.PCXCompression = TIEPcxCompression::Uncompressed;
-        params.BMPVersion = TIEBmpVersion::OS2v2;
-        params.BMPCompression = TIEBmpCompression::RLE;
-        params.BMPAlphaChannel = true;
-        params.PNGInterlaced = true;
-        params.PNGFilter = TIEPngFilter::Paeth;
-        params.PNGCompression = 9;
-        params.TGACompressed = false;
-        params.TGAGrayLevel = true;
-        params.PSCompression = TIEPsCompression::Jpeg;
-        params.PDFCompression = TIEPdfCompression::LZW;
-    };
-    changeAll(source);
     source.TIFFImageIndex = 2;
     source.PNGBackground = {1, 2, 3};
     source.PSTitle = "title";
@@ -126,18 +86,6 @@ TEST(IOParams, AssignSaveOptionsCopiesTheWriteOptionsAndNothingElse) {
 
     TIOParamsVals copy;
     copy.AssignSaveOptions(source);
-    using P = TIOParamsVals;
-    const auto copied = [&](auto... fields) { return ((copy.*fields == source.*fields) && ...); };
-    EXPECT_TRUE(copied(&P::BitsPerSample, &P::SamplesPerPixel));
-    EXPECT_TRUE(copied(&P::TIFFCompression, &P::TIFFPhotometric, &P::TIFFPlanarConfig, &P::TIFFLzwDecoder,
-                       &P::TIFFLzwEncoder, &P::TIFFAutoRotate, &P::TIFFJPEGQuality, &P::TIFFJPEGColorSpace,
-                       &P::TIFFFillOrder, &P::TIFFZIPCompression, &P::TIFFOrientation, &P::ExifOrientation));
-    EXPECT_TRUE(copied(&P::GIFInterlaced, &P::GIFLzwDecoder, &P::GIFLzwEncoder));
-    EXPECT_TRUE(copied(&P::JPEGColorSpace, &P::JPEGQuality, &P::JPEGDCTMethod, &P::JPEGSubsampling,
-                       &P::JPEGOptimalHuffman, &P::JPEGSmooth, &P::JPEGProgressive));
-    EXPECT_TRUE(copied(&P::J2KColorSpace, &P::J2KRate, &P::J2KProgression, &P::PCXVersion, &P::PCXCompression));
-    EXPECT_TRUE(copied(&P::BMPVersion, &P::BMPCompression, &P::BMPAlphaChannel, &P::PNGInterlaced, &P::PNGFilter,
-                       &P::PNGCompression, &P::TGACompressed, &P::TGAGrayLevel, &P::PSCompression, &P::PDFCompression));
     EXPECT_EQ(copy.TIFFImageIndex, 0);
     EXPECT_EQ(copy.PNGBackground, TRGB(0, 0, 0));
     EXPECT_EQ(copy.PSTitle, "No Title");

@@ -84,7 +84,21 @@ constexpr bool IsEveryModeOnce(const std::array<TCaptureMode, kCaptureHotKeyCoun
     return true;
 }
 
+// Two modes with one hot key, one key in the file or one control would take each other's place.
+constexpr bool AreTheModesApart(const char* CaptureModeDesign::*field) {
+    for (int mode = 0; mode < kCaptureHotKeyCount; ++mode) {
+        for (int other = mode + 1; other < kCaptureHotKeyCount; ++other) {
+            if (std::string_view(kCaptureModes[mode].*field) == kCaptureModes[other].*field) return false;
+        }
+    }
+    return true;
+}
+
 static_assert(RowsAreComplete(), "every capture mode needs its row in kCaptureModes, in the order of TCaptureMode");
+static_assert(AreTheModesApart(&CaptureModeDesign::DefaultHotKey) &&
+                  AreTheModesApart(&CaptureModeDesign::SettingsKey) &&
+                  AreTheModesApart(&CaptureModeDesign::ActionName) && AreTheModesApart(&CaptureModeDesign::EditName),
+              "no two capture modes share a default hot key, a settings key, an action or an edit");
 static_assert(IsEveryModeOnce(kCaptureMenuOrder) && IsEveryModeOnce(kHotKeySettingsOrder) &&
                   IsEveryModeOnce(kHotKeyFileOrder),
               "every capture mode appears once in each order");

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/arithmetic.h"
 #include "platform/desktop/desktop.h"
 #include "platform/settings/registry.h"
 #include "platform/waiting.h"
@@ -16,7 +17,7 @@ using namespace std::chrono_literals;
 constexpr int kForegroundAttempts = 10;
 constexpr auto kForegroundRetry = 100ms;
 
-// As it is stored.
+// As it is stored: in pixels of the screen, whatever the desktop's scale.
 struct TFormPosition {
     static constexpr std::int32_t kMaximized = -999;  // as Top
 
@@ -75,18 +76,20 @@ void LoadFormPosition(QWidget& form, const QString& keyPath) {
     std::memcpy(&position, stored->data(), sizeof position);
     if (!IsPlausible(position)) return;
 
+    const auto logical = [ratio = form.devicePixelRatioF()](int pixels) { return Round(pixels / ratio); };
     if (position.Top == TFormPosition::kMaximized) {
-        form.resize(position.Width, form.height());
+        form.resize(logical(position.Width), form.height());
         form.setWindowState(Qt::WindowMaximized);
         return;
     }
-    form.move(position.Left, position.Top);
-    form.resize(position.Width, position.Height);
+    form.move(logical(position.Left), logical(position.Top));
+    form.resize(logical(position.Width), logical(position.Height));
 }
 
 void SaveFormPosition(const QWidget& form, const QString& keyPath) {
-    const TFormPosition position{form.x(), form.isMaximized() ? TFormPosition::kMaximized : form.y(), form.width(),
-                                 form.height()};
+    const auto pixels = [ratio = form.devicePixelRatioF()](int logical) { return Round(logical * ratio); };
+    const TFormPosition position{pixels(form.x()), form.isMaximized() ? TFormPosition::kMaximized : pixels(form.y()),
+                                 pixels(form.width()), pixels(form.height())};
     Registry registry;
     registry.WriteBinary(keyPath, form.objectName(),
                          std::bit_cast<std::array<std::uint8_t, sizeof position>>(position));

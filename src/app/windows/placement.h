@@ -13,7 +13,8 @@ void BringToForeground(QWidget& form);
 // Keeps the form on the reference's screen.
 void CenterOverForm(const QWidget& reference, QWidget& form);
 
-// The registry value is named after the form's object name. Without a stored value the form stays where it is.
+// The registry value is named after the form's object name and holds pixels of the screen, so that the window comes
+// back in the same place at another scale of the desktop. Without a stored value the form stays where it is.
 void LoadFormPosition(QWidget& form, const QString& keyPath);
 void SaveFormPosition(const QWidget& form, const QString& keyPath);
 

@@ -144,10 +144,13 @@ private:
         if (lensGrowth_ > kMaxLensGrowth) throw CorruptInput("Impossible lens size");
     }
 
-    // The layer's bitmap stays in a platform bitmap where that can hold the picture.
+    // The layer's bitmap stays in a platform bitmap where that can hold the picture. The move changes no sample,
+    // so the picture is as full as it was read.
     static void TakePicture(TIEBitmap& bitmap, TIEBitmap&& picture) {
         if (bitmap.GetLocation() == ieTBitmap && PlatformFormatOf(picture.GetPixelFormat())) {
+            const bool full = picture.Full;
             picture.SetLocation(ieTBitmap);
+            picture.Full = full;
         }
         bitmap = std::move(picture);
     }

@@ -4,6 +4,16 @@
 #include "document/objects/polyline_points.h"
 
 namespace qm {
+namespace {
+
+// Only the kinds with a direction keep their corners as given. Every other kind has them in order, as a copy, the
+// streams and the mouse leave them, so that it draws the same before and after. An object without a kind yet is left
+// alone, since a caller may give the corners of a line before its kind.
+void KeepCornersInOrder(TIEVObjRecord& object) {
+    if (object.Kind != iokNone && !object.HasDirection()) OrderCorners(object);
+}
+
+}  // namespace
 
 int ObjectProperties::GetObjectHandle(int index) const {
     return index >= 0 && index < GetObjectsCount() ? objects_.DrawOrder()[index] : -1;
@@ -29,11 +39,25 @@ void ObjectProperties::SetObjKind(int hobj, TIEVObjKind kind) {
     Record& object = objects_[hobj];
     object.Kind = kind;
     if (object.UsesFont() && !object.LogFont) object.LogFont = objects_.TemplateObject.LogFont;
+    KeepCornersInOrder(object);
     Changed(hobj);
 }
 
 void ObjectProperties::SetObjRect(int hobj, const TRect& rect) {
     objects_[hobj].SetRect(rect);
+    KeepCornersInOrder(objects_[hobj]);
+    Changed(hobj);
+}
+
+void ObjectProperties::SetObjWidth(int hobj, int width) {
+    objects_[hobj].x2 = GetObjLeft(hobj) + width - 1;
+    KeepCornersInOrder(objects_[hobj]);
+    Changed(hobj);
+}
+
+void ObjectProperties::SetObjHeight(int hobj, int height) {
+    objects_[hobj].y2 = GetObjTop(hobj) + height - 1;
+    KeepCornersInOrder(objects_[hobj]);
     Changed(hobj);
 }
 

@@ -37,15 +37,16 @@ public:
     // Kinds that write text get the template's font when they have none.
     void SetObjKind(int hobj, TIEVObjKind kind);
 
+    // Kinds without a direction, such as boxes, keep their corners in order: the rectangle comes back ordered.
     TRect GetObjRect(int hobj) const { return objects_[hobj].Rect(); }
     void SetObjRect(int hobj, const TRect& rect);
     int GetObjLeft(int hobj) const { return objects_[hobj].x1; }
     void SetObjLeft(int hobj, int left);
     int GetObjTop(int hobj) const { return objects_[hobj].y1; }
     void SetObjTop(int hobj, int top);
-    void SetObjWidth(int hobj, int width) { Set(hobj, &Record::x2, GetObjLeft(hobj) + width - 1); }
+    void SetObjWidth(int hobj, int width);
     int GetObjHeight(int hobj) const { return std::abs(objects_[hobj].y2 - objects_[hobj].y1) + 1; }
-    void SetObjHeight(int hobj, int height) { Set(hobj, &Record::y2, GetObjTop(hobj) + height - 1); }
+    void SetObjHeight(int hobj, int height);
 
     TColor GetObjPenColor(int hobj) const { return objects_[hobj].PenColor; }
     void SetObjPenColor(int hobj, TColor color) { Set(hobj, &Record::PenColor, color); }

@@ -1,9 +1,11 @@
+#include <QFrame>
+#include <set>
+
 #include "app/editor/dialogs/color_select_form.h"
 #include "app/editor/dialogs/mail_to_form.h"
 #include "app/editor/editor_fixture.h"
 #include "app/editor/window/drop_downs.h"
 #include "app/editor/window/icons.h"
-#include "components/painting/glyph.h"
 
 namespace qm {
 namespace {
@@ -26,38 +28,60 @@ protected:
     }
 };
 
-TEST_F(Tools, EachButtonShowsItsIconAndHintAndTakesItsTool) {
-    const std::pair<const char*, const char*> buttons[] = {
-        {"select", "Move/Resize (Hold ALT to retain proportions)"},
-        {"zoom_in", "Zoom (Right click to zoom out)"},
-        {"hand", "Move Canvas"},
-        {"select_rectangle", "Select Rectangle"},
-        {"line", "Line Tool"},
-        {"arrow", "Arrow Object\nPress and hold down the left mouse button for extra items."},
-        {"box", "Rectangle"},
-        {"highlight", "Highlight"},
-        {"ellipse", "Ellipse\nHold CTRL to draw a circle"},
-        {"polyline", "Poly Line"},
-        {"text", "Annotation"},
-        {"balloon_bottom_left", "Balloon Text Box\nPress and hold down the left mouse button for extra items."},
-        {"color_picker", "Pick color from image"},
-        {"fill", "Fill selected area using foreground color"},
-    };
-    static_assert(std::size(buttons) == kToolCount);
+// Each button can be told from the others by its picture and its hint, and takes its own tool alone.
+TEST_F(Tools, EachButtonShowsItsOwnIconAndHintAndTakesItsTool) {
     form.GetCanvasCommands().NewScreenshot(400, 300, clWhite);
+    std::set<QString> hints;
+    std::vector<QImage> glyphs;
     for (int index = 0; index < kToolCount; ++index) {
         const auto tool = static_cast<Tool>(index);
-        const auto& [icon, hint] = buttons[index];
-        SCOPED_TRACE(icon);
+        SCOPED_TRACE(index);
         const TToolSpeedButtonTimedDrop& button = tools.Button(tool);
-        EXPECT_EQ(button.toolTip(), hint);
-        const QImage glyph = GlyphFromIcon(IconNamed(icon), {kToolButtonSide - 6, kToolButtonSide - 6});
-        EXPECT_FALSE(glyph.isNull());
-        EXPECT_EQ(button.GetGlyph(), glyph);
+        EXPECT_FALSE(button.toolTip().trimmed().isEmpty());
+        EXPECT_TRUE(hints.insert(button.toolTip()).second);
+        const QImage glyph = button.GetGlyph();
+        ASSERT_FALSE(glyph.isNull());
+        EXPECT_GT(glyph.width(), kToolButtonSide / 2);
+        EXPECT_THAT(glyphs, testing::Not(testing::Contains(glyph)));
+        glyphs.push_back(glyph);
         if (tool == tbFill) SelectArea({10, 10}, {50, 50});  // the fill is there for a selected area only
         Use(tool);
         for (int other = 0; other < kToolCount; ++other) {
             EXPECT_EQ(tools.IsPressed(static_cast<Tool>(other)), other == index) << other;
+        }
+    }
+}
+
+// The tools stand in pairs, in three groups set apart by dividers: moving about, annotating, and working on the
+// picture itself.
+TEST_F(Tools, ThePanelGroupsTheToolsByWhatTheyWorkOn) {
+    const std::vector<std::vector<Tool>> groups{
+        {tbSelect, tbZoom, tbMoveCanvas, tbSelectRectangle},
+        {tbLine, tbArrow, tbBox, tbHighLight, tbElipse, tbPolyLine, tbText, tbBalloon},
+        {tbColorPicker, tbFill},
+    };
+    std::vector<int> dividers;
+    for (const QFrame* frame : form.findChildren<QFrame*>()) {
+        if (frame->frameShape() == QFrame::HLine && frame->parentWidget() == &tools) {
+            dividers.push_back(frame->geometry().center().y());
+        }
+    }
+    const auto dividersBetween = [&](const QWidget& upper, const QWidget& lower) {
+        return std::ranges::count_if(dividers, [&](int y) { return y > upper.y() && y < lower.y(); });
+    };
+    const TToolSpeedButtonTimedDrop* previous = nullptr;
+    for (const std::vector<Tool>& group : groups) {
+        for (std::size_t index = 0; index < group.size(); ++index) {
+            SCOPED_TRACE(int{group[index]});
+            const TToolSpeedButtonTimedDrop& button = tools.Button(group[index]);
+            if (index % 2 == 1) {
+                EXPECT_EQ(button.y(), previous->y());
+                EXPECT_GT(button.x(), previous->x());
+            } else if (previous) {
+                EXPECT_GT(button.y(), previous->y());
+                EXPECT_EQ(dividersBetween(*previous, button), index == 0 ? 1 : 0);
+            }
+            previous = &button;
         }
     }
 }

@@ -68,15 +68,18 @@ TEST_F(SettingsTest, SurviveTheFileWithThePasswordEnciphered) {
     EXPECT_FALSE(IsAutoStartOn());
 }
 
-// As files of before hold them: each key names its mode, whatever the order of the lines.
+// Each key names its mode, whatever the order of the lines; a mode without its key keeps its default.
 TEST_F(SettingsTest, HotKeysAreReadByTheirNamesInTheFile) {
     SaveSettingsText(SettingsFilePath(),
-                     "[Keyboard]\nRepeatLastCapture=Alt+0\nCaptureWindow=Alt+2\nCaptureWindowClientArea=Alt+3\n"
-                     "CaptureScrollingWindow=Alt+6\nCaptureRectangle=Alt+4\nCaptureFullScreen=Alt+1\n"
-                     "CaptureControl=Alt+5\nCaptureColor=Alt+7\n");
+                     "[Keyboard]\nCaptureColor=Alt+7\nCaptureWindow=Alt+2\nCaptureScrollingWindow=Alt+6\n"
+                     "RepeatLastCapture=Alt+0\nCaptureFullScreen=Alt+1\n");
     const Settings settings = LoadSettings();
-    for (int mode = 0; mode < kCaptureHotKeyCount; ++mode)
-        EXPECT_EQ(settings.HotKeys[mode], QString("Alt+%1").arg(mode));
+    const Settings defaults;
+    for (int mode = 0; mode < kCaptureHotKeyCount; ++mode) {
+        const bool stored = mode == cmColor || mode == cmActiveWindow || mode == cmScrollingWindow ||
+                            mode == cmRepeat || mode == cmFullScreen;
+        EXPECT_EQ(settings.HotKeys[mode], stored ? QString("Alt+%1").arg(mode) : defaults.HotKeys[mode]) << mode;
+    }
     SaveSettings(settings);
     EXPECT_EQ(LoadSettings(), settings);
 }

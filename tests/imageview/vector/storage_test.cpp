@@ -53,6 +53,19 @@ TEST_F(VectStorage, AProjectLooksTheSameAfterReloading) {
     EXPECT_EQ(objects.PictureOf(objects.TemplateObject)->GetWidth(), 64);
 }
 
+// A white canvas is known to be white, whether the project came from a file or from memory.
+TEST_F(VectStorage, AProjectReadFromMemoryOrAFileIsSavedAsItCame) {
+    AddSampleObjects(objects);
+    const Bytes saved = Project();
+    WriteFile(path, saved);
+    for (const bool fromFile : {true, false}) {
+        view.GetIEBitmap()->GetTBitmap();  // as when it is shown
+        TMemoryStream stream(saved);
+        ASSERT_TRUE(fromFile ? view.LoadProjectFromFile(path) : view.LoadProjectFromStream(stream));
+        EXPECT_TRUE(Project() == saved) << fromFile;
+    }
+}
+
 TEST_F(VectStorage, NoTruncatedProjectChangesTheDocument) {
     view.GetIEBitmap()->Assign(PlainPicture(8, 8, clRed));
     objects.AssignObjBitmap(iehTemplate, view.GetIEBitmap());
@@ -111,6 +124,75 @@ TEST_F(VectStorage, PastingMovesTheCopiesAndBringsTheirPicturesAndUserData) {
     EXPECT_EQ(objects[16].Rect(), objects[4].Rect().Translated(10, 20));
     EXPECT_EQ(objects[17].AnglePoints[1], vertex + QPoint(10, 20));
     EXPECT_THAT(objects[18].UserData, ElementsAre(1, 2, 3, 4));
+}
+
+// A caller may give the corners in any order; the object looks the same after each way of keeping it, and a line
+// keeps its direction.
+TEST_F(VectStorage, AnObjectWithCornersGivenInReverseLooksTheSameWhereverItWasKept) {
+    TLumivexProc& proc = view.GetProc();
+    proc.UndoLimit = 5;
+    view.ObjUndoMode = ieumShared;
+    const TIEBitmap picture = PictureWithHole();
+    const std::pair<const char*, std::function<void()>> paths[] = {
+        {"undo",
+         [&] {
+             proc.SaveUndo(ieusObjects);
+             view.RemoveAllObjects();
+             proc.Undo();
+         }},
+        {"project",
+         [&] {
+             TMemoryStream stream;
+             view.SaveProjectToStream(stream);
+             view.RemoveAllObjects();
+             stream.SetPosition(0);
+             ASSERT_TRUE(view.LoadProjectFromStream(stream));
+         }},
+        {"clipboard",
+         [&] {
+             view.SelAllObjects();
+             view.CopySelObjectsToClipboard();
+             view.RemoveAllObjects();
+             view.PasteObjectsFromClipboard(0, 0);
+             view.UnSelAllObjects();
+         }},
+    };
+    const struct {
+        const char* Name;
+        TIEVObjKind Kind;
+        bool Highlight = false;
+    } kinds[] = {
+        {"box", iokBox},   {"highlight", iokBox, true}, {"ellipse", iokEllipse},
+        {"arc", iokArc},   {"picture", iokBitmap},      {"text", iokText},
+        {"memo", iokMemo}, {"line", iokLine},           {"ruler", iokRuler},
+    };
+    for (const auto& [path, keep] : paths) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(path) + " " + kind.Name);
+            view.RemoveAllObjects();
+            const int hobj = view.AddNewObject();
+            view.SetObjKind(hobj, kind.Kind);
+            view.SetObjPenColor(hobj, clNavy);
+            view.SetObjPenWidth(hobj, 3);
+            view.SetObjBrushColor(hobj, clYellow);
+            view.SetObjBrushStyle(hobj, bsSolid);
+            view.SetObjBoxHighlight(hobj, kind.Highlight);
+            view.SetObjEndShape(hobj, iesOutArrow);
+            view.SetObjFont(hobj, {.Height = -20, .Color = clMaroon});
+            view.SetObjText(hobj, "Upside\ndown");
+            view.SetObjBitmap(hobj, &picture);
+            objects[hobj].ArcStartAngle = 0.3;
+            objects[hobj].ArcEndAngle = 4;
+            view.SetObjRect(hobj, {300, 200, 100, 50});
+            const TRect kept = view.GetObjRect(hobj);
+            const QImage before = Flat();
+
+            keep();
+            ASSERT_EQ(view.GetObjectsCount(), 1);
+            EXPECT_EQ(view.GetObjRect(view.GetObjectHandle(0)), kept);
+            EXPECT_TRUE(Flat() == before);
+        }
+    }
 }
 
 // The pasted objects take the place of the selected ones in one step, which one undo takes back.

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <algorithm>
 
 #include "app/editor/window/help_topics.h"
 #include "app/editor/window/icons.h"
@@ -48,7 +49,36 @@ constexpr bool RowsAreComplete() {
     return true;
 }
 static_assert(RowsAreComplete(), "every tool needs its row in kTools, in the order of Tool");
-static_assert(kToolCount % 2 == 0, "the panel lays the tools out in pairs");
+
+// The tools in pairs, top first; a divider sets the next group apart.
+struct PanelRow {
+    bool Divider = false;
+    Tool Left{};
+    Tool Right{};
+};
+constexpr PanelRow kDivider{.Divider = true};
+constexpr std::array kPanelRows{
+    PanelRow{false, tbSelect, tbZoom},
+    PanelRow{false, tbMoveCanvas, tbSelectRectangle},
+    kDivider,
+    PanelRow{false, tbLine, tbArrow},
+    PanelRow{false, tbBox, tbHighLight},
+    PanelRow{false, tbElipse, tbPolyLine},
+    PanelRow{false, tbText, tbBalloon},
+    kDivider,
+    PanelRow{false, tbColorPicker, tbFill},
+};
+
+// A tool that has no place on the panel, or two, fails to compile here.
+constexpr bool IsEveryToolPlacedOnce() {
+    for (int tool = 0; tool < kToolCount; ++tool) {
+        const auto places = std::ranges::count_if(
+            kPanelRows, [&](const PanelRow& row) { return !row.Divider && (row.Left == tool || row.Right == tool); });
+        if (places != 1) return false;
+    }
+    return true;
+}
+static_assert(IsEveryToolPlacedOnce(), "every tool needs one place in kPanelRows");
 
 QWidget* MakeDivider() {
     auto* line = new QFrame;
@@ -120,10 +150,12 @@ void ToolPanel::LayOut() {
     };
     const auto addAcross = [&](QWidget* widget) { grid->addWidget(widget, row++, 0, 1, 2, Qt::AlignCenter); };
 
-    for (std::size_t index = 0; index < tools_.size(); index += 2) {
-        const auto tool = static_cast<Tool>(index);
-        if (tool == tbLine || tool == tbColorPicker) addAcross(MakeDivider());
-        addPair(tools_[index], tools_[index + 1]);
+    for (const PanelRow& panelRow : kPanelRows) {
+        if (panelRow.Divider) {
+            addAcross(MakeDivider());
+        } else {
+            addPair(tools_[panelRow.Left], tools_[panelRow.Right]);
+        }
     }
     addPair(tbRotateLeft, tbRotateRight);
     addPair(tbEffects, tbPenWidth);
