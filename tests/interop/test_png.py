@@ -160,3 +160,17 @@ def test_a_deep_palette_for_more_colours_than_a_palette_holds_gives_colour(tmp_p
     convert(source, target, SamplesPerPixel=1, BitsPerSample=bits)
     assert target.read_bytes()[24:26] == bytes([8, RGB])
     assert_same(magick(target), photo())
+
+
+# The format allows 2^31 - 1 rows and columns; only the pixels of the whole picture are limited.
+@pytest.mark.parametrize("width, height", [(1, 1_000_001), (1_000_001, 1), (3, 1_200_000)])
+@pytest.mark.parametrize("interlaced", [False, True])
+def test_more_than_a_million_rows_or_columns_are_read_and_written(tmp_path, width, height, interlaced):
+    pixels = np.random.default_rng(3).integers(0, 256, (height, width, 3), np.uint8)
+    source = tmp_path / "in.png"
+    Image.fromarray(pixels).save(source)
+    assert_same(ours(source), pixels)
+    target = tmp_path / "out.png"
+    convert(source, target, PNGInterlaced=int(interlaced))
+    run("pngcheck", target)
+    assert_same(pillow(target), pixels)

@@ -81,6 +81,9 @@ void PngReader::ReadHeader() {
         info_ = png_create_info_struct(png_);
         if (!info_) throw EOutOfMemory();
         png_set_read_fn(png_, this, PngReadData);
+        // libpng's own limit of a million rows and columns is narrower than the format's; the picture's pixels
+        // are counted against the library's limit instead.
+        png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
         png_set_compression_buffer_size(png_, kReadSize);
         png_read_info(png_, info_);
     });
