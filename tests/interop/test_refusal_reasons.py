@@ -190,6 +190,16 @@ def layers_far_apart(path):
     return path.write_bytes(layers_format.pack([{"pixels": pixel}, {"pixels": pixel, "x": 13000, "y": 13000}])) and path
 
 
+def record_of_size_zero(scene, offset):
+    """A whole metafile whose first record after the header at `offset` gives its size as 0."""
+    def made(path):
+        data = bytearray(scene())
+        struct.pack_into("<I", data, offset(data), 0)
+        path.write_bytes(data)
+        return path
+    return made
+
+
 def camera_of_no_rule(path):
     path.write_bytes(b"II*\0\x08\0\0\0" + bytes(100))
     return path
@@ -258,6 +268,11 @@ CASES = {
     "cut.wmf": (cut(metafile_made(wmf_scene)), CUT),
     "header.wmf": (patched(metafile_made(wmf_scene), 0, "<H", 7), "Metafile is not valid"),
     "cut.emf": (cut(metafile_made(emf_shapes)), CUT),
+    # the first record behind the placeable header and the header, 40 bytes, and behind the header record of the size
+    # that it gives
+    "record.wmf": (record_of_size_zero(wmf_scene, lambda data: 40), "Malformed metafile record"),
+    "record.emf": (record_of_size_zero(emf_shapes, lambda data: struct.unpack_from("<I", data, 4)[0] + 4),
+                   "Malformed metafile record"),
     "cut.dcm": (cut(dicom_made, 0.9), CUT),
     "syntax.dcm": (lambda path: dicom_made(path, "1.2.3.4.5.6.7"), "Unsupported DICOM transfer syntax"),
     "index.dcm": (dicom_made, "The file holds no picture 7"),
