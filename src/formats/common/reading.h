@@ -49,7 +49,7 @@ struct EPictureTooLarge : EStreamError {
 void RequireAllowedSize(QSize size);
 
 // Throws EPictureTooLarge when a load would hold more than IEMaxLoadBytes at once. `what` names the picture in the
-// message, as in "The picture of 400 x 400 pixels in 4096 components".
+// message, as in "The picture of 400 x 400 pixels, with the codec's 4096 components of 32-bit samples,".
 void RequireAllowedBytes(double bytes, const QString& what);
 // Whether a load may hold so many bytes at once.
 bool FitsLoadBudget(double bytes);
