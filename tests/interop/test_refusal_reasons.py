@@ -50,6 +50,14 @@ def opj_made(path):
     return path
 
 
+def opj_tiles_made(path):
+    """A flat middle grey page in tiles and precincts of 64, nearly all of it the headers of tiles and empty packets."""
+    source = path.with_suffix(".pgm")
+    source.write_bytes(b"P5\n1920 1080\n255\n" + b"\x80" * 1920 * 1080)
+    run("opj_compress", "-i", source, "-o", path, "-t", "64,64", "-c", "[64,64]")
+    return path
+
+
 def dicom_made(path, syntax=uid.ExplicitVRLittleEndian):
     """Of 30 x 20 grey pixels; those of another syntax than the plain ones in one fragment."""
     data = Dataset()
@@ -239,6 +247,7 @@ CASES = {
     "blocks.j2k": (lambda path: empty_code_stream(path, 3000, 4),
                    "Too many JPEG 2000 code blocks and precincts, more than 524288"),
     "packets.j2k": (lambda path: empty_code_stream(path, 1000, 64, 0), CUT),  # a byte for each precinct's packet
+    "tiles cut.j2k": (cut(opj_tiles_made, 0.9), CUT),  # short of the headers and packets of its tiles
     "cut.wdp": (cut(jxr_made, 0.8), "The file ends inside the image plane"),
     "header.wdp": (patched(jxr_made, 0, "<I", 0), "No TIFF header"),
     "index.wdp": (jxr_made, "The file holds no picture 7"),
