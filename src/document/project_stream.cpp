@@ -43,7 +43,13 @@ bool LoadProjectFromStream(Document& document, TStream& stream, const PictureCod
 void SaveProjectToFile(Document& document, const QString& fileName, int pictureFormat, const PictureCodec* codec) {
     if (fileName.isEmpty()) return;
     AtomicFileStream file(fileName);
-    SaveProjectToStream(document, file, pictureFormat, codec);
+    try {
+        SaveProjectToStream(document, file, pictureFormat, codec);
+    } catch (...) {
+        // A write that fell short, such as on a full disk, is the reason, not what gave up behind it.
+        file.ThrowIfWriteFailed();
+        throw;
+    }
     file.Commit();
 }
 

@@ -14,14 +14,21 @@ EXTENSIONS = ["png", "jpg", "tif", "bmp", "gif", "pcx", "tga", "ppm", "ico", "ps
 def test_a_full_disk_is_named_and_keeps_the_old_files(tmp_path):
     source = save(photo(), tmp_path / "photo.png")
     with small_file_system(tmp_path / "disk") as disk:
-        old = {disk / f"picture.{extension}": f"old {extension}".encode() for extension in EXTENSIONS}
+        pictures = [disk / f"picture.{extension}" for extension in EXTENSIONS]
+        saves = {path: [BIN / "lumivex-convert", source, path] for path in pictures}
+        # a project of layers and objects, saved as the editor saves it
+        saves[disk / "project.qmk"] = [BIN / "vector_view", "sheet", disk / "project.qmk", tmp_path / "sheet.png"]
+        old = {path: f"old {path.suffix}".encode() for path in saves}
         for path, content in old.items():
             path.write_bytes(content)
         fill(disk)
         before = sorted(disk.iterdir())
+        runtime = tmp_path / "runtime"
+        runtime.mkdir(mode=0o700)
+        env = os.environ | {"QT_QPA_PLATFORM": "offscreen", "XDG_RUNTIME_DIR": str(runtime)}
 
         for path, content in old.items():
-            result = subprocess.run([BIN / "lumivex-convert", source, path], capture_output=True, text=True)
+            result = subprocess.run(saves[path], capture_output=True, text=True, env=env)
             assert (result.returncode, result.stderr) == (1, f'Cannot write file "{path}". No space left on device\n')
             assert path.read_bytes() == content
         assert sorted(disk.iterdir()) == before

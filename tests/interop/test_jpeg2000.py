@@ -118,3 +118,21 @@ def test_grey_with_alpha_keeps_it_both_ways(tmp_path, extension):
     convert(source, tmp_path / f"out.{extension}", J2KColorSpace=0)
     assert "numcomps=2" in run("opj_dump", "-i", tmp_path / f"out.{extension}").decode()
     assert_same(decompressed(tmp_path / f"out.{extension}"), pixels)
+
+
+# A flat middle grey codes to nothing but empty packets, a byte each, so that such files are as short as their tiles,
+# precincts and layers allow.
+@pytest.mark.parametrize("pixels, options", [
+    (np.full((128, 128, 3), 128, np.uint8), ["-t", "8,8", "-c", "[8,8]", "-n", 1]),
+    (np.full((1080, 1920, 3), 128, np.uint8), ["-t", "64,64", "-c", "[64,64]"]),
+    (np.full((1080, 1920, 3), 128, np.uint8), ["-t", "64,64", "-c", "[64,64]", "-n", 1]),
+    (photo(), ["-t", "16,16", "-c", "[16,16]", "-n", 1]),
+], ids=["flat in tiles of 8", "flat page in tiles of 64", "flat page in one resolution", "photo in tiles of 16"])
+@pytest.mark.parametrize("channels, extension", [(1, "j2k"), (3, "j2k"), (3, "jp2")])
+def test_tiles_of_the_densest_coding_are_read_whole(tmp_path, pixels, options, channels, extension):
+    source = tmp_path / ("in.pgm" if channels == 1 else "in.ppm")
+    Image.fromarray(pixels[..., 0] if channels == 1 else pixels).save(source)
+    target = tmp_path / f"in.{extension}"
+    run("opj_compress", "-i", source, "-o", target, *options)
+    assert_same(ours(target), decompressed(target))
+    assert_same(ours(target), pixels if channels == 3 else np.dstack([pixels[..., 0]] * 3))

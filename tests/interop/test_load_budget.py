@@ -139,6 +139,18 @@ def flat_jpeg_2000(path):
     return path
 
 
+def black_jpeg_2000(path):
+    """OpenJPEG's file of a black picture of the largest size in six resolutions, which takes 733 bytes."""
+    source = path.with_suffix(".pgm")
+    header = b"P5\n%d %d\n255\n" % LARGEST
+    with open(source, "wb") as file:
+        file.write(header)
+        file.truncate(len(header) + LARGEST[0] * LARGEST[1])
+    run("opj_compress", "-i", source, "-o", path, "-r", 2000, "-n", 6)
+    source.unlink()
+    return path
+
+
 def icon_of_a_png(path):
     picture = png(path.with_suffix(".png"), *LARGEST).read_bytes()
     entry = struct.pack("<4B2HII", 0, 0, 0, 0, 1, 32, len(picture), 22)
@@ -336,6 +348,7 @@ CELLS = {
     "JPEG 2000 of four components": lambda path: code_stream(path / "four.j2k", 4, 13000, 13000, 40),
     "JPEG 2000 of 4096 components": lambda path: code_stream(path / "many.j2k", 4096, 400, 400, 3),
     "JPEG 2000 of a flat picture": lambda path: flat_jpeg_2000(path / "flat.jp2"),
+    "JPEG 2000 of a black picture": lambda path: black_jpeg_2000(path / "black.j2k"),
     "JPEG 2000 of 4 x 4 code blocks": lambda path: empty_code_stream(path / "blocks.j2k", 8000, 4),
     "ICO of a large PNG": lambda path: icon_of_a_png(path / "large.ico"),
     "TGA run-length coded": lambda path: rle_tga(path / "runs.tga"),
@@ -399,6 +412,20 @@ def test_a_small_budget_holds_for_what_the_decoding_and_the_metadata_take(tmp_pa
     assert (status, message) == (1, f"{refusal}, more than the budget of {SMALL_BUDGET} bytes (IEMaxLoadBytes)\n")
     assert peak <= SMALL_BUDGET + MEMORY_MARGIN, f"{peak / 1e6:.0f} MB"
     assert seconds < SECONDS
+
+
+@pytest.mark.parametrize("cell, reason", [
+    # the picture with opacity, and the codec's one component at 4 bytes a sample: no tiles or lower resolution
+    # would show the file's own picture in less
+    ("JPEG 2000 of a black picture",
+     "The picture of 13000 x 13700 pixels, with the codec's 1 component of 32-bit samples, takes 1441 MB"),
+    ("JPEG 2000 of four components",
+     "The picture of 13000 x 13000 pixels, with the codec's 4 components of 32-bit samples, takes 3439 MB"),
+])
+def test_a_refusal_names_what_takes_the_budget(tmp_path, cell, reason):
+    path = CELLS[cell](tmp_path)
+    status, message, _, _ = load(path)
+    assert (status, message) == (1, f"{reason} to load, more than the budget of {BUDGET} bytes (IEMaxLoadBytes)\n")
 
 
 def small_progressive_jpeg(path):

@@ -124,7 +124,7 @@ def test_the_codec_takes_no_more_than_the_budget_in_components(tmp_path, count, 
     if refused:
         needed = -(-((count + 1) * 500 * 500 * 4 + count * structures) // 10**6)
         assert refusal(path, IEMaxLoadBytes=budget) == (
-            f"The picture of 500 x 500 pixels in {count} components takes {needed} MB "
+            f"The picture of 500 x 500 pixels, with the codec's {count} components of 32-bit samples, takes {needed} MB "
             f"to load, more than the budget of {budget} bytes (IEMaxLoadBytes)\n")
     else:
         assert ours(path, IEMaxLoadBytes=budget).shape[:2] == (500, 500)

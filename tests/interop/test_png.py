@@ -160,3 +160,25 @@ def test_a_deep_palette_for_more_colours_than_a_palette_holds_gives_colour(tmp_p
     convert(source, target, SamplesPerPixel=1, BitsPerSample=bits)
     assert target.read_bytes()[24:26] == bytes([8, RGB])
     assert_same(magick(target), photo())
+
+
+# The format allows 2^31 - 1 rows and columns; only the pixels of the whole picture are limited. A flat picture is
+# coded as densely as deflate can, in about a byte for each thousand.
+@pytest.mark.parametrize("width, height, mode, flat", [
+    (1, 1_000_001, "RGB", False), (1_000_001, 1, "RGB", False), (1, 1_000_001, "RGB", True),
+    (1, 1_000_001, "1", True), (1_000_001, 1, "L", True), (3, 1_200_000, "P", False),
+])
+@pytest.mark.parametrize("interlaced", [False, True])
+def test_more_than_a_million_rows_or_columns_are_read_and_written(tmp_path, width, height, mode, flat, interlaced):
+    noise = np.random.default_rng(3).integers(0, 256, (height, width, 3), np.uint8)
+    picture = Image.fromarray(noise // 128 * 255 if flat else noise).convert(mode)
+    if flat:
+        picture.paste(255 if mode in ("1", "L") else (200, 30, 90), (0, 0, width, height))
+    source = tmp_path / "in.png"
+    picture.save(source)
+    pixels = np.asarray(picture.convert("RGB"))
+    assert_same(ours(source), pixels)
+    target = tmp_path / "out.png"
+    convert(source, target, PNGInterlaced=int(interlaced))
+    run("pngcheck", target)
+    assert_same(pillow(target), pixels)

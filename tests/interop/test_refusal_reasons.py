@@ -50,6 +50,14 @@ def opj_made(path):
     return path
 
 
+def opj_tiles_made(path):
+    """A flat middle grey page in tiles and precincts of 64, nearly all of it the headers of tiles and empty packets."""
+    source = path.with_suffix(".pgm")
+    source.write_bytes(b"P5\n1920 1080\n255\n" + b"\x80" * 1920 * 1080)
+    run("opj_compress", "-i", source, "-o", path, "-t", "64,64", "-c", "[64,64]")
+    return path
+
+
 def dicom_made(path, syntax=uid.ExplicitVRLittleEndian):
     """Of 30 x 20 grey pixels; those of another syntax than the plain ones in one fragment."""
     data = Dataset()
@@ -190,6 +198,16 @@ def layers_far_apart(path):
     return path.write_bytes(layers_format.pack([{"pixels": pixel}, {"pixels": pixel, "x": 13000, "y": 13000}])) and path
 
 
+def record_of_size_zero(scene, offset):
+    """A whole metafile whose first record after the header at `offset` gives its size as 0."""
+    def made(path):
+        data = bytearray(scene())
+        struct.pack_into("<I", data, offset(data), 0)
+        path.write_bytes(data)
+        return path
+    return made
+
+
 def camera_of_no_rule(path):
     path.write_bytes(b"II*\0\x08\0\0\0" + bytes(100))
     return path
@@ -229,6 +247,7 @@ CASES = {
     "blocks.j2k": (lambda path: empty_code_stream(path, 3000, 4),
                    "Too many JPEG 2000 code blocks and precincts, more than 524288"),
     "packets.j2k": (lambda path: empty_code_stream(path, 1000, 64, 0), CUT),  # a byte for each precinct's packet
+    "tiles cut.j2k": (cut(opj_tiles_made, 0.9), CUT),  # short of the headers and packets of its tiles
     "cut.wdp": (cut(jxr_made, 0.8), "The file ends inside the image plane"),
     "header.wdp": (patched(jxr_made, 0, "<I", 0), "No TIFF header"),
     "index.wdp": (jxr_made, "The file holds no picture 7"),
@@ -258,6 +277,11 @@ CASES = {
     "cut.wmf": (cut(metafile_made(wmf_scene)), CUT),
     "header.wmf": (patched(metafile_made(wmf_scene), 0, "<H", 7), "Metafile is not valid"),
     "cut.emf": (cut(metafile_made(emf_shapes)), CUT),
+    # the first record behind the placeable header and the header, 40 bytes, and behind the header record of the size
+    # that it gives
+    "record.wmf": (record_of_size_zero(wmf_scene, lambda data: 40), "Malformed metafile record"),
+    "record.emf": (record_of_size_zero(emf_shapes, lambda data: struct.unpack_from("<I", data, 4)[0] + 4),
+                   "Malformed metafile record"),
     "cut.dcm": (cut(dicom_made, 0.9), CUT),
     "syntax.dcm": (lambda path: dicom_made(path, "1.2.3.4.5.6.7"), "Unsupported DICOM transfer syntax"),
     "index.dcm": (dicom_made, "The file holds no picture 7"),

@@ -44,7 +44,8 @@ void RequirePlausiblePixelCount(double pixels, std::int64_t dataSize, double pix
 void RequireAllowedSize(QSize size);
 
 // Throws EPictureTooLarge when the load would hold more than IEMaxLoadBytes at once with `bytes` beside what it holds
-// already. `what` names the picture in the message, as in "The picture of 400 x 400 pixels in 4096 components".
+// already. `what` names the picture in the message, as in "The picture of 400 x 400 pixels, with the codec's 4096
+// components of 32-bit samples,".
 void RequireAllowedBytes(double bytes, const QString& what);
 // Whether the load may hold so many bytes beside what it holds already.
 bool FitsLoadBudget(double bytes);

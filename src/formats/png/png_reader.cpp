@@ -1,5 +1,7 @@
 #include <png.h>
 
+#include <cmath>
+
 #include "formats/common/long_jump.h"
 #include "formats/common/reading.h"
 #include "formats/png/png_format.h"
@@ -12,6 +14,13 @@ namespace qm {
 namespace {
 
 constexpr double kMaxDeflateRatio = 1032;
+
+// Deflate codes the filtered rows, each a filter byte and its samples (PNG 7.3), in no fewer than a 1032nd of their
+// bytes. A pass of an interlaced file holds a row for each row of the picture that it touches, and each is in one.
+void RequirePlausibleRows(QSize size, int bitsPerPixel, std::int64_t dataSize) {
+    const double rowBytes = 1 + std::ceil(static_cast<double>(size.width()) * bitsPerPixel / 8);
+    RequirePlausiblePixelCount(rowBytes * size.height(), dataSize, kMaxDeflateRatio);
+}
 
 class PngReader {
 public:
@@ -81,6 +90,9 @@ void PngReader::ReadHeader() {
         info_ = png_create_info_struct(png_);
         if (!info_) throw EOutOfMemory();
         png_set_read_fn(png_, this, PngReadData);
+        // libpng's own limit of a million rows and columns is narrower than the format's; the picture's pixels
+        // are counted against the library's limit instead.
+        png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
         png_set_compression_buffer_size(png_, kReadSize);
         png_read_info(png_, info_);
     });
@@ -147,7 +159,7 @@ void PngReader::ChooseTransformations(TIEPixelFormat format) {
 }
 
 void PngReader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
-    RequirePlausibleSize(size_, RemainingBytes(stream_), kMaxDeflateRatio * 8 / (bitDepth_ * params_.SamplesPerPixel));
+    RequirePlausibleRows(size_, bitDepth_ * params_.SamplesPerPixel, RemainingBytes(stream_));
     const TIEPixelFormat format = ChoosePixelFormat();
     // Deep colour is kept for a carry only where the budget holds it beside the picture; else the picture loads as
     // memory holds it.

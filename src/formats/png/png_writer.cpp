@@ -65,6 +65,7 @@ void PngWriter::WriteHeader(QSize size) {
         info_ = png_create_info_struct(png_);
         if (!info_) RaiseWriteError();
         png_set_write_fn(png_, this, PngWriteData, PngFlushData);
+        png_set_user_limits(png_, PNG_UINT_31_MAX, PNG_UINT_31_MAX);  // beyond libpng's million rows and columns
         png_set_IHDR(png_, info_, size.width(), size.height(), rows_.BitDepth, rows_.ColorType,
                      params_.PNGInterlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                      PNG_FILTER_TYPE_DEFAULT);

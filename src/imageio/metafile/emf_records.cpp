@@ -649,7 +649,10 @@ void ReadHeader(ByteReader& in, Contents& contents) {
 }
 
 Record ReadRecord(ByteReader& in) {
-    return {in.U32(), in.ReadBytes(std::int64_t{in.U32()} - kRecordHeadSize)};
+    const std::uint32_t type = in.U32();
+    const std::int64_t size = in.U32();
+    if (size < kRecordHeadSize) throw CorruptInput(kMalformedRecord);
+    return {type, in.ReadBytes(size - kRecordHeadSize)};
 }
 
 }  // namespace

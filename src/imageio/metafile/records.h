@@ -14,6 +14,9 @@ class Player;
 
 inline constexpr int kPixelsPerInch = 96;
 
+// A record shorter than its own size and type cannot be stepped over: the file is damaged there, not cut short.
+inline constexpr char kMalformedRecord[] = "Malformed metafile record";
+
 struct Record {
     std::uint32_t Type;
     Bytes Parameters;

@@ -428,6 +428,7 @@ Contents ReadWmf(ByteReader& in) {
         const std::int64_t words = in.U32();
         const std::uint32_t type = in.U16();
         if (type == kEof) break;
+        if (words < kRecordHeadWords) throw CorruptInput(kMalformedRecord);
         contents.Records.push_back({type, in.ReadBytes(2 * (words - kRecordHeadWords))});
     }
     if (!placeable) TakeFrameFromWindow(contents);

@@ -196,7 +196,9 @@ bool ReadCodeStreamClaims(ByteReader& in, CodeStreamClaims& claims) {
     }
     const double tileCount =
         static_cast<double>(CeilDiv(right - tileLeft, tileWidth)) * CeilDiv(bottom - tileTop, tileHeight);
-    claims.FewestBytes = tileCount * (kShortestTileHeader + componentCount) + packets;
+    // The packets of all tiles together hold no fewer precincts than those counted on the whole picture, where no tile
+    // edge splits one.
+    claims.FewestBytes = tileCount * kShortestTileHeader + packets;
     return true;
 }
 

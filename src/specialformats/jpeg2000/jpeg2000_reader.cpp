@@ -85,9 +85,11 @@ void RequireAllowedComponents(const CodeStreamClaims& claims) {
     constexpr int kBytesPerCodeBlock = 352;  // as measured, with its share of the tag trees of its precinct
     constexpr int kBytesPerPrecinct = 224;
     const double samples = static_cast<double>(claims.Size.width()) * claims.Size.height() * claims.ComponentCount;
+    const QString components =
+        claims.ComponentCount == 1 ? QString("1 component") : QString("%1 components").arg(claims.ComponentCount);
     RequireAllowedBytes(samples * kBytesPerSample + claims.CodeBlocks * kBytesPerCodeBlock +
                             claims.Precincts * kBytesPerPrecinct + PictureBytes(claims.Size),
-                        DescribeSize(claims.Size) + QString(" in %1 components").arg(claims.ComponentCount));
+                        DescribeSize(claims.Size) + ", with the codec's " + components + " of 32-bit samples,");
 }
 
 // Each takes the codec some microseconds, also when it is empty: 4x4 blocks on 4000 x 4000 pixels took 9 s.

@@ -143,9 +143,12 @@ TEST_F(Files, AFailedSaveIsToldAndLeavesTheOldFile) {
     EXPECT_TRUE(Failure([&] { outputs.SavePicture("/proc/a.png"); }).contains("/proc/a.png"));
     EXPECT_EQ(Failure([&] { outputs.SavePicture(unknown); }),
               NotSaved(unknown) + "\nPictures cannot be saved in this format");
-    EXPECT_THAT(onFullDisk([&] { projects.SaveProjectTo(project); }).toStdString(),
-                testing::StartsWith((NotSaved(project) + '\n').toStdString()));
-    EXPECT_NE(onFullDisk([&] { outputs.SavePicture(picture); }), "");
+    // A project names the reason as a picture does.
+    EXPECT_EQ(onFullDisk([&] { projects.SaveProjectTo(project); }),
+              NotSaved(project) + "\nCannot write file \"" + project + "\". File too large");
+    EXPECT_TRUE(onFullDisk([&] {
+                    outputs.SavePicture(picture);
+                }).endsWith("Cannot write file \"" + picture + "\". File too large"));
     EXPECT_EQ(Contents(project) + Contents(picture) + Contents(unknown), "old projectold pictureold something");
 }
 
