@@ -21,6 +21,16 @@ int TiffReadBitsPerSample(const TTiffDirectory& directory) {
     return static_cast<int>(depths.front());
 }
 
+SampleFormat TiffReadSampleFormat(const TTiffDirectory& directory) {
+    const std::vector<std::uint32_t> kinds = TiffReadTagArray(directory, kSampleFormat);
+    if (kinds.empty()) return SampleFormat::Unsigned;
+    if (std::ranges::count(kinds, kinds.front()) != std::ssize(kinds)) throw CorruptInput("Unequal TIFF samples");
+    if (kinds.front() == static_cast<int>(SampleFormat::Undefined)) return SampleFormat::Unsigned;
+    // Of those that cannot be read, such as complex numbers, only the kind matters.
+    return kinds.front() <= static_cast<int>(SampleFormat::Float) ? static_cast<SampleFormat>(kinds.front())
+                                                                  : SampleFormat{0};
+}
+
 std::vector<std::uint32_t> TiffReadExtraSamples(const TTiffDirectory& directory) {
     constexpr std::size_t kMaxExtraSamples = 10;
     std::vector<std::uint32_t> kinds = TiffReadTagArray(directory, kExtraSamples);
@@ -86,6 +96,7 @@ TTIFFVars::TTIFFVars(const TTiffDirectory& directory, bool oneTile) {
     Size = oneTile ? tileSize : QSize(integer(kImageWidth), integer(kImageLength));
     SamplesPerPixel = integer(kSamplesPerPixel, 1);
     BitsPerSample = TiffReadBitsPerSample(directory);
+    SampleKind = TiffReadSampleFormat(directory);
     Interpretation = static_cast<Photometric>(integer(kPhotometric, static_cast<int>(Photometric::Rgb)));
     Coding = static_cast<Compression>(integer(kCompression, static_cast<int>(Compression::None)));
     // Fax pages often come without an interpretation.

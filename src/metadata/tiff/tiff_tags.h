@@ -71,6 +71,7 @@ enum Tag : std::uint16_t {
     kCleanFaxData = 327,
     kSubIfds = 330,
     kExtraSamples = 338,
+    kSampleFormat = 339,
     kJpegTables = 347,
     kJpegProc = 512,
     kJpegInterchangeFormat = 513,
@@ -140,6 +141,14 @@ inline constexpr int kTwoDimensionalCoding = 1;
 inline constexpr int kFillBeforeEndOfLine = 4;
 // Predictor
 inline constexpr int kHorizontalDifferencing = 2;
+inline constexpr int kFloatingPointDifferencing = 3;
+
+enum class SampleFormat : std::uint16_t {
+    Unsigned = 1,
+    Signed = 2,  // two's complement
+    Float = 3,   // IEEE 754, of 16 bits the half precision
+    Undefined = 4,
+};
 
 }  // namespace tiff
 }  // namespace qm
