@@ -353,6 +353,7 @@ SAMPLE_KINDS = {
     "half-float colour and the floating-point predictor": ("-alpha off -define quantum:format=floating-point -depth 16",
                                                           "-c lzw:3 -r 4"),
     "signed grey": ("-colorspace Gray -alpha off -define quantum:format=signed -depth 16", "-c zip:2 -B"),
+    "inks in JPEG strips": ("-colorspace CMYK -alpha off -depth 8", "-c jpeg -r 8"),
 }
 
 
@@ -366,6 +367,18 @@ def test_reads_planes_and_sample_kinds_as_imagemagick_does(tmp_path, kind):
     copy = tiffcp(source, storage)
     assert_same(ours(copy, **ARITHMETIC_INKS), magick(copy), tolerance=1)
     assert_same(ours(copy, NativePixelFormat=True, **ARITHMETIC_INKS), magick(copy), tolerance=1)
+
+
+def test_inks_behind_the_four_are_not_shown_nor_written_where_a_format_holds_four(tmp_path):
+    pixels = photo()
+    inks = np.frombuffer(run("convert", save(pixels, tmp_path / "in.png"), "-colorspace", "CMYK", "-depth", "8",
+                             "CMYK:-"), np.uint8).reshape(HEIGHT, WIDTH, 4)
+    four = pack.page(tmp_path / "four.tif", WIDTH, HEIGHT, inks.tobytes(), {258: (SHORT, [8] * 4), 262: 5, 277: 4})
+    five_inks = np.dstack([inks, noise(WIDTH, HEIGHT)[..., :1]]).tobytes()
+    five = pack.page(tmp_path / "five.tif", WIDTH, HEIGHT, five_inks, {258: (SHORT, [8] * 5), 262: 5, 277: 5, 334: 5})
+    assert_same(ours(five, **ARITHMETIC_INKS), ours(four, **ARITHMETIC_INKS))
+    convert(five, tmp_path / "out.psd")
+    assert run("convert", tmp_path / "out.psd", "CMYK:-") == inks.tobytes()
 
 
 def test_a_predictor_that_cannot_be_undone_is_refused(tmp_path):

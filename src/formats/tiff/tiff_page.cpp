@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/tiff/bit_packing.h"
+#include "formats/tiff/tiff_jpeg.h"
 #include "imagecore/bitmap/color_words.h"
 #include "imagecore/library/settings.h"
 #include "metadata/annotations/imaging_annotations.h"
@@ -155,6 +156,9 @@ void DescribePage(const TTIFFVars& page, const TTiffDirectory& directory, TIOPar
     } else if (page.Interpretation == Photometric::CieLab) {
         params.TIFFPhotometric = TIETiffPhotometric::CIELab;
     }
+    // So that a save in the same coding keeps the kind of samples.
+    if (page.Coding == Compression::Jpeg || page.IsOldJpeg())
+        params.TIFFJPEGColorSpace = JpegColorSpaceOf(page.Interpretation);
     params.TIFFPlanarConfig = page.PlanarConfig;
     params.TIFFFillOrder = page.FillOrder;
     params.TIFFDocumentName = TiffGetTagString(directory, kDocumentName);

@@ -108,6 +108,12 @@ bool HasPremultipliedInks(const TTIFFVars& page) {
     return alpha && page.ExtraSamples[*alpha] == kPremultipliedAlpha;
 }
 
+// The inks of a CMYK page: all samples before its opacity, also those behind the four, which are kept though not
+// shown.
+int InkCountOf(const TTIFFVars& page) {
+    return kCmykInks + AlphaExtraSampleOf(page, kCmykInks).value_or(page.SamplesPerPixel - kCmykInks);
+}
+
 // The samples that memory holds with less than the file: inks, turned into colours or of 16 bits; L*a*b*, turned
 // into colours; and colours and greys of 16 bits, with alpha or without, that are read at 8.
 std::optional<CarriedModel> CarriedModelOf(const TTIFFVars& page, TIEPixelFormat format) {
@@ -115,7 +121,9 @@ std::optional<CarriedModel> CarriedModelOf(const TTIFFVars& page, TIEPixelFormat
         case Photometric::Cmyk:
             // Inks multiplied by their opacity are kept in memory divided by it again, as a save writes them.
             if (HasPremultipliedInks(page)) break;
-            if (format != ieCMYK || page.BitsPerSample == 16) return CarriedModel::Inks;
+            if (format != ieCMYK || page.BitsPerSample == 16 || InkCountOf(page) > kCmykInks) {
+                return CarriedModel::Inks;
+            }
             break;
         case Photometric::CieLab: return CarriedModel::CieLab;
         case Photometric::Rgb:
@@ -143,8 +151,8 @@ std::optional<int> PremultipliedAlphaOf(const TTIFFVars& page, int channels) {
     return std::nullopt;
 }
 
-int ChannelsOf(CarriedModel model) {
-    return model == CarriedModel::Inks ? 4 : model == CarriedModel::Gray ? 1 : 3;
+int ChannelsOf(const TTIFFVars& page, CarriedModel model) {
+    return model == CarriedModel::Inks ? InkCountOf(page) : model == CarriedModel::Gray ? 1 : 3;
 }
 
 // Copies the samples of a model out of the rows as they are read. Colours multiplied by their alpha are kept
@@ -156,7 +164,7 @@ public:
         kept_.Model = model;
         kept_.Width = page.Size.width();
         kept_.Height = page.Size.height();
-        kept_.Channels = ChannelsOf(model);
+        kept_.Channels = ChannelsOf(page, model);
         kept_.BitsPerSample = page.BitsPerSample;
         kept_.Samples.resize(CheckedSize(kept_.RowSize(), kept_.Height));
         if (model != CarriedModel::Inks) premultipliedAlpha_ = PremultipliedAlphaOf(page, kept_.Channels);
@@ -176,7 +184,7 @@ public:
     // Whether pixels of so many samples hold those of the model, and the alpha that they are multiplied by: a page may
     // name fewer samples than its interpretation needs.
     static bool Fits(const TTIFFVars& page, CarriedModel model, int samplesPerPixel) {
-        const int channels = ChannelsOf(model);
+        const int channels = ChannelsOf(page, model);
         const auto alpha = model == CarriedModel::Inks ? std::nullopt : PremultipliedAlphaOf(page, channels);
         return samplesPerPixel >= channels && (!alpha || *alpha < samplesPerPixel);
     }
@@ -278,7 +286,8 @@ double PageBytes(const TTIFFVars& page, TIEPixelFormat format, bool withAlpha, i
 
 // The samples of a model that the page keeps beside its picture at the file's depth.
 double KeptBytes(const TTIFFVars& page, CarriedModel model) {
-    return static_cast<double>(page.Size.width()) * page.Size.height() * ChannelsOf(model) * page.BitsPerSample / 8;
+    return static_cast<double>(page.Size.width()) * page.Size.height() * ChannelsOf(page, model) * page.BitsPerSample /
+           8;
 }
 
 void PrepareBitmap(const PageJob& job, TIEPixelFormat format, bool withAlpha) {

@@ -70,6 +70,7 @@ enum Tag : std::uint16_t {
     kTileByteCounts = 325,
     kCleanFaxData = 327,
     kSubIfds = 330,
+    kNumberOfInks = 334,
     kExtraSamples = 338,
     kSampleFormat = 339,
     kJpegTables = 347,
