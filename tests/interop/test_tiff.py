@@ -3,6 +3,7 @@ import io
 import re
 import struct
 import subprocess
+import zlib
 
 import numpy as np
 import pytest
@@ -290,6 +291,13 @@ def test_document_tags_in_both_directions(tmp_path):
 
 
 RED_BLUE = (SHORT, [0xFFFF] + [0] * 511 + [0, 0xFFFF] + [0] * 254)
+
+
+def planes(count):
+    """The tags of a page of two pixels in that many planes of 8 bits, one strip each."""
+    return {258: 8, 277: count, 284: 2, 273: (LONG, list(range(8, 8 + 2 * count, 2))), 279: (LONG, [2] * count)}
+
+
 RARE_LAYOUTS = {
     # the tags, and two pixels as stored and as they should come out
     "15-bit colour": ({258: 16}, struct.pack("<2H", 0x7C00, 0x003F), [(248, 0, 0, 255), (0, 8, 248, 255)]),
@@ -307,6 +315,26 @@ RARE_LAYOUTS = {
                         [(0, 255, 255, 9), (0, 0, 0, 255)]),
     "ycbcr": ({258: 8, 262: 6, 277: 3, 530: (SHORT, [2, 1])}, bytes([100, 200, 128, 138]),
               [(114, 92, 100, 255), (214, 192, 200, 255)]),
+    "planar inks with alpha": (planes(5) | {262: 5, 338: 2}, bytes([255, 0, 0, 0, 0, 0, 0, 255, 9, 255]),
+                               [(0, 255, 255, 9), (0, 0, 0, 255)]),
+    "five inks, then alpha": ({258: 8, 262: 5, 277: 6, 334: 5, 338: (SHORT, [0, 2])},
+                              bytes([255, 0, 0, 0, 77, 9, 0, 0, 0, 255, 77, 255]), [(0, 255, 255, 9), (0, 0, 0, 255)]),
+    "planar five inks, then alpha": (planes(6) | {262: 5, 334: 5, 338: (SHORT, [0, 2])},
+                                     bytes([255, 0, 0, 0, 0, 0, 0, 255, 77, 77, 9, 255]),
+                                     [(0, 255, 255, 9), (0, 0, 0, 255)]),
+    "planar five inks": (planes(5) | {262: 5, 334: 5}, bytes([255, 0, 0, 0, 0, 0, 0, 255, 77, 77]),
+                         [(0, 255, 255, 255), (0, 0, 0, 255)]),
+    "premultiplied inks": ({258: 8, 262: 5, 277: 5, 338: 1}, bytes([128, 0, 0, 0, 128, 0, 0, 0, 0, 255]),
+                           [(0, 255, 255, 128), (255, 255, 255, 255)]),
+    # Signed samples from the lowest to the highest, floats from 0 to 1, as ImageMagick shows one of them.
+    "signed grey": ({258: 16, 262: 1, 339: 2}, struct.pack("<2h", -32768, 16384), [(0, 0, 0, 255), (192, 192, 192, 255)]),
+    "signed bytes": ({258: 8, 262: 1, 339: 2}, struct.pack("<2b", -128, 127), [(0, 0, 0, 255), (255, 255, 255, 255)]),
+    "signed colour": ({258: 16, 277: 3, 339: 2}, struct.pack("<6h", -32768, 0, 32767, -1, 1, -16384),
+                      [(0, 128, 255, 255), (127, 128, 64, 255)]),
+    "half floats": ({258: 16, 262: 1, 339: 3}, np.float16([0.5, 2]).tobytes(), [(128, 128, 128, 255), (255,) * 4]),
+    "half-float colour with alpha": ({258: 16, 277: 4, 338: 2, 339: 3},
+                                     np.float16([1, 0, 0.25, 0.5, -1, np.nan, np.inf, 1]).tobytes(),
+                                     [(255, 0, 64, 128), (0, 0, 255, 255)]),
 }
 
 
@@ -314,6 +342,53 @@ RARE_LAYOUTS = {
 def test_reads_rare_layouts(tmp_path, layout):
     layout_tags, data, expected = RARE_LAYOUTS[layout]
     assert_same(ours(pack.page(tmp_path / "in.tif", 2, 1, data, layout_tags), **ARITHMETIC_INKS), np.array([expected]))
+
+
+SAMPLE_KINDS = {
+    # how ImageMagick writes the picture, and how libtiff stores it then
+    "planar inks with alpha": ("-colorspace CMYK -depth 8", "-p separate -c lzw"),
+    "half floats with alpha and the floating-point predictor": ("-colorspace Gray -define quantum:format=floating-point -depth 16",
+                                                              "-c zip:3"),
+    "half-float colour": ("-alpha off -define quantum:format=floating-point -depth 16", "-c lzw:2 -B"),
+    "half-float colour and the floating-point predictor": ("-alpha off -define quantum:format=floating-point -depth 16",
+                                                          "-c lzw:3 -r 4"),
+    "signed grey": ("-colorspace Gray -alpha off -define quantum:format=signed -depth 16", "-c zip:2 -B"),
+    "inks in JPEG strips": ("-colorspace CMYK -alpha off -depth 8", "-c jpeg -r 8"),
+}
+
+
+@pytest.mark.parametrize("kind", SAMPLE_KINDS)
+def test_reads_planes_and_sample_kinds_as_imagemagick_does(tmp_path, kind):
+    options, storage = SAMPLE_KINDS[kind]
+    source = tmp_path / "in.tif"
+    # Samples of 16 bits keep their upper 8 where ImageMagick rounds them, so none is nearly transparent.
+    pixels = np.dstack([photo(), 128 + gray()[..., 0] // 2])
+    run("convert", save(pixels, tmp_path / "in.png"), *options.split(), source)
+    copy = tiffcp(source, storage)
+    assert_same(ours(copy, **ARITHMETIC_INKS), magick(copy), tolerance=1)
+    assert_same(ours(copy, NativePixelFormat=True, **ARITHMETIC_INKS), magick(copy), tolerance=1)
+
+
+def test_inks_behind_the_four_are_not_shown_nor_written_where_a_format_holds_four(tmp_path):
+    pixels = photo()
+    inks = np.frombuffer(run("convert", save(pixels, tmp_path / "in.png"), "-colorspace", "CMYK", "-depth", "8",
+                             "CMYK:-"), np.uint8).reshape(HEIGHT, WIDTH, 4)
+    four = pack.page(tmp_path / "four.tif", WIDTH, HEIGHT, inks.tobytes(), {258: (SHORT, [8] * 4), 262: 5, 277: 4})
+    five_inks = np.dstack([inks, noise(WIDTH, HEIGHT)[..., :1]]).tobytes()
+    five = pack.page(tmp_path / "five.tif", WIDTH, HEIGHT, five_inks, {258: (SHORT, [8] * 5), 262: 5, 277: 5, 334: 5})
+    assert_same(ours(five, **ARITHMETIC_INKS), ours(four, **ARITHMETIC_INKS))
+    convert(five, tmp_path / "out.psd")
+    assert run("convert", tmp_path / "out.psd", "CMYK:-") == inks.tobytes()
+
+
+def test_a_predictor_that_cannot_be_undone_is_refused(tmp_path):
+    source = tmp_path / "in.tif"
+    for predictor, levels in (1, [16, 32]), (2, [16, 48]), (3, None), (4, None):
+        pack.page(source, 2, 1, zlib.compress(b"\x10\x20"), GRAY | {259: 8, 317: predictor})
+        if levels:
+            assert ours(source)[..., 0].tolist() == [levels]
+        else:
+            convert(source, tmp_path / "out.png", status=1)
 
 
 def jpeg_of(pixels):
@@ -383,6 +458,13 @@ REFUSED = {
     "huge page": GRAY | {259: 8, 256: (LONG, [60000]), 257: (LONG, [60000])},
     "huge tiles": GRAY | {322: (LONG, [1 << 30]), 323: (LONG, [1 << 30])},
     "huge pixels": GRAY | {277: 65535, 256: 4000, 257: 4000},
+    "unequal sample formats": {258: 8, 277: 3, 339: (SHORT, [1, 2, 1])},
+    "complex samples": GRAY | {339: 5},
+    "floats of a byte": GRAY | {339: 3},
+    "signed samples of 4 bits": GRAY | {258: 4, 339: 2},
+    "signed palette": {258: 8, 262: 3, 320: RED_BLUE, 339: 2},
+    "signed inks": {258: 8, 262: 5, 277: 4, 339: 2},
+    "floats of 15-bit colour": {258: 16, 339: 3},
 }
 
 

@@ -13,6 +13,7 @@ import numpy as np
 import pytest
 from PIL import Image, ImageCms
 
+import tiff_packing
 from pictures import gray, photo, poster, save, with_alpha
 from programs import BIN, ROOT, run
 
@@ -320,10 +321,10 @@ def then(make, *command):
     return remade
 
 
-def tiffcp(*options, pixels=RGB, depth=8):
-    """A TIFF of libtiff's, of the picture of an ImageMagick TIFF."""
+def tiffcp(*options, pixels=RGB, depth=8, made_as=()):
+    """A TIFF of libtiff's, of the picture of an ImageMagick TIFF made with the options `made_as`."""
     def make(path):
-        plain = imagemagick(pixels, "tif", "-depth", depth, "-compress", "none")(path.with_name("plain"))
+        plain = imagemagick(pixels, "tif", *made_as, "-depth", depth, "-compress", "none")(path.with_name("plain"))
         run("tiffcp", *options, plain, path.with_suffix(".tif"))
         return path.with_suffix(".tif")
     return make
@@ -331,6 +332,22 @@ def tiffcp(*options, pixels=RGB, depth=8):
 
 def bilevel_tiffcp(*options):
     return tiffcp(*options, pixels=gray(2, **SIZE), depth=1)
+
+
+def five_inks_made(pixels, *extra_samples):
+    """A chunky CMYK TIFF of the picture's inks as ImageMagick makes them and a fifth ink, which no program here
+    writes; with the extra samples named, an alpha channel behind them. NumberOfInks counts every sample, as libtiff
+    asks."""
+    def make(path):
+        height, width = pixels.shape[:2]
+        inks = np.frombuffer(run("convert", save(pixels[..., :3], path.with_suffix(".pixels.png")), "-colorspace",
+                                 "CMYK", "-depth", 8, "CMYK:-"), np.uint8).reshape(height, width, 4)
+        samples = [inks, gray(**SIZE)[..., :1]] + ([pixels[..., 3:]] if pixels.shape[2] == 4 else [])
+        data = np.dstack(samples)
+        tags = {258: (tiff_packing.SHORT, [8] * data.shape[2]), 262: 5, 277: data.shape[2], 334: data.shape[2]}
+        tags |= {338: (tiff_packing.SHORT, list(extra_samples))} if extra_samples else {}
+        return tiff_packing.page(path.with_suffix(".tif"), width, height, data.tobytes(), tags)
+    return make
 
 
 def netpbm_made(pixels, extension, *converters):
@@ -426,6 +443,8 @@ MAIN_TEXTS = ("-Make=Máke", "-Model=Mödel", "-Software=sw ✓", "-ModifyDate=2
               "-Copyright=© 漢字", "-XPComment=xp ✓")
 EXIF_TAGS = ("IFD0:ImageDescription", "IFD0:Artist", "IFD0:Make", "IFD0:Model", "ExifIFD:DateTimeOriginal",
              "ExifIFD:ExifVersion", "ExifIFD:UserComment", "GPS:GPSLatitude", "GPS:GPSLatitudeRef")
+CMYK = ("-colorspace", "CMYK")
+INK_TAGS = ("IFD0:PhotometricInterpretation", "IFD0:SamplesPerPixel", "IFD0:NumberOfInks", "IFD0:ExtraSamples")
 CARRIED = {
     # PNG: every colour type and depth that libpng writes, interlaced, and with its texts.
     "PNG of 1-bit grey": carried("PNG", imagemagick(gray(2, **SIZE), "png", "-monochrome")),
@@ -520,6 +539,18 @@ CARRIED = {
     "TIFF CMYK": carried("TIFF", imagemagick(RGB, "tif", "-colorspace", "CMYK")),
     "TIFF CMYK 16": carried("TIFF", imagemagick(RGB, "tif", "-colorspace", "CMYK", "-depth", 16)),
     "TIFF CMYK with alpha": carried("TIFF", imagemagick(RGBA, "tif", "-colorspace", "CMYK")),
+    "TIFF CMYK with alpha in planes": carried("TIFF", tiffcp("-p", "separate", pixels=RGBA, made_as=CMYK),
+                                              tags=INK_TAGS),
+    "TIFF CMYK of five inks": carried("TIFF", five_inks_made(RGB), tags=INK_TAGS),
+    "TIFF CMYK of five inks, read as inks": carried("TIFF", five_inks_made(RGB), settings=NATIVE, tags=INK_TAGS),
+    "TIFF CMYK of five inks and alpha": carried("TIFF", five_inks_made(RGBA, 0, 2), tags=INK_TAGS),
+    "TIFF CMYK in JPEG strips": carried("TIFF", tiffcp("-c", "jpeg", "-r", 8, made_as=CMYK), "JPEG compression",
+                                        tags=INK_TAGS),
+    "TIFF CMYK in JPEG strips, read as inks": carried("TIFF", tiffcp("-c", "jpeg", "-r", 8, made_as=CMYK),
+                                                      "JPEG compression", settings=NATIVE, tags=INK_TAGS),
+    # ImageMagick reads no such tiles.
+    "TIFF CMYK in JPEG tiles": carried("TIFF", tiffcp("-c", "jpeg", "-t", "-w", 16, "-l", 16, made_as=CMYK),
+                                       "JPEG compression", tags=INK_TAGS, judge=pillow_judge),
     "TIFF CIE L*a*b*": carried("TIFF", imagemagick(RGB, "tif", "-colorspace", "Lab")),
     "TIFF in JPEG": carried("TIFF", tiffcp("-c", "jpeg"), "JPEG compression"),
     "TIFF in JPEG of YCbCr": carried("TIFF", tiffcp("-c", "jpeg", "-r", 16), "JPEG compression"),

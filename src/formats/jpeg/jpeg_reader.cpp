@@ -168,10 +168,16 @@ void Reader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
 }
 
 void Reader::ReadRow(std::uint8_t* row) {
-    if (scratch_.empty()) return codec_.IEJpegReadScanlines(row);
+    const bool invertsInks = info_.out_color_space == JCS_CMYK && options_.InvertCMYK;
+    if (scratch_.empty()) {
+        codec_.IEJpegReadScanlines(row);
+        // Memory holds inks as such files do, 255 for none.
+        if (invertsInks) IEInvertBytes(row, CheckedSize(params_.Width, info_.output_components));
+        return;
+    }
     codec_.IEJpegReadScanlines(scratch_.data());
     const bool isCmyk = info_.out_color_space == JCS_CMYK;
-    if (isCmyk && options_.InvertCMYK) IEInvertBytes(scratch_.data(), scratch_.size());
+    if (invertsInks) IEInvertBytes(scratch_.data(), scratch_.size());
     ConvertPixelRun(scratch_.data(), isCmyk ? iecmsCMYK : iecmsBGR, row, iecmsBGR, params_.Width, &params_);
 }
 

@@ -88,16 +88,17 @@ bool HasStripsInsideStream(const TTIFFVars& page) {
     return page.BlockOffsets.size() > 1 && std::ranges::all_of(page.BlockOffsets, isInside);
 }
 
+}  // namespace
+
 TIEJpegColorSpace JpegColorSpaceOf(Photometric interpretation) {
     switch (interpretation) {
+        case Photometric::WhiteIsZero:
         case Photometric::BlackIsZero: return TIEJpegColorSpace::Gray;
         case Photometric::YCbCr: return TIEJpegColorSpace::YCbCr;
         case Photometric::Cmyk: return TIEJpegColorSpace::CMYK;
         default: return TIEJpegColorSpace::RGB;
     }
 }
-
-}  // namespace
 
 JpegBlockReader::JpegBlockReader(const PageJob& job) : job_(job) {
     const bool holdsInks = job.Page.Holds(4, 8) && job.Page.Interpretation == Photometric::Cmyk;

@@ -27,6 +27,9 @@ private:
 
 void TiffReadOldJpeg(const PageJob& job);
 
+// The colour space of the JPEG streams of a page of that interpretation.
+TIEJpegColorSpace JpegColorSpaceOf(Photometric interpretation);
+
 // The whole picture as one JPEG stream. Inks are stored as they are for compression 7, and inverted for the old style.
 Bytes TiffWriteJpegData(const PagePlan& plan, int quality, TIEProgressState& progress);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/tiff/bit_packing.h"
+#include "formats/tiff/tiff_jpeg.h"
 #include "imagecore/bitmap/color_words.h"
 #include "imagecore/library/settings.h"
 #include "metadata/annotations/imaging_annotations.h"
@@ -19,6 +20,16 @@ int TiffReadBitsPerSample(const TTiffDirectory& directory) {
     if (depths.empty()) return 1;
     if (std::ranges::count(depths, depths.front()) != std::ssize(depths)) throw CorruptInput("Unequal TIFF samples");
     return static_cast<int>(depths.front());
+}
+
+SampleFormat TiffReadSampleFormat(const TTiffDirectory& directory) {
+    const std::vector<std::uint32_t> kinds = TiffReadTagArray(directory, kSampleFormat);
+    if (kinds.empty()) return SampleFormat::Unsigned;
+    if (std::ranges::count(kinds, kinds.front()) != std::ssize(kinds)) throw CorruptInput("Unequal TIFF samples");
+    if (kinds.front() == static_cast<int>(SampleFormat::Undefined)) return SampleFormat::Unsigned;
+    // Of those that cannot be read, such as complex numbers, only the kind matters.
+    return kinds.front() <= static_cast<int>(SampleFormat::Float) ? static_cast<SampleFormat>(kinds.front())
+                                                                  : SampleFormat{0};
 }
 
 std::vector<std::uint32_t> TiffReadExtraSamples(const TTiffDirectory& directory) {
@@ -86,6 +97,7 @@ TTIFFVars::TTIFFVars(const TTiffDirectory& directory, bool oneTile) {
     Size = oneTile ? tileSize : QSize(integer(kImageWidth), integer(kImageLength));
     SamplesPerPixel = integer(kSamplesPerPixel, 1);
     BitsPerSample = TiffReadBitsPerSample(directory);
+    SampleKind = TiffReadSampleFormat(directory);
     Interpretation = static_cast<Photometric>(integer(kPhotometric, static_cast<int>(Photometric::Rgb)));
     Coding = static_cast<Compression>(integer(kCompression, static_cast<int>(Compression::None)));
     // Fax pages often come without an interpretation.
@@ -144,6 +156,9 @@ void DescribePage(const TTIFFVars& page, const TTiffDirectory& directory, TIOPar
     } else if (page.Interpretation == Photometric::CieLab) {
         params.TIFFPhotometric = TIETiffPhotometric::CIELab;
     }
+    // So that a save in the same coding keeps the kind of samples.
+    if (page.Coding == Compression::Jpeg || page.IsOldJpeg())
+        params.TIFFJPEGColorSpace = JpegColorSpaceOf(page.Interpretation);
     params.TIFFPlanarConfig = page.PlanarConfig;
     params.TIFFFillOrder = page.FillOrder;
     params.TIFFDocumentName = TiffGetTagString(directory, kDocumentName);

@@ -18,6 +18,7 @@ struct TTIFFVars {
     QSize Size;
     int SamplesPerPixel;
     int BitsPerSample;
+    SampleFormat SampleKind;  // of every sample; undefined ones count as unsigned
     Photometric Interpretation;
     Compression Coding;
     int PlanarConfig;

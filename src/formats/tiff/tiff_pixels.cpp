@@ -21,14 +21,36 @@ constexpr int kUncompressedBand = 64;
     throw CorruptInput("Unsupported TIFF layout");
 }
 
-// How many planes are read. Those behind the four inks are not.
+// How many planes are read: of inks every one, so that their opacity and further inks are read as a chunky page's.
 int PlaneCountOf(const TTIFFVars& page) {
+    constexpr int kMaxPlanes = 10;
     if (page.PlanarConfig != kChunky && page.PlanarConfig != kPlanar) RefuseLayout();
     if (!page.IsPlanar()) return 1;
     if (page.IsTiled || page.BitsPerSample != 8 || page.Coding == Compression::Jpeg) RefuseLayout();
     if (page.Interpretation == Photometric::Rgb && page.SamplesPerPixel == 3) return 3;
-    if (page.Interpretation == Photometric::Cmyk && page.SamplesPerPixel > 3) return 4;
+    const int samples = page.SamplesPerPixel;
+    if (page.Interpretation == Photometric::Cmyk && samples > 3 && samples <= kMaxPlanes) return samples;
     RefuseLayout();
+}
+
+// Signed samples are read with their range moved up by half, and floats of 16 bits from 0 to 1, as other readers
+// show them. Other pages of such samples cannot be shown for what they hold.
+void RequireReadableSamples(const TTIFFVars& page) {
+    const bool isFloat = page.SampleKind == SampleFormat::Float;
+    const bool isColor = page.Interpretation == Photometric::Rgb && page.SamplesPerPixel >= 3;
+    const bool isJpeg = page.Coding == Compression::Jpeg;
+    const bool usesPredictor = page.Coding == Compression::Lzw || page.IsDeflated();
+    // No predictor, as some writers put it, is read as none.
+    if (usesPredictor && page.Predictor >= kFloatingPointDifferencing &&
+        !(page.Predictor == kFloatingPointDifferencing && isFloat)) {
+        throw CorruptInput("Unsupported TIFF predictor");
+    }
+    if (page.SampleKind == SampleFormat::Unsigned) return;
+    const bool isSigned = page.SampleKind == SampleFormat::Signed;
+    const bool hasDepth = page.BitsPerSample == 16 || (page.BitsPerSample == 8 && isSigned);
+    if (!(isSigned || isFloat) || !hasDepth || !(page.IsGray() || isColor) || isJpeg) {
+        throw CorruptInput("Unsupported TIFF sample format");
+    }
 }
 
 // The blocks, row by row, that cover the page.
@@ -70,12 +92,38 @@ void RequirePlausiblePage(const TTIFFVars& page, const BlockGrid& grid, std::int
                          MaxExpansionOf(page) * 8 * subsampling * weight / bits);
 }
 
+constexpr int kCmykInks = 4;
+
+// The first extra sample that is opacity, if the page has one.
+std::optional<int> AlphaExtraSampleOf(const TTIFFVars& page, int channels) {
+    const int extras = std::min<int>(page.ExtraSamples.size(), page.SamplesPerPixel - channels);
+    for (int i = 0; i < extras; ++i) {
+        if (page.ExtraSamples[i] == kPremultipliedAlpha || page.ExtraSamples[i] == kStraightAlpha) return i;
+    }
+    return std::nullopt;
+}
+
+bool HasPremultipliedInks(const TTIFFVars& page) {
+    const auto alpha = AlphaExtraSampleOf(page, kCmykInks);
+    return alpha && page.ExtraSamples[*alpha] == kPremultipliedAlpha;
+}
+
+// The inks of a CMYK page: all samples before its opacity, also those behind the four, which are kept though not
+// shown.
+int InkCountOf(const TTIFFVars& page) {
+    return kCmykInks + AlphaExtraSampleOf(page, kCmykInks).value_or(page.SamplesPerPixel - kCmykInks);
+}
+
 // The samples that memory holds with less than the file: inks, turned into colours or of 16 bits; L*a*b*, turned
 // into colours; and colours and greys of 16 bits, with alpha or without, that are read at 8.
 std::optional<CarriedModel> CarriedModelOf(const TTIFFVars& page, TIEPixelFormat format) {
     switch (page.Interpretation) {
         case Photometric::Cmyk:
-            if (format != ieCMYK || page.BitsPerSample == 16) return CarriedModel::Inks;
+            // Inks multiplied by their opacity are kept in memory divided by it again, as a save writes them.
+            if (HasPremultipliedInks(page)) break;
+            if (format != ieCMYK || page.BitsPerSample == 16 || InkCountOf(page) > kCmykInks) {
+                return CarriedModel::Inks;
+            }
             break;
         case Photometric::CieLab: return CarriedModel::CieLab;
         case Photometric::Rgb:
@@ -103,8 +151,8 @@ std::optional<int> PremultipliedAlphaOf(const TTIFFVars& page, int channels) {
     return std::nullopt;
 }
 
-int ChannelsOf(CarriedModel model) {
-    return model == CarriedModel::Inks ? 4 : model == CarriedModel::Gray ? 1 : 3;
+int ChannelsOf(const TTIFFVars& page, CarriedModel model) {
+    return model == CarriedModel::Inks ? InkCountOf(page) : model == CarriedModel::Gray ? 1 : 3;
 }
 
 // Copies the samples of a model out of the rows as they are read. Colours multiplied by their alpha are kept
@@ -116,7 +164,7 @@ public:
         kept_.Model = model;
         kept_.Width = page.Size.width();
         kept_.Height = page.Size.height();
-        kept_.Channels = ChannelsOf(model);
+        kept_.Channels = ChannelsOf(page, model);
         kept_.BitsPerSample = page.BitsPerSample;
         kept_.Samples.resize(CheckedSize(kept_.RowSize(), kept_.Height));
         if (model != CarriedModel::Inks) premultipliedAlpha_ = PremultipliedAlphaOf(page, kept_.Channels);
@@ -136,7 +184,7 @@ public:
     // Whether pixels of so many samples hold those of the model, and the alpha that they are multiplied by: a page may
     // name fewer samples than its interpretation needs.
     static bool Fits(const TTIFFVars& page, CarriedModel model, int samplesPerPixel) {
-        const int channels = ChannelsOf(model);
+        const int channels = ChannelsOf(page, model);
         const auto alpha = model == CarriedModel::Inks ? std::nullopt : PremultipliedAlphaOf(page, channels);
         return samplesPerPixel >= channels && (!alpha || *alpha < samplesPerPixel);
     }
@@ -238,7 +286,8 @@ double PageBytes(const TTIFFVars& page, TIEPixelFormat format, bool withAlpha, i
 
 // The samples of a model that the page keeps beside its picture at the file's depth.
 double KeptBytes(const TTIFFVars& page, CarriedModel model) {
-    return static_cast<double>(page.Size.width()) * page.Size.height() * ChannelsOf(model) * page.BitsPerSample / 8;
+    return static_cast<double>(page.Size.width()) * page.Size.height() * ChannelsOf(page, model) * page.BitsPerSample /
+           8;
 }
 
 void PrepareBitmap(const PageJob& job, TIEPixelFormat format, bool withAlpha) {
@@ -264,6 +313,7 @@ void ReadPixels(const PageJob& job, bool ignoreAlpha) {
     const BlockGrid grid(page);
     RequirePlausiblePage(page, grid, job.File.Size());
     const int planeCount = PlaneCountOf(page);
+    RequireReadableSamples(page);
     const TIEPixelFormat format = PixelFormatOf(page, job.Params.NativePixelFormat);
     if (page.BlockOffsets.empty() || (page.IsTiled && (format == ieCMYK || format == ieRGB48))) RefuseLayout();
     const bool withAlpha = page.HasAlpha() && !ignoreAlpha;

@@ -246,7 +246,9 @@ void PagePlan::PlanColor(Kind wanted) {
     Interpretation = isCmyk ? Photometric::Cmyk : Photometric::Rgb;
     BitsPerSample = carried_ ? carried_->BitsPerSample : Image().GetPixelFormat() == ieRGB48 ? 16 : 8;
     HasAlpha = HasTransparency(original_);
-    SamplesPerPixel = (isCmyk ? 4 : 3) + (HasAlpha ? 1 : 0);
+    // Inks that the load kept may be more than the four that memory holds.
+    const int colors = carried_ ? carried_->Channels : isCmyk ? 4 : 3;
+    SamplesPerPixel = colors + (HasAlpha ? 1 : 0);
     UsesPredictor = Coding == Compression::Lzw && !isCmyk && BitsPerSample == 8 && !original_.GetMatchingAlphaChannel();
 }
 

@@ -28,6 +28,7 @@ public:
     TiffLzwEncodeHook EncodeLzw;
 
     bool IsJpeg() const { return Coding == Compression::Jpeg || Coding == Compression::OldJpeg; }
+    int InkCount() const { return Interpretation == Photometric::Cmyk ? SamplesPerPixel - (HasAlpha ? 1 : 0) : 0; }
     // The picture in a pixel format from which the samples can be taken.
     // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a plan holds one of the two.
     const TIEBitmap& Image() const { return bilevel_ ? bilevel_->Bitmap() : **converted_; }

@@ -1,6 +1,7 @@
 #include "formats/tiff/tiff_rows.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "formats/common/reading.h"
 #include "formats/tiff/bit_packing.h"
@@ -32,11 +33,48 @@ void AddDifferences(ByteSpan row, std::size_t samplesPerPixel) {
     }
 }
 
+int SamplesInRow(const TTIFFVars& page) {
+    return page.IsPlanar() ? 1 : page.SamplesPerPixel;
+}
+
+bool HasPredictor(const TTIFFVars& page, int predictor) {
+    return page.Predictor == predictor && (page.Coding == Compression::Lzw || page.IsDeflated());
+}
+
 void TiffUndoPredictor(const TTIFFVars& page, ByteSpan row) {
-    if (page.Predictor != kHorizontalDifferencing || (page.Coding != Compression::Lzw && !page.IsDeflated())) return;
-    const int samples = page.IsPlanar() ? 1 : page.SamplesPerPixel;
-    if (page.BitsPerSample == 8) AddDifferences<std::uint8_t>(row, samples);
-    if (page.BitsPerSample == 16) AddDifferences<std::uint16_t>(row, samples);
+    if (!HasPredictor(page, kHorizontalDifferencing)) return;
+    if (page.BitsPerSample == 8) AddDifferences<std::uint8_t>(row, SamplesInRow(page));
+    if (page.BitsPerSample == 16) AddDifferences<std::uint16_t>(row, SamplesInRow(page));
+}
+
+// The floating-point predictor differences the bytes of a row after it has put the most significant bytes of all its
+// samples first, then the next ones; whatever the file's byte order, so the words come out in the processor's.
+void UndoFloatingPointPredictor(const TTIFFVars& page, ByteSpan row) {
+    AddDifferences<std::uint8_t>(row, SamplesInRow(page));
+    const std::size_t words = row.size() / 2;
+    const Bytes planes(row.begin(), row.end());
+    for (std::size_t i = 0; i < words; ++i) Store<std::uint16_t>(&row[2 * i], planes[i] << 8 | planes[words + i]);
+}
+
+// A half-precision float from 0 to 1 as a level of 16 bits, rounded; below 0 and not a number are 0, above 1 is 1.
+std::uint16_t LevelOfHalf(std::uint16_t bits) {
+    const int exponent = bits >> 10 & 0x1F;
+    const int fraction = bits & 0x3FF;
+    if (bits & 0x8000 || (exponent == 0x1F && fraction != 0)) return 0;
+    const double value = exponent == 0 ? std::ldexp(fraction, -24) : std::ldexp(fraction + 0x400, exponent - 25);
+    return value >= 1 ? 0xFFFF : static_cast<std::uint16_t>(std::lround(value * 0xFFFF));
+}
+
+// Signed and floating-point samples become the unsigned ones of the same depth that stand for the same levels.
+void MakeUnsigned(const TTIFFVars& page, ByteSpan row) {
+    if (page.SampleKind == SampleFormat::Signed && page.BitsPerSample == 8) {
+        for (std::uint8_t& sample : row) sample ^= 0x80;
+    }
+    if (page.BitsPerSample != 16 || page.SampleKind == SampleFormat::Unsigned) return;
+    for (std::size_t i = 0; i + 1 < row.size(); i += 2) {
+        const auto word = Load<std::uint16_t>(&row[i]);
+        Store<std::uint16_t>(&row[i], page.SampleKind == SampleFormat::Float ? LevelOfHalf(word) : word ^ 0x8000);
+    }
 }
 
 // What a grey sample of that depth is multiplied by; 0 for a depth that cannot be read.
@@ -44,10 +82,14 @@ int GrayScaleOf(int bits) {
     return bits == 8 ? 1 : bits == 7 ? 2 : bits == 4 ? 17 : bits == 2 ? 85 : 0;
 }
 
+// Rounded, as other readers restore them.
+std::uint8_t UnpremultiplyByte(int value, int alpha) {
+    return ClampByte((value * 255 + alpha / 2) / std::max(alpha, 1));
+}
+
 TRGB Unpremultiply(TRGB color, int alpha) {
-    // Rounded, as other readers restore them.
-    const auto restore = [&](int value) { return ClampByte((value * 255 + alpha / 2) / std::max(alpha, 1)); };
-    return IEMakeRGB(restore(color.R), restore(color.G), restore(color.B));
+    return IEMakeRGB(UnpremultiplyByte(color.R, alpha), UnpremultiplyByte(color.G, alpha),
+                     UnpremultiplyByte(color.B, alpha));
 }
 
 }  // namespace
@@ -74,8 +116,13 @@ std::size_t RowSizeOf(const TTIFFVars& page, int width) {
 }
 
 void RestoreSamples(const TTIFFVars& page, ByteSpan row) {
-    if (page.BitsPerSample == 16) TiffConvertByteOrder(row, TiffType::Short, page.Order);
-    TiffUndoPredictor(page, row);
+    if (HasPredictor(page, kFloatingPointDifferencing)) {
+        UndoFloatingPointPredictor(page, row);
+    } else {
+        if (page.BitsPerSample == 16) TiffConvertByteOrder(row, TiffType::Short, page.Order);
+        TiffUndoPredictor(page, row);
+    }
+    MakeUnsigned(page, row);
 }
 
 RowConverter::RowConverter(const TTIFFVars& page, int samples, ICCProfileSet& profiles)
@@ -93,8 +140,7 @@ void RowConverter::ChooseKernel() {
         case Photometric::Palette: return ChoosePaletteKernel();
         case Photometric::Cmyk:
             if ((page_.BitsPerSample == 8 && samples_ >= 4) || page_.Holds(4, 16)) kernel_ = &RowConverter::StoreInks;
-            if (samples_ > 4 && page_.FirstExtraSample() == kStraightAlpha) alphaSample_ = 4;
-            return;
+            return ChooseAlphaAmongExtras(4);
         case Photometric::CieLab:
             if (page_.Holds(3, 8)) kernel_ = &RowConverter::StoreLab;
             return;
@@ -116,10 +162,17 @@ void RowConverter::ChooseRgbKernel() {
     if (!kernel_) return;
     // A fourth sample is alpha even where ExtraSamples is missing.
     if (samples_ == 4) alphaSample_ = 3;
-    for (std::size_t i = 0; i < std::min(page_.ExtraSamples.size(), samples_ - 3); ++i) {
+    ChooseAlphaAmongExtras(3);
+}
+
+// The opacity is the first extra sample of its kinds, which may follow others, such as further inks.
+void RowConverter::ChooseAlphaAmongExtras(std::size_t colors) {
+    if (samples_ <= colors) return;
+    for (std::size_t i = 0; i < std::min(page_.ExtraSamples.size(), samples_ - colors); ++i) {
         if (!IsAlphaKind(page_.ExtraSamples[i])) continue;
-        alphaSample_ = 3 + i;
+        alphaSample_ = colors + i;
         isPremultiplied_ = page_.ExtraSamples[i] == kPremultipliedAlpha;
+        return;
     }
 }
 
@@ -164,8 +217,8 @@ void RowConverter::TiffStoreRow(const std::uint8_t* samples, TIEBitmap& bitmap, 
 void RowConverter::StoreAlpha(const std::uint8_t* samples, const Target& target, std::uint8_t* alpha) const {
     const int inversion = isAlphaInverted_ ? 0xFF : 0;
     for (int x = 0; x < target.Count; ++x) alpha[x] = ByteOfSample(samples, x * samples_ + alphaSample_) ^ inversion;
-    // Deep colours are restored before they lose their low bits.
-    if (!isPremultiplied_ || page_.BitsPerSample != 8) return;
+    // Deep colours are restored before they lose their low bits, and inks before they are turned into colours.
+    if (!isPremultiplied_ || page_.BitsPerSample != 8 || page_.Interpretation == Photometric::Cmyk) return;
     for (int x = 0; x < target.Count; ++x) target.Colors()[x] = Unpremultiply(target.Colors()[x], alpha[x]);
 }
 
@@ -262,9 +315,13 @@ void RowConverter::StoreInks(const std::uint8_t* samples, const Target& target) 
     const std::size_t sampleSize = page_.BitsPerSample / 8;
     scratch_.resize(target.Count * sizeof(TCMYK));
     std::uint8_t* inks = target.Format == ieCMYK ? target.Pixels : scratch_.data();
+    const bool isPremultiplied = takesAlpha_ && isPremultiplied_;
     for (std::size_t i = 0; i < scratch_.size(); ++i) {
         const std::size_t sample = i / 4 * samples_ + i % 4;
-        inks[i] = ~samples[(sample + 1) * sampleSize - 1];  // its most significant byte
+        std::uint8_t ink = samples[(sample + 1) * sampleSize - 1];  // its most significant byte
+        // Only pages of 8 bits have more than four samples.
+        if (isPremultiplied) ink = UnpremultiplyByte(ink, samples[i / 4 * samples_ + alphaSample_]);
+        inks[i] = ~ink;
     }
     if (target.Format != ieCMYK) Convert(inks, iecmsCMYK, target);
 }

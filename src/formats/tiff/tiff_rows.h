@@ -18,7 +18,8 @@ std::uint16_t UnpremultiplyWord(std::uint32_t value, std::uint32_t alpha);
 // The bytes that `width` pixels take in a row of one plane.
 std::size_t RowSizeOf(const TTIFFVars& page, int width);
 
-// Brings a row of one plane into the processor's byte order, and adds up the differences that a predictor left.
+// Brings a row of one plane into the processor's byte order, adds up the differences that a predictor left, and
+// makes its samples unsigned.
 void RestoreSamples(const TTIFFVars& page, ByteSpan row);
 
 class RowConverter {
@@ -44,6 +45,7 @@ private:
     void ChooseRgbKernel();
     void ChooseGrayKernel();
     void ChoosePaletteKernel();
+    void ChooseAlphaAmongExtras(std::size_t colors);
 
     void StoreRgb(const std::uint8_t* samples, const Target& target);
     void StoreRgb48(const std::uint8_t* samples, const Target& target);

@@ -62,6 +62,18 @@ void AddColorMap(TTiffDirectory& directory, std::span<const TRGB> palette) {
     TiffAddShortArrayTag(directory, kColorMap, values);
 }
 
+// Inks behind the four of CMYK, which the load kept, are counted as libtiff counts them, with every sample; before
+// alpha they are extra samples of no stated kind.
+void AddExtraSamples(TTiffDirectory& directory, const PagePlan& plan) {
+    constexpr int kCmykInks = 4;
+    const int furtherInks = std::max(plan.InkCount() - kCmykInks, 0);
+    if (furtherInks > 0) TiffAddShortTag(directory, kNumberOfInks, plan.SamplesPerPixel);
+    if (!plan.HasAlpha) return;
+    std::vector<std::uint32_t> kinds(furtherInks, 0);
+    kinds.push_back(kStraightAlpha);
+    TiffAddShortArrayTag(directory, kExtraSamples, kinds);
+}
+
 void AddLayoutTags(TTiffDirectory& directory, const PagePlan& plan) {
     TiffAddLongTag(directory, kNewSubfileType, 0);
     TiffAddLongTag(directory, kImageWidth, plan.Image().GetWidth());
@@ -71,7 +83,7 @@ void AddLayoutTags(TTiffDirectory& directory, const PagePlan& plan) {
                          std::vector<std::uint32_t>(plan.SamplesPerPixel, plan.BitsPerSample));
     TiffAddShortTag(directory, kCompression, static_cast<int>(plan.Coding));
     TiffAddShortTag(directory, kPhotometric, static_cast<int>(plan.Interpretation));
-    if (plan.HasAlpha) TiffAddShortTag(directory, kExtraSamples, kStraightAlpha);
+    AddExtraSamples(directory, plan);
     if (plan.UsesPredictor) TiffAddShortTag(directory, kPredictor, kHorizontalDifferencing);
     if (!plan.Palette.empty()) AddColorMap(directory, plan.Palette);
 }

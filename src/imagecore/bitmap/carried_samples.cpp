@@ -69,10 +69,14 @@ std::shared_ptr<const CarriedSamples> Seal(CarriedSamples kept, const TIEBitmap&
 }
 
 TIEBitmap InksBitmapOf(const CarriedSamples& kept) {
+    constexpr int kInks = 4;
     TIEBitmap inks(kept.Width, kept.Height, ieCMYK);
     for (int y = 0; y < kept.Height; ++y) {
-        std::ranges::transform(kept.Row(y), inks.GetScanLine(y),
-                               [](std::uint8_t ink) { return static_cast<std::uint8_t>(~ink); });
+        const ByteView row = kept.Row(y);
+        std::uint8_t* out = inks.GetScanLine(y);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kept.Width) * kInks; ++i) {
+            out[i] = ~row[i / kInks * kept.Channels + i % kInks];
+        }
     }
     return inks;
 }

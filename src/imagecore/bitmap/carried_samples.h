@@ -20,7 +20,7 @@ struct CarriedSamples {
     CarriedModel Model = CarriedModel::Inks;
     int Width = 0;
     int Height = 0;
-    int Channels = 0;               // per pixel, alpha not among them
+    int Channels = 0;               // per pixel, alpha not among them; inks may be more than four
     int BitsPerSample = 8;          // 8 or 16, in the byte order of this machine
     Bytes Samples;                  // top-down rows, without padding, as the file holds them
     std::uint64_t Fingerprint = 0;  // of the picture as the load left it
@@ -38,7 +38,7 @@ std::uint64_t PictureFingerprint(const TIEBitmap& bitmap);
 // `Seal` them with the picture that it became.
 CarriedSamples KeepInks(const TIEBitmap& inks);
 std::shared_ptr<const CarriedSamples> Seal(CarriedSamples kept, const TIEBitmap& picture);
-// Kept inks as an `ieCMYK` bitmap again.
+// The first four of kept inks as an `ieCMYK` bitmap again.
 TIEBitmap InksBitmapOf(const CarriedSamples& kept);
 
 }  // namespace qm

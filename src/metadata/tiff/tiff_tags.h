@@ -70,7 +70,9 @@ enum Tag : std::uint16_t {
     kTileByteCounts = 325,
     kCleanFaxData = 327,
     kSubIfds = 330,
+    kNumberOfInks = 334,
     kExtraSamples = 338,
+    kSampleFormat = 339,
     kJpegTables = 347,
     kJpegProc = 512,
     kJpegInterchangeFormat = 513,
@@ -140,6 +142,14 @@ inline constexpr int kTwoDimensionalCoding = 1;
 inline constexpr int kFillBeforeEndOfLine = 4;
 // Predictor
 inline constexpr int kHorizontalDifferencing = 2;
+inline constexpr int kFloatingPointDifferencing = 3;
+
+enum class SampleFormat : std::uint16_t {
+    Unsigned = 1,
+    Signed = 2,  // two's complement
+    Float = 3,   // IEEE 754, of 16 bits the half precision
+    Undefined = 4,
+};
 
 }  // namespace tiff
 }  // namespace qm
