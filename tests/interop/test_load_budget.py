@@ -275,42 +275,40 @@ def psd_of_one_layer(path, side=13000):
     return path
 
 
-def dicom_of_many_frames(path, count=60000):
+def saved_dicom(path, size, samples, pixel_data, syntax, **attributes):
+    """A secondary capture of 8-bit samples."""
     from pydicom import uid
     from pydicom.dataset import Dataset, FileMetaDataset
     data = Dataset()
-    data.NumberOfFrames, data.Rows, data.Columns, data.SamplesPerPixel = count, 1, 1, 1
-    data.PhotometricInterpretation = "MONOCHROME2"
+    data.Columns, data.Rows = size
+    data.SamplesPerPixel, data.PhotometricInterpretation = samples, "RGB" if samples == 3 else "MONOCHROME2"
     data.BitsAllocated, data.BitsStored, data.HighBit, data.PixelRepresentation = 8, 8, 7, 0
-    data.add_new("PixelData", "OB", bytes(count))
+    for name, value in attributes.items():
+        setattr(data, name, value)
+    data.add_new("PixelData", "OB", pixel_data)
     data.SOPClassUID, data.SOPInstanceUID = uid.SecondaryCaptureImageStorage, "1.2.3"
     data.file_meta = FileMetaDataset()
-    data.file_meta.TransferSyntaxUID = uid.ExplicitVRLittleEndian
+    data.file_meta.TransferSyntaxUID = syntax
     data.is_little_endian, data.is_implicit_VR = True, False
     data.save_as(path, write_like_original=False)
     return path
+
+
+def dicom_of_many_frames(path, count=60000):
+    from pydicom import uid
+    return saved_dicom(path, (1, 1), 1, bytes(count), uid.ExplicitVRLittleEndian, NumberOfFrames=count)
 
 
 def rle_dicom(path, side=LARGEST[0]):
     """Flat colours in runs of 128 bytes, a segment for each of red, green and blue (PS3.5 G.3)."""
     from pydicom import uid
-    from pydicom.dataset import Dataset, FileMetaDataset
     from pydicom.encaps import encapsulate
 
     row = b"\x81\x00" * (side // 128) + (bytes([257 - side % 128, 0]) if side % 128 else b"")
     segment = row * side
     offsets = struct.pack("<4I", 3, *(64 + number * len(segment) for number in range(3)))
-    data = Dataset()
-    data.Rows = data.Columns = side
-    data.SamplesPerPixel, data.PhotometricInterpretation, data.PlanarConfiguration = 3, "RGB", 0
-    data.BitsAllocated, data.BitsStored, data.HighBit, data.PixelRepresentation = 8, 8, 7, 0
-    data.add_new("PixelData", "OB", encapsulate([offsets.ljust(64, b"\0") + segment * 3]))
-    data.SOPClassUID, data.SOPInstanceUID = uid.SecondaryCaptureImageStorage, "1.2.3"
-    data.file_meta = FileMetaDataset()
-    data.file_meta.TransferSyntaxUID = uid.RLELossless
-    data.is_little_endian, data.is_implicit_VR = True, False
-    data.save_as(path, write_like_original=False)
-    return path
+    return saved_dicom(path, (side, side), 3, encapsulate([offsets.ljust(64, b"\0") + segment * 3]), uid.RLELossless,
+                       PlanarConfiguration=0)
 
 
 def pgm_of_a_long_comment(path, length=40_000_000):
