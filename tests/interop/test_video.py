@@ -174,6 +174,19 @@ def ffmpeg_frame(path, index):
     return np.frombuffer(raw, np.uint8)
 
 
+# A display matrix turns or mirrors the frames, as ffmpeg and players show them.
+@pytest.mark.parametrize("rotation", ["90", "270", "180"])
+def test_frames_are_turned_as_the_file_asks(tmp_path, rotation):
+    plain = film(tmp_path / "plain.mp4", "-c:v mpeg4 -q:v 2", 20, "25")
+    path = tmp_path / f"turned {rotation}.mov"
+    run("ffmpeg", "-v", "error", "-i", plain, "-c", "copy", "-metadata:s:v", f"rotate={rotation}", path)
+    theirs = ffmpeg_frame(path, 7).reshape((48, 130, 3) if rotation == "180" else (130, 48, 3))
+    assert run(BIN / "video_file", "media", path, tmp_path, 7).split() == [b"20", b"40"]
+    mine = pillow(tmp_path / "7.png")[..., :3]
+    assert mine.shape == theirs.shape
+    assert np.abs(mine.astype(int) - theirs).mean() <= 2
+
+
 # A lossy codec's decoders may differ by a few levels, and subsampled chroma is filled in differently at an odd edge;
 # so each band of eight rows is judged by its mean difference.
 @pytest.mark.parametrize("size, options, tolerance", [

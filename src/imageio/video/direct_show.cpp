@@ -104,8 +104,10 @@ void TIEDirectShow::GetVideoSize(int& width, int& height, QString& subtypeName) 
     const video::CapsRef caps = graph_ ? graph_->GetVideoFormat() : nullptr;
     if (!caps) return;
     const GstStructure* format = gst_caps_get_structure(caps.get(), 0);
-    gst_structure_get_int(format, "width", &width);
-    gst_structure_get_int(format, "height", &height);
+    if (const QSize shown = graph_->GetShownSize(); !shown.isEmpty()) {
+        width = shown.width();
+        height = shown.height();
+    }
     subtypeName = graph_->GetVideoCapture() ? video::VideoSubtypeName(format) : QString();
 }
 

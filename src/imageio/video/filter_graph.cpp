@@ -103,6 +103,17 @@ CapsRef FilterGraph::GetVideoFormat() const {
     return CapsRef(gst_caps_fixate(offered.release()));
 }
 
+QSize FilterGraph::GetShownSize() const {
+    const Ref<GstPad> shown = PadOf(videoRenderer_, "sink");
+    CapsRef caps(shown ? gst_pad_get_current_caps(shown.get()) : nullptr);
+    if (!caps) caps = GetVideoFormat();
+    QSize size(0, 0);
+    if (!caps) return size;
+    gst_structure_get_int(gst_caps_get_structure(caps.get(), 0), "width", &size.rwidth());
+    gst_structure_get_int(gst_caps_get_structure(caps.get(), 0), "height", &size.rheight());
+    return size;
+}
+
 double FilterGraph::GetNominalFrameDuration() const {
     const CapsRef caps = GetVideoFormat();
     int frames = 0;

@@ -52,6 +52,8 @@ public:
     QImage GetFrame() const { return frames_.GetFrame(); }
     // What the source delivers; null while that is unknown.
     CapsRef GetVideoFormat() const;
+    // That of the frames delivered, which a file may ask to be turned; empty while it is unknown.
+    QSize GetShownSize() const;
     GstElement* GetVideoCapture() const { return videoCapture_; }
     // Why a stream of the file was not decoded; empty for none.
     QString GetRefusal() const;

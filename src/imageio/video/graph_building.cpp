@@ -268,7 +268,11 @@ void FilterGraph::ConnectVideo(GstPad* source) {
     if (settings_.ShowVideo || GrabsFrames()) {
         videoRenderer_ = Add("appsink");
         if (videoRenderer_) frames_.Serve(videoRenderer_, [this] { AnnounceFrame(); });
-        Link(tee, {Add("videoconvert"), videoRenderer_});
+        // A file may ask for its frames to be shown turned or mirrored, as players do. That is done on the converted
+        // frames, since not every layout of a decoder's can be turned.
+        GstElement* turn = Add({"videoflip", {{"video-direction", "auto"}}});
+        turn ? Link(tee, {Add("videoconvert"), turn, videoRenderer_})
+             : Link(tee, {Add("videoconvert"), videoRenderer_});
     } else {
         // A recording that nobody watches is made as fast as its source delivers.
         videoRenderer_ = Add({"fakesink", {{"sync", multiplexer_ ? "false" : "true"}}});
