@@ -218,9 +218,9 @@ void FilterGraph::IndexFrames() {
     packets_.OpenAt(kLatestTime);
     packets_.StartRecording();
     const bool read = Cue(0, kLatestTime, In(kLongestWait)).has_value();
-    auto [starts, allTimed] = packets_.TakeRecording();
+    auto [starts, complete] = packets_.TakeRecording();
     packets_.OpenAt(0);  // from the next seek on
-    if (!read || !allTimed || starts.size() < 3) return;
+    if (!read || !complete || starts.size() < 3) return;
 
     std::ranges::sort(starts);  // from the order of decoding
     Nanoseconds shortest = kLatestTime;

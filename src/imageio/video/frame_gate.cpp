@@ -43,6 +43,12 @@ FrameGate::Recording FrameGate::TakeRecording() {
     return std::exchange(recorded_, {});
 }
 
+void FrameGate::Record(Nanoseconds start) {
+    constexpr std::size_t kMostRecorded = std::size_t{1} << 22;
+    if (recorded_.Starts.size() == kMostRecorded) recorded_.Complete = false;
+    if (recorded_.Complete) recorded_.Starts.push_back(start);
+}
+
 bool FrameGate::Admit(GstEvent* event) {
     const std::scoped_lock lock(mutex_);
     if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) gst_event_copy_segment(event, &segment_);
@@ -59,7 +65,7 @@ bool FrameGate::Admit(const GstBuffer* buffer) {
     const bool timed = segment_.format == GST_FORMAT_TIME && GST_BUFFER_PTS_IS_VALID(buffer);
     const GstClockTime start =
         timed ? gst_segment_to_stream_time(&segment_, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer)) : 0;
-    if (recording_ && (!timed || start > kLatestTime)) recorded_.AllTimed = false;
+    if (recording_ && (!timed || start > kLatestTime)) recorded_.Complete = false;
     if (!timed) return true;
     if (start > kLatestTime) return seen_.FirstPassed || opensAt_ == 0;
 
@@ -69,7 +75,7 @@ bool FrameGate::Admit(const GstBuffer* buffer) {
     if (repeatsFollow_ && seen_.Count > 0 && time.Start <= seen_.LatestStart) {
         time = {seen_.LatestStart + Nanoseconds(length), seen_.LatestStart + 2 * Nanoseconds(length)};
     }
-    if (recording_) recorded_.Starts.push_back(time.Start);
+    if (recording_) Record(time.Start);
     if (seen_.Count++ == 0) seen_.FirstStart = time.Start;
     seen_.PreviousStart = std::exchange(seen_.LatestStart, time.Start);
     if (!seen_.FirstPassed && time.Start < opensAt_ && time.End <= opensAt_) {

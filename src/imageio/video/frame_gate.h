@@ -50,10 +50,11 @@ public:
     void SetRepeatsFollow(bool follow) { repeatsFollow_ = follow; }
     Seen GetSeen() const;
 
-    // What came by while recording: the start of every frame, and whether each of them had a time.
+    // What came by while recording: the start of every frame, and whether each of them had a time and was kept. That
+    // stops at some four million frames, 19 hours at 60 a second, which take 32 MB.
     struct Recording {
         std::vector<Nanoseconds> Starts;
-        bool AllTimed = true;
+        bool Complete = true;
     };
     void StartRecording();
     // Stops recording.
@@ -62,6 +63,7 @@ public:
 private:
     bool Admit(GstEvent* event);
     bool Admit(const GstBuffer* buffer);
+    void Record(Nanoseconds start);
 
     std::atomic<Nanoseconds> correction_ = 0;
     std::atomic<Nanoseconds> frameLength_ = 0;
