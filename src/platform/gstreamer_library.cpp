@@ -60,10 +60,13 @@ QM_STAND_IN(Core(), GstCaps*, gst_caps_normalize, (GstCaps* caps), (caps))
 QM_STAND_IN(Core(), GObject*, gst_child_proxy_get_child_by_index, (GstChildProxy* parent, guint index), (parent, index))
 QM_STAND_IN(Core(), GType, gst_child_proxy_get_type, (), ())
 QM_STAND_IN(Core(), GstElementFactory*, gst_element_factory_find, (const gchar* name), (name))
+QM_STAND_IN(Core(), const gchar*, gst_element_factory_get_metadata, (GstElementFactory* factory, const gchar* key),
+            (factory, key))
 QM_STAND_IN(Core(), GType, gst_element_factory_get_type, (), ())
 QM_STAND_IN(Core(), GstElement*, gst_element_factory_make, (const gchar* factoryname, const gchar* name),
             (factoryname, name))
 QM_STAND_IN(Core(), GstBus*, gst_element_get_bus, (GstElement* element), (element))
+QM_STAND_IN(Core(), GstElementFactory*, gst_element_get_factory, (GstElement* element), (element))
 QM_STAND_IN(Core(), GstStateChangeReturn, gst_element_get_state,
             (GstElement* element, GstState* state, GstState* pending, GstClockTime timeout),
             (element, state, pending, timeout))
@@ -103,6 +106,7 @@ QM_STAND_IN(Core(), gulong, gst_pad_add_probe,
              GDestroyNotify destroy_data),
             (pad, mask, callback, user_data, destroy_data))
 QM_STAND_IN(Core(), GstCaps*, gst_pad_get_current_caps, (GstPad* pad), (pad))
+QM_STAND_IN(Core(), GstElement*, gst_pad_get_parent_element, (GstPad* pad), (pad))
 QM_STAND_IN(Core(), GstPadLinkReturn, gst_pad_link, (GstPad* srcpad, GstPad* sinkpad), (srcpad, sinkpad))
 QM_STAND_IN(Core(), GstCaps*, gst_pad_peer_query_caps, (GstPad* pad, GstCaps* filter), (pad, filter))
 QM_STAND_IN(Core(), GstBuffer*, gst_pad_probe_info_get_buffer, (GstPadProbeInfo* info), (info))

@@ -13,12 +13,13 @@ OUT_OF_ORDER = [57, 3, 99, 0, 98, 12, 11, 13, 14, 74, 1, 36, 35, 34, 87, 70, 71,
 RUST = (200, 40, 10)
 
 
-def film(path, options="", count=FRAMES, rate="30000/1001"):
-    """The top half of each frame shows its number in binary."""
+def film(path, options="", count=FRAMES, rate="30000/1001", noise=0):
+    """The top half of each frame shows its number in binary; `noise` columns of the bottom half make it larger."""
     frames = np.zeros((count, 48, 130, 3), np.uint8)
     for bit in range(8):
         frames[:, :24, 16 * bit:16 * bit + 16] = 255 * (np.arange(count) >> bit & 1)[:, None, None, None]
     frames[:, 24:] = RUST
+    frames[:, 24:, :noise] = np.random.default_rng(7).integers(0, 256, (count, 24, noise, 3), np.uint8)
     run("ffmpeg", "-v", "error", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", "130x48", "-r", rate, "-i", "-",
         *options.split(), path, input=frames.tobytes())
     return path
@@ -104,6 +105,34 @@ def test_the_last_frames_of_a_short_stream(tmp_path, name, count, rate, options)
         assert np.abs(mine.astype(int) - theirs).mean() <= 2
 
 
+SLOW_THEN_FAST = "setpts='if(lt(N,10),N*0.2,2+(N-10)*0.04)/TB'"
+FAST_THEN_SLOW = "setpts='if(lt(N,10),N*0.04,0.4+(N-10)*0.2)/TB'"
+
+
+# Frame n is the nth frame that ffmpeg decodes. Ten frames of 200 ms and ten of 40 ms are twenty, not as many as their
+# average rate would make them. In a program stream, some frames carry no time, the last among them; its decoder gives
+# such frames a later frame's time the first time that it meets them, and may place the last one frames too late.
+@pytest.mark.parametrize("name, options, noise", [
+    ("slow, then fast.mkv", f"-vf {SLOW_THEN_FAST} -c:v mpeg4", 0),
+    ("fast, then slow.mkv", f"-vf {FAST_THEN_SLOW} -c:v libx264 -pix_fmt yuv420p -bf 2", 0),
+    ("slow, then fast.mp4", f"-vf {SLOW_THEN_FAST} -fps_mode vfr -c:v libx264 -pix_fmt yuv420p", 0),
+    ("fast, then slow.mp4", f"-vf {FAST_THEN_SLOW} -fps_mode vfr -c:v mpeg4", 0),
+    ("slow, then fast.ts", f"-vf {SLOW_THEN_FAST} -fps_mode vfr -c:v libx264 -pix_fmt yuv420p", 0),
+    ("fast, then slow.ts", f"-vf {FAST_THEN_SLOW} -fps_mode vfr -c:v mpeg2video -bf 2", 0),
+    ("slow, then fast.wmv", f"-vf {SLOW_THEN_FAST} -fps_mode vfr -c:v wmv2", 0),
+    ("fast, then slow.wmv", f"-vf {FAST_THEN_SLOW} -fps_mode vfr -c:v wmv2", 0),
+    ("b-frames.vob", "-c:v mpeg2video -bf 2 -f vob", 30),
+    ("last frame without a time.vob", "-c:v mpeg2video -bf 2 -f vob", 80),
+])
+def test_frames_are_counted_one_by_one(tmp_path, name, options, noise):
+    path = film(tmp_path / name, options, 20, "25", noise)
+    indexes = [19, 0, 18, 9, 10, 11, 3, 15]
+    assert counted_frames(path) == 20
+    assert [number_of(ffmpeg_frame(path, index).reshape(48, 130, 3)) for index in indexes] == indexes
+    count, _, numbers = read("media", path, [*indexes, 20])
+    assert (count, numbers) == (20, indexes)
+
+
 def test_a_dropped_frame_repeats_the_one_before(tmp_path):
     path = film(tmp_path / "gap.avi", "-vf select=not(between(n\\,20\\,22)) -fps_mode passthrough -c:v mjpeg")
     assert read("avi", path, [23, 21, 19])[2] == [23, 19, 19]
@@ -143,6 +172,19 @@ def ffmpeg_frame(path, index):
     raw = run("ffmpeg", "-v", "error", "-i", path, "-vf", f"select=eq(n\\,{index})", "-frames:v", "1", "-f", "rawvideo",
               "-pix_fmt", "rgb24", "-")
     return np.frombuffer(raw, np.uint8)
+
+
+# A display matrix turns or mirrors the frames, as ffmpeg and players show them.
+@pytest.mark.parametrize("rotation", ["90", "270", "180"])
+def test_frames_are_turned_as_the_file_asks(tmp_path, rotation):
+    plain = film(tmp_path / "plain.mp4", "-c:v mpeg4 -q:v 2", 20, "25")
+    path = tmp_path / f"turned {rotation}.mov"
+    run("ffmpeg", "-v", "error", "-i", plain, "-c", "copy", "-metadata:s:v", f"rotate={rotation}", path)
+    theirs = ffmpeg_frame(path, 7).reshape((48, 130, 3) if rotation == "180" else (130, 48, 3))
+    assert run(BIN / "video_file", "media", path, tmp_path, 7).split() == [b"20", b"40"]
+    mine = pillow(tmp_path / "7.png")[..., :3]
+    assert mine.shape == theirs.shape
+    assert np.abs(mine.astype(int) - theirs).mean() <= 2
 
 
 # A lossy codec's decoders may differ by a few levels, and subsampled chroma is filled in differently at an odd edge;

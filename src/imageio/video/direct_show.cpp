@@ -62,16 +62,30 @@ double TIEDirectShow::NanosecondsPer(TimeFormat format) const {
     }
 }
 
+// An uneven stream counts its frames one by one, as many as it has.
+const std::vector<std::int64_t>* TIEDirectShow::FrameTimes() const {
+    if (!graph_ || timeFormat_ != TimeFormat::Frame || graph_->GetFrameTimes().empty()) return nullptr;
+    return &graph_->GetFrameTimes();
+}
+
 void TIEDirectShow::SetTimeFormat(TimeFormat format) {
-    if (NanosecondsPer(format) > 0) timeFormat_ = format;
+    const bool indexed = format == TimeFormat::Frame && graph_ && !graph_->GetFrameTimes().empty();
+    if (indexed || NanosecondsPer(format) > 0) timeFormat_ = format;
 }
 
 std::int64_t TIEDirectShow::GetDuration() {
     const double unit = NanosecondsPer(timeFormat_);
-    return unit > 0 ? std::llround(graph_->GetDuration() / unit) : 0;
+    if (unit <= 0 && !FrameTimes()) return 0;
+    // This is also what finds the frames of an uneven stream.
+    const video::Nanoseconds duration = graph_->GetDuration();
+    if (const auto* times = FrameTimes()) return std::ssize(*times);
+    return std::llround(duration / unit);
 }
 
 std::int64_t TIEDirectShow::GetPosition() const {
+    if (const auto* times = FrameTimes()) {
+        return std::ranges::lower_bound(*times, graph_->GetPosition()) - times->begin();
+    }
     const double unit = NanosecondsPer(timeFormat_);
     // A frame's time is its start, perhaps rounded down, or after a seek its middle.
     return unit > 0 ? static_cast<std::int64_t>(graph_->GetPosition() / unit + 0.25) : 0;
@@ -79,6 +93,9 @@ std::int64_t TIEDirectShow::GetPosition() const {
 
 // Files round their time stamps, so only the middle of a frame is sure to lie within it.
 bool TIEDirectShow::SeekTo(std::int64_t position) {
+    if (const auto* times = FrameTimes()) {
+        return graph_->SeekTo((*times)[std::clamp<std::int64_t>(position, 0, std::ssize(*times) - 1)]);
+    }
     const double unit = NanosecondsPer(timeFormat_);
     return unit > 0 && graph_->SeekTo(std::clamp<double>((position + 0.5) * unit, 0, video::kLatestTime));
 }
@@ -87,8 +104,10 @@ void TIEDirectShow::GetVideoSize(int& width, int& height, QString& subtypeName) 
     const video::CapsRef caps = graph_ ? graph_->GetVideoFormat() : nullptr;
     if (!caps) return;
     const GstStructure* format = gst_caps_get_structure(caps.get(), 0);
-    gst_structure_get_int(format, "width", &width);
-    gst_structure_get_int(format, "height", &height);
+    if (const QSize shown = graph_->GetShownSize(); !shown.isEmpty()) {
+        width = shown.width();
+        height = shown.height();
+    }
     subtypeName = graph_->GetVideoCapture() ? video::VideoSubtypeName(format) : QString();
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "imageio/video/capture_formats.h"
 #include "imageio/video/graph_settings.h"
@@ -43,8 +44,9 @@ public:
     void PauseGraph();
     GraphState GetGraphState() const;
 
-    // The unit of durations and positions. One that the stream cannot count in is refused: bytes always, frames,
-    // samples and fields where there is no constant frame rate.
+    // The unit of durations and positions. One that the stream cannot count in is refused: bytes always, samples and
+    // fields where there is no constant frame rate, and frames where there is neither that nor an index of the frames'
+    // own times.
     void SetTimeFormat(TimeFormat format);
     TimeFormat GetTimeFormat() const { return timeFormat_; }
     std::int64_t GetDuration();
@@ -70,6 +72,7 @@ public:
 
 private:
     double NanosecondsPer(TimeFormat format) const;
+    const std::vector<std::int64_t>* FrameTimes() const;
     QImage ShownFrame() const;
     void Post(VideoMessage message);
 

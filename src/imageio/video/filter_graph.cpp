@@ -103,6 +103,17 @@ CapsRef FilterGraph::GetVideoFormat() const {
     return CapsRef(gst_caps_fixate(offered.release()));
 }
 
+QSize FilterGraph::GetShownSize() const {
+    const Ref<GstPad> shown = PadOf(videoRenderer_, "sink");
+    CapsRef caps(shown ? gst_pad_get_current_caps(shown.get()) : nullptr);
+    if (!caps) caps = GetVideoFormat();
+    QSize size(0, 0);
+    if (!caps) return size;
+    gst_structure_get_int(gst_caps_get_structure(caps.get(), 0), "width", &size.rwidth());
+    gst_structure_get_int(gst_caps_get_structure(caps.get(), 0), "height", &size.rheight());
+    return size;
+}
+
 double FilterGraph::GetNominalFrameDuration() const {
     const CapsRef caps = GetVideoFormat();
     int frames = 0;
@@ -179,15 +190,51 @@ Nanoseconds FilterGraph::GetDuration() {
     // A frame that a seek lands in has its start moved, so that must not be the last one; and the frames of the last
     // second show whether the nominal rate is true.
     const Nanoseconds endStretch = std::max<Nanoseconds>(2 * frame, kLastStretch);
+    // A program stream's decoder, the first time that it meets frames without a time of their own after a key frame,
+    // may give them a later frame's time.
+    if (isProgramStream_) Approach(announced - endStretch, kLatestTime, In(kLongestWait));
     const FrameGate::Seen end = Approach(announced - endStretch, kLatestTime, In(kLongestWait));
-    if (nominal > 0 && SpacingBelies(nominal, end)) {
+    const auto last = end.LastDropped;
+    IndexFrames();
+    if (frameTimes_.empty() && nominal > 0 && SpacingBelies(nominal, end)) {
         inventsFrameRate_ = true;
         TakeFrameDuration(frame = MeanSpacing(end));
     }
-    const auto last = end.LastDropped;
     duration_ = last ? std::max(last->End, last->Start + frame) - *origin_ : announced;
+    // The last frame of a program stream may carry no time, and its decoder then places it frames too late.
+    if (isProgramStream_ && last && end.Count > 1 && 2 * (last->Start - end.PreviousStart) > 3 * frame) {
+        misplacedLast_ = last->Start;
+        duration_ = end.PreviousStart + 2 * frame - *origin_;
+    }
     SeekTo(position);
     return *duration_;
+}
+
+// The frames of an uneven stream cannot be counted by its average rate, which would reach some of them twice and others
+// never. So a stream whose packets all carry a time, in a container that keeps them, is read once without decoding.
+void FilterGraph::IndexFrames() {
+    constexpr double kUneven = 1.5;  // times the shortest spacing, which rounded times stay well within
+    if (!watchesPackets_ || isAvi_ || isProgramStream_ || mpeg2Times_.FrameDuration > 0) return;
+    packets_.OpenAt(kLatestTime);
+    packets_.StartRecording();
+    const bool read = Cue(0, kLatestTime, In(kLongestWait)).has_value();
+    auto [starts, complete] = packets_.TakeRecording();
+    packets_.OpenAt(0);  // from the next seek on
+    if (!read || !complete || starts.size() < 3) return;
+
+    std::ranges::sort(starts);  // from the order of decoding
+    Nanoseconds shortest = kLatestTime;
+    Nanoseconds longest = 0;
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        shortest = std::min(shortest, starts[i] - starts[i - 1]);
+        longest = std::max(longest, starts[i] - starts[i - 1]);
+    }
+    // Two frames of one time, or one before the first frame shown, are not ours to place; but a transport stream's
+    // clock of 90 kHz rounds its times to the nanosecond differently in the two places.
+    if (shortest <= 0 || starts.front() + shortest / 2 < *origin_ || longest <= kUneven * shortest) return;
+    // Whatever length a frame is said to have, it lasts at least this long, and no other frame starts within it.
+    for (const Nanoseconds start : starts) frameTimes_.push_back(start + shortest / 2 - *origin_);
+    if (inventsFrameRate_) gate_.SetFrameLength(shortest);
 }
 
 bool FilterGraph::SeekTo(Nanoseconds time) {
@@ -197,7 +244,8 @@ bool FilterGraph::SeekTo(Nanoseconds time) {
     if (StepTo(target, deadline)) return true;
     const FrameGate::Seen seen = Approach(target, target, deadline);
     // Where the stream has a gap, the frame before it stays on show.
-    if (!seen.LastDropped || Reaches(seen, target)) return seen.FirstPassed.has_value();
+    const bool isMisplacedLast = seen.FirstPassed && seen.FirstPassed->Start == misplacedLast_;
+    if (!seen.LastDropped || Reaches(seen, target) || isMisplacedLast) return seen.FirstPassed.has_value();
     return Approach(seen.LastDropped->Start, seen.LastDropped->Start, deadline).FirstPassed.has_value();
 }
 

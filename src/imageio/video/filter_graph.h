@@ -44,10 +44,16 @@ public:
     // Makes the frame that is on show at that time the current one. False when no frame was reached.
     bool SeekTo(Nanoseconds time);
 
+    // Where the frames of a stream do not follow each other evenly, a time within each that no other frame covers,
+    // counted from the first frame; else empty. It is known once the duration is.
+    const std::vector<Nanoseconds>& GetFrameTimes() const { return frameTimes_; }
+
     bool ShowsVideo() const { return settings_.ShowVideo; }
     QImage GetFrame() const { return frames_.GetFrame(); }
     // What the source delivers; null while that is unknown.
     CapsRef GetVideoFormat() const;
+    // That of the frames delivered, which a file may ask to be turned; empty while it is unknown.
+    QSize GetShownSize() const;
     GstElement* GetVideoCapture() const { return videoCapture_; }
     // Why a stream of the file was not decoded; empty for none.
     QString GetRefusal() const;
@@ -66,6 +72,7 @@ private:
     bool ConsiderStream(GstPad* pad, const GstCaps* caps);
     bool AllowsFrames(const GstCaps* caps);
     void WatchFrameSize(GstPad* stream);
+    void WatchPackets(GstPad* stream);
     void FollowPadsOf(GstElement* source);
     void ConnectVideo(GstPad* source);
     void ConnectAudio(GstPad* source, bool record);
@@ -84,6 +91,7 @@ private:
     bool StepTo(Nanoseconds target, Deadline deadline);
     bool OnlyDeliversFrames() const;
     void TakeFrameDuration(Nanoseconds duration);
+    void IndexFrames();
     void FinishRecording();
 
     GraphSettings settings_;
@@ -91,6 +99,7 @@ private:
     std::optional<MediaFilter> defaultAudioCodec_;
     Listener listener_;
     FrameGate gate_;
+    FrameGate packets_;  // those that the demultiplexer sends to the decoder
     FrameSink frames_;
     Ref<GstElement> pipeline_;
 
@@ -102,10 +111,12 @@ private:
     std::atomic<GstElement*> videoRenderer_ = nullptr;
     std::atomic<GstElement*> audioRenderer_ = nullptr;
     std::atomic<bool> hasFileAudio_ = false;
+    std::atomic<bool> watchesPackets_ = false;
 
     // What is known of the file's kind
     std::atomic<bool> isAvi_ = false;
     std::atomic<bool> isTransportStream_ = false;
+    std::atomic<bool> isProgramStream_ = false;
     std::atomic<bool> inventsFrameRate_ = false;
     Mpeg2Times mpeg2Times_;
     std::atomic<Nanoseconds> settlingTime_ = 0;  // for how long after a seek the frames' times may be wrong
@@ -119,6 +130,8 @@ private:
     std::optional<Nanoseconds> origin_;  // the stream time of the first frame
     std::optional<Nanoseconds> duration_;
     std::optional<Nanoseconds> measuredFrameDuration_;
+    std::vector<Nanoseconds> frameTimes_;
+    std::optional<Nanoseconds> misplacedLast_;  // in stream time
 };
 
 }  // namespace qm::video

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "imageio/video/gst_objects.h"
 
@@ -27,13 +28,14 @@ public:
     struct Seen {
         std::optional<FrameTime> LastDropped;
         std::optional<FrameTime> FirstPassed;
-        std::int64_t Count = 0;  // of all frames, and when the first and the latest of them start
+        std::int64_t Count = 0;  // of all frames, and when the first, the latest and the one before it start
         Nanoseconds FirstStart = 0;
         Nanoseconds LatestStart = 0;
+        Nanoseconds PreviousStart = 0;
     };
 
-    // The gate must outlive the flow of data through the pad.
-    void Watch(GstPad* pad);
+    // The gate must outlive the flow of data through the pad. Before the decoder, gaps are no frames to wait for.
+    void Watch(GstPad* pad, bool beforeDecoder = false);
 
     // From the next flush on, frames that are over at `time` are dropped.
     void OpenAt(Nanoseconds time);
@@ -48,18 +50,32 @@ public:
     void SetRepeatsFollow(bool follow) { repeatsFollow_ = follow; }
     Seen GetSeen() const;
 
+    // What came by while recording: the start of every frame, and whether each of them had a time and was kept. That
+    // stops at some four million frames, 19 hours at 60 a second, which take 32 MB.
+    struct Recording {
+        std::vector<Nanoseconds> Starts;
+        bool Complete = true;
+    };
+    void StartRecording();
+    // Stops recording.
+    Recording TakeRecording();
+
 private:
     bool Admit(GstEvent* event);
     bool Admit(const GstBuffer* buffer);
+    void Record(Nanoseconds start);
 
     std::atomic<Nanoseconds> correction_ = 0;
     std::atomic<Nanoseconds> frameLength_ = 0;
     std::atomic<bool> repeatsFollow_ = false;
+    bool beforeDecoder_ = false;
     mutable std::mutex mutex_;
     GstSegment segment_{};
     Nanoseconds opensAt_ = 0;
     Nanoseconds nextOpensAt_ = 0;
     Seen seen_;
+    bool recording_ = false;
+    Recording recorded_;
 };
 
 }  // namespace qm::video

@@ -73,6 +73,12 @@ std::optional<QSize> FrameSizeOf(const GstCaps* caps) {
     return QSize(width, height);
 }
 
+bool IsDemultiplexer(GstElement* element) {
+    GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
+    const char* kinds = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+    return kinds && std::string_view(kinds).find("Demux") != std::string_view::npos;
+}
+
 }  // namespace
 
 void RequireAllowedFrames(QSize size) {
@@ -171,7 +177,10 @@ bool FilterGraph::ConsiderStream(GstPad* pad, const GstCaps* caps) {
         // The size that the decoder takes memory for comes later, from what a parser finds in the stream, whatever
         // the container says.
         if (!HasMediaType(caps, "video/x-raw")) {
-            if (const Ref<GstPad> stream{gst_ghost_pad_get_target(GST_GHOST_PAD(pad))}) WatchFrameSize(stream.get());
+            if (const Ref<GstPad> stream{gst_ghost_pad_get_target(GST_GHOST_PAD(pad))}) {
+                WatchFrameSize(stream.get());
+                WatchPackets(stream.get());
+            }
         }
     }
     if (Matches(caps, "video/x-msvideo")) isAvi_ = true;
@@ -185,6 +194,7 @@ bool FilterGraph::ConsiderStream(GstPad* pad, const GstCaps* caps) {
     if (Matches(caps, "video/mpeg,systemstream=true")) {
         settlingTime_ = GST_SECOND;
         gate_.SetRepeatsFollow(true);
+        isProgramStream_ = true;
     }
     if (Matches(caps, "video/mpeg,mpegversion=2,systemstream=false,parsed=true")) {
         if (const Ref<GstPad> stream{gst_ghost_pad_get_target(GST_GHOST_PAD(pad))}) {
@@ -231,6 +241,13 @@ void FilterGraph::WatchFrameSize(GstPad* stream) {
                       this, nullptr);
 }
 
+// Only a demultiplexer's packets tell the times of all frames without decoding them.
+void FilterGraph::WatchPackets(GstPad* stream) {
+    const Ref<GstElement> element(gst_pad_get_parent_element(stream));
+    if (!IsDemultiplexer(element.get()) || watchesPackets_.exchange(true)) return;
+    packets_.Watch(stream, true);
+}
+
 void FilterGraph::FollowPadsOf(GstElement* source) {
     const auto connect = +[](GstElement*, GstPad* pad, FilterGraph* graph) {
         const CapsRef caps(gst_pad_query_caps(pad, nullptr));
@@ -251,7 +268,11 @@ void FilterGraph::ConnectVideo(GstPad* source) {
     if (settings_.ShowVideo || GrabsFrames()) {
         videoRenderer_ = Add("appsink");
         if (videoRenderer_) frames_.Serve(videoRenderer_, [this] { AnnounceFrame(); });
-        Link(tee, {Add("videoconvert"), videoRenderer_});
+        // A file may ask for its frames to be shown turned or mirrored, as players do. That is done on the converted
+        // frames, since not every layout of a decoder's can be turned.
+        GstElement* turn = Add({"videoflip", {{"video-direction", "auto"}}});
+        turn ? Link(tee, {Add("videoconvert"), turn, videoRenderer_})
+             : Link(tee, {Add("videoconvert"), videoRenderer_});
     } else {
         // A recording that nobody watches is made as fast as its source delivers.
         videoRenderer_ = Add({"fakesink", {{"sync", multiplexer_ ? "false" : "true"}}});
