@@ -1,5 +1,6 @@
-// Content detection and every built-in reader. The input is a picture file; its last byte also chooses the options, and
-// a reader that is tried besides the detected one.
+// Content detection and every built-in reader. The input is a picture file; its last byte also chooses the options,
+// and the two before it a reader that is tried besides the detected one, so that every row of the registry is reached
+// whatever their count.
 
 #include "application.h"
 #include "imageio/io_startup.h"
@@ -35,9 +36,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const int choice = data[size - 1];
+    const int options = data[size - 1] % 8;
+    const std::size_t reader = size >= 3 ? data[size - 3] | data[size - 2] << 8 : data[0];
     const auto formats = qm::BuiltInFormats();
-    qm::ReadPicture({data, size}, qm::kFormatUnknown, choice % 8);
-    qm::ReadPicture({data, size}, formats[choice / 8 % formats.size()].Id, choice % 8);
+    qm::ReadPicture({data, size}, qm::kFormatUnknown, options);
+    qm::ReadPicture({data, size}, formats[reader % formats.size()].Id, options);
     return 0;
 }

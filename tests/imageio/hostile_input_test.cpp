@@ -22,6 +22,29 @@ bool Loads(ByteView file, TIEFileFormatId id, TIEBitmap& bitmap, bool native = f
     return !io.Aborting;
 }
 
+// A refused load leaves the bitmap as it was, or a picture of the size that it read, with the rows that it reached;
+// one that succeeds leaves a picture that the file can describe, and parameters that describe it.
+void ExpectALoadLeavesWhatItMust(ByteView file, TIEFileFormatId id, TIEBitmap& bitmap) {
+    constexpr int kLargestPicture = 1 << 20;  // pixels that a damaged 9 x 7 file of any format can claim
+    const TIEBitmap before = bitmap;
+    TLumivexIO io(bitmap);
+    TMemoryStream stream(ToBytes(file));
+    try {
+        io.LoadFromStreamFormat(stream, id);
+    } catch (const Exception&) {
+        EXPECT_TRUE(io.Aborting);
+    }
+    const QSize size = bitmap.GetSize();
+    const bool isPlausible = !size.isEmpty() && std::int64_t{1} * size.width() * size.height() <= kLargestPicture;
+    if (io.Aborting) {
+        const bool isAsItWas = size == before.GetSize() && LargestDifference(bitmap, before) == 0;
+        EXPECT_TRUE(isAsItWas || !size.isEmpty()) << size.width() << " x " << size.height();
+        return;
+    }
+    EXPECT_TRUE(isPlausible) << size.width() << " x " << size.height();
+    EXPECT_EQ(QSize(io.Params.Width, io.Params.Height), size);
+}
+
 class FullStream : public TMemoryStream {
 public:
     std::size_t Write(ByteView data) override {
@@ -37,10 +60,11 @@ TEST(HostileInput, NoReaderAcceptsAnEmptyFileOrFallsOverADamagedOne) {
         EXPECT_FALSE(Loads({}, format.Id, bitmap));
         const Bytes file = Encoded(format.Id, SamplePicture(9, 7));
         for (std::size_t i = 0; i < file.size(); i += 1 + i / 64) {
-            Loads(ByteView(file).first(i), format.Id, bitmap);
+            SCOPED_TRACE(i);
+            ExpectALoadLeavesWhatItMust(ByteView(file).first(i), format.Id, bitmap);
             Bytes damaged = file;
             damaged[i] = random();
-            Loads(damaged, format.Id, bitmap);
+            ExpectALoadLeavesWhatItMust(damaged, format.Id, bitmap);
         }
     }
 }

@@ -316,6 +316,25 @@ def pgm_of_a_long_comment(path, length=40_000_000):
     return path
 
 
+def tiff_of_one_shared_block(path, length=150_000_000):
+    """A 1 x 1 grey TIFF whose description, XMP packet, IPTC records and ICC profile all point at one block, which
+    took ten times its size."""
+    blocks = {270: 2, 700: 7, 33723: 7, 34675: 7}
+    tags = [(256, 1), (257, 1), (258, 8), (259, 1), (262, 1), (270, None), (273, None), (277, 1), (278, 1), (279, 1),
+            (700, None), (33723, None), (34675, None)]
+    block_at = 8 + 2 + 12 * len(tags) + 4
+    entries = b""
+    for tag, value in tags:
+        if tag in blocks:
+            entries += struct.pack("<HHII", tag, blocks[tag], length, block_at)
+        else:
+            entries += struct.pack("<HHII", tag, 4, 1, block_at + length if tag == 273 else value)
+    with path.open("wb") as file:
+        file.write(b"II*\0" + struct.pack("<IH", 8, len(tags)) + entries + bytes(4))
+        file.write(b"x" * length + b"\x80")
+    return path
+
+
 def h264_avi(path):
     """A frame of 13000 x 13000 as small as x264 makes it, in 500 KB: it takes 14 bytes a pixel to decode."""
     run("ffmpeg", "-v", "error", "-f", "lavfi", "-i", "color=s=13000x13000", "-frames:v", "1", "-c:v", "libx264",
@@ -361,6 +380,7 @@ CELLS = {
     "DICOM of 60000 frames": lambda path: dicom_of_many_frames(path / "frames.dcm"),
     "DICOM of RLE colours": lambda path: rle_dicom(path / "runs.dcm"),
     "PGM of a long comment": lambda path: pgm_of_a_long_comment(path / "comment.pgm"),
+    "TIFF of one block under four tags": lambda path: tiff_of_one_shared_block(path / "block.tif"),
     "HD Photo": lambda path: flat_hd_photo(path / "flat.jxr"),
     "AVI of H.264": lambda path: h264_avi(path / "frame.avi"),
     "layers far apart": lambda path: far_apart_layers(path / "apart.lyr"),
@@ -369,7 +389,8 @@ CELLS = {
     "EMF of the largest frame": lambda path: largest_emf(path / "large.emf"),
 }
 LARGE_FILES = {"progressive JPEG", "TIFF of 16-bit colour", "PNG of 16-bit colour", "AVI of H.264",
-               "PSD of one large layer", "DICOM of RLE colours", "PGM of a long comment"}
+               "PSD of one large layer", "DICOM of RLE colours", "PGM of a long comment",
+               "TIFF of one block under four tags"}
 
 
 def load(path, **settings):
@@ -402,6 +423,7 @@ SMALL_BUDGET = 50_000_000
     ("runs.dcm", lambda path: rle_dicom(path, 4000),
      "The picture of 4000 x 4000 pixels in its decoded samples takes 96 MB to load"),
     ("comment.pgm", pgm_of_a_long_comment, "A comment of the header takes 51 MB to load"),
+    ("block.tif", lambda path: tiff_of_one_shared_block(path, 40_000_000), "The IPTC records takes 81 MB to load"),
 ])
 def test_a_small_budget_holds_for_what_the_decoding_and_the_metadata_take(tmp_path, name, make, refusal):
     path = make(tmp_path / name)

@@ -5,6 +5,7 @@
 #include "formats/tiff/bit_packing.h"
 #include "formats/tiff/tiff_jpeg.h"
 #include "imagecore/bitmap/color_words.h"
+#include "imagecore/library/load_budget.h"
 #include "imagecore/library/settings.h"
 #include "metadata/annotations/imaging_annotations.h"
 #include "metadata/exif/exif_fields.h"
@@ -14,6 +15,13 @@
 
 namespace qm::tiff {
 namespace {
+
+const QString kResourcesName = QStringLiteral("The Photoshop resources");
+const QString kIptcName = QStringLiteral("The IPTC records");
+const QString kXmpName = QStringLiteral("The XMP packet");
+const QString kAnnotationsName = QStringLiteral("The imaging annotations");
+const QString kProfileName = QStringLiteral("The ICC profile");
+const QString kDescriptionName = QStringLiteral("The image description");
 
 int TiffReadBitsPerSample(const TTiffDirectory& directory) {
     const std::vector<std::uint32_t> depths = TiffReadTagArray(directory, kBitsPerSample);
@@ -70,22 +78,43 @@ TIETiffCompression CompressionOption(const TTIFFVars& page) {
     return Unknown;
 }
 
-void ReadEmbeddedBlocks(const TTiffDirectory& directory, TIOParamsVals& params) {
+// Each block is copied from the file once, however many tags point at it, and held while the parameters take what
+// they keep of it.
+void ReadEmbeddedBlocks(const TTiffDirectory& directory, TiffDirectoryReader& file, TIOParamsVals& params) {
+    LoadBudget& budget = LoadBudget::Current();
+    const auto block = [&](int tag, const QString& what) {
+        const TiffEntry* entry = directory.Find(tag);
+        return entry ? file.ReadBlock(*entry, what) : std::make_shared<const Bytes>();
+    };
+    const auto resources = block(kPhotoshopResources, kResourcesName);
+    const auto iptc = block(kIptc, kIptcName);
+    const TiffEntry* xmpEntry = directory.Find(kXmp);
+    const bool hasXmp = xmpEntry && (xmpEntry->Type == TiffType::Byte || xmpEntry->Type == TiffType::Undefined);
+    const auto xmp = hasXmp ? block(kXmp, kXmpName) : std::make_shared<const Bytes>();
+    const auto annotations = block(kAnnotations, kAnnotationsName);
+    const auto profile = block(kIccProfile, kProfileName);
+
     // Some writers keep the IPTC records only among the image resources.
-    const Bytes resources = TiffReadTagData(directory, kPhotoshopResources);
-    const auto iptc = FindPhotoshopResource(resources, kIptcResource);
-    if (!params.IPTCInfo.LoadFromBuffer(TiffReadTagData(directory, kIptc)) && iptc) {
-        params.IPTCInfo.LoadFromBuffer(ByteView(resources).subspan(iptc->Offset, iptc->Size));
+    const auto iptcResource = FindPhotoshopResource(*resources, kIptcResource);
+    budget.Keep(LoadPart::Metadata, static_cast<double>(iptc->size()), kIptcName);
+    if (!params.IPTCInfo.LoadFromBuffer(*iptc) && iptcResource) {
+        budget.Keep(LoadPart::Metadata, iptcResource->Size, kIptcName);
+        params.IPTCInfo.LoadFromBuffer(ByteView(*resources).subspan(iptcResource->Offset, iptcResource->Size));
     }
-    params.PhotoshopResources = OtherPhotoshopResources(resources);
+    budget.Keep(LoadPart::Metadata, static_cast<double>(resources->size()), kResourcesName);
+    params.PhotoshopResources = OtherPhotoshopResources(*resources);
 
-    const TiffEntry* xmp = directory.Find(kXmp);
-    const bool hasXmp = xmp && (xmp->Type == TiffType::Byte || xmp->Type == TiffType::Undefined);
-    params.XMPPacket = hasXmp ? DecodeText(xmp->Value) : QString();
+    budget.Keep(LoadPart::Metadata, 2.0 * static_cast<double>(xmp->size()), kXmpName);  // two bytes a character
+    params.XMPPacket = hasXmp ? DecodeText(*xmp) : QString();
 
-    if (directory.Find(kAnnotations)) params.GetImagingAnnot().LoadFromBuffer(TiffReadTagData(directory, kAnnotations));
-    if (directory.Find(kIccProfile))
-        params.GetInputICCProfile().LoadFromBuffer(TiffReadTagData(directory, kIccProfile));
+    if (directory.Find(kAnnotations)) {
+        budget.Keep(LoadPart::Metadata, static_cast<double>(annotations->size()), kAnnotationsName);
+        params.GetImagingAnnot().LoadFromBuffer(*annotations);
+    }
+    if (directory.Find(kIccProfile)) {
+        budget.Keep(LoadPart::Metadata, static_cast<double>(profile->size()), kProfileName);
+        params.GetInputICCProfile().LoadFromBuffer(*profile);
+    }
 }
 
 }  // namespace
@@ -143,7 +172,8 @@ bool TTIFFVars::HasAlpha() const {
     return Holds(2, 8) || (Holds(2, 16) && IsGray()) || (SamplesPerPixel == 4 && Interpretation == Photometric::Rgb);
 }
 
-void DescribePage(const TTIFFVars& page, const TTiffDirectory& directory, TIOParamsVals& params) {
+void DescribePage(const TTIFFVars& page, const TTiffDirectory& directory, TiffDirectoryReader& file,
+                  TIOParamsVals& params) {
     params.SetImageSize(page.Size);
     params.BitsPerSample = page.BitsPerSample;
     params.SamplesPerPixel = page.SamplesPerPixel;
@@ -163,11 +193,13 @@ void DescribePage(const TTIFFVars& page, const TTiffDirectory& directory, TIOPar
     params.TIFFFillOrder = page.FillOrder;
     params.TIFFDocumentName = TiffGetTagString(directory, kDocumentName);
     params.TIFFImageDescription = TiffGetTagString(directory, kImageDescription);
+    // Its copy among the EXIF fields shares the text.
+    LoadBudget::Current().Keep(LoadPart::Metadata, 2.0 * params.TIFFImageDescription.size(), kDescriptionName);
     params.TIFFPageName = TiffGetTagString(directory, kPageName);
     for (const int tag : {kDocumentName, kPageName}) TiffKeepTextBytes(directory, tag, params);
     params.TIFFPageNumber = TiffGetTagIntegerAt(directory, kPageNumber, 0);
     params.TIFFPageCount = TiffGetTagIntegerAt(directory, kPageNumber, 1);
-    ReadEmbeddedBlocks(directory, params);
+    ReadEmbeddedBlocks(directory, file, params);
     ReadPrimaryExifFields(directory, params);
 }
 

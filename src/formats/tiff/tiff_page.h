@@ -2,11 +2,12 @@
 #pragma once
 
 #include <QSize>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "metadata/io_params.h"
-#include "metadata/tiff/directory.h"
+#include "metadata/tiff/directory_reader.h"
 
 namespace qm::tiff {
 
@@ -53,8 +54,13 @@ struct TTIFFVars {
     int FirstExtraSample() const { return ExtraSamples.empty() ? 0 : static_cast<int>(ExtraSamples.front()); }
 };
 
-// Describes the page in the parameter set, with its metadata but for the EXIF and GPS directories.
-void DescribePage(const TTIFFVars& page, const TTiffDirectory& directory, TIOParamsVals& params);
+// The tags whose blocks a page's directory leaves in the file, for DescribePage to copy where they are kept.
+inline constexpr std::array<int, 5> kPageBlocks = {kXmp, kAnnotations, kIptc, kPhotoshopResources, kIccProfile};
+
+// Describes the page in the parameter set, with its metadata but for the EXIF and GPS directories. Its blocks are
+// read from `file`, and what the parameters keep of them is counted in the load's budget.
+void DescribePage(const TTIFFVars& page, const TTiffDirectory& directory, TiffDirectoryReader& file,
+                  TIOParamsVals& params);
 
 // A missing or impossible resolution gives the library's default with `useDefault`, and else 0.
 void DescribeResolution(const TTiffDirectory& directory, bool useDefault, TIOParamsVals& params);

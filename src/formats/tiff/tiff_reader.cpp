@@ -19,19 +19,23 @@ int CountPages(const std::vector<TiffDirectoryPlace>& chain) {
         std::ranges::count_if(chain, [](const auto& place) { return place.LinkOffset.has_value(); }));
 }
 
-TTiffDirectory TiffReadDirectory(TiffDirectoryReader& file, std::uint32_t offset, int subIndex) {
-    TTiffDirectory page = file.ReadDirectory(offset);
-    const std::uint32_t subImage = subIndex >= 0 ? TiffGetTagIntegerAt(page, kSubIfds, subIndex) : 0;
-    return subImage != 0 ? file.ReadDirectory(subImage) : std::move(page);
+// The directory of a page holds its share of the load until the page is read; one left for a sub-image gives its
+// share back.
+TiffDirectoryOfLoad TiffReadDirectory(TiffDirectoryReader& file, std::uint32_t offset, int subIndex) {
+    TiffDirectoryOfLoad page = file.ReadDirectoryOfLoad(offset, kPageBlocks);
+    const std::uint32_t subImage = subIndex >= 0 ? TiffGetTagIntegerAt(page.Directory, kSubIfds, subIndex) : 0;
+    if (subImage == 0) return page;
+    page = {};
+    return file.ReadDirectoryOfLoad(subImage, kPageBlocks);
 }
 
 void ReadExifDirectories(TiffDirectoryReader& file, const TTiffDirectory& page, TIOParamsVals& params) {
-    if (const auto exif = file.TryReadDirectory(TiffGetTagInteger(page, kExifIfd))) {
-        ReadExifDirectory(*exif, params);
+    if (const auto exif = file.TryReadDirectoryOfLoad(TiffGetTagInteger(page, kExifIfd))) {
+        ReadExifDirectory(exif->Directory, params);
         params.ExifPresent = true;
     }
-    if (const auto gps = file.TryReadDirectory(TiffGetTagInteger(page, kGpsIfd))) {
-        ReadGpsDirectory(*gps, params);
+    if (const auto gps = file.TryReadDirectoryOfLoad(TiffGetTagInteger(page, kGpsIfd))) {
+        ReadGpsDirectory(gps->Directory, params);
         params.ExifPresent = true;
     }
 }
@@ -80,10 +84,11 @@ int TiffReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, con
         params.SetImageCount(pageCount);
         if (params.TIFFImageIndex < 0 || params.TIFFImageIndex >= std::ssize(chain)) return;
 
-        const TTiffDirectory directory =
+        const TiffDirectoryOfLoad held =
             TiffReadDirectory(file, chain[params.TIFFImageIndex].Offset, params.TIFFSubIndex);
+        const TTiffDirectory& directory = held.Directory;
         const TTIFFVars page(directory, params.TIFFGetTile >= 0);
-        DescribePage(page, directory, params);
+        DescribePage(page, directory, file, params);
         ReadExifDirectories(file, directory, params);
         DescribeResolution(directory, options.DefaultResolution, params);
         RequireReadable(page, params, options.Thumbnail);

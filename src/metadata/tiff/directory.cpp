@@ -111,9 +111,8 @@ Bytes TiffReadTagData(const TTiffDirectory& directory, int tag) {
 }
 
 QString TiffGetTagString(const TTiffDirectory& directory, int tag) {
-    constexpr std::size_t kLongestText = 0xFFFFF;
     const ByteView text = ValueOf(directory, tag);
-    return text.size() > kLongestText ? QString() : DecodeText(UpToZero(text));
+    return text.size() > kTiffLongestText ? QString() : DecodeText(UpToZero(text));
 }
 
 QString TiffGetInlineString(const TTiffDirectory& directory, int tag) {

@@ -19,6 +19,7 @@ struct TiffEntry {
     TiffType Type = TiffType::Undefined;
     Bytes Value;               // little-endian, whatever the file is; empty when it lay outside the file
     std::uint32_t Offset = 0;  // at which a value of more than four bytes was read
+    std::uint32_t Length = 0;  // the bytes of a value that was left in the file, or 0
 
     // What the value points at. Whichever of the two is not empty is written with the entry, and its offsets take the
     // place of Value.
@@ -65,6 +66,9 @@ double TiffGetTagRationalAt(const TTiffDirectory& directory, int tag, std::size_
 
 // The bytes as they lie in the file.
 Bytes TiffReadTagData(const TTiffDirectory& directory, int tag);
+// Longer texts are not read as text.
+inline constexpr std::size_t kTiffLongestText = 0xFFFFF;
+
 // Up to the first zero.
 QString TiffGetTagString(const TTiffDirectory& directory, int tag);
 // At most four bytes, one character each, zeros included.
