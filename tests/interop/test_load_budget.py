@@ -423,7 +423,7 @@ SMALL_BUDGET = 50_000_000
     ("runs.dcm", lambda path: rle_dicom(path, 4000),
      "The picture of 4000 x 4000 pixels in its decoded samples takes 96 MB to load"),
     ("comment.pgm", pgm_of_a_long_comment, "A comment of the header takes 51 MB to load"),
-    ("block.tif", lambda path: tiff_of_one_shared_block(path, 40_000_000), "The IPTC records takes 81 MB to load"),
+    ("block.tif", lambda path: tiff_of_one_shared_block(path, 40_000_000), "The block of IPTC records takes 81 MB to load"),
 ])
 def test_a_small_budget_holds_for_what_the_decoding_and_the_metadata_take(tmp_path, name, make, refusal):
     path = make(tmp_path / name)

@@ -16,10 +16,10 @@
 namespace qm::tiff {
 namespace {
 
-const QString kResourcesName = QStringLiteral("The Photoshop resources");
-const QString kIptcName = QStringLiteral("The IPTC records");
+const QString kResourcesName = QStringLiteral("The block of Photoshop resources");
+const QString kIptcName = QStringLiteral("The block of IPTC records");
 const QString kXmpName = QStringLiteral("The XMP packet");
-const QString kAnnotationsName = QStringLiteral("The imaging annotations");
+const QString kAnnotationsName = QStringLiteral("The block of imaging annotations");
 const QString kProfileName = QStringLiteral("The ICC profile");
 const QString kDescriptionName = QStringLiteral("The image description");
 
