@@ -1,9 +1,11 @@
 // The component's attachment, its events, and the frame that all its operations share.
 #include "imageio/lumivex_io.h"
 
+#include <optional>
 #include <utility>
 
 #include "document/objects/object_properties.h"
+#include "imagecore/bitmap/carried_samples.h"
 #include "imagecore/image_control.h"
 #include "imageio/acquisition/wia_client.h"
 #include "imageio/dpi_adjustment.h"
@@ -103,7 +105,12 @@ bool TLumivexIO::PrepareBitmap(TIEPixelFormats formats) {
 }
 
 void TLumivexIO::ConvertTo24BitsUnlessBilevel() {
-    if (GetIEBitmap()->GetPixelFormat() != ie1g) GetIEBitmap()->SetPixelFormat(ie24RGB);
+    TIEBitmap& bitmap = *GetIEBitmap();
+    // Inks turned into colours are kept, as a load that turns them does, for a writer that can write them again.
+    std::optional<CarriedSamples> inks;
+    if (bitmap.GetPixelFormat() == ieCMYK) inks = KeepInks(bitmap);
+    if (bitmap.GetPixelFormat() != ie1g) bitmap.SetPixelFormat(ie24RGB);
+    if (inks) Params.Carried = Seal(std::move(*inks), bitmap);
 }
 
 void TLumivexIO::AdjustDpi() {

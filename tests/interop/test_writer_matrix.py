@@ -249,7 +249,7 @@ def expected_after(change, picture):
         height, width = picture.shape[:2]
         longer = max(width, height)
         return picture[:max(height * 255 // longer, 1), :max(width * 255 // longer, 1)]
-    assert change in ("RGB", "black and white", "256 colours", "lossy", "24 bits", "not kept"), \
+    assert change in ("RGB", "black and white", "256 colours", "lossy", "24 bits", "not kept", "the one loaded"), \
         f"no such conversion: {change}"
     return picture
 
@@ -369,6 +369,14 @@ def jxr_made(pixels, *options):
     return make
 
 
+def jxr_of(plain, *options):
+    """An HD Photo file of the file that `plain` makes, in the pixel format of that file."""
+    def make(path):
+        run("JxrEncApp", "-i", plain(path.with_name("plain")), "-o", path.with_suffix(".wdp"), *options)
+        return path.with_suffix(".wdp")
+    return make
+
+
 def openjpeg_made(pixels, *options, extension="jp2"):
     def make(path):
         plain = save(pixels, path.with_suffix(".pixels.png"))
@@ -408,10 +416,27 @@ def tga16_made(pixels):
     return make
 
 
+def pages_made(extension, *pictures, options=()):
+    """One file of several pictures by ImageMagick: pages, or frames where the format is animated."""
+    def make(path):
+        made = [save(pixels, path.with_suffix(f".page{index}.png")) for index, pixels in enumerate(pictures)]
+        run("convert", *options, *made, path.with_suffix(f".{extension}"))
+        return path.with_suffix(f".{extension}")
+    return make
+
+
 def composed(path):
     """The picture as psd-tools composes it, for the colour modes that ImageMagick does not read."""
     from psd_tools import PSDImage
     return np.asarray(PSDImage.open(path).composite().convert("RGBA")).astype(np.int64) * 257
+
+
+def inks(path):
+    """The four inks of a CMYK file side by side, each as a grey picture: what a turn into colours could hide."""
+    width, height = map(int, run("identify", "-format", "%w %h ", path).split()[:2])
+    samples = np.frombuffer(run("convert", f"{path}[0]", "-depth", "16", "-endian", "MSB", "CMYK:-"), ">u2")
+    planes = samples.reshape(height, width, 4).astype(np.int64).transpose(0, 2, 1).reshape(height, width * 4)
+    return np.dstack([planes] * 3 + [np.full_like(planes, 65535)])
 
 
 def pillow_judge(path):
@@ -459,7 +484,8 @@ CARRIED = {
     "PNG grey 16": carried("PNG", imagemagick(GRAY, "png", "-type", "Grayscale", *DEEP), settings=NATIVE),
     "PNG grey 16 read as colours": carried("PNG", imagemagick(GRAY, "png", "-type", "Grayscale", *DEEP)),
     "PNG grey with alpha 16": carried("PNG", imagemagick(with_alpha(GRAY), "png", "-type", "GrayscaleAlpha", *DEEP)),
-    "PNG grey with alpha": carried("PNG", imagemagick(with_alpha(GRAY), "png", "-type", "GrayscaleAlpha")),
+    "PNG grey with alpha": carried("PNG", imagemagick(with_alpha(GRAY), "png", "-type", "GrayscaleAlpha"),
+                                   tags=("PNG:ColorType", "PNG:BitDepth")),
     "PNG RGB 8": carried("PNG", imagemagick(RGB, "png", "PNG24:")),
     "PNG RGB 16": carried("PNG", imagemagick(RGB, "png", *DEEP, "PNG48:")),
     "PNG RGB 16 interlaced": carried("PNG", imagemagick(RGB, "png", *DEEP, "-interlace", "PNG", "PNG48:")),
@@ -570,7 +596,9 @@ CARRIED = {
     "JPEG grey": carried("JPEG", imagemagick(GRAY, "jpg", "-type", "Grayscale"), "pixels"),
     "JPEG YCbCr": carried("JPEG", imagemagick(RGB, "jpg"), "pixels"),
     "JPEG progressive": carried("JPEG", imagemagick(RGB, "jpg", "-interlace", "JPEG"), "pixels"),
-    "JPEG CMYK": carried("JPEG", imagemagick(RGB, "jpg", "-colorspace", "CMYK"), "pixels"),
+    "JPEG CMYK": carried("JPEG", imagemagick(RGB, "jpg", "-colorspace", "CMYK"), "pixels", judge=inks),
+    "JPEG CMYK read as inks": carried("JPEG", imagemagick(RGB, "jpg", "-colorspace", "CMYK"), "pixels",
+                                      settings=NATIVE, judge=inks),
     "JPEG with metadata": carried("JPEG", then(imagemagick(RGB, "jpg"), "exiftool", "-overwrite_original",
                                                *DESCRIBED, "{file}"), "pixels", tags=EXIF_TAGS),
     "JPEG with IPTC, XMP and a comment": carried("JPEG", then(imagemagick(RGB, "jpg"), "exiftool",
@@ -579,13 +607,23 @@ CARRIED = {
                                                  "pixels", tags=("IPTC:City", "XMP-dc:Title", "File:Comment")),
     # JPEG 2000 and HD Photo, by their reference coders
     "JPEG 2000 RGB": carried("JPEG 2000", openjpeg_made(RGB)),
-    "JPEG 2000 grey": carried("JPEG 2000", openjpeg_made(GRAY[..., 0])),
+    "JPEG 2000 grey": carried("JPEG 2000", openjpeg_made(GRAY[..., 0]), tags=("Jpeg2000:NumberOfComponents",)),
     "JPEG 2000 RGB with alpha": carried("JPEG 2000", openjpeg_made(RGBA)),
     "JPEG 2000 of 16 bits": carried("JPEG 2000", openjpeg_made((RGB.astype(np.uint16) * 257 + 123)[..., 0]),
                                     "16 bits"),
     "JPEG 2000 code stream": carried("JPEG 2000", openjpeg_made(RGB, extension="j2k")),
     "HD Photo": carried("HD Photo", jxr_made(RGB), "pixels"),
     "HD Photo without loss": carried("HD Photo", jxr_made(RGB, "-q", 1), "pixels"),
+    "HD Photo grey": carried("HD Photo", jxr_of(imagemagick(GRAY, "pgm", "-depth", 8)), "pixels", settings=NATIVE,
+                             tags=("IFD0:PixelFormat",)),
+    "HD Photo grey read as colours": carried("HD Photo", jxr_of(imagemagick(GRAY, "pgm", "-depth", 8)), "pixels",
+                                             "grey read as colours"),
+    "HD Photo grey 16": carried("HD Photo", jxr_of(imagemagick(GRAY, "tif", "-type", "Grayscale", *DEEP, "-compress",
+                                                           "none"), "-q", 1),
+                                "pixels", settings=NATIVE, tags=("IFD0:PixelFormat",)),
+    "HD Photo RGB 48": carried("HD Photo", jxr_of(imagemagick(RGB, "tif", "-type", "TrueColor", *DEEP, "-compress",
+                                                          "none"), "-q", 1),
+                               "pixels", settings=NATIVE, tags=("IFD0:PixelFormat",)),
     # PSD
     "PSD RGB": carried("PSD", imagemagick(RGB, "psd")),
     "PSD RGB with alpha": carried("PSD", imagemagick(RGBA, "psd")),
@@ -614,6 +652,12 @@ CARRIED = {
     "ICO of 4 bits": carried("ICO", icotool_made(poster(16, **SIZE), 4)),
     "ICO of 1 bit": carried("ICO", icotool_made(poster(2, **SIZE), 1)),
     "ICO of PNG": carried("ICO", icotool_made(RGBA, 32, "-r")),
+    # Files of several pictures, of which a save of one keeps the one loaded
+    "TIFF of two pages": carried("TIFF", pages_made("tif", RGB, RGB[::-1]), "pages"),
+    "GIF of two frames": carried("GIF", pages_made("gif", poster(30, **SIZE), poster(20, **SIZE),
+                                                   options=("-delay", 10)), "frames"),
+    "DCX of two pages": carried("PCX", pages_made("dcx", poster(150, **SIZE), poster(20, **SIZE)), "pages",
+                                judge=magick),
     # PCX, TGA, PXM and WBMP
     "PCX of 1 bit": carried("PCX", netpbm_made(gray(2, **SIZE), "pcx", ["pamditherbw"], ["pamtopnm"], ["ppmtopcx"])),
     "DCX": carried("PCX", imagemagick(poster(150, **SIZE), "dcx"), judge=magick),

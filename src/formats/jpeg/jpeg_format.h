@@ -20,6 +20,7 @@ struct JpegReadOptions {
     int MaxRows = -1;           // all of them
     bool NativeFormat = false;  // grey gives ie8g and CMYK ieCMYK
     bool StoredRGB = false;     // three components are red, green and blue, whatever the markers say
+    bool CarryInks = false;     // inks turned into colours are kept beside the picture in params.Carried
 };
 
 struct JpegWriteOptions {

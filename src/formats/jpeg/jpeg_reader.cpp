@@ -1,9 +1,12 @@
+#include <algorithm>
+#include <optional>
 #include <span>
 #include <utility>
 
 #include "formats/common/reading.h"
 #include "formats/jpeg/jpeg_codec.h"
 #include "formats/jpeg/jpeg_metadata.h"
+#include "imagecore/bitmap/carried_samples.h"
 #include "imagecore/bitmap/pixel_runs.h"
 #include "imagecore/color/pixel_run.h"
 #include "imagecore/library/settings.h"
@@ -73,7 +76,8 @@ private:
     JpegDecompressor codec_;
     jpeg_decompress_struct& info_ = codec_.Info;
     bool appliesProfile_ = IEColorManagement && params_.GetInputICCProfile().RawSize() > 0;
-    Bytes scratch_;  // empty when the codec's rows go straight into the bitmap
+    Bytes scratch_;                       // empty when the codec's rows go straight into the bitmap
+    std::optional<CarriedSamples> inks_;  // of the file, where they are turned into colours
     int rowsStored_ = 0;
     int rowsFromData_ = 0;
     bool markersKept_ = false;
@@ -154,6 +158,13 @@ void Reader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     const bool convertsInks = info_.out_color_space == JCS_CMYK && format == ie24RGB;
     const bool convertsColors = appliesProfile_ && info_.num_components == 3 && !options_.KeepYCbCr;
     if (convertsInks || convertsColors) scratch_.resize(CheckedSize(size.width(), info_.output_components));
+    // A save over the file writes its inks again, which a round trip through colours would change.
+    const double inkBytes = static_cast<double>(size.width()) * size.height() * 4;
+    if (convertsInks && options_.CarryInks && FitsLoadBudget(CoefficientBytes() + pictureBytes + inkBytes)) {
+        inks_.emplace(
+            CarriedSamples{.Model = CarriedModel::Inks, .Width = size.width(), .Height = size.height(), .Channels = 4});
+        inks_->Samples.resize(inks_->RowSize() * inks_->Height);
+    }
 
     const int wanted = options_.MaxRows < 0 ? size.height() : options_.MaxRows;
     progress.Begin(size.height());
@@ -165,6 +176,7 @@ void Reader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     }
     if (rowsStored_ < wanted) progress.Abort(kCutShort);
     if (rowsStored_ == size.height()) FinishImage();
+    if (inks_ && rowsStored_ == size.height()) params_.Carried = Seal(std::move(*inks_), bitmap);
 }
 
 void Reader::ReadRow(std::uint8_t* row) {
@@ -178,6 +190,11 @@ void Reader::ReadRow(std::uint8_t* row) {
     codec_.IEJpegReadScanlines(scratch_.data());
     const bool isCmyk = info_.out_color_space == JCS_CMYK;
     if (invertsInks) IEInvertBytes(scratch_.data(), scratch_.size());
+    if (inks_) {
+        // Kept as files hold them, 0 for no ink; the library's form, as Adobe's files, is 255 minus that.
+        std::ranges::transform(scratch_, inks_->Samples.begin() + rowsStored_ * inks_->RowSize(),
+                               [](std::uint8_t ink) { return static_cast<std::uint8_t>(~ink); });
+    }
     ConvertPixelRun(scratch_.data(), isCmyk ? iecmsCMYK : iecmsBGR, row, iecmsBGR, params_.Width, &params_);
 }
 
@@ -269,7 +286,7 @@ JpegRows JpegReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params
 void JpegReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
                    TIEProgressState& progress) {
     const JpegReadOptions options{
-        .ParamsOnly = paramsOnly, .ReadMetadata = true, .NativeFormat = params.NativePixelFormat};
+        .ParamsOnly = paramsOnly, .ReadMetadata = true, .NativeFormat = params.NativePixelFormat, .CarryInks = true};
     JpegReadImage(stream, bitmap, params, options, progress);
 }
 

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <optional>
 
 #include "formats/common/writing.h"
 #include "formats/jpeg/jpeg_codec.h"
 #include "formats/tiff/exif_block.h"
+#include "imagecore/bitmap/carried_samples.h"
 #include "imagecore/bitmap/pixel_runs.h"
 #include "imagecore/color/pixel_run.h"
 #include "imagecore/library/settings.h"
@@ -76,18 +78,38 @@ void WriteMarkers(JpegCompressor& codec, TIEMarkerList& markers) {
 
 void WriteRows(JpegCompressor& codec, const TIEBitmap& image, const JpegWriteOptions& options,
                TIEProgressState& progress) {
-    std::vector<TCMYK> inks(codec.Info.in_color_space == JCS_CMYK ? image.GetWidth() : 0);
+    const bool hasInks = codec.Info.in_color_space == JCS_CMYK;
+    std::vector<TCMYK> inks(hasInks ? image.GetWidth() : 0);
     progress.Begin(image.GetHeight());
     for (int y = 0; y < image.GetHeight() && !progress.Aborted(); ++y) {
         auto* row = const_cast<JSAMPROW>(image.GetScanLine(y));  // the codec only reads it
-        if (!inks.empty()) {
-            ConvertPixelRun(row, iecmsBGR, inks.data(), iecmsCMYK, image.GetWidth());
+        if (hasInks) {
+            if (image.GetPixelFormat() == ieCMYK) {
+                std::copy_n(reinterpret_cast<const TCMYK*>(row), inks.size(), inks.data());
+            } else {
+                ConvertPixelRun(row, iecmsBGR, inks.data(), iecmsCMYK, image.GetWidth());
+            }
             if (options.PlainInks) IEInvertBytes(inks.data(), inks.size() * sizeof(TCMYK));
             row = reinterpret_cast<JSAMPROW>(inks.data());
         }
         codec.Call([&] { jpeg_write_scanlines(&codec.Info, &row, 1); });
         progress.Advance();
     }
+}
+
+bool HasInks(const TIOParamsVals& params) {
+    const J_COLOR_SPACE space = ToCodec(params.JPEGColorSpace);
+    return space == JCS_CMYK || space == JCS_YCCK;
+}
+
+// The inks that a load turned into colours, while the picture is still the one loaded: a round trip through colours
+// would change them.
+std::optional<TIEBitmap> CarriedInks(const TIEBitmap& bitmap, const TIOParamsVals& params) {
+    const CarriedSamples* carried = params.Carried.get();
+    if (!HasInks(params) || !carried || carried->BitsPerSample != 8 || !carried->Describe(bitmap, CarriedModel::Inks)) {
+        return std::nullopt;
+    }
+    return InksBitmapOf(*carried);
 }
 
 void WriteImage(TStream& stream, const TIEBitmap& image, TIOParamsVals& params, const JpegWriteOptions& options,
@@ -115,8 +137,14 @@ void JpegWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& par
                     TIEProgressState& progress) {
     if (bitmap.IsEmpty()) return progress.Abort(kNoPictureToSave);
     try {
-        AbortOnFailure(
-            progress, [&] { jpeg::WriteImage(stream, *ConvertedImage(bitmap, {ie24RGB}), params, options, progress); });
+        AbortOnFailure(progress, [&] {
+            // Inks are written as they are; other pictures as 24-bit colours.
+            const std::optional<TIEBitmap> inks = jpeg::CarriedInks(bitmap, params);
+            const TIEBitmap& source = inks ? *inks : bitmap;
+            const ConvertedImage image =
+                jpeg::HasInks(params) ? ConvertedImage(source, {ie24RGB, ieCMYK}) : ConvertedImage(source, {ie24RGB});
+            jpeg::WriteImage(stream, *image, params, options, progress);
+        });
     } catch (const EIEJpegException& error) {
         progress.Abort(error.Message());
         throw;

@@ -53,6 +53,31 @@ private:
     std::vector<Sample> samples_;
 };
 
+// Greys of 8 bits, each with its opacity.
+class GrayAlphaRows final : public RowSource {
+public:
+    GrayAlphaRows(const TIEBitmap& bitmap, const TIEBitmap& alpha)
+        : image_(bitmap, {ie24RGB}), alpha_(alpha), pairs_(2 * static_cast<std::size_t>(bitmap.GetWidth())) {
+        ColorType = PNG_COLOR_TYPE_GRAY_ALPHA;
+        BitDepth = 8;
+    }
+
+    const std::uint8_t* Row(int y) override {
+        const TRGB* color = image_->Row<TRGB>(y);
+        const std::uint8_t* opacity = alpha_.GetScanLine(y);
+        for (std::size_t x = 0; x < pairs_.size(); x += 2) {
+            pairs_[x] = color++->R;
+            pairs_[x + 1] = *opacity++;
+        }
+        return pairs_.data();
+    }
+
+private:
+    ConvertedImage image_;
+    const TIEBitmap& alpha_;
+    Bytes pairs_;
+};
+
 // Samples of 16 bits as memory holds them, with an alpha channel of 8 bits widened to their range.
 class DeepRows final : public RowSource {
 public:
@@ -239,6 +264,12 @@ std::unique_ptr<RowSource> ChooseRowSource(const TIEBitmap& bitmap, TIOParamsVal
             params.SamplesPerPixel = (asGray ? 1 : 3) + (alpha ? 1 : 0);
             return std::make_unique<DeepRows>(bitmap, alpha, asGray, carried);
         }
+    }
+    // Greys with alpha of a grey file stay so, while the picture holds greys alone.
+    if (params.SamplesPerPixel == 2 && bits == 8 && HasOnlyGrays(bitmap)) {
+        if (alpha) return std::make_unique<GrayAlphaRows>(bitmap, *alpha);
+        params.SamplesPerPixel = 1;
+        return std::make_unique<GrayRows<std::uint8_t>>(bitmap);
     }
     if (params.SamplesPerPixel != 1) return std::make_unique<ColorRows>(bitmap, alpha, bits == 1);
     if (bits == 1 && !alpha) return std::make_unique<BilevelRows>(bitmap, params.PNGBackground);

@@ -153,6 +153,7 @@ int AlphaComponent(const opj_image_t& image) {
 }
 
 void Describe(const opj_image_t& image, TIOParamsVals& params) {
+    params.J2KColorSpace = ColorSpaceOf(image);  // so that a save over the file keeps its kind
     params.SamplesPerPixel = (ColorSpaceOf(image) == TIEJ2kColorSpace::Gray ? 1 : 3) + (AlphaComponent(image) >= 0);
     params.BitsPerSample = static_cast<int>(image.comps[0].prec);
     params.SetImageCount(1);
