@@ -56,8 +56,9 @@ def saved_pictures(file_format, modes="1 L P RGB RGBA"):
 
 
 def wireless_bitmaps(_):
-    """The format has no signature; the last byte of an input names the reader to try."""
-    return [b"\0\0\x0c\x03" + b"\xa5\x30" * 3 + bytes([choice]) for choice in range(0, 256, 8)]
+    """The format has no signature; the two bytes before the last of an input name the reader to try, by its row in
+    the registry, whatever the number of rows."""
+    return [b"\0\0\x0c\x03" + b"\xa5\x30" * 3 + bytes([row, 0, 0]) for row in range(64)]
 
 
 def clipboard_bitmaps(_):
