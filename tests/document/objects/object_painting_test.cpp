@@ -406,6 +406,31 @@ TEST_F(ObjectPainting, TheSameSceneLooksTheSameAfterThePictureMoves) {
     }
 }
 
+// Letters that no installed font holds are drawn as Qt draws them, as hollow boxes, not as solid blocks.
+TEST_F(ObjectPainting, LettersThatNoFontHoldsAreHollowBoxes) {
+    const QString text = QString::fromUtf8("\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e");
+    TIEVObjRecord& object = AddObject(objects, iokText, {10, 10, 690, 80});
+    object.PenStyle = psClear;
+    object.LogFont->lfHeight = -36;
+    object.Text = FormattedText(text);
+    Draw();
+    const auto dark = [](const QImage& picture) {
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) count += qGray(picture.pixel(x, y)) < 128;
+        }
+        return count;
+    };
+    QImage qt(image.size(), QImage::Format_RGB32);
+    qt.fill(Qt::white);
+    QPainter painter(&qt);
+    painter.setFont(object.Font().ToQFont());
+    painter.drawText(QPoint(10, 50), text);
+    painter.end();
+    ASSERT_GT(dark(qt), 0);
+    EXPECT_NEAR(dark(image), dark(qt), dark(qt) / 5);
+}
+
 // At a zoom that is no whole number a pen reaches beyond the object's corners by up to its width, and merging reads
 // beyond what it drew by a pen's width more.
 TEST_F(ObjectPainting, AHandlerHearsOnceOfAnObjectDrawnForTheFirstTime) {
