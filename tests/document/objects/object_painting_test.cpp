@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "document/objects/painting/drag_frame.h"
+#include "document/objects/painting/object_frame.h"
 #include "document/objects/painting/object_layer.h"
 #include "document/viewport/viewport.h"
 #include "imagecore/library/settings.h"
@@ -479,7 +479,7 @@ TEST_F(ObjectPainting, AStepOfADragLooksLikeAWholeDrawing) {
         objects[hobj].Transparency = 200;
         objects.ClearSelection();
         objects.AddToSelection(hobj);
-        DragFrame frame;
+        ObjectFrame frame;
         TBitmap stepped;
         for (int step = 0; step < 3; ++step) {
             MoveObjectBy(objects[hobj], {23, -9});
@@ -491,6 +491,56 @@ TEST_F(ObjectPainting, AStepOfADragLooksLikeAWholeDrawing) {
     }
 }
 
+// A repaint draws only what changed, and what lies under or over it, and looks like a whole drawing; objects drawn
+// while dragging are drawn smoothly again once the drag is over.
+TEST_F(ObjectPainting, ARepaintDrawsOnlyWhatChangedAndLooksLikeAWholeDrawing) {
+    AddSampleObjects(objects);
+    for (const int hobj : objects.DrawOrder()) objects[hobj].SoftShadow.Enabled = hobj % 2 == 1;
+    ObjectFrame frame;
+    TBitmap repainted;
+    const auto repaint = [&] {
+        repainted = Blank();
+        layer.DrawnObjectCount = 0;
+        frame.Draw(layer, objects, repainted, options);
+        const int count = layer.DrawnObjectCount;
+        Draw();
+        return count;
+    };
+    const int all = repaint();
+    EXPECT_EQ(repaint(), 0);
+    EXPECT_TRUE(repainted.GetImage() == image);
+
+    const std::vector<int> order = objects.DrawOrder();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"a colour", [&] { objects[order[2]].PenColor = clRed; }},
+        {"a move",
+         [&] {
+             MoveObjectBy(objects[order[3]], {40, 25});
+         }},
+        {"a removal", [&] { objects.RemoveObject(order[4]); }},
+        {"an addition",
+         [&] {
+             AddObject(objects, iokEllipse, {100, 100, 200, 160});
+         }},
+    };
+    for (const auto& [change, make] : changes) {
+        make();
+        EXPECT_LT(repaint(), all) << change;
+        EXPECT_TRUE(repainted.GetImage() == image) << change;
+    }
+
+    options.Dragging = true;
+    objects.ClearSelection();
+    objects.AddToSelection(order[0]);
+    for (int step = 0; step < 3; ++step) {
+        MoveObjectBy(objects[order[0]], {23, -9});
+        EXPECT_LT(repaint(), all) << "drag step " << step;
+    }
+    options.Dragging = false;
+    repaint();
+    EXPECT_TRUE(repainted.GetImage() == image) << "after the drag";
+}
+
 // A box one pixel wide or high turns its outline back on itself, and the mitred corners reach far beyond it.
 TEST_F(ObjectPainting, AStepOfADragLeavesNoTrailOfAThinBox) {
     options.Dragging = true;
@@ -500,7 +550,7 @@ TEST_F(ObjectPainting, AStepOfADragLeavesNoTrailOfAThinBox) {
             TIEVObjRecord& thin = AddObject(objects, kind, rect);
             thin.PenWidth = 6;
             objects.AddToSelection(objects.DrawOrder().back());
-            DragFrame frame;
+            ObjectFrame frame;
             TBitmap stepped;
             for (int step = 0; step < 3; ++step) {
                 MoveObjectBy(thin, {23, -9});
