@@ -21,9 +21,32 @@
 
 namespace qm {
 
+namespace {
+
+struct FontAndText {
+    QFont Font;
+    QString Text;
+    bool operator==(const FontAndText&) const = default;
+};
+
+struct FontAndTextHash {
+    std::size_t operator()(const FontAndText& key) const { return qHashMulti(0, key.Font, key.Text); }
+};
+
+}  // namespace
+
+// Shaping a line to measure it costs about what drawing it from what was kept does, and a text is measured before
+// each drawing; so the measures of the lines measured lately are kept too.
 QSize TCanvas::TextExtent(const QString& text) const {
-    const QFontMetrics metrics(Font.ToQFont());
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    constexpr std::size_t kMostKept = 8192;
+    thread_local std::unordered_map<FontAndText, QSize, FontAndTextHash> kept;
+    FontAndText key{Font.ToQFont(), text};
+    if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    const QFontMetrics metrics(key.Font);
+    const QSize extent(metrics.horizontalAdvance(text), metrics.height());
+    if (kept.size() >= kMostKept) kept.clear();
+    kept.emplace(std::move(key), extent);
+    return extent;
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
@@ -208,6 +231,44 @@ const DrawnText* DrawnTextOf(DrawnTextKey key, const QPainterPath*& outlineIfLar
     return &kept.emplace(std::move(key), std::move(drawn)).first->second;
 }
 
+// Qt blends onto pixels of three bytes by way of four, which costs several times the blend itself; so letters that a
+// painter would lay plainly over such a picture, clipped at most to a rectangle, are blended here, with the same
+// arithmetic for every pixel: d + s - d x a / 255, rounded.
+bool BlendOnto24Bit(QPainter& painter, QPoint at, const QImage& letters) {
+    QPaintDevice* device = painter.device();
+    if (device->devType() != QInternal::Image || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter.opacity() != 1.0 || !painter.deviceTransform().isIdentity()) {
+        return false;
+    }
+    auto& picture = *static_cast<QImage*>(device);
+    if (picture.format() != QImage::Format_BGR888 && picture.format() != QImage::Format_RGB888) return false;
+    QRect area = picture.rect() & QRect(at, letters.size());
+    if (painter.hasClipping()) {
+        const QRegion clip = painter.clipRegion();
+        if (clip.rectCount() > 1) return false;
+        area &= clip.boundingRect();
+    }
+    if (area.isEmpty()) return true;
+    const bool bgr = picture.format() == QImage::Format_BGR888;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(letters.constScanLine(y - at.y())) + (area.left() - at.x());
+        std::uint8_t* to = picture.scanLine(y) + std::size_t{3} * area.left();
+        for (int x = 0; x < area.width(); ++x, to += 3) {
+            const QRgb pixel = from[x];
+            const unsigned alpha = qAlpha(pixel);
+            if (alpha == 0) continue;
+            const unsigned rest = 255 - alpha;
+            const auto blend = [rest](std::uint8_t under, unsigned over) {
+                return static_cast<std::uint8_t>(over + (under * rest + 127) / 255);
+            };
+            to[bgr ? 2 : 0] = blend(to[bgr ? 2 : 0], qRed(pixel));
+            to[1] = blend(to[1], qGreen(pixel));
+            to[bgr ? 0 : 2] = blend(to[bgr ? 0 : 2], qBlue(pixel));
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 // Aliased letters are drawn as they are: an outline filled without smoothing loses the thin strokes of small ones, and
@@ -234,15 +295,15 @@ void DrawTextLine(QPainter& painter, QPointF origin, const QString& text, bool a
         {device.m11(), device.m12(), device.m21(), device.m22(), device.dx() - wholeX, device.dy() - wholeY}};
     const QPainterPath* large = nullptr;
     const DrawnText* drawn = DrawnTextOf(std::move(key), large);
-    painter.resetTransform();
-    painter.translate(wholeX, wholeY);
     if (large) {
-        painter.setTransform(QTransform(device.m11(), device.m12(), device.m21(), device.m22(), device.dx() - wholeX,
-                                        device.dy() - wholeY),
-                             true);
+        painter.resetTransform();
+        painter.setTransform(device);
         return painter.fillPath(*large, ink);
     }
-    if (!drawn->Letters.isNull()) painter.drawImage(drawn->Offset, drawn->Letters);
+    if (drawn->Letters.isNull()) return;
+    const QPoint at = drawn->Offset + QPoint(static_cast<int>(wholeX), static_cast<int>(wholeY));
+    painter.resetTransform();
+    if (!BlendOnto24Bit(painter, at, drawn->Letters)) painter.drawImage(at, drawn->Letters);
 }
 
 }  // namespace qm
