@@ -495,7 +495,13 @@ TEST_F(ObjectPainting, AStepOfADragLooksLikeAWholeDrawing) {
 // while dragging are drawn smoothly again once the drag is over.
 TEST_F(ObjectPainting, ARepaintDrawsOnlyWhatChangedAndLooksLikeAWholeDrawing) {
     AddSampleObjects(objects);
-    for (const int hobj : objects.DrawOrder()) objects[hobj].SoftShadow.Enabled = hobj % 2 == 1;
+    for (const int hobj : std::vector(objects.DrawOrder())) {
+        if (objects[hobj].UsesPicture()) {
+            objects.RemoveObject(hobj);
+        } else {
+            objects[hobj].SoftShadow.Enabled = hobj % 2 == 1;
+        }
+    }
     ObjectFrame frame;
     TBitmap repainted;
     const auto repaint = [&] {
@@ -539,6 +545,10 @@ TEST_F(ObjectPainting, ARepaintDrawsOnlyWhatChangedAndLooksLikeAWholeDrawing) {
     options.Dragging = false;
     repaint();
     EXPECT_TRUE(repainted.GetImage() == image) << "after the drag";
+
+    AddObject(objects, iokBitmap, {300, 300, 340, 330});
+    repaint();
+    EXPECT_GE(repaint(), 1) << "a picture may have changed in its slot";
 }
 
 // A box one pixel wide or high turns its outline back on itself, and the mitred corners reach far beyond it.

@@ -51,10 +51,11 @@ bool SamePixels(const TBitmap& a, const TBitmap& b) {
 }  // namespace
 
 // An object is drawn as it was when its record is unchanged and it was drawn as smoothly as it is to be drawn now, or
-// a drag is going on. An extension draws from a state of its own.
+// a drag is going on. An extension draws from a state of its own, and a picture may change in its slot.
 bool ObjectFrame::IsCurrent(const Drawn& drawn, const ObjectStore& objects, const ObjectPaintOptions& options) const {
     const TIEVObjRecord* object = objects.GetObjRecord(drawn.Handle);
-    return object && !object->Extension && *object == drawn.Object && (options.Dragging || !drawn.WhileDragging);
+    return object && !object->Extension && !(object->UsesPicture() && objects.PictureOf(*object)) &&
+           *object == drawn.Object && (options.Dragging || !drawn.WhileDragging);
 }
 
 // Objects only come on top; one that went elsewhere in the order draws everything anew.
@@ -67,9 +68,7 @@ bool ObjectFrame::KeepsOrder(const ObjectStore& objects) const {
         if (next >= order.size() || order[next] != drawn.Handle) return false;
         ++next;
     }
-    return std::ranges::none_of(std::span(order).subspan(next), [&](int hobj) {
-        return std::ranges::find(drawn_, hobj, &Drawn::Handle) != drawn_.end();
-    });
+    return std::ranges::none_of(std::span(order).subspan(next), [&](int hobj) { return places_.contains(hobj); });
 }
 
 ObjectFrame::Setting ObjectFrame::SettingOf(const ObjectPaintOptions& options) {
@@ -96,7 +95,7 @@ void ObjectFrame::Draw(ObjectLayer& layer, ObjectStore& objects, TBitmap& destin
         if (!removed) changed.insert(drawn.Handle);
     }
     for (const int hobj : order) {
-        if (std::ranges::find(drawn_, hobj, &Drawn::Handle) == drawn_.end()) changed.insert(hobj);
+        if (!places_.contains(hobj)) changed.insert(hobj);
     }
     if (changed.empty() && damage == kNothingDrawn) return CopyArea(frame_, destination, BoundsOf(frame_));
 
@@ -127,6 +126,7 @@ void ObjectFrame::DrawWhole(ObjectLayer& layer, ObjectStore& objects, TBitmap& d
     setting_ = SettingOf(options);
     valid_ = options.Mapping.Factor == 1 && !options.Supersample;
     drawn_.clear();
+    places_.clear();
     Remember(objects, options, nullptr);
 }
 
@@ -138,12 +138,14 @@ void ObjectFrame::Remember(const ObjectStore& objects, const ObjectPaintOptions&
     for (const int hobj : objects.DrawOrder()) {
         const TIEVObjRecord* object = objects.GetObjRecord(hobj);
         if (!object) continue;
-        const auto before = std::ranges::find(drawn_, hobj, &Drawn::Handle);
-        const bool drawnNow = !redrawn || redrawn->contains(hobj) || before == drawn_.end();
-        const bool whileDragging = drawnNow ? options.Dragging : before->WhileDragging;
+        const auto before = places_.find(hobj);
+        const bool drawnNow = !redrawn || redrawn->contains(hobj) || before == places_.end();
+        const bool whileDragging = drawnNow ? options.Dragging : drawn_[before->second].WhileDragging;
         drawn.push_back({hobj, *object, Footprint(*object), whileDragging});
     }
     drawn_ = std::move(drawn);
+    places_.clear();
+    for (std::size_t i = 0; i < drawn_.size(); ++i) places_.emplace(drawn_[i].Handle, i);
 }
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -12,8 +13,9 @@
 
 namespace qm {
 
-// What an object draws must follow from its record, the view and the options alone; a handler that draws from
-// anything else, and a picture changed in its slot, need `Invalidate`.
+// What an object draws must follow from its record, the view and the options alone, so a handler that draws from
+// anything else needs `Invalidate`; objects with a picture are drawn at every repaint, as a picture may change in its
+// slot.
 class ObjectFrame {
 public:
     // Draws everything anew at the next drawing.
@@ -50,7 +52,8 @@ private:
 
     TBitmap layers_;  // what the objects were drawn over
     TBitmap frame_;
-    std::vector<Drawn> drawn_;  // in the drawing order
+    std::vector<Drawn> drawn_;                     // in the drawing order
+    std::unordered_map<int, std::size_t> places_;  // of each handle in `drawn_`
     Setting setting_{};
     bool valid_ = false;
 };
