@@ -240,7 +240,7 @@ bool BlendOnto24Bit(QPainter& painter, QPoint at, const QImage& letters) {
         painter.opacity() != 1.0 || !painter.deviceTransform().isIdentity()) {
         return false;
     }
-    auto& picture = *static_cast<QImage*>(device);
+    const auto& picture = *static_cast<const QImage*>(device);
     if (picture.format() != QImage::Format_BGR888 && picture.format() != QImage::Format_RGB888) return false;
     QRect area = picture.rect() & QRect(at, letters.size());
     if (painter.hasClipping()) {
@@ -252,7 +252,8 @@ bool BlendOnto24Bit(QPainter& painter, QPoint at, const QImage& letters) {
     const bool bgr = picture.format() == QImage::Format_BGR888;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(letters.constScanLine(y - at.y())) + (area.left() - at.x());
-        std::uint8_t* to = picture.scanLine(y) + std::size_t{3} * area.left();
+        // Written as the painter writes, without detaching the picture from its copies.
+        auto* to = const_cast<std::uint8_t*>(picture.constScanLine(y)) + std::size_t{3} * area.left();
         for (int x = 0; x < area.width(); ++x, to += 3) {
             const QRgb pixel = from[x];
             const unsigned alpha = qAlpha(pixel);

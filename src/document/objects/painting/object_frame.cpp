@@ -51,11 +51,13 @@ bool SamePixels(const TBitmap& a, const TBitmap& b) {
 }  // namespace
 
 // An object is drawn as it was when its record is unchanged and it was drawn as smoothly as it is to be drawn now, or
-// a drag is going on. An extension draws from a state of its own, and a picture may change in its slot.
+// a drag is going on. An extension draws from a state of its own, a picture may change in its slot, and a handler may
+// present a measure otherwise.
 bool ObjectFrame::IsCurrent(const Drawn& drawn, const ObjectStore& objects, const ObjectPaintOptions& options) const {
     const TIEVObjRecord* object = objects.GetObjRecord(drawn.Handle);
-    return object && !object->Extension && !(object->UsesPicture() && objects.PictureOf(*object)) &&
-           *object == drawn.Object && (options.Dragging || !drawn.WhileDragging);
+    if (!object || object->Extension || (object->UsesPicture() && objects.PictureOf(*object))) return false;
+    if (options.OnPresentMeasure && (object->Kind == iokRuler || object->Kind == iokAngle)) return false;
+    return *object == drawn.Object && (options.Dragging || !drawn.WhileDragging);
 }
 
 // Objects only come on top; one that went elsewhere in the order draws everything anew.
