@@ -15,6 +15,7 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/graphics/canvas.h"
 #include "platform/scoped.h"
@@ -180,7 +181,21 @@ struct DrawnTextKeyHash {
 struct DrawnText {
     QImage Letters;
     QPoint Offset;
+    std::vector<std::pair<int, int>> Inked;  // of each row, the columns from its first inked pixel to past its last
 };
+
+std::vector<std::pair<int, int>> InkedColumns(const QImage& letters) {
+    std::vector<std::pair<int, int>> inked(static_cast<std::size_t>(letters.height()), {0, 0});
+    for (int y = 0; y < letters.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(letters.constScanLine(y));
+        int first = 0;
+        int end = letters.width();
+        while (first < end && row[first] == 0) ++first;
+        while (end > first && row[end - 1] == 0) --end;
+        inked[static_cast<std::size_t>(y)] = {first, end};
+    }
+    return inked;
+}
 
 // Larger letters are filled straight onto the device, which clips them, rather than kept.
 constexpr qint64 kMostKeptPixels = qint64{1} << 20;
@@ -199,7 +214,8 @@ DrawnText FillLetters(const QPainterPath& outline, const QTransform& place, QRgb
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(place * QTransform::fromTranslate(-bounds.left(), -bounds.top()));
     painter.fillPath(outline, QColor::fromRgba(ink));
-    return {std::move(letters), bounds.topLeft()};
+    std::vector<std::pair<int, int>> inked = InkedColumns(letters);
+    return {std::move(letters), bounds.topLeft(), std::move(inked)};
 }
 
 // Laying out and filling a line of text costs far more than copying its pixels, and a view draws the same texts at
@@ -234,7 +250,7 @@ const DrawnText* DrawnTextOf(DrawnTextKey key, const QPainterPath*& outlineIfLar
 // Qt blends onto pixels of three bytes by way of four, which costs several times the blend itself; so letters that a
 // painter would lay plainly over such a picture, clipped at most to a rectangle, are blended here, with the same
 // arithmetic for every pixel: d + s - d x a / 255, rounded.
-bool BlendOnto24Bit(QPainter& painter, QPoint at, const QImage& letters) {
+bool BlendOnto24Bit(QPainter& painter, QPoint at, const DrawnText& drawn) {
     QPaintDevice* device = painter.device();
     if (device->devType() != QInternal::Image || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         painter.opacity() != 1.0 || !painter.deviceTransform().isIdentity()) {
@@ -242,7 +258,7 @@ bool BlendOnto24Bit(QPainter& painter, QPoint at, const QImage& letters) {
     }
     const auto& picture = *static_cast<const QImage*>(device);
     if (picture.format() != QImage::Format_BGR888 && picture.format() != QImage::Format_RGB888) return false;
-    QRect area = picture.rect() & QRect(at, letters.size());
+    QRect area = picture.rect() & QRect(at, drawn.Letters.size());
     if (painter.hasClipping()) {
         const QRegion clip = painter.clipRegion();
         if (clip.rectCount() > 1) return false;
@@ -251,10 +267,13 @@ bool BlendOnto24Bit(QPainter& painter, QPoint at, const QImage& letters) {
     if (area.isEmpty()) return true;
     const bool bgr = picture.format() == QImage::Format_BGR888;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(letters.constScanLine(y - at.y())) + (area.left() - at.x());
+        const auto [first, end] = drawn.Inked[static_cast<std::size_t>(y - at.y())];
+        const int left = std::max(area.left(), at.x() + first);
+        const int right = std::min(area.right() + 1, at.x() + end);
+        const auto* from = reinterpret_cast<const QRgb*>(drawn.Letters.constScanLine(y - at.y())) + (left - at.x());
         // Written as the painter writes, without detaching the picture from its copies.
-        auto* to = const_cast<std::uint8_t*>(picture.constScanLine(y)) + std::size_t{3} * area.left();
-        for (int x = 0; x < area.width(); ++x, to += 3) {
+        auto* to = const_cast<std::uint8_t*>(picture.constScanLine(y)) + std::size_t{3} * left;
+        for (int x = 0; x < right - left; ++x, to += 3) {
             const QRgb pixel = from[x];
             const unsigned alpha = qAlpha(pixel);
             if (alpha == 0) continue;
@@ -304,7 +323,7 @@ void DrawTextLine(QPainter& painter, QPointF origin, const QString& text, bool a
     if (drawn->Letters.isNull()) return;
     const QPoint at = drawn->Offset + QPoint(static_cast<int>(wholeX), static_cast<int>(wholeY));
     painter.resetTransform();
-    if (!BlendOnto24Bit(painter, at, drawn->Letters)) painter.drawImage(at, drawn->Letters);
+    if (!BlendOnto24Bit(painter, at, *drawn)) painter.drawImage(at, drawn->Letters);
 }
 
 }  // namespace qm
