@@ -22,7 +22,7 @@ def ratios():
     one = repaint["Repaint/objects:1/texts:0"]
     for texts, described in (0, "objects"), (1, "texts"):
         for count in 10, 100, 500, 2000:
-            yield Ratio(f"whole repaint of {count} unchanged {described} / one", repaint[f"Repaint/objects:{count}/texts:{texts}"],
-                        one, 4)
+            ours = repaint[f"Repaint/objects:{count}/texts:{texts}"]
+            yield Ratio(f"whole repaint of {count} unchanged {described} / one", ours, one, 4)
     yield Ratio("500 text objects / Qt's drawText of their texts", repaint["DrawTexts/objects:500"],
                 repaint["QtDrawTexts/objects:500"], 2)
