@@ -45,6 +45,8 @@ struct ViewAxis {
     // The origin, not yet limited, that keeps the middle of the client area in place at another zoom.
     int OriginKeepingCenter(double newZoom) const;
 
+    bool operator==(const ViewAxis&) const = default;
+
 private:
     bool IsShown() const { return DrawnSize > 0 && ImageSize > 0; }
     int BitmapPixelAt(int zoomed) const;

@@ -57,6 +57,8 @@ struct Viewport {
     int BitmapToScreenY(int y) const { return Y.BitmapToScreen(y); }
     QPoint ScreenToBitmap(QPoint point) const { return {ScreenToBitmapX(point.x()), ScreenToBitmapY(point.y())}; }
     QPoint BitmapToScreen(QPoint point) const { return {BitmapToScreenX(point.x()), BitmapToScreenY(point.y())}; }
+
+    bool operator==(const Viewport&) const = default;
 };
 
 }  // namespace qm

@@ -10,7 +10,7 @@
 #include "document/objects/object_properties.h"
 #include "document/objects/object_rotation.h"
 #include "document/objects/object_stream.h"
-#include "document/objects/painting/drag_frame.h"
+#include "document/objects/painting/object_frame.h"
 #include "document/objects/painting/object_layer.h"
 #include "imageview/vector/vect_events.h"
 #include "imageview/vector/vect_interact.h"
@@ -226,7 +226,7 @@ private:
     std::deque<Bytes> objUndo_;
 
     ObjectLayer objectLayer_;
-    DragFrame dragFrame_;
+    ObjectFrame objectFrame_;
     bool objAntialias_ = true;
     bool antialiasedMerge_ = false;
     bool zoomObjectsWidth_ = true;

@@ -9,14 +9,13 @@
 
 namespace qm {
 
+// The picture of the objects stays: it is drawn again where it no longer matches the objects, the layers or the view.
 void TLumivexVect::Update() {
-    dragFrame_.Invalidate();
     TLumivexView::Update();
     PlaceTextEditor();
 }
 
 void TLumivexVect::RepaintObjects() {
-    dragFrame_.Invalidate();
     UpdateKeepingLayers();
     PlaceTextEditor();
 }
@@ -26,7 +25,7 @@ void TLumivexVect::RepaintDraggedObjects() {
 }
 
 void TLumivexVect::ViewChanging(ViewChangingKind kind, double newValue) {
-    dragFrame_.Invalidate();
+    objectFrame_.Invalidate();
     TLumivexView::ViewChanging(kind, newValue);
 }
 
@@ -36,21 +35,26 @@ void TLumivexVect::ViewChange(ViewChangeKind kind) {
 }
 
 void TLumivexVect::SetObjAntialias(bool antialias) {
-    if (std::exchange(objAntialias_, antialias) != antialias) RepaintObjects();
+    if (std::exchange(objAntialias_, antialias) == antialias) return;
+    objectFrame_.Invalidate();
+    RepaintObjects();
 }
 
 void TLumivexVect::SetZoomObjectsWidth(bool zoom) {
     zoomObjectsWidth_ = zoom;
+    objectFrame_.Invalidate();
     RepaintObjects();
 }
 
 void TLumivexVect::SetBitmapResampleFilter(TResampleFilter filter) {
     bitmapResampleFilter_ = filter;
+    objectFrame_.Invalidate();
     RepaintObjects();
 }
 
 void TLumivexVect::SetAntialiasedMerge(bool merge) {
     antialiasedMerge_ = merge;
+    objectFrame_.Invalidate();
     RepaintObjects();
 }
 
@@ -73,7 +77,7 @@ void TLumivexVect::DrawLayersTo(TIEBitmap& dest) {
 
 void TLumivexVect::DrawObjectsToImage(TIEBitmap& image, bool antialias, int hobj) {
     DeactivateTextEdit();
-    dragFrame_.Invalidate();
+    objectFrame_.Invalidate();
     ObjectPaintOptions options = PaintOptions(nullptr);
     options.Supersample = antialias;
     objectLayer_.DrawObjectsToImage(Objects(), hobj, image, options);
@@ -98,11 +102,10 @@ void TLumivexVect::PaintObjectsLayer(TBitmap& dest, const Viewport& viewport, Dr
         options.Dragging = dragging_;
         options.Supersample &= !dragging_;
     }
-    if (options.Dragging && gestures_->IsDraggingObjects()) {
-        options.BitmapResampleFilter = rfNone;
-        dragFrame_.Draw(objectLayer_, Objects(), dest, options);
+    if (target == DrawTarget::Screen) {
+        if (options.Dragging && gestures_->IsDraggingObjects()) options.BitmapResampleFilter = rfNone;
+        objectFrame_.Draw(objectLayer_, Objects(), dest, options);
     } else {
-        dragFrame_.Invalidate();
         objectLayer_.DrawObjectsToBitmap(Objects(), iehAll, dest, options);
     }
 

@@ -29,8 +29,9 @@ public:
     TFont Font;
     QPoint PenPos;
     std::optional<QRegion> Clip;
-    // Letters filled as outlines. Qt draws them from its glyph cache, or as outlines once that cache is full, and the
-    // two shade edges apart; so only outlines look the same whatever was drawn before.
+    // Letters filled from their outlines. Qt draws them from its glyph cache, or as outlines once that cache is full,
+    // and the two shade edges apart; so only outlines look the same whatever was drawn before. A line so filled is
+    // kept as drawn, at its scale and its place within a pixel, for the next drawing of the same line.
     bool TextAsOutlines = false;
 
     QSize GetSize() const;

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "document/objects/painting/drag_frame.h"
+#include "document/objects/painting/object_frame.h"
 #include "document/objects/painting/object_layer.h"
 #include "document/viewport/viewport.h"
 #include "imagecore/library/settings.h"
@@ -406,6 +406,31 @@ TEST_F(ObjectPainting, TheSameSceneLooksTheSameAfterThePictureMoves) {
     }
 }
 
+// Letters that no installed font holds are drawn as Qt draws them, as hollow boxes, not as solid blocks.
+TEST_F(ObjectPainting, LettersThatNoFontHoldsAreHollowBoxes) {
+    const QString text = QString::fromUtf8("\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e");
+    TIEVObjRecord& object = AddObject(objects, iokText, {10, 10, 690, 80});
+    object.PenStyle = psClear;
+    object.LogFont->lfHeight = -36;
+    object.Text = FormattedText(text);
+    Draw();
+    const auto dark = [](const QImage& picture) {
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) count += qGray(picture.pixel(x, y)) < 128;
+        }
+        return count;
+    };
+    QImage qt(image.size(), QImage::Format_RGB32);
+    qt.fill(Qt::white);
+    QPainter painter(&qt);
+    painter.setFont(object.Font().ToQFont());
+    painter.drawText(QPoint(10, 50), text);
+    painter.end();
+    ASSERT_GT(dark(qt), 0);
+    EXPECT_NEAR(dark(image), dark(qt), dark(qt) / 5);
+}
+
 // At a zoom that is no whole number a pen reaches beyond the object's corners by up to its width, and merging reads
 // beyond what it drew by a pen's width more.
 TEST_F(ObjectPainting, AHandlerHearsOnceOfAnObjectDrawnForTheFirstTime) {
@@ -454,7 +479,7 @@ TEST_F(ObjectPainting, AStepOfADragLooksLikeAWholeDrawing) {
         objects[hobj].Transparency = 200;
         objects.ClearSelection();
         objects.AddToSelection(hobj);
-        DragFrame frame;
+        ObjectFrame frame;
         TBitmap stepped;
         for (int step = 0; step < 3; ++step) {
             MoveObjectBy(objects[hobj], {23, -9});
@@ -466,6 +491,66 @@ TEST_F(ObjectPainting, AStepOfADragLooksLikeAWholeDrawing) {
     }
 }
 
+// A repaint draws only what changed, and what lies under or over it, and looks like a whole drawing; objects drawn
+// while dragging are drawn smoothly again once the drag is over.
+TEST_F(ObjectPainting, ARepaintDrawsOnlyWhatChangedAndLooksLikeAWholeDrawing) {
+    AddSampleObjects(objects);
+    for (const int hobj : std::vector(objects.DrawOrder())) {
+        if (objects[hobj].UsesPicture()) {
+            objects.RemoveObject(hobj);
+        } else {
+            objects[hobj].SoftShadow.Enabled = hobj % 2 == 1;
+        }
+    }
+    ObjectFrame frame;
+    TBitmap repainted;
+    const auto repaint = [&] {
+        repainted = Blank();
+        layer.DrawnObjectCount = 0;
+        frame.Draw(layer, objects, repainted, options);
+        const int count = layer.DrawnObjectCount;
+        Draw();
+        return count;
+    };
+    const int all = repaint();
+    EXPECT_EQ(repaint(), 0);
+    EXPECT_TRUE(repainted.GetImage() == image);
+
+    const std::vector<int> order = objects.DrawOrder();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"a colour", [&] { objects[order[2]].PenColor = clRed; }},
+        {"a move",
+         [&] {
+             MoveObjectBy(objects[order[3]], {40, 25});
+         }},
+        {"a removal", [&] { objects.RemoveObject(order[4]); }},
+        {"an addition",
+         [&] {
+             AddObject(objects, iokEllipse, {100, 100, 200, 160});
+         }},
+    };
+    for (const auto& [change, make] : changes) {
+        make();
+        EXPECT_LT(repaint(), all) << change;
+        EXPECT_TRUE(repainted.GetImage() == image) << change;
+    }
+
+    options.Dragging = true;
+    objects.ClearSelection();
+    objects.AddToSelection(order[0]);
+    for (int step = 0; step < 3; ++step) {
+        MoveObjectBy(objects[order[0]], {23, -9});
+        EXPECT_LT(repaint(), all) << "drag step " << step;
+    }
+    options.Dragging = false;
+    repaint();
+    EXPECT_TRUE(repainted.GetImage() == image) << "after the drag";
+
+    AddObject(objects, iokBitmap, {300, 300, 340, 330});
+    repaint();
+    EXPECT_GE(repaint(), 1) << "a picture may have changed in its slot";
+}
+
 // A box one pixel wide or high turns its outline back on itself, and the mitred corners reach far beyond it.
 TEST_F(ObjectPainting, AStepOfADragLeavesNoTrailOfAThinBox) {
     options.Dragging = true;
@@ -475,7 +560,7 @@ TEST_F(ObjectPainting, AStepOfADragLeavesNoTrailOfAThinBox) {
             TIEVObjRecord& thin = AddObject(objects, kind, rect);
             thin.PenWidth = 6;
             objects.AddToSelection(objects.DrawOrder().back());
-            DragFrame frame;
+            ObjectFrame frame;
             TBitmap stepped;
             for (int step = 0; step < 3; ++step) {
                 MoveObjectBy(thin, {23, -9});
