@@ -1,4 +1,6 @@
 // The component's loads and parameter reads: finding the format, and the steps around its reader.
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "formats/common/reading.h"
@@ -37,6 +39,18 @@ const TIEFileFormatInfo* FormatInPlaceOf(TIEFileFormatId id) {
     return info && info->FileType != id ? info : nullptr;
 }
 
+// The candidates that the component loads itself, which a load tries in turn; none unless the first is one of them,
+// as the first goes the way that the registry gives it.
+std::vector<TIEFileFormatId> OwnLoadsAmong(std::vector<TIEFileFormatId> candidates) {
+    const auto isOwn = [](TIEFileFormatId id) {
+        const TIEFileFormatInfo* info = FindFormatById(id);
+        return info && HasOwnLoad(*info) && !FormatInPlaceOf(id);
+    };
+    if (candidates.empty() || !isOwn(candidates.front())) return {};
+    std::erase_if(candidates, std::not_fn(isOwn));
+    return candidates;
+}
+
 void ApplyDefaultResolution(TIOParamsVals& params) {
     if (params.GetDpiX() < 2) params.SetDpiX(IEDefaultDpiX);
     if (params.GetDpiY() < 2) params.SetDpiY(IEDefaultDpiY);
@@ -58,8 +72,12 @@ void TLumivexIO::LoadFromFile(const QString& fileName) {
 }
 
 void TLumivexIO::LoadFromFileDetect(const QString& fileName) {
-    const TIEFileFormatId id = DetectFileFormat(fileName, false);
-    id == kFormatUnknown ? LoadFromFile(fileName) : LoadFromFileFormat(fileName, id);
+    const std::vector<TIEFileFormatId> candidates = DetectFileCandidates(fileName);
+    if (const std::vector<TIEFileFormatId> loads = OwnLoadsAmong(candidates); !loads.empty()) {
+        LoadFile(fileName, loads);
+    } else {
+        candidates.empty() ? LoadFromFile(fileName) : LoadFromFileFormat(fileName, candidates.front());
+    }
 }
 
 void TLumivexIO::LoadFromFileFormat(const QString& fileName, TIEFileFormatId fileType) {
@@ -92,7 +110,12 @@ void TLumivexIO::LoadViewFormatFromStream(TStream& stream, TIEFileFormatId fileT
 void TLumivexIO::LoadFromStream(TStream& stream) {
     // Even the detection may have to wait for the stream.
     if (Reissue([this, &stream] { LoadFromStream(stream); })) return;
-    LoadStreamByRegistry(stream, DetectStreamFormat(stream));
+    const std::vector<TIEFileFormatId> candidates = DetectStreamCandidates(stream);
+    if (const std::vector<TIEFileFormatId> loads = OwnLoadsAmong(candidates); !loads.empty()) {
+        LoadStream(stream, loads);
+    } else {
+        LoadStreamByRegistry(stream, candidates.empty() ? kFormatUnknown : candidates.front());
+    }
 }
 
 void TLumivexIO::LoadFromStreamFormat(TStream& stream, TIEFileFormatId fileType) {
@@ -130,11 +153,15 @@ bool TLumivexIO::LoadFile(const QString& fileName, TIEFileFormatId id) {
         LoadFromFileFormat(fileName, other->FileType);
         return false;
     }
+    return LoadFile(fileName, std::vector{id});
+}
+
+bool TLumivexIO::LoadFile(const QString& fileName, const std::vector<TIEFileFormatId>& candidates) {
     return Perform([=, this] {
         Aborting = true;
         if (!PrepareBitmap()) return;
         TFileStream file(fileName);
-        LoadBuiltIn(*FindBuiltInFormat(id), file, fileName);
+        LoadFirstThatReads(candidates, file, fileName);
     });
 }
 
@@ -143,10 +170,27 @@ bool TLumivexIO::LoadStream(TStream& stream, TIEFileFormatId id) {
         LoadFromStreamFormat(stream, other->FileType);
         return false;
     }
+    return LoadStream(stream, std::vector{id});
+}
+
+bool TLumivexIO::LoadStream(TStream& stream, const std::vector<TIEFileFormatId>& candidates) {
     return Perform([=, this, &stream] {
         Aborting = false;
-        if (PrepareBitmap()) LoadBuiltIn(*FindBuiltInFormat(id), stream, {});
+        if (PrepareBitmap()) LoadFirstThatReads(candidates, stream, {});
     });
+}
+
+void TLumivexIO::LoadFirstThatReads(std::span<const TIEFileFormatId> candidates, TStream& stream,
+                                    const QString& fileName) {
+    const std::int64_t start = stream.GetPosition();
+    QString firstRefusal;
+    for (const TIEFileFormatId id : candidates) {
+        stream.SetPosition(start);
+        LoadBuiltIn(*FindBuiltInFormat(id), stream, fileName);
+        if (!Aborting || !failureReason_.IsForeign()) return;
+        if (firstRefusal.isEmpty()) firstRefusal = failureReason_.Text();
+    }
+    Refuse(firstRefusal);
 }
 
 void TLumivexIO::LoadBuiltIn(const BuiltInFormat& format, TStream& stream, const QString& fileName) {

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "imagecore/bitmap/bitmap.h"
 #include "imagecore/bitmap_attachment.h"
@@ -301,12 +303,18 @@ private:
 
     bool LoadFile(const QString& fileName, TIEFileFormatId id);
     bool LoadStream(TStream& stream, TIEFileFormatId id);
+    // As the first of the built-in formats that reads it.
+    bool LoadFile(const QString& fileName, const std::vector<TIEFileFormatId>& candidates);
+    bool LoadStream(TStream& stream, const std::vector<TIEFileFormatId>& candidates);
     void SaveFile(const QString& fileName, TIEFileFormatId id);
     void SaveStream(TStream& stream, TIEFileFormatId id);
     int FrameCountAfter(bool loaded) const { return loaded ? Params.ImageCount : -1; }
 
     // `fileName` is empty for a caller's stream.
     void LoadBuiltIn(const BuiltInFormat& format, TStream& stream, const QString& fileName);
+    // A reader that refuses the stream as no file of its format hands it on to the next candidate. When none reads it,
+    // the first refusal is told.
+    void LoadFirstThatReads(std::span<const TIEFileFormatId> candidates, TStream& stream, const QString& fileName);
     void LoadRegistered(const TIEFileFormatInfo& info, TStream& stream, const QString& fileName);
     void LoadRegisteredFile(const TIEFileFormatInfo& info, const QString& fileName, bool catchReaderErrors);
     void LoadStreamByRegistry(TStream& stream, TIEFileFormatId id);

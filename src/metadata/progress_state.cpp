@@ -5,8 +5,18 @@
 namespace qm {
 
 void AbortReason::Tell(const QString& reason) {
+    Keep(reason, false);
+}
+
+void AbortReason::TellForeign(const QString& reason) {
+    Keep(reason, true);
+}
+
+void AbortReason::Keep(const QString& reason, bool isForeign) {
     const std::scoped_lock lock(mutex_);
-    if (text_.isEmpty()) text_ = reason;
+    if (!text_.isEmpty()) return;
+    text_ = reason;
+    isForeign_ = isForeign;
 }
 
 QString AbortReason::Text() const {
@@ -14,9 +24,15 @@ QString AbortReason::Text() const {
     return text_;
 }
 
+bool AbortReason::IsForeign() const {
+    const std::scoped_lock lock(mutex_);
+    return isForeign_ && !text_.isEmpty();
+}
+
 void AbortReason::Clear() {
     const std::scoped_lock lock(mutex_);
     text_.clear();
+    isForeign_ = false;
 }
 
 TIEProgressState::TIEProgressState(std::atomic<bool>& abortFlag, TIEProgressEvent onProgress, AbortReason* reason)
@@ -24,6 +40,11 @@ TIEProgressState::TIEProgressState(std::atomic<bool>& abortFlag, TIEProgressEven
 
 void TIEProgressState::Abort(const QString& reason) {
     if (Reason) Reason->Tell(reason);
+    Abort();
+}
+
+void TIEProgressState::AbortAsForeign(const QString& reason) {
+    if (Reason) Reason->TellForeign(reason);
     Abort();
 }
 

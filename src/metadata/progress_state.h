@@ -16,12 +16,19 @@ class AbortReason {
 public:
     // Keeps `reason` unless one was told before.
     void Tell(const QString& reason);
+    // The same for a reader's refusal of input that is no file of its format (ForeignInput).
+    void TellForeign(const QString& reason);
     QString Text() const;
+    // The reason kept was told by TellForeign.
+    bool IsForeign() const;
     void Clear();
 
 private:
+    void Keep(const QString& reason, bool isForeign);
+
     mutable std::mutex mutex_;
     QString text_;
+    bool isForeign_ = false;
 };
 
 // The usual loop:
@@ -51,6 +58,8 @@ struct TIEProgressState {
     void Abort() { *AbortFlag = true; }
     // Gives up, and says why: "The file is cut short", not "Cannot load".
     void Abort(const QString& reason);
+    // Gives up on input that is no file of the reader's format: "Not a PCX image".
+    void AbortAsForeign(const QString& reason);
 
     // Starts counting towards `units` rows, strips or images.
     void Begin(std::int64_t units);

@@ -65,6 +65,12 @@ struct CorruptInput : EReadError {
     using EReadError::EReadError;
 };
 
+// The input is no file of the reader's format at all: the signature or header that the format begins with does not
+// hold. A load by content hands such a file on to the next format that it may be.
+struct ForeignInput : CorruptInput {
+    using CorruptInput::CorruptInput;
+};
+
 // Inside a handler: the message of the exception being handled, or an empty text for one that is not ours or the
 // standard library's.
 QString CurrentFailure();

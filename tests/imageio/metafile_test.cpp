@@ -3,21 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "imageio/lumivex_io.h"
+#include "imageio/sample_metafile.h"
 #include "platform/io/memory_stream.h"
 
 namespace qm {
 namespace {
-
-// A window of 400 x 100 whose left half is a white rectangle.
-Bytes HalfFilledWmf() {
-    const std::uint16_t words[] = {
-        1, 9, 0x300, 24,  0,   0, 7, 0, 0,  // header
-        5, 0, 0x20C, 100, 400,              // window extent
-        7, 0, 0x41B, 100, 200, 0, 0,        // rectangle
-        3, 0, 0,
-    };
-    return ToBytes({reinterpret_cast<const std::uint8_t*>(words), sizeof words});
-}
 
 TEST(Metafile, IsRenderedAtTheSizeAskedFor) {
     TMemoryStream stream(HalfFilledWmf());

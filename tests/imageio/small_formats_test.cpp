@@ -22,10 +22,15 @@ TIEFileFormatId Detected(ByteView file) {
 }
 
 TEST(SmallFormats, AreToldByTheirContent) {
-    for (const TIEFileFormatId id : {kFormatPcx, kFormatDcx, kFormatTga, kFormatPxm, kFormatIco}) {
+    for (const TIEFileFormatId id : {kFormatPcx, kFormatDcx, kFormatTga, kFormatPxm, kFormatIco, kFormatWbmp}) {
         EXPECT_EQ(Detected(Encoded(id)), id);
     }
-    EXPECT_EQ(Detected(Encoded(kFormatWbmp)), kFormatUnknown);
+    // A wireless bitmap is told by its rows, which end where the file does.
+    Bytes wbmp = Encoded(kFormatWbmp);
+    wbmp.push_back(0);
+    EXPECT_EQ(Detected(wbmp), kFormatUnknown);
+    wbmp.resize(wbmp.size() - 2);
+    EXPECT_EQ(Detected(wbmp), kFormatUnknown);
     const std::string wmf = "\1\0\x09\0"s + std::string(14, '\0');
     EXPECT_EQ(Detected(AsBytes(std::string_view(wmf))), kFormatWmf);
     EXPECT_EQ(Detected(AsBytes(std::string_view("\xD7\xCD\xC6\x9A" + std::string(18, '\0') + wmf))), kFormatWmf);

@@ -119,7 +119,7 @@ Header ReadHeader(ByteReader& in, bool withFileHeader) {
     Header header;
     std::uint32_t rowsOffset = 0;
     if (withFileHeader) {
-        if (!in.Accept("BM")) throw CorruptInput("Not a bitmap file");
+        if (!in.Accept("BM")) throw ForeignInput("Not a bitmap file");
         header.FileSize = in.U32();
         in.Skip(4);
         rowsOffset = in.U32();

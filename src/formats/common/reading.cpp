@@ -14,6 +14,8 @@ namespace qm {
 void AbortOnFailure(TIEProgressState& progress, const std::function<void()>& body) {
     try {
         body();
+    } catch (const ForeignInput& error) {
+        progress.AbortAsForeign(error.Message());
     } catch (const EReadError& error) {
         progress.Abort(error.Message());
     } catch (const EWriteError& error) {

@@ -15,7 +15,8 @@
 namespace qm {
 
 // Runs the body of a reader or writer. Truncated or corrupt input, a full stream and a lack of memory set the abort
-// flag, and the exception's message becomes the reason; every other exception travels on.
+// flag, and the exception's message becomes the reason, told as foreign for ForeignInput; every other exception travels
+// on.
 void AbortOnFailure(TIEProgressState& progress, const std::function<void()>& body);
 
 // The reason of a refused index: "The file holds no picture 7".

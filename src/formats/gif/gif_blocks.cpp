@@ -38,7 +38,7 @@ bool SkipSubBlocks(ByteReader& in) {
 }
 
 void ReadScreen(ByteReader& in, Layout& layout) {
-    if (!StartsWith(in.Peek(kVersionLength), "GIF")) throw CorruptInput("Not a GIF file");
+    if (!StartsWith(in.Peek(kVersionLength), "GIF")) throw ForeignInput("Not a GIF file");
     layout.Version = DecodeText(in.View(kVersionLength));
     layout.ScreenSize = ReadSize(in);
     const std::uint8_t flags = in.U8();

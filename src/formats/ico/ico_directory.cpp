@@ -36,7 +36,7 @@ Directory ReadDirectory(ByteReader& in) {
     Directory directory{.Type = in.Get<FileType>()};
     const int count = in.U16();
     const bool isKnownType = directory.Type == FileType::Icon || directory.Type == FileType::Cursor;
-    if (reserved != 0 || !isKnownType || count == 0) throw CorruptInput("Not an icon or cursor file");
+    if (reserved != 0 || !isKnownType || count == 0) throw ForeignInput("Not an icon or cursor file");
     for (int i = 0; i < count; ++i) {
         directory.Entries.push_back({.StoredSize = QSize{in.U8(), in.U8()},
                                      .ColorCount = in.U8(),

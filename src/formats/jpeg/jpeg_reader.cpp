@@ -235,7 +235,7 @@ JpegRows ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, co
     params.JPEGWarningCode = 0;
     const std::int64_t start = JpegFindSOI(stream, true);
     if (start < 0) {
-        progress.Abort("No JPEG data");
+        progress.AbortAsForeign("No JPEG data");
         return {};
     }
     stream.SetPosition(start);

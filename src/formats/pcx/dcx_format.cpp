@@ -32,7 +32,7 @@ PageTable DcxReadPageTable(ByteReader& in) {
 PageTable RequirePageTable(TStream& stream) {
     const bool isWhole = IsDcxStream(stream);
     ByteReader in(stream);
-    if (in.U32() != kMagic) throw CorruptInput("Not a DCX file");
+    if (in.U32() != kMagic) throw ForeignInput("Not a DCX file");
     // A page listed beyond the end is most likely one that a cut took away.
     if (!isWhole) throw TruncatedInput();
     in.Seek(0);

@@ -17,7 +17,7 @@ Header ReadHeader(ByteReader& in) {
     const int encoding = fields.U8();
     header.IsCompressed = encoding == 1;
     header.BitsPerPlane = fields.U8();
-    if (manufacturer != kManufacturer || encoding > 1 || header.BitsPerPlane > 8) throw CorruptInput("Not a PCX image");
+    if (manufacturer != kManufacturer || encoding > 1 || header.BitsPerPlane > 8) throw ForeignInput("Not a PCX image");
 
     const int left = fields.U16();
     const int top = fields.U16();

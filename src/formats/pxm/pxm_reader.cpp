@@ -94,7 +94,7 @@ Header ReadHeader(ByteReader& in, std::function<void(ByteView)> onComment) {
     TokenReader tokens(in);
     tokens.OnComment = std::move(onComment);
     const std::string magic = tokens.PxmReadToken();
-    if (magic.size() != 2 || magic < "P1" || magic > "P6") throw CorruptInput("Not a portable anymap");
+    if (magic.size() != 2 || magic < "P1" || magic > "P6") throw ForeignInput("Not a portable anymap");
 
     Header header{.Type = static_cast<Kind>((magic[1] - '1') % 3), .IsText = magic <= "P3"};
     header.Size = QSize{tokens.ReadNumber(-1), tokens.ReadNumber(-1)};

@@ -102,7 +102,7 @@ Header TgaReadHeader(ByteReader& in) {
 
     const bool isKnownKind = header.Kind >= ImageKind::ColorMapped && header.Kind <= ImageKind::Gray;
     if (!isKnownKind || std::ranges::count(kDepths, header.Depth) == 0 || header.Size.isEmpty()) {
-        throw CorruptInput("Not a Targa file");
+        throw ForeignInput("Not a Targa file");
     }
     return header;
 }

@@ -13,6 +13,9 @@ bool IsTiffCameraRaw(TStream& stream);
 bool IsHdPhotoStream(TStream& stream);
 // TIFF, and no camera file.
 bool IsPlainTiffStream(TStream& stream);
+// A TIFF header whose first directory is not whole before the end of the stream, as in a file cut short. IsTiffStream
+// passes it, but so does many a file of another format that holds such a header in its first bytes.
+bool TiffEndsBeforeFirstDirectory(TStream& stream);
 
 struct TiffReadOptions {
     bool ParamsOnly = false;

@@ -23,23 +23,6 @@ TTiffDirectory PeekFirstDirectory(TStream& stream) {
     }
 }
 
-// Writers put the directory behind the pixels, so that a file cut short often ends before it.
-bool EndsBeforeFirstDirectory(TStream& stream) {
-    ByteReader in(stream);
-    const ScopeExit rewind([&] { in.Seek(0); });
-    const std::optional<TiffHeader> header = TiffHeader::Parse(in.Peek(kHeaderSize));
-    if (!header || header->Version != kVersion || header->FirstDirectory < kHeaderSize) return false;
-    in.Order = header->Order;
-    try {
-        TiffDirectoryReader(in).ReadDirectory(header->FirstDirectory, 0);
-        return false;
-    } catch (const TruncatedInput&) {
-        return true;
-    } catch (const EReadError&) {
-        return false;
-    }
-}
-
 bool HasTags(const TTiffDirectory& directory, std::initializer_list<int> tags) {
     return std::ranges::all_of(tags, [&](int tag) { return directory.Find(tag) != nullptr; });
 }
@@ -70,12 +53,29 @@ namespace qm {
 
 using namespace tiff;
 
+// Writers put the directory behind the pixels, so that a file cut short often ends before it.
+bool TiffEndsBeforeFirstDirectory(TStream& stream) {
+    ByteReader in(stream);
+    const ScopeExit rewind([&] { in.Seek(0); });
+    const std::optional<TiffHeader> header = TiffHeader::Parse(in.Peek(kHeaderSize));
+    if (!header || header->Version != kVersion || header->FirstDirectory < kHeaderSize) return false;
+    in.Order = header->Order;
+    try {
+        TiffDirectoryReader(in).ReadDirectory(header->FirstDirectory, 0);
+        return false;
+    } catch (const TruncatedInput&) {
+        return true;
+    } catch (const EReadError&) {
+        return false;
+    }
+}
+
 bool IsTiffStream(TStream& stream) {
     constexpr std::uint8_t kCameraMark = 0xBA;  // behind the header of one maker's big-endian files
     const Bytes head = PeekBytes(stream, kHeaderSize + 1);
     if (head.size() <= kHeaderSize || (StartsWith(head, "MM") && head.back() == kCameraMark)) return false;
     // Such a file is refused as a TIFF file, rather than shown as a JPEG stream of an old-style JPEG page in it.
-    return HasTags(PeekFirstDirectory(stream), {kImageWidth, kImageLength}) || EndsBeforeFirstDirectory(stream);
+    return HasTags(PeekFirstDirectory(stream), {kImageWidth, kImageLength}) || TiffEndsBeforeFirstDirectory(stream);
 }
 
 bool IsTiffCameraRaw(TStream& stream) {

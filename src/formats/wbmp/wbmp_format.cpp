@@ -33,12 +33,18 @@ void WriteSide(ByteWriter& out, int side) {
     out.U8(side % kMoreGroups);
 }
 
-void ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly, TIEProgressState& progress) {
-    ByteReader in(stream);
+// Empty unless the header is that of type 0.
+QSize ReadHeader(ByteReader& in) {
     const int type = WbmpReadMultiByteInt(in);
     const int fixedHeader = WbmpReadMultiByteInt(in);
     const QSize size{WbmpReadMultiByteInt(in), WbmpReadMultiByteInt(in)};
-    if (type != 0 || fixedHeader != 0 || size.isEmpty()) throw CorruptInput("Not a wireless bitmap");
+    return type == 0 && fixedHeader == 0 ? size : QSize();
+}
+
+void ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly, TIEProgressState& progress) {
+    ByteReader in(stream);
+    const QSize size = ReadHeader(in);
+    if (size.isEmpty()) throw ForeignInput("Not a wireless bitmap");
     params.BitsPerSample = 1;
     params.SamplesPerPixel = 1;
     params.SetImageSize(size);
@@ -87,6 +93,13 @@ void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIEProgressState& prog
 }
 
 }  // namespace
+
+bool IsWbmpStream(TStream& stream) {
+    return TestContent(stream, [](ByteReader& in) {
+        const QSize size = ReadHeader(in);
+        return !size.isEmpty() && in.Remaining() == IERowLength(size.width(), 1, 8) * size.height();
+    });
+}
 
 void WbmpReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
                    TIEProgressState& progress) {

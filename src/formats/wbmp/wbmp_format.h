@@ -1,9 +1,13 @@
-// Wireless bitmaps of type 0. Nothing in their content tells them from other files.
+// Wireless bitmaps of type 0.
 #pragma once
 
 #include "formats/common/format_routines.h"
 
 namespace qm {
+
+// Type 0 with both sides, whose rows end where the stream does: the header alone is too plain to tell it from other
+// files.
+bool IsWbmpStream(TStream& stream);
 
 void WbmpReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly,
                    TIEProgressState& progress);

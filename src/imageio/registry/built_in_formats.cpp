@@ -56,6 +56,23 @@ bool HasSignature(TStream& stream, std::int64_t sizeAbove, std::string_view pref
     return stream.GetSize() > sizeAbove && StartsWith(PeekBytes(stream, prefix.size()), prefix);
 }
 
+constexpr Evidence StrongIf(bool passes) {
+    return passes ? Evidence::Strong : Evidence::None;
+}
+
+// A header whose first directory is not in the file is what a TIFF file cut short has, and what a file of another
+// format may hold in its first bytes: the preamble of a DICOM file, for one.
+Evidence WeighTiff(TStream& stream) {
+    if (!IsPlainTiffStream(stream)) return Evidence::None;
+    return TiffEndsBeforeFirstDirectory(stream) ? Evidence::Weak : Evidence::Strong;
+}
+
+// A start of image at the very beginning, or one found a little further in.
+Evidence WeighJpeg(TStream& stream) {
+    if (JpegFindSOI(stream, false) == 0) return Evidence::Strong;
+    return IsJpegStream(stream) ? Evidence::Weak : Evidence::None;
+}
+
 // The words for the values of an enumeration, and none for a value beyond them.
 QString WordFor(auto value, std::initializer_list<const char*> words) {
     const auto index = static_cast<std::size_t>(value);
@@ -66,11 +83,37 @@ QString DescribeJpeg2000(const TIOParamsVals& params) {
     return WordFor(params.J2KColorSpace, {" Gray level", " RGB", " YCbCr"});
 }
 
-// Callers name a format by its calls in lumivex_io.h as well. Its row names them, for the compiler to look them up.
-template <auto... Named>
-constexpr bool Calls = sizeof...(Named) > 0;
-
 using IO = TLumivexIO;
+
+// The call that a member names, or null for nullptr.
+template <auto Call, typename Argument>
+constexpr auto CallOf() {
+    using Thunk = void (*)(IO&, Argument&);
+    if constexpr (std::is_null_pointer_v<decltype(Call)>) {
+        return Thunk{};
+    } else {
+        return Thunk{[](IO& io, Argument& argument) { (io.*Call)(argument); }};
+    }
+}
+
+// Callers name a format by its calls in lumivex_io.h as well. Its row names them, for the compiler to look them up: the
+// loads, and the saves of a format that can be written.
+template <auto LoadFile, auto LoadStream, auto SaveFile = nullptr, auto SaveStream = nullptr>
+constexpr FormatCalls Calls{CallOf<LoadFile, const QString>(), CallOf<LoadStream, TStream>(),
+                            CallOf<SaveFile, const QString>(), CallOf<SaveStream, TStream>()};
+
+// Metafiles have one pair of calls for both formats, with the size to render at.
+constexpr FormatCalls kMetafileCalls{
+    .LoadFile = [](IO& io, const QString& fileName) { io.LoadFromFileMetafile(fileName); },
+    .LoadStream = [](IO& io, TStream& stream) { io.LoadFromStreamMetafile(stream); },
+};
+
+// The formats of the view have one pair of calls for all three, which take the id.
+template <TIEFileFormatId Id>
+constexpr FormatCalls kViewFormatCalls{
+    .LoadFile = [](IO& io, const QString& fileName) { io.LoadViewFormatFromFile(fileName, Id); },
+    .LoadStream = [](IO& io, TStream& stream) { io.LoadViewFormatFromStream(stream, Id); },
+};
 
 constexpr BuiltInFormat kFormats[] = {
     {
@@ -78,8 +121,8 @@ constexpr BuiltInFormat kFormats[] = {
         .FullName = "TIFF Bitmap",
         .Extensions = "TIF;TIFF;FAX;G3N;G3F;XIF",
         .DialogPage = {ParamsDialogPage::Tiff},
-        .Signature = [](TStream& stream) { return HasSignature(stream, 12, "TIFF\0"sv); },  // behind a stream header
-        .Recognise = {IsPlainTiffStream, 20},
+        .Signature = [](TStream& stream) { return StrongIf(HasSignature(stream, 12, "TIFF\0"sv)); },  // stream header
+        .Recognise = {WeighTiff, 20},
         .Read = TiffReadImage,
         .Write = TiffWriteImage,
         .Load = LoadTiff,
@@ -92,14 +135,14 @@ constexpr BuiltInFormat kFormats[] = {
                                {" Uncompressed", " Huffman", " Group 3 Fax", " Group 3 Fax 2D", " Group 4 Fax", " LZW",
                                 " Jpeg v.5", " Jpeg", " PackBits RLE", " ZIP", " Deflate"});
             },
-        .HasCalls = Calls<&IO::LoadFromFileTIFF, &IO::SaveToFileTIFF>,
+        .Calls = Calls<&IO::LoadFromFileTIFF, &IO::LoadFromStreamTIFF, &IO::SaveToFileTIFF, &IO::SaveToStreamTIFF>,
     },
     {
         .Id = kFormatGif,
         .FullName = "CompuServe Bitmap",
         .Extensions = "GIF",
         .DialogPage = {ParamsDialogPage::Gif},
-        .Signature = [](TStream& stream) { return HasSignature(stream, 13, "GIF"); },
+        .Signature = [](TStream& stream) { return StrongIf(HasSignature(stream, 13, "GIF")); },
         .Read = GifReadImage,
         .Write = GifWriteImage,
         .Traits = {NoViewDpi},
@@ -108,15 +151,15 @@ constexpr BuiltInFormat kFormats[] = {
         .PictureIndex = &TIOParamsVals::GIFImageIndex,
         .DescribeVariant =
             [](const TIOParamsVals& params) { return QString(params.GIFInterlaced ? " Interlaced" : ""); },
-        .HasCalls = Calls<&IO::LoadFromFileGIF, &IO::SaveToFileGIF>,
+        .Calls = Calls<&IO::LoadFromFileGIF, &IO::LoadFromStreamGIF, &IO::SaveToFileGIF, &IO::SaveToStreamGIF>,
     },
     {
         .Id = kFormatJpeg,
         .FullName = "JPEG Bitmap",
         .Extensions = "JPG;JPEG;JPE;JIF",
         .DialogPage = {ParamsDialogPage::Jpeg},
-        .Signature = [](TStream& stream) { return HasSignature(stream, 12, "JFIF\0"sv); },  // behind a stream header
-        .Recognise = {IsJpegStream, 190},  // last, as it takes whatever has a start of image near its beginning
+        .Signature = [](TStream& stream) { return StrongIf(HasSignature(stream, 12, "JFIF\0"sv)); },  // stream header
+        .Recognise = {WeighJpeg, 190},  // last, as it takes whatever has a start of image near its beginning
         .Read = JpegReadImage,
         .Write = JpegWriteImage,
         .Traits = {Saves24Bits},
@@ -126,19 +169,21 @@ constexpr BuiltInFormat kFormats[] = {
             [](const TIOParamsVals& params) {
                 return WordFor(params.JPEGColorSpace, {"", " Gray level", " YCbCr", " CMYK", " YCbCrK"});
             },
-        .HasCalls = Calls<&IO::LoadFromFileJPEG, &IO::SaveToFileJPEG>,
+        .Calls = Calls<&IO::LoadFromFileJPEG, &IO::LoadFromStreamJPEG, &IO::SaveToFileJPEG, &IO::SaveToStreamJPEG>,
     },
     {
         .Id = kFormatPcx,
         .FullName = "PaintBrush",
         .Extensions = "PCX",
         .DialogPage = {ParamsDialogPage::Pcx},
-        // Behind a stream header, behind the old header of four bytes, or by the maker's byte and the version.
+        // Behind a stream header, behind the old header of four bytes, or by the maker's byte and the version, which a
+        // Targa file with an identification of 10 bytes has too.
         .Signature =
             [](TStream& stream) {
                 const Bytes head = PeekBytes(stream, 2);
-                return HasSignature(stream, 12, "PCX2\0"sv) || HasSignature(stream, 4, "PCX\0"sv) ||
-                       (stream.GetSize() > 128 && head.size() == 2 && head[0] == 10 && head[1] <= 5);
+                if (HasSignature(stream, 12, "PCX2\0"sv) || HasSignature(stream, 4, "PCX\0"sv)) return Evidence::Strong;
+                const bool isPlain = stream.GetSize() > 128 && head.size() == 2 && head[0] == 10 && head[1] <= 5;
+                return isPlain ? Evidence::Weak : Evidence::None;
             },
         .Read = PcxReadImage,
         .Write = PcxWriteImage,
@@ -147,21 +192,21 @@ constexpr BuiltInFormat kFormats[] = {
         .Save = SavePcx,
         .DescribeVariant =
             [](const TIOParamsVals& params) { return WordFor(params.PCXCompression, {" Uncompressed"}); },
-        .HasCalls = Calls<&IO::LoadFromFilePCX, &IO::SaveToFilePCX>,
+        .Calls = Calls<&IO::LoadFromFilePCX, &IO::LoadFromStreamPCX, &IO::SaveToFilePCX, &IO::SaveToStreamPCX>,
     },
     {
         .Id = kFormatBmp,
         .FullName = "Windows Bitmap",
         .Extensions = "BMP;DIB;RLE",
         .DialogPage = {ParamsDialogPage::Bmp},
-        .Signature = [](TStream& stream) { return HasSignature(stream, 14, "BM"); },
+        .Signature = [](TStream& stream) { return StrongIf(HasSignature(stream, 14, "BM")); },
         .Read = BmpReadImage,
         .Write = BmpWriteImage,
         .DescribeVariant =
             [](const TIOParamsVals& params) {
                 return WordFor(params.BMPVersion, {" ver.1", " ver.3", " OS/2 v.1", " OS/2 v.2"});
             },
-        .HasCalls = Calls<&IO::LoadFromFileBMP, &IO::SaveToFileBMP>,
+        .Calls = Calls<&IO::LoadFromFileBMP, &IO::LoadFromStreamBMP, &IO::SaveToFileBMP, &IO::SaveToStreamBMP>,
     },
     {
         .Id = kFormatRawBitmap,
@@ -170,129 +215,130 @@ constexpr BuiltInFormat kFormats[] = {
         .Read = RawBitmapReadImage,
         .Write = RefuseToWrite,
         .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
-        .HasCalls = Calls<&IO::LoadFromFileRawBitmap>,
+        .Calls = Calls<&IO::LoadFromFileRawBitmap, &IO::LoadFromStreamRawBitmap>,
     },
     {
         .Id = kFormatIco,
         .FullName = "Windows Icon",
         .Extensions = "ICO",
-        .Recognise = {IsIcoStream, 50},
+        .Recognise = {Strong<IsIcoStream>, 50},
         .Read = IcoReadImage,
         .Write = IcoWriteImage,
         .Traits = {Saves24Bits},
         .CountFrames = IcoImageCountOfFile,
         .PictureIndex = &TIOParamsVals::ICOImageIndex,
-        .HasCalls = Calls<&IO::LoadFromFileICO, &IO::SaveToFileICO>,
+        .Calls = Calls<&IO::LoadFromFileICO, &IO::LoadFromStreamICO, &IO::SaveToFileICO, &IO::SaveToStreamICO>,
     },
     {
         .Id = kFormatCur,
         .FullName = "Windows Cursor",
         .Extensions = "CUR",
-        .Recognise = {IsCurStream, 60},
+        .Recognise = {Strong<IsCurStream>, 60},
         .Read = CurReadImage,
         .CountFrames = IcoImageCountOfFile,
         .PictureIndex = &TIOParamsVals::CURImageIndex,
-        .HasCalls = Calls<&IO::LoadFromFileCUR>,
+        .Calls = Calls<&IO::LoadFromFileCUR, &IO::LoadFromStreamCUR>,
     },
     {
         .Id = kFormatPng,
         .FullName = "Portable Network Graphics",
         .Extensions = "PNG",
         .DialogPage = {ParamsDialogPage::Png},
-        .Recognise = {[](TStream& stream) { return stream.GetSize() > 8 && IsPngStream(stream); }, 30},
+        .Recognise = {[](TStream& stream) { return StrongIf(stream.GetSize() > 8 && IsPngStream(stream)); }, 30},
         .Read = PngReadImage,
         .Write = PngWriteImage,
         .Load = LoadPng,
         .DescribeVariant =
             [](const TIOParamsVals& params) { return QString(params.PNGInterlaced ? " Interlaced" : ""); },
-        .HasCalls = Calls<&IO::LoadFromFilePNG, &IO::SaveToFilePNG>,
+        .Calls = Calls<&IO::LoadFromFilePNG, &IO::LoadFromStreamPNG, &IO::SaveToFilePNG, &IO::SaveToStreamPNG>,
     },
     {
         .Id = kFormatDicom,
         .FullName = "DICOM Bitmap",
         .Extensions = "DCM;DIC;DICOM",
-        .Recognise = {IsDicomStream, 40},
+        .Recognise = {Strong<IsDicomStream>, 40},
         .Read = DicomReadImage,
         .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
         .CountFrames = DicomImageCount,
         .PictureIndex = &TIOParamsVals::ImageIndex,
-        .HasCalls = Calls<&IO::LoadFromFileDICOM>,
+        .Calls = Calls<&IO::LoadFromFileDICOM, &IO::LoadFromStreamDICOM>,
     },
     {
         .Id = kFormatWmf,
         .FullName = "Windows Metafile",
         .Extensions = "WMF",
-        .Recognise = {IsWmfStream, 130},
+        .Recognise = {Strong<IsWmfStream>, 130},
         .Read = MetafileReadImage,
         .Traits = {NoDpiAdjustment},
         .Load = LoadMetafile,
-        .HasCalls = Calls<&IO::LoadFromFileMetafile>,
+        .Calls = kMetafileCalls,
     },
     {
         .Id = kFormatEmf,
         .FullName = "Enhanced Windows Metafile",
         .Extensions = "EMF",
-        .Recognise = {IsEmfStream, 140},
+        .Recognise = {Strong<IsEmfStream>, 140},
         .Read = MetafileReadImage,
         .Traits = {NoDpiAdjustment},
         .Load = LoadMetafile,
-        .HasCalls = Calls<&IO::LoadFromFileMetafile>,
+        .Calls = kMetafileCalls,
     },
     {
         .Id = kFormatTga,
         .FullName = "Targa Bitmap",
         .Extensions = "TGA;TARGA;VDA;ICB;VST;PIX",
         .DialogPage = {ParamsDialogPage::Tga},
-        .Recognise = {IsTgaStream, 70},
+        .Recognise = {Weak<IsTgaStream>, 70},  // a plausible header of a few fields
         .Read = TgaReadImage,
         .Write = TgaWriteImage,
         .Traits = {Saves24Bits},
         .DescribeVariant =
             [](const TIOParamsVals& params) { return QString(params.TGACompressed ? " Compressed" : " Uncompressed"); },
-        .HasCalls = Calls<&IO::LoadFromFileTGA, &IO::SaveToFileTGA>,
+        .Calls = Calls<&IO::LoadFromFileTGA, &IO::LoadFromStreamTGA, &IO::SaveToFileTGA, &IO::SaveToStreamTGA>,
     },
     {
         .Id = kFormatPxm,
         .FullName = "Portable Pixmap, GrayMap, BitMap",
         .Extensions = "PXM;PPM;PGM;PBM",
-        .Recognise = {IsPxmStream, 80},
+        .Recognise = {Strong<IsPxmStream>, 80},
         .Read = PxmReadImage,
         .Write = PxmWriteImage,
         .Traits = {NoViewDpi},
-        .HasCalls = Calls<&IO::LoadFromFilePXM, &IO::SaveToFilePXM>,
+        .Calls = Calls<&IO::LoadFromFilePXM, &IO::LoadFromStreamPXM, &IO::SaveToFilePXM, &IO::SaveToStreamPXM>,
     },
     {
         .Id = kFormatWbmp,
         .FullName = "Wireless Bitmap",
         .Extensions = "WBMP",
+        .Recognise = {Strong<IsWbmpStream>, 85},
         .Read = WbmpReadImage,
         .Write = WbmpWriteImage,
         .Traits = {Saves24Bits, NoDpiAdjustment, NoViewDpi},
-        .HasCalls = Calls<&IO::LoadFromFileWBMP, &IO::SaveToFileWBMP>,
+        .Calls = Calls<&IO::LoadFromFileWBMP, &IO::LoadFromStreamWBMP, &IO::SaveToFileWBMP, &IO::SaveToStreamWBMP>,
     },
     {
         .Id = kFormatJp2,
         .FullName = "JPEG2000",
         .Extensions = "JP2",
         .DialogPage = {ParamsDialogPage::Jpeg2000},
-        .Recognise = {IsJp2Stream, 90},
+        .Recognise = {Strong<IsJp2Stream>, 90},
         .Read = Jpeg2000ReadImage,
         .Write = Jp2WriteImage,
         .Traits = {Saves24Bits},
         .DescribeVariant = DescribeJpeg2000,
-        .HasCalls = Calls<&IO::LoadFromFileJP2, &IO::SaveToFileJP2>,
+        .Calls = Calls<&IO::LoadFromFileJP2, &IO::LoadFromStreamJP2, &IO::SaveToFileJP2, &IO::SaveToStreamJP2>,
     },
     {
         .Id = kFormatJ2k,
         .FullName = "JPEG2000 Code Stream",
         .Extensions = "J2K;JPC;J2C",
         .DialogPage = {ParamsDialogPage::Jpeg2000},
-        .Recognise = {IsJ2kCodestream, 100},
+        .Recognise = {Strong<IsJ2kCodestream>, 100},
         .Read = Jpeg2000ReadImage,
         .Write = J2kWriteImage,
         .Traits = {Saves24Bits},
         .DescribeVariant = DescribeJpeg2000,
-        .HasCalls = Calls<&IO::LoadFromFileJ2K, &IO::SaveToFileJ2K>,
+        .Calls = Calls<&IO::LoadFromFileJ2K, &IO::LoadFromStreamJ2K, &IO::SaveToFileJ2K, &IO::SaveToStreamJ2K>,
     },
     {
         .Id = kFormatPostScript,
@@ -300,7 +346,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Extensions = "PS;EPS",
         .Write = PostScriptWriteImage,
         .Traits = {Saves24Bits},
-        .HasCalls = Calls<&IO::SaveToFilePS>,
+        .Calls = Calls<nullptr, nullptr, &IO::SaveToFilePS, &IO::SaveToStreamPS>,
     },
     {
         .Id = kFormatPdf,
@@ -308,89 +354,89 @@ constexpr BuiltInFormat kFormats[] = {
         .Extensions = "PDF",
         .Write = PdfWriteImage,
         .Traits = {Saves24Bits},
-        .HasCalls = Calls<&IO::SaveToFilePDF>,
+        .Calls = Calls<nullptr, nullptr, &IO::SaveToFilePDF, &IO::SaveToStreamPDF>,
     },
     {
         .Id = kFormatDcx,
         .FullName = "Multipage PCX",
         .Extensions = "DCX",
-        .Recognise = {IsDcxStream, 120},
+        .Recognise = {Strong<IsDcxStream>, 120},
         .Read = DcxReadImage,
         .Write = DcxWriteImage,
         .CountFrames = DcxPageCountOfFile,
         .PictureIndex = &TIOParamsVals::DCXImageIndex,
-        .HasCalls = Calls<&IO::LoadFromFileDCX, &IO::SaveToFileDCX>,
+        .Calls = Calls<&IO::LoadFromFileDCX, &IO::LoadFromStreamDCX, &IO::SaveToFileDCX, &IO::SaveToStreamDCX>,
     },
     {
         .Id = kFormatCameraRaw,
         .FullName = "Camera RAW",
         .Extensions = "CRW;CR2;NEF;RAW;PEF;RAF;X3F;BAY;ORF;SRF;MRW;DCR;SR2",
-        .Recognise = {IsCameraRawStream, kTurnAfterRegisteredFormats},  // the vaguest test of all
+        .Recognise = {Weak<IsCameraRawStream>, kTurnAfterRegisteredFormats},  // the vaguest test of all
         .Read = CameraRawReadImage,
         .DescribeVariant = [](const TIOParamsVals& params) { return " (" + params.RAWCamera + ")"; },
-        .HasCalls = Calls<&IO::LoadFromFileRAW>,
+        .Calls = Calls<&IO::LoadFromFileRAW, &IO::LoadFromStreamRAW>,
     },
     {
         .Id = kFormatPsd,
         .FullName = "Photoshop PSD",
         .Extensions = "PSD",
-        .Recognise = {IsPsdStream, 150},
+        .Recognise = {Strong<IsPsdStream>, 150},
         .Read = PsdReadImage,
         .Write = PsdWriteImage,
         .Traits = {LoadsDocument},
         .Load = LoadPsd,
         .Save = SavePsd,
-        .HasCalls = Calls<&IO::LoadFromFilePSD, &IO::SaveToFilePSD>,
+        .Calls = Calls<&IO::LoadFromFilePSD, &IO::LoadFromStreamPSD, &IO::SaveToFilePSD, &IO::SaveToStreamPSD>,
     },
     {
         .Id = kFormatObjects,
         .FullName = "Vectorial objects",
         .Extensions = "IEV",
-        .Recognise = {IETestIEVStream, 160},
+        .Recognise = {Strong<IETestIEVStream>, 160},
         .Read = ReadFlattenedObjects,
         .Write = RefuseToWrite,
         .Traits = kDocumentTraits,
         .Load = LoadViewFormat,
-        .HasCalls = Calls<&IO::LoadViewFormatFromFile>,
+        .Calls = kViewFormatCalls<kFormatObjects>,
     },
     {
         .Id = kFormatLayers,
         .FullName = "Layers",
         .Extensions = "LYR",
-        .Recognise = {IETestLayersStream, 170},
+        .Recognise = {Strong<IETestLayersStream>, 170},
         .Read = ReadFlattenedLayers,
         .Write = RefuseToWrite,
         .Traits = kDocumentTraits,
         .Load = LoadViewFormat,
-        .HasCalls = Calls<&IO::LoadViewFormatFromFile>,
+        .Calls = kViewFormatCalls<kFormatLayers>,
     },
     {
         .Id = kFormatProject,
         .FullName = "Layers and objects",
         .Extensions = "ALL",
-        .Recognise = {IETestProjectStream, 180},
+        .Recognise = {Strong<IETestProjectStream>, 180},
         .Read = ReadFlattenedProject,
         .Write = RefuseToWrite,
         .Traits = kDocumentTraits,
         .Load = LoadViewFormat,
-        .HasCalls = Calls<&IO::LoadViewFormatFromFile>,
+        .Calls = kViewFormatCalls<kFormatProject>,
     },
     {
         .Id = kFormatHdPhoto,
         .FullName = "Microsoft HD Photo",
         .Extensions = "WDP;HDP",
         .IsAvailable = IsWicAvailable,
-        .Recognise = {IsHdPhotoStream, 10},  // before TIFF, as it is a TIFF container
+        .Recognise = {Strong<IsHdPhotoStream>, 10},  // before TIFF, as it is a TIFF container
         .Read = HdPhotoReadImage,
         .Write = HdPhotoWriteImage,
         .CountFrames = HdPhotoImageCount,
         .PictureIndex = &TIOParamsVals::ImageIndex,
-        .HasCalls = Calls<&IO::LoadFromFileHDP, &IO::SaveToFileHDP>,
+        .Calls = Calls<&IO::LoadFromFileHDP, &IO::LoadFromStreamHDP, &IO::SaveToFileHDP, &IO::SaveToStreamHDP>,
     },
 };
 
 // AVI is recognised, but read only as a video, so it has no row. Its test takes this turn among theirs.
-constexpr ContentTestStep kAviTest{kFormatAvi, {IsAviStream, 110}};
+constexpr ContentTestStep kAviTest{kFormatAvi, {Strong<IsAviStream>, 110}};
 
 // By its turn: a function's address is no constant that every build can compare with null (the sanitizers' cannot).
 // That every test has its turn, and every turn its test, the registry's tests check.
@@ -427,9 +473,6 @@ static_assert(
                              return format.DialogPage.HasAny({ParamsDialogPage::All, ParamsDialogPage::OfFileType});
                          }),
     "a row names the pages of its own format");
-
-static_assert(std::ranges::all_of(kFormats, &BuiltInFormat::HasCalls),
-              "a format needs its LoadFromFile and SaveToFile calls in lumivex_io.h, named in its row");
 
 }  // namespace
 

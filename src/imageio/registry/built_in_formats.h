@@ -18,6 +18,15 @@ enum class FormatTrait : std::uint8_t {
     LoadsDocument,        // a load replaces layers or objects, and leaves the current alpha channel to them
 };
 
+// The calls in lumivex_io.h by which callers name a format, LoadFromFilePNG and its like: the loads of a format that
+// can be read, the saves of one that can be written. Null where the format has none.
+struct FormatCalls {
+    void (*LoadFile)(TLumivexIO& io, const QString& fileName) = nullptr;
+    void (*LoadStream)(TLumivexIO& io, TStream& stream) = nullptr;
+    void (*SaveFile)(TLumivexIO& io, const QString& fileName) = nullptr;
+    void (*SaveStream)(TLumivexIO& io, TStream& stream) = nullptr;
+};
+
 // One load or save of the I/O component, ready for the format's own part of it.
 struct FormatJob {
     TLumivexIO& IO;
@@ -28,10 +37,27 @@ struct FormatJob {
     bool IsFile;  // rather than a caller's stream
 };
 
-// A content test, and its turn among those of every format: the order settles what passes several tests. Turns go in
-// tens, so that a format can take its turn between two others.
+// What a test says of the content that it looks at. A strong test is passed by files of its format only (a signature of
+// several bytes, or a structure that holds together); a weak one by many others too (a byte or two, a plausible header
+// of a few fields, a search).
+enum class Evidence : std::uint8_t { None, Weak, Strong };
+
+using WeighRoutine = Evidence(TStream& stream);
+
+template <RecogniseRoutine* Passes>
+Evidence Strong(TStream& stream) {
+    return Passes(stream) ? Evidence::Strong : Evidence::None;
+}
+
+template <RecogniseRoutine* Passes>
+Evidence Weak(TStream& stream) {
+    return Passes(stream) ? Evidence::Weak : Evidence::None;
+}
+
+// A content test, and its turn among those of every format: the order settles what passes several tests of one
+// strength. Turns go in tens, so that a format can take its turn between two others.
 struct ContentTest {
-    RecogniseRoutine* Passes = nullptr;
+    WeighRoutine* Weighs = nullptr;
     int Turn = 0;
 };
 
@@ -45,7 +71,7 @@ struct BuiltInFormat {
     DialogPages DialogPage;
     bool (*IsAvailable)() = nullptr;  // null: always; else the registry lists the format only where this is true
     // A look at the first few bytes, before every content test. The signatures of the formats exclude one another.
-    RecogniseRoutine* Signature = nullptr;
+    WeighRoutine* Signature = nullptr;
     ContentTest Recognise;
     ReadRoutine* Read = nullptr;
     WriteRoutine* Write = nullptr;
@@ -63,8 +89,8 @@ struct BuiltInFormat {
     // The words that DescribeFormat appends to the format's name, for the variant of the file last read.
     QString (*DescribeVariant)(const TIOParamsVals& params) = nullptr;
 
-    // Its calls in lumivex_io.h, such as LoadFromFilePNG, are named in the row.
-    bool HasCalls = false;
+    // Its calls in lumivex_io.h, such as LoadFromFilePNG.
+    FormatCalls Calls;
 };
 
 // A content test with the format that passes it.

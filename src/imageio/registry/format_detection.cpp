@@ -11,61 +11,94 @@ namespace qm {
 namespace {
 
 // The rows' signatures, then their content tests and those of the formats that callers registered, in the order of
-// their turns: built_in_formats.cpp has the reasons.
-TIEFileFormatId DetectContent(TStream& stream, std::int64_t start) {
+// their turns: built_in_formats.cpp has the reasons. A registered format's test answers only yes or no, which counts as
+// weak. Fills `candidates` as it goes, so that they hold what was found when a test throws.
+void DetectContent(TStream& stream, std::int64_t start, std::vector<TIEFileFormatId>& candidates) {
+    // True when the test decides alone.
+    const auto weigh = [&](TIEFileFormatId id, Evidence evidence) {
+        if (evidence == Evidence::Strong) candidates = {id};
+        if (evidence == Evidence::Weak) candidates.push_back(id);
+        return evidence == Evidence::Strong;
+    };
     for (const BuiltInFormat& format : BuiltInFormats()) {
-        if (format.Signature && format.Signature(stream)) return format.Id;
+        if (format.Signature && weigh(format.Id, format.Signature(stream))) return;
     }
-    const auto firstPassed = [&](auto steps) {
-        const auto step =
-            std::ranges::find_if(steps, [&](const ContentTestStep& step) { return step.Test.Passes(stream); });
-        return step == steps.end() ? kFormatUnknown : step->Id;
+    const auto decides = [&](auto steps) {
+        return std::ranges::any_of(
+            steps, [&](const ContentTestStep& step) { return weigh(step.Id, step.Test.Weighs(stream)); });
     };
     const std::span<const ContentTestStep> steps = ContentTestOrder();
     const auto late = std::ranges::find_if(
         steps, [](const ContentTestStep& step) { return step.Test.Turn >= kTurnAfterRegisteredFormats; });
-    if (const TIEFileFormatId id = firstPassed(std::ranges::subrange(steps.begin(), late))) return id;
+    if (decides(std::ranges::subrange(steps.begin(), late))) return;
     for (const TIEFileFormatInfo* info : RegisteredFormats()) {
         if (!info->TryFunction) continue;
-        if (info->TryFunction(stream, info->FileType)) return info->FileType;
+        if (info->TryFunction(stream, info->FileType)) weigh(info->FileType, Evidence::Weak);
         stream.SetPosition(start);
     }
-    return firstPassed(std::ranges::subrange(late, steps.end()));
+    decides(std::ranges::subrange(late, steps.end()));
 }
 
-TIEFileFormatId UnknownOnFailure(const std::function<TIEFileFormatId()>& detect) {
+// The candidates of a file's content, as the extension of its name weighs them.
+struct NamedContent {
+    std::vector<TIEFileFormatId> Candidates;
+    const TIEFileFormatInfo* Named = nullptr;  // the format of the extension
+};
+
+NamedContent DetectNamedContent(const QString& fileName) {
+    if (!IEFileExists(fileName)) return {};
+    std::vector<TIEFileFormatId> content;
     try {
-        return detect();
+        TFileStream file(fileName);
+        content = DetectStreamCandidates(file);
     } catch (const std::exception&) {
-        return kFormatUnknown;
+        // A file that cannot be opened has no content to speak of.
     }
+    const TIEFileFormatInfo* named = FindFormatByExtension(IEExtractFileExt(fileName));
+    if (named && !named->InternalFormat) return {{named->FileType}, named};
+    // A camera's file is TIFF inside.
+    if (named && named->FileType == kFormatCameraRaw) std::ranges::replace(content, kFormatTiff, kFormatCameraRaw);
+    return {content, named};
 }
 
 }  // namespace
 
-TIEFileFormatId DetectStreamFormat(TStream& stream) {
-    return UnknownOnFailure([&] {
+std::vector<TIEFileFormatId> DetectStreamCandidates(TStream& stream) {
+    std::vector<TIEFileFormatId> candidates;
+    try {
         const std::int64_t start = stream.GetPosition();
-        const TIEFileFormatId id = UnknownOnFailure([&] { return DetectContent(stream, start); });
+        try {
+            DetectContent(stream, start, candidates);
+        } catch (const std::exception&) {
+            // What was found so far stands.
+        }
         stream.SetPosition(start);
-        return id;
-    });
+    } catch (const std::exception&) {
+        candidates.clear();
+    }
+    return candidates;
+}
+
+TIEFileFormatId DetectStreamFormat(TStream& stream) {
+    const std::vector<TIEFileFormatId> candidates = DetectStreamCandidates(stream);
+    return candidates.empty() ? kFormatUnknown : candidates.front();
 }
 
 TIEFileFormatId DetectFileFormat(const QString& fileName, bool checkExtension) {
-    if (!IEFileExists(fileName)) return kFormatUnknown;
-    const TIEFileFormatId content = UnknownOnFailure([&] {
-        TFileStream file(fileName);
-        return DetectStreamFormat(file);
-    });
-
-    const TIEFileFormatInfo* named = FindFormatByExtension(IEExtractFileExt(fileName));
-    if (named && named->FileType == kFormatCameraRaw && content == kFormatTiff) return kFormatCameraRaw;
-    if (named && !named->InternalFormat) return named->FileType;
+    const auto [candidates, named] = DetectNamedContent(fileName);
+    const TIEFileFormatId content = candidates.empty() ? kFormatUnknown : candidates.front();
     if (!checkExtension || content == kFormatUnknown) return content;
     if (!named) return kFormatUnknown;
     if (content == kFormatIco || content == kFormatCur) return named->FileType;
     return named->FileType == content ? content : kFormatUnknown;
+}
+
+std::vector<TIEFileFormatId> DetectFileCandidates(const QString& fileName) {
+    auto [candidates, named] = DetectNamedContent(fileName);
+    if (named && std::ranges::find(candidates, named->FileType) == candidates.end()) {
+        candidates.push_back(named->FileType);
+    }
+    return candidates;
 }
 
 bool IsAviStream(TStream& stream) {

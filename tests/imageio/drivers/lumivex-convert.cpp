@@ -1,11 +1,15 @@
 // Drives the I/O component for the tests:
 //
 //     lumivex-convert [--index N] [--format ID] [--set NAME=VALUE]... [--get NAME]... IN OUT
+//     lumivex-convert --formats
 //
 // Loads IN by content, else by extension (or as format ID), and saves OUT by extension; an OUT of "-" only loads.
 // Every --set is applied before the load and again before the save; every --get prints NAME=VALUE as the load left
 // it. Numbers, switches and enumerations are decimal, colours RRGGBB, and the items of a list stand between commas.
 // Exits 0, or 1 with one line on standard error, which says why when the component knows.
+//
+// --formats prints the registry's entries, one a line: the id, "r" where it reads and "w" where it writes, its
+// extensions and its name, with a tab between them.
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
@@ -219,6 +223,15 @@ Command ParseCommandLine(QStringList arguments) {
     return command;
 }
 
+void ListFormats() {
+    TLumivexIO io;  // which installs the registry
+    for (const TIEFileFormatInfo* info : RegisteredFormats()) {
+        const QString access = QString(info->ReadFunction ? "r" : "") + (info->WriteFunction ? "w" : "");
+        const QStringList fields{QString::number(info->FileType), access, info->Extensions, info->FullName};
+        std::puts(qUtf8Printable(fields.join('\t')));
+    }
+}
+
 void Convert(const Command& command) {
     TLumivexIO io;
     const std::map<QString, Property> properties = PropertiesOf(io);
@@ -256,7 +269,7 @@ int main(int argc, char** argv) {
     int nameOnly = 1;
     const QGuiApplication application(nameOnly, argv);  // pictures with text in them need its fonts
     try {
-        qm::Convert(qm::ParseCommandLine(arguments));
+        arguments == QStringList{"--formats"} ? qm::ListFormats() : qm::Convert(qm::ParseCommandLine(arguments));
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
