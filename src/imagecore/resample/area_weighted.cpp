@@ -1,8 +1,10 @@
 #include "imagecore/resample/area_weighted.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "imagecore/bitmap/pinned_rows.h"
@@ -17,88 +19,182 @@ namespace {
 struct Segment {
     int Dest;
     double Length;
-    double Fraction;           // where in its source line the segment ends
     std::array<int, 4> Lines;  // the source line is Lines[1]; its neighbours stop at the edges
+    // What the values at Lines are multiplied by for the value at the segment's end: cubic convolution, or
+    // (1 - fraction) and fraction for Lines[1] and Lines[2]. Worked out once, as they are the same on every line.
+    std::array<double, 4> Weights;
 };
 
 struct Axis {
     double Step;  // source lines per destination line
+    bool Grows;   // only an axis that grows is interpolated
     std::vector<Segment> Segments;
-
-    bool Grows() const { return Step < 1; }
+    std::vector<int> FirstSegment;  // of each destination line, and one past the last
 };
 
 // Merges the boundaries of the source lines with those of the destination lines.
-Axis BuildAxis(int sourceSize, int destSize) {
+Axis BuildAxis(int sourceSize, int destSize, bool bicubic) {
     constexpr double kCoincident = 0.0001;
-    Axis axis{1.0 * sourceSize / destSize, {}};
+    Axis axis{1.0 * sourceSize / destSize, false, {}, {}};
+    axis.Grows = axis.Step < 1;
+    axis.Segments.reserve(std::size_t{1} * sourceSize + destSize);
     double position = 0;
     for (int source = 0, dest = 0; dest < destSize;) {
         const double destEnd = (dest + 1) * axis.Step;
         const bool endsDestLine = source + 1 + kCoincident >= destEnd;
         const double end = endsDestLine ? destEnd : source + 1;
+        const double fraction = end - source;  // where in its source line the segment ends
         const auto line = [&](int offset) { return std::clamp(source + offset, 0, sourceSize - 1); };
-        axis.Segments.push_back({dest, end - position, end - source, {line(-1), line(0), line(1), line(2)}});
+        const std::array<double, 4> weights =
+            bicubic ? CubicWeights(fraction) : std::array<double, 4>{0, 1 - fraction, fraction, 0};
+        axis.Segments.push_back({dest, end - position, {line(-1), line(0), line(1), line(2)}, weights});
         position = end;
         ++(endsDestLine ? dest : source);
     }
+    axis.FirstSegment.resize(std::size_t{1} * destSize + 1);
+    for (std::size_t k = axis.Segments.size(); k-- > 0;) axis.FirstSegment[axis.Segments[k].Dest] = static_cast<int>(k);
+    axis.FirstSegment[destSize] = static_cast<int>(axis.Segments.size());
     return axis;
 }
 
+// Round half to even of a value in 0 .. 2^51, as std::rint in the default rounding mode gives it: adding 2^52 leaves
+// no bits for a fraction, so the sum is rounded, and taking it away again is exact. Without SSE4.1, std::rint is a
+// call into the C library, for each sample.
+double RoundToEven(double value) {
+    constexpr double kNoFraction = 4503599627370496.0;  // 2^52
+    return value + kNoFraction - kNoFraction;
+}
+
+// The value at a segment's end from the values at its four lines, as the engine has always worked it out: cubic
+// convolution clamped to 0 .. max (the sum in the order of the lines), or the weighted mean of two lines.
+template <bool Bicubic>
+double Combine(const std::array<double, 4>& w, double pm1, double p0, double p1, double p2, double max) {
+    if constexpr (Bicubic) return std::clamp(pm1 * w[0] + p0 * w[1] + p1 * w[2] + p2 * w[3], 0.0, max);
+    return w[1] * p0 + w[2] * p1;
+}
+
+// Horizontal first: every source row becomes the values at the ends of the column segments, which the rows'
+// segments then mix. A source row is thus interpolated once for all the destination rows that read it, where each
+// sample used to interpolate its four rows afresh; every double is the same as before, and so is every sum's order.
 template <class Sample, int Channels>
 class AreaResampler {
 public:
     AreaResampler(const TIEBitmap& source, QSize destSize, bool bicubic)
         : source_(source),
-          columns_(BuildAxis(source.GetWidth(), destSize.width())),
-          rows_(BuildAxis(source.GetHeight(), destSize.height())),
-          bicubic_(bicubic) {}
+          columns_(BuildAxis(source.GetWidth(), destSize.width(), bicubic)),
+          rows_(BuildAxis(source.GetHeight(), destSize.height(), bicubic)),
+          bicubic_(bicubic) {
+        const std::size_t count = columns_.Segments.size();
+        columnDest_.resize(count);
+        columnLength_.resize(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            columnDest_[k] = columns_.Segments[k].Dest;
+            columnLength_[k] = columns_.Segments[k].Length;
+        }
+    }
 
-    // `sums` has one entry for each sample of the row.
-    void ResampleRow(int y, std::vector<double>& sums, std::uint8_t* dest) const {
-        std::ranges::fill(sums, 0.0);
-        for (const Segment& row : std::ranges::equal_range(rows_.Segments, y, {}, &Segment::Dest)) {
-            for (const Segment& column : columns_.Segments) {
-                const double area = column.Length * row.Length;
-                double* pixel = &sums[std::size_t{Channels} * column.Dest];
-                for (int c = 0; c < Channels; ++c) pixel[c] += SampleAt(column, row, c) * area;
-            }
+    // What each worker keeps from one row to the next: the interpolated source rows that it has at hand, in the
+    // slot of their number modulo 4 (the four rows that a segment reads are consecutive), and its sums.
+    class Scratch {
+    public:
+        explicit Scratch(const AreaResampler& resampler)
+            : values_(std::size_t{Channels} * resampler.columns_.Segments.size()),
+              sums_(std::size_t{Channels} * (resampler.columns_.FirstSegment.size() - 1)),
+              mixed_(values_.size()) {
+            for (auto& slot : slots_) slot.assign(values_.size(), 0);
         }
-        const double pixelArea = columns_.Step * rows_.Step;
-        for (const double sum : sums) {
-            Store<Sample>(dest, static_cast<Sample>(std::clamp(std::rint(sum / pixelArea), 0.0, kMax)));
-            dest += sizeof(Sample);
-        }
+
+    private:
+        friend class AreaResampler;
+        std::vector<double> values_;
+        std::vector<double> sums_;
+        std::vector<double> mixed_;
+        std::array<std::vector<double>, 4> slots_;
+        std::array<int, 4> rows_{-1, -1, -1, -1};
+    };
+
+    void ResampleRow(int y, Scratch& scratch, std::uint8_t* dest) const {
+        if (bicubic_) return ResampleRow<true>(y, scratch, dest);
+        ResampleRow<false>(y, scratch, dest);
     }
 
 private:
     static constexpr double kMax = std::numeric_limits<Sample>::max();
 
-    // The value at the end of a segment, given the value `at` each source line.
-    double Interpolate(const Segment& segment, const auto& at) const {
-        const auto [before, line, next, afterNext] = segment.Lines;
-        if (bicubic_) return IECubicWeight(at(before), at(line), at(next), at(afterNext), segment.Fraction, 0, kMax);
-        return (1 - segment.Fraction) * at(line) + segment.Fraction * at(next);
+    template <bool Bicubic>
+    void ResampleRow(int y, Scratch& scratch, std::uint8_t* dest) const {
+        std::vector<double>& sums = scratch.sums_;
+        std::ranges::fill(sums, 0.0);
+        const std::size_t count = columns_.Segments.size();
+        for (int s = rows_.FirstSegment[y]; s < rows_.FirstSegment[y + 1]; ++s) {
+            const Segment& row = rows_.Segments[s];
+            const double* values = MixedRows<Bicubic>(row, scratch);
+            for (std::size_t k = 0; k < count; ++k) {
+                const double area = columnLength_[k] * row.Length;
+                double* sum = &sums[std::size_t{Channels} * columnDest_[k]];
+                const double* value = &values[Channels * k];
+                for (int c = 0; c < Channels; ++c) sum[c] += value[c] * area;
+            }
+        }
+        const double pixelArea = columns_.Step * rows_.Step;
+        for (const double sum : sums) {
+            Store<Sample>(dest,
+                          static_cast<Sample>(std::clamp(RoundToEven(std::max(sum / pixelArea, 0.0)), 0.0, kMax)));
+            dest += sizeof(Sample);
+        }
     }
 
-    double SampleAlongRow(const Segment& column, int y, int channel) const {
-        const auto at = [row = source_[y], channel](int x) -> double {
+    // The values at the ends of the column segments on the row segment's end.
+    template <bool Bicubic>
+    const double* MixedRows(const Segment& row, Scratch& scratch) const {
+        if (!rows_.Grows) return InterpolatedRow<Bicubic>(row.Lines[1], scratch);
+        const auto& w = row.Weights;
+        const std::array<int, 4> lines =
+            Bicubic ? row.Lines : std::array<int, 4>{row.Lines[1], row.Lines[1], row.Lines[2], row.Lines[2]};
+        std::array<const double*, 4> at{};
+        for (int i = 0; i < 4; ++i) at[i] = InterpolatedRow<Bicubic>(lines[i], scratch);
+        double* mixed = scratch.mixed_.data();
+        for (std::size_t i = 0, n = scratch.mixed_.size(); i < n; ++i) {
+            mixed[i] = Combine<Bicubic>(w, at[0][i], at[1][i], at[2][i], at[3][i], kMax);
+        }
+        return mixed;
+    }
+
+    // Source row `y` at the ends of the column segments, rounded where a cubic across the rows takes it.
+    template <bool Bicubic>
+    const double* InterpolatedRow(int y, Scratch& scratch) const {
+        const bool kept = rows_.Grows;
+        std::vector<double>& slot = kept ? scratch.slots_[y % 4] : scratch.values_;
+        if (kept && scratch.rows_[y % 4] == y) return slot.data();
+        const std::uint8_t* row = source_[y];
+        const auto at = [row](int x, int channel) -> double {
             return Load<Sample>(row + (std::size_t{Channels} * x + channel) * sizeof(Sample));
         };
-        return columns_.Grows() ? Interpolate(column, at) : at(column.Lines[1]);
-    }
-
-    double SampleAt(const Segment& column, const Segment& row, int channel) const {
-        if (!rows_.Grows()) return SampleAlongRow(column, row.Lines[1], channel);
-        return Interpolate(row, [&](int y) {
-            const double value = SampleAlongRow(column, y, channel);
-            return bicubic_ ? std::rint(value) : value;
-        });
+        double* out = slot.data();
+        if (!columns_.Grows) {
+            for (const Segment& column : columns_.Segments) {
+                for (int c = 0; c < Channels; ++c) *out++ = at(column.Lines[1], c);
+            }
+        } else {
+            const bool rounds = Bicubic && rows_.Grows;
+            for (const Segment& column : columns_.Segments) {
+                const auto [before, line, next, afterNext] = column.Lines;
+                for (int c = 0; c < Channels; ++c) {
+                    const double value = Combine<Bicubic>(column.Weights, Bicubic ? at(before, c) : 0, at(line, c),
+                                                          at(next, c), Bicubic ? at(afterNext, c) : 0, kMax);
+                    *out++ = rounds ? RoundToEven(value) : value;
+                }
+            }
+        }
+        if (kept) scratch.rows_[y % 4] = y;
+        return slot.data();
     }
 
     PinnedRows source_;
     Axis columns_;
     Axis rows_;
+    std::vector<int> columnDest_;
+    std::vector<double> columnLength_;
     bool bicubic_;
 };
 
@@ -106,10 +202,12 @@ template <class Sample, int Channels>
 void Resample(const TIEBitmap& source, TIEBitmap& dest, bool bicubic, const TIEProgressEvent& progress) {
     if (source.IsEmpty() || dest.IsEmpty()) return;
     PrepareDestination(dest, source.GetPixelFormat());
-    const AreaResampler<Sample, Channels> resampler(source, dest.GetSize(), bicubic);
+    using Resampler = AreaResampler<Sample, Channels>;
+    const Resampler resampler(source, dest.GetSize(), bicubic);
     const int height = dest.GetHeight();
-    auto resampleRow = [&, sums = std::vector<double>(std::size_t{Channels} * dest.GetWidth())](int y) mutable {
-        resampler.ResampleRow(y, sums, dest.GetScanLine(y));
+    auto resampleRow = [&, scratch = std::optional<typename Resampler::Scratch>()](int y) mutable {
+        if (!scratch) scratch.emplace(resampler);  // on the worker's own thread, from its copy
+        resampler.ResampleRow(y, *scratch, dest.GetScanLine(y));
     };
     RunRowPass(height, WorkersFor(source, dest), resampleRow, progress,
                [&](int y) { return (y + 1.0) / height * 100; });
