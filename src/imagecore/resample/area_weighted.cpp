@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "imagecore/bitmap/pinned_rows.h"
 #include "imagecore/bitmap/staging.h"
+#include "imagecore/resample/area_rows.h"
 #include "imagecore/resample/resample_kernels.h"
 #include "imagecore/threads/row_pass.h"
 
@@ -57,14 +59,6 @@ Axis BuildAxis(int sourceSize, int destSize, bool bicubic) {
     return axis;
 }
 
-// Round half to even of a value in 0 .. 2^51, as std::rint in the default rounding mode gives it: adding 2^52 leaves
-// no bits for a fraction, so the sum is rounded, and taking it away again is exact. Without SSE4.1, std::rint is a
-// call into the C library, for each sample.
-double RoundToEven(double value) {
-    constexpr double kNoFraction = 4503599627370496.0;  // 2^52
-    return value + kNoFraction - kNoFraction;
-}
-
 // The value at a segment's end from the values at its four lines, as the engine has always worked it out: cubic
 // convolution clamped to 0 .. max (the sum in the order of the lines), or the weighted mean of two lines.
 template <bool Bicubic>
@@ -84,12 +78,8 @@ public:
           columns_(BuildAxis(source.GetWidth(), destSize.width(), bicubic)),
           rows_(BuildAxis(source.GetHeight(), destSize.height(), bicubic)),
           bicubic_(bicubic) {
-        const std::size_t count = columns_.Segments.size();
-        columnDest_.resize(count);
-        columnLength_.resize(count);
-        for (std::size_t k = 0; k < count; ++k) {
-            columnDest_[k] = columns_.Segments[k].Dest;
-            columnLength_[k] = columns_.Segments[k].Length;
+        for (const Segment& column : columns_.Segments) {
+            columnLengths_.insert(columnLengths_.end(), Channels, column.Length);
         }
     }
 
@@ -98,17 +88,17 @@ public:
     class Scratch {
     public:
         explicit Scratch(const AreaResampler& resampler)
-            : values_(std::size_t{Channels} * resampler.columns_.Segments.size()),
-              sums_(std::size_t{Channels} * (resampler.columns_.FirstSegment.size() - 1)),
-              mixed_(values_.size()) {
+            : values_(resampler.columnLengths_.size()),
+              weighed_(values_.size()),
+              sums_(std::size_t{Channels} * (resampler.columns_.FirstSegment.size() - 1)) {
             for (auto& slot : slots_) slot.assign(values_.size(), 0);
         }
 
     private:
         friend class AreaResampler;
         std::vector<double> values_;
+        std::vector<double> weighed_;
         std::vector<double> sums_;
-        std::vector<double> mixed_;
         std::array<std::vector<double>, 4> slots_;
         std::array<int, 4> rows_{-1, -1, -1, -1};
     };
@@ -125,39 +115,46 @@ private:
     void ResampleRow(int y, Scratch& scratch, std::uint8_t* dest) const {
         std::vector<double>& sums = scratch.sums_;
         std::ranges::fill(sums, 0.0);
-        const std::size_t count = columns_.Segments.size();
+        double* weighed = scratch.weighed_.data();
         for (int s = rows_.FirstSegment[y]; s < rows_.FirstSegment[y + 1]; ++s) {
             const Segment& row = rows_.Segments[s];
-            const double* values = MixedRows<Bicubic>(row, scratch);
-            for (std::size_t k = 0; k < count; ++k) {
-                const double area = columnLength_[k] * row.Length;
-                double* sum = &sums[std::size_t{Channels} * columnDest_[k]];
-                const double* value = &values[Channels * k];
-                for (int c = 0; c < Channels; ++c) sum[c] += value[c] * area;
+            const AreaRowWeights area{columnLengths_.data(), row.Length, columnLengths_.size()};
+            if (!rows_.Grows) {
+                WeighRow(InterpolatedRow<Bicubic>(row.Lines[1], scratch), area, weighed);
+            } else {
+                const std::array<int, 4> lines =
+                    Bicubic ? row.Lines : std::array<int, 4>{row.Lines[1], row.Lines[1], row.Lines[2], row.Lines[2]};
+                std::array<const double*, 4> at{};
+                for (int i = 0; i < 4; ++i) at[i] = InterpolatedRow<Bicubic>(lines[i], scratch);
+                if constexpr (Bicubic) {
+                    WeighCubicRows(at, row.Weights, kMax, area, weighed);
+                } else {
+                    WeighLinearRows(at, row.Weights, area, weighed);
+                }
             }
+            AddSegments(weighed, sums.data());
         }
         const double pixelArea = columns_.Step * rows_.Step;
-        for (const double sum : sums) {
-            Store<Sample>(dest,
-                          static_cast<Sample>(std::clamp(RoundToEven(std::max(sum / pixelArea, 0.0)), 0.0, kMax)));
-            dest += sizeof(Sample);
+        if constexpr (sizeof(Sample) == 1) {
+            StoreMeans8(sums.data(), sums.size(), pixelArea, dest);
+        } else {
+            static_assert(std::endian::native == std::endian::little, "bitmaps hold their 16-bit samples so");
+            StoreMeans16(sums.data(), sums.size(), pixelArea, reinterpret_cast<std::uint16_t*>(dest));
         }
     }
 
-    // The values at the ends of the column segments on the row segment's end.
-    template <bool Bicubic>
-    const double* MixedRows(const Segment& row, Scratch& scratch) const {
-        if (!rows_.Grows) return InterpolatedRow<Bicubic>(row.Lines[1], scratch);
-        const auto& w = row.Weights;
-        const std::array<int, 4> lines =
-            Bicubic ? row.Lines : std::array<int, 4>{row.Lines[1], row.Lines[1], row.Lines[2], row.Lines[2]};
-        std::array<const double*, 4> at{};
-        for (int i = 0; i < 4; ++i) at[i] = InterpolatedRow<Bicubic>(lines[i], scratch);
-        double* mixed = scratch.mixed_.data();
-        for (std::size_t i = 0, n = scratch.mixed_.size(); i < n; ++i) {
-            mixed[i] = Combine<Bicubic>(w, at[0][i], at[1][i], at[2][i], at[3][i], kMax);
+    // Adds the weighed values of each column segment to the sums of its destination column, in their order.
+    void AddSegments(const double* weighed, double* sums) const {
+        const std::vector<int>& first = columns_.FirstSegment;
+        for (std::size_t x = 0; x + 1 < first.size(); ++x, sums += Channels) {
+            std::array<double, Channels> sum;
+            std::copy_n(sums, Channels, sum.begin());
+            const double* end = weighed + std::size_t{Channels} * first[x + 1];
+            for (const double* value = weighed + std::size_t{Channels} * first[x]; value != end; value += Channels) {
+                for (int c = 0; c < Channels; ++c) sum[c] += value[c];
+            }
+            std::copy_n(sum.begin(), Channels, sums);
         }
-        return mixed;
     }
 
     // Source row `y` at the ends of the column segments, rounded where a cubic across the rows takes it.
@@ -193,8 +190,7 @@ private:
     PinnedRows source_;
     Axis columns_;
     Axis rows_;
-    std::vector<int> columnDest_;
-    std::vector<double> columnLength_;
+    std::vector<double> columnLengths_;  // of the segment of each value of a row
     bool bicubic_;
 };
 

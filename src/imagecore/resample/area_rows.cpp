@@ -1,0 +1,74 @@
+#include "imagecore/resample/area_rows.h"
+
+#include "imagecore/library/instruction_set.h"
+
+namespace qm {
+namespace {
+
+[[maybe_unused]] bool HasAvx2() {
+    return UsableInstructionSet() >= InstructionSet::Avx2;
+}
+
+// As std::clamp(value, 0.0, max) has it.
+double Limited(double value, double max) {
+    return value < 0 ? 0 : (max < value ? max : value);
+}
+
+}  // namespace
+
+void WeighCubicRows(const std::array<const double*, 4>& rows, const std::array<double, 4>& weights, double max,
+                    const AreaRowWeights& area, double* out) {
+    std::size_t done = 0;
+#ifdef __x86_64__
+    if (HasAvx2()) done = WeighCubicRowsAvx2(rows.data(), weights.data(), max, area, out);
+#endif
+    const auto [r0, r1, r2, r3] = rows;
+    const auto [w0, w1, w2, w3] = weights;
+    for (std::size_t i = done; i < area.Count; ++i) {
+        const double value = Limited(r0[i] * w0 + r1[i] * w1 + r2[i] * w2 + r3[i] * w3, max);
+        out[i] = value * (area.Lengths[i] * area.RowLength);
+    }
+}
+
+void WeighLinearRows(const std::array<const double*, 4>& rows, const std::array<double, 4>& weights,
+                     const AreaRowWeights& area, double* out) {
+    std::size_t done = 0;
+#ifdef __x86_64__
+    if (HasAvx2()) done = WeighLinearRowsAvx2(rows.data(), weights.data(), area, out);
+#endif
+    for (std::size_t i = done; i < area.Count; ++i) {
+        out[i] = (weights[1] * rows[1][i] + weights[2] * rows[2][i]) * (area.Lengths[i] * area.RowLength);
+    }
+}
+
+void WeighRow(const double* values, const AreaRowWeights& area, double* out) {
+    std::size_t done = 0;
+#ifdef __x86_64__
+    if (HasAvx2()) done = WeighRowAvx2(values, area, out);
+#endif
+    for (std::size_t i = done; i < area.Count; ++i) out[i] = values[i] * (area.Lengths[i] * area.RowLength);
+}
+
+void StoreMeans8(const double* sums, std::size_t count, double pixelArea, std::uint8_t* dest) {
+    std::size_t done = 0;
+#ifdef __x86_64__
+    if (HasAvx2()) done = StoreMeans8Avx2(sums, count, pixelArea, dest);
+#endif
+    for (std::size_t i = done; i < count; ++i) {
+        const double mean = sums[i] / pixelArea;
+        dest[i] = static_cast<std::uint8_t>(Limited(RoundToEven(mean < 0 ? 0 : mean), 255));
+    }
+}
+
+void StoreMeans16(const double* sums, std::size_t count, double pixelArea, std::uint16_t* dest) {
+    std::size_t done = 0;
+#ifdef __x86_64__
+    if (HasAvx2()) done = StoreMeans16Avx2(sums, count, pixelArea, dest);
+#endif
+    for (std::size_t i = done; i < count; ++i) {
+        const double mean = sums[i] / pixelArea;
+        dest[i] = static_cast<std::uint16_t>(Limited(RoundToEven(mean < 0 ? 0 : mean), 65535));
+    }
+}
+
+}  // namespace qm
