@@ -18,10 +18,11 @@
 #include <utility>
 
 #include "imagecore/bitmap/bitmap.h"
+#include "imagecore/color/color_operations.h"
 #include "imagecore/library/instruction_set.h"
 #include "imagecore/library/settings.h"
 #include "imagecore/processing/lumivex_proc.h"
-#include "imagecore/resample/resample_filter.h"
+#include "imagecore/resample/resample.h"
 
 namespace qm {
 namespace {
@@ -68,26 +69,37 @@ void RotateBilinear30(benchmark::State& state) {
     Measure(state, [](TLumivexProc& proc) { proc.Rotate(30, true, ierBilinear); });
 }
 
-// Every filter but the plain stretch, to 1.5 times and to half: the arguments are the filter and the scale in percent.
+// Every filter but the plain stretch, to 1.5 times and to half of a 3840 x 2160 picture, the result made afresh as
+// OpenCV makes its own: the arguments are the filter and the scale in percent.
 void ResampleByFilter(benchmark::State& state) {
     const auto filter = static_cast<TResampleFilter>(state.range(0));
-    const auto percent = static_cast<int>(state.range(1));
+    const int percent = static_cast<int>(state.range(1));
+    const TIEBitmap picture = Noise(kScreenWidth);
     for (auto _ : state) {
-        state.PauseTiming();
-        TIEBitmap picture = Noise(kScreenWidth);
-        TLumivexProc proc(picture);
-        state.ResumeTiming();
-        proc.Resample(kScreenWidth * percent / 100, -1, filter);
+        TIEBitmap result(kScreenWidth * percent / 100, picture.GetHeight() * percent / 100, ie24RGB);
+        ResampleBitmap(picture, result, filter);
+        benchmark::DoNotOptimize(result.GetScanLine(0));
     }
 }
 
-// The processing component's grey, which keeps three bytes a pixel, and the conversion to a grey plane.
+// The grey of the processing component, which keeps three bytes a pixel, and the conversion to a grey plane, which
+// OpenCV's matches.
 void GrayInPlace(benchmark::State& state) {
-    Measure(state, [](TLumivexProc& proc) { proc.ConvertToGray(); });
+    for (auto _ : state) {
+        state.PauseTiming();
+        TIEBitmap picture = Noise(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        IEConvertToGray24(picture, 0, 0, picture.GetWidth(), picture.GetHeight());
+    }
 }
 
 void GrayPlane(benchmark::State& state) {
-    Measure(state, [](TLumivexProc& proc) { proc.GetBitmap()->ConvertTo(ie8g); });
+    for (auto _ : state) {
+        state.PauseTiming();
+        TIEBitmap picture = Noise(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        picture.ConvertTo(ie8g);
+    }
 }
 
 void TwoScreenSizes(benchmark::internal::Benchmark* benchmark) {

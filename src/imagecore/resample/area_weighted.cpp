@@ -81,6 +81,16 @@ public:
         for (const Segment& column : columns_.Segments) {
             columnLengths_.insert(columnLengths_.end(), Channels, column.Length);
         }
+        const std::vector<int>& first = columns_.FirstSegment;
+        const std::size_t width = first.size() - 1;
+        sumsCount_ = std::size_t{Channels} * width;
+        const auto zero = static_cast<std::int32_t>(columnLengths_.size());  // a value kept at 0 past the row's end
+        for (std::size_t x = 0; x < width; ++x) {
+            for (int j = 0; j < first[x + 1] - first[x]; ++j) {
+                if (j == std::ssize(segmentPasses_)) segmentPasses_.emplace_back(sumsCount_, zero);
+                for (int c = 0; c < Channels; ++c) segmentPasses_[j][Channels * x + c] = Channels * (first[x] + j) + c;
+            }
+        }
     }
 
     // What each worker keeps from one row to the next: the interpolated source rows that it has at hand, in the
@@ -89,7 +99,7 @@ public:
     public:
         explicit Scratch(const AreaResampler& resampler)
             : values_(resampler.columnLengths_.size()),
-              weighed_(values_.size()),
+              weighed_(values_.size() + 1),
               sums_(std::size_t{Channels} * (resampler.columns_.FirstSegment.size() - 1)) {
             for (auto& slot : slots_) slot.assign(values_.size(), 0);
         }
@@ -143,17 +153,13 @@ private:
         }
     }
 
-    // Adds the weighed values of each column segment to the sums of its destination column, in their order.
+    // Adds the weighed values of each column segment to the sums of its destination column, in their order: pass j
+    // adds the j-th segment of every column, or 0, which changes no sum but a zero's sign (and no rounded mean).
     void AddSegments(const double* weighed, double* sums) const {
-        const std::vector<int>& first = columns_.FirstSegment;
-        for (std::size_t x = 0; x + 1 < first.size(); ++x, sums += Channels) {
-            std::array<double, Channels> sum;
-            std::copy_n(sums, Channels, sum.begin());
-            const double* end = weighed + std::size_t{Channels} * first[x + 1];
-            for (const double* value = weighed + std::size_t{Channels} * first[x]; value != end; value += Channels) {
-                for (int c = 0; c < Channels; ++c) sum[c] += value[c];
-            }
-            std::copy_n(sum.begin(), Channels, sums);
+        const std::size_t count = sumsCount_;
+        for (const std::vector<std::int32_t>& pass : segmentPasses_) {
+            const std::int32_t* offsets = pass.data();
+            for (std::size_t i = 0; i < count; ++i) sums[i] += weighed[offsets[i]];
         }
     }
 
@@ -190,7 +196,9 @@ private:
     PinnedRows source_;
     Axis columns_;
     Axis rows_;
-    std::vector<double> columnLengths_;  // of the segment of each value of a row
+    std::vector<double> columnLengths_;                     // of the segment of each value of a row
+    std::size_t sumsCount_ = 0;                             // the values of a destination row
+    std::vector<std::vector<std::int32_t>> segmentPasses_;  // for each value, where its j-th segment's value is
     bool bicubic_;
 };
 
