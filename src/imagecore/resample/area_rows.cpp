@@ -49,6 +49,33 @@ void WeighRow(const double* values, const AreaRowWeights& area, double* out) {
     for (std::size_t i = done; i < area.Count; ++i) out[i] = values[i] * (area.Lengths[i] * area.RowLength);
 }
 
+void InterpolateCubic3(const double* row, const AreaColumns& columns, double max, bool rounds, double* out) {
+    std::size_t k = columns.First;
+#ifdef __x86_64__
+    if (HasAvx2()) k = InterpolateCubic3Avx2(row, columns, max, rounds, out);
+#endif
+    for (; k < columns.End; ++k) {
+        const double* w = columns.Weights + 4 * k;
+        const double* at = row + std::size_t{3} * columns.Columns[k];
+        for (int c = 0; c < 3; ++c) {
+            const double value = Limited(at[c] * w[0] + at[3 + c] * w[1] + at[6 + c] * w[2] + at[9 + c] * w[3], max);
+            out[3 * k + c] = rounds ? RoundToEven(value) : value;
+        }
+    }
+}
+
+void InterpolateLinear3(const double* row, const AreaColumns& columns, double* out) {
+    std::size_t k = columns.First;
+#ifdef __x86_64__
+    if (HasAvx2()) k = InterpolateLinear3Avx2(row, columns, out);
+#endif
+    for (; k < columns.End; ++k) {
+        const double* w = columns.Weights + 4 * k;
+        const double* at = row + std::size_t{3} * columns.Columns[k];
+        for (int c = 0; c < 3; ++c) out[3 * k + c] = w[1] * at[c] + w[2] * at[3 + c];
+    }
+}
+
 void StoreMeans8(const double* sums, std::size_t count, double pixelArea, std::uint8_t* dest) {
     std::size_t done = 0;
 #ifdef __x86_64__

@@ -27,6 +27,21 @@ void WeighRow(const double* values, const AreaRowWeights& area, double* out);
 void StoreMeans8(const double* sums, std::size_t count, double pixelArea, std::uint8_t* dest);
 void StoreMeans16(const double* sums, std::size_t count, double pixelArea, std::uint16_t* dest);
 
+// The values of a row of three channels at the ends of column segments whose four (cubic) or two (linear) source
+// columns lie side by side, the first of them `columns[k]`: `row` holds the row's samples as doubles, with one more
+// after them; `weights` holds four for each segment. Segment k's three values go to out[3 k] .. out[3 k + 2], and
+// out[3 k + 3] may get a value that the next segment overwrites. A cubic's value is limited to 0 .. `max`, and
+// rounded half to even where `rounds`.
+struct AreaColumns {
+    const std::int32_t* Columns;
+    const double* Weights;
+    std::size_t First;
+    std::size_t End;
+};
+
+void InterpolateCubic3(const double* row, const AreaColumns& columns, double max, bool rounds, double* out);
+void InterpolateLinear3(const double* row, const AreaColumns& columns, double* out);
+
 // Round half to even of a value in 0 .. 2^51, as std::rint gives it in the default rounding mode: adding 2^52 leaves
 // no bits for a fraction, so the sum is rounded, and taking 2^52 away again is exact. Without SSE4.1, std::rint is a
 // call into the C library.
@@ -43,6 +58,8 @@ std::size_t WeighCubicRowsAvx2(const double* const* rows, const double* weights,
 std::size_t WeighLinearRowsAvx2(const double* const* rows, const double* weights, const AreaRowWeights& area,
                                 double* out);
 std::size_t WeighRowAvx2(const double* values, const AreaRowWeights& area, double* out);
+std::size_t InterpolateCubic3Avx2(const double* row, const AreaColumns& columns, double max, bool rounds, double* out);
+std::size_t InterpolateLinear3Avx2(const double* row, const AreaColumns& columns, double* out);
 std::size_t StoreMeans8Avx2(const double* sums, std::size_t count, double pixelArea, std::uint8_t* dest);
 std::size_t StoreMeans16Avx2(const double* sums, std::size_t count, double pixelArea, std::uint16_t* dest);
 

@@ -65,6 +65,36 @@ std::size_t WeighRowAvx2(const double* values, const AreaRowWeights& area, doubl
     return i;
 }
 
+// Each segment's three channels in the first three lanes; the fourth is the next pixel's first channel, in which the
+// same operations give a value that the next store overwrites.
+std::size_t InterpolateCubic3Avx2(const double* row, const AreaColumns& columns, double max, bool rounds, double* out) {
+    const __m256d limit = _mm256_set1_pd(max);
+    const __m256d noFraction = _mm256_set1_pd(4503599627370496.0);
+    for (std::size_t k = columns.First; k < columns.End; ++k) {
+        const double* w = columns.Weights + 4 * k;
+        const double* at = row + std::size_t{3} * columns.Columns[k];
+        __m256d sum = _mm256_mul_pd(_mm256_loadu_pd(at), _mm256_set1_pd(w[0]));
+        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_loadu_pd(at + 3), _mm256_set1_pd(w[1])));
+        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_loadu_pd(at + 6), _mm256_set1_pd(w[2])));
+        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_loadu_pd(at + 9), _mm256_set1_pd(w[3])));
+        __m256d value = Limited(sum, limit);
+        if (rounds) value = _mm256_sub_pd(_mm256_add_pd(value, noFraction), noFraction);
+        _mm256_storeu_pd(out + 3 * k, value);
+    }
+    return columns.End;
+}
+
+std::size_t InterpolateLinear3Avx2(const double* row, const AreaColumns& columns, double* out) {
+    for (std::size_t k = columns.First; k < columns.End; ++k) {
+        const double* w = columns.Weights + 4 * k;
+        const double* at = row + std::size_t{3} * columns.Columns[k];
+        const __m256d mix = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(w[1]), _mm256_loadu_pd(at)),
+                                          _mm256_mul_pd(_mm256_set1_pd(w[2]), _mm256_loadu_pd(at + 3)));
+        _mm256_storeu_pd(out + 3 * k, mix);
+    }
+    return columns.End;
+}
+
 std::size_t StoreMeans8Avx2(const double* sums, std::size_t count, double pixelArea, std::uint8_t* dest) {
     const __m256d area = _mm256_set1_pd(pixelArea);
     const __m256d max = _mm256_set1_pd(255);

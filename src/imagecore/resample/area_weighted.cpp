@@ -75,12 +75,14 @@ class AreaResampler {
 public:
     AreaResampler(const TIEBitmap& source, QSize destSize, bool bicubic)
         : source_(source),
+          sourceWidth_(source.GetWidth()),
           columns_(BuildAxis(source.GetWidth(), destSize.width(), bicubic)),
           rows_(BuildAxis(source.GetHeight(), destSize.height(), bicubic)),
           bicubic_(bicubic) {
         for (const Segment& column : columns_.Segments) {
             columnLengths_.insert(columnLengths_.end(), Channels, column.Length);
         }
+        if constexpr (Channels == 3) FindSideBySideColumns();
         const std::vector<int>& first = columns_.FirstSegment;
         const std::size_t width = first.size() - 1;
         sumsCount_ = std::size_t{Channels} * width;
@@ -98,10 +100,11 @@ public:
     class Scratch {
     public:
         explicit Scratch(const AreaResampler& resampler)
-            : values_(resampler.columnLengths_.size()),
-              weighed_(values_.size() + 1),
+            : values_(resampler.columnLengths_.size() + 1),  // one more, which a vector loop may write past the row
+              weighed_(values_.size()),
               sums_(std::size_t{Channels} * (resampler.columns_.FirstSegment.size() - 1)) {
             for (auto& slot : slots_) slot.assign(values_.size(), 0);
+            samples_.resize(std::size_t{Channels} * resampler.sourceWidth_ + 1);
         }
 
     private:
@@ -110,6 +113,7 @@ public:
         std::vector<double> weighed_;
         std::vector<double> sums_;
         std::array<std::vector<double>, 4> slots_;
+        std::vector<double> samples_;  // of one source row, as doubles
         std::array<int, 4> rows_{-1, -1, -1, -1};
     };
 
@@ -178,9 +182,40 @@ private:
             for (const Segment& column : columns_.Segments) {
                 for (int c = 0; c < Channels; ++c) *out++ = at(column.Lines[1], c);
             }
+        } else if (Channels == 3 && sideBySide_.End > sideBySide_.First) {
+            InterpolateSideBySide<Bicubic>(row, scratch, out);
         } else {
-            const bool rounds = Bicubic && rows_.Grows;
-            for (const Segment& column : columns_.Segments) {
+            InterpolateAtEdges<Bicubic>(row, 0, columns_.Segments.size(), out);
+        }
+        if (kept) scratch.rows_[y % 4] = y;
+        return slot.data();
+    }
+
+    // Most segments read their columns side by side, and take the vector loop; those at the edges, the plain one.
+    template <bool Bicubic>
+    void InterpolateSideBySide(const std::uint8_t* row, Scratch& scratch, double* out) const {
+        double* samples = scratch.samples_.data();
+        for (std::size_t i = 0; i + 1 < scratch.samples_.size(); ++i)
+            samples[i] = Load<Sample>(row + i * sizeof(Sample));
+        if constexpr (Bicubic) {
+            InterpolateCubic3(samples, sideBySide_, kMax, rows_.Grows, out);
+        } else {
+            InterpolateLinear3(samples, sideBySide_, out);
+        }
+        InterpolateAtEdges<Bicubic>(row, 0, sideBySide_.First, out);
+        InterpolateAtEdges<Bicubic>(row, sideBySide_.End, columns_.Segments.size(), out);
+    }
+
+    template <bool Bicubic>
+    void InterpolateAtEdges(const std::uint8_t* row, std::size_t first, std::size_t end, double* out) const {
+        const auto at = [row](int x, int channel) -> double {
+            return Load<Sample>(row + (std::size_t{Channels} * x + channel) * sizeof(Sample));
+        };
+        const bool rounds = Bicubic && rows_.Grows;
+        out += std::size_t{Channels} * first;
+        for (std::size_t k = first; k < end; ++k) {
+            const Segment& column = columns_.Segments[k];
+            {
                 const auto [before, line, next, afterNext] = column.Lines;
                 for (int c = 0; c < Channels; ++c) {
                     const double value = Combine<Bicubic>(column.Weights, Bicubic ? at(before, c) : 0, at(line, c),
@@ -189,15 +224,34 @@ private:
                 }
             }
         }
-        if (kept) scratch.rows_[y % 4] = y;
-        return slot.data();
+    }
+
+    // The range of column segments whose source columns lie side by side, for the vector loops of three channels.
+    void FindSideBySideColumns() {
+        const auto sideBySide = [this](const Segment& column) {
+            const auto [before, line, next, afterNext] = column.Lines;
+            return bicubic_ ? before == line - 1 && afterNext == line + 2 : next == line + 1;
+        };
+        const std::vector<Segment>& segments = columns_.Segments;
+        const auto first = std::ranges::find_if(segments, sideBySide);
+        const auto end = std::find_if_not(first, segments.end(), sideBySide);
+        for (const Segment& column : segments) {
+            columnStarts_.push_back(bicubic_ ? column.Lines[0] : column.Lines[1]);
+            columnWeights_.insert(columnWeights_.end(), column.Weights.begin(), column.Weights.end());
+        }
+        sideBySide_ = {columnStarts_.data(), columnWeights_.data(), static_cast<std::size_t>(first - segments.begin()),
+                       static_cast<std::size_t>(end - segments.begin())};
     }
 
     PinnedRows source_;
+    int sourceWidth_;
     Axis columns_;
     Axis rows_;
-    std::vector<double> columnLengths_;                     // of the segment of each value of a row
-    std::size_t sumsCount_ = 0;                             // the values of a destination row
+    std::vector<double> columnLengths_;       // of the segment of each value of a row
+    std::size_t sumsCount_ = 0;               // the values of a destination row
+    std::vector<std::int32_t> columnStarts_;  // the first of the columns that each segment reads
+    std::vector<double> columnWeights_;       // four for each segment
+    AreaColumns sideBySide_{};
     std::vector<std::vector<std::int32_t>> segmentPasses_;  // for each value, where its j-th segment's value is
     bool bicubic_;
 };

@@ -143,6 +143,9 @@ std::vector<PinnedCase> Cases() {
         {"bilinear rgb48 smaller", [] { return Resampled(900, 600, ieRGB48, rfBilinear); }, 0xef606ec9c22900af},
         {"bicubic rgb48 narrower, taller", [] { return Resampled(500, 1200, ieRGB48, rfBicubic); }, 0x537955a08fe1029c},
         {"bicubic rgb48 larger", [] { return Resampled(1924, 1217, ieRGB48, rfBicubic); }, 0xc940fec04d15516d},
+        {"bicubic rgb wider, lower", [] { return Resampled(1500, 300, ie24RGB, rfBicubic); }, 0xbab80200503415b2},
+        {"bilinear rgb48 wider, lower", [] { return Resampled(1500, 300, ieRGB48, rfBilinear); }, 0xf7b86f5a1e7e93eb},
+        {"bilinear rgb three times", [] { return Resampled(4000, 2000, ie24RGB, rfBilinear); }, 0x69adff3ac3b07e54},
         {"bicubic rgb tiny", [] { return Resampled(3, 2, ie24RGB, rfBicubic); }, 0x3ecf0f58a058f5d9},
         {"bilinear gray one row", [] { return Resampled(2600, 1, ie8g, rfBilinear); }, 0xf08d5edcb50731cc},
         // The grey of the processing component and of the pixel format.
