@@ -88,9 +88,12 @@ public:
         sumsCount_ = std::size_t{Channels} * width;
         const auto zero = static_cast<std::int32_t>(columnLengths_.size());  // a value kept at 0 past the row's end
         for (std::size_t x = 0; x < width; ++x) {
-            for (int j = 0; j < first[x + 1] - first[x]; ++j) {
-                if (j == std::ssize(segmentPasses_)) segmentPasses_.emplace_back(sumsCount_, zero);
-                for (int c = 0; c < Channels; ++c) segmentPasses_[j][Channels * x + c] = Channels * (first[x] + j) + c;
+            std::size_t pass = 0;
+            for (int k = first[x]; k < first[x + 1]; ++k) {
+                if (columns_.Segments[k].Length == 0) continue;  // see ResampleRow
+                if (pass == segmentPasses_.size()) segmentPasses_.emplace_back(sumsCount_, zero);
+                for (int c = 0; c < Channels; ++c) segmentPasses_[pass][Channels * x + c] = Channels * k + c;
+                ++pass;
             }
         }
     }
@@ -132,6 +135,9 @@ private:
         double* weighed = scratch.weighed_.data();
         for (int s = rows_.FirstSegment[y]; s < rows_.FirstSegment[y + 1]; ++s) {
             const Segment& row = rows_.Segments[s];
+            // Where a source boundary meets a destination one, the walk leaves a segment of no length between
+            // them. Its samples are finite and not negative, so it adds +0 to each sum, which changes none.
+            if (row.Length == 0) continue;
             const AreaRowWeights area{columnLengths_.data(), row.Length, columnLengths_.size()};
             if (!rows_.Grows) {
                 WeighRow(InterpolatedRow<Bicubic>(row.Lines[1], scratch), area, weighed);

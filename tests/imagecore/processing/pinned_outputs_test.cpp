@@ -62,8 +62,9 @@ TIEBitmap RotatedOnFile(int width, int height, TIEPixelFormat format, double ang
     return bitmap;
 }
 
-TIEBitmap Resampled(int width, int height, TIEPixelFormat format, TResampleFilter filter) {
-    const TIEBitmap source = Noise(kWidth, kHeight, format);
+TIEBitmap Resampled(int width, int height, TIEPixelFormat format, TResampleFilter filter,
+                    QSize from = {kWidth, kHeight}) {
+    const TIEBitmap source = Noise(from.width(), from.height(), format);
     TIEBitmap dest(width, height, format);
     ResampleBitmap(source, dest, filter);
     return dest;
@@ -146,6 +147,17 @@ std::vector<PinnedCase> Cases() {
         {"bicubic rgb wider, lower", [] { return Resampled(1500, 300, ie24RGB, rfBicubic); }, 0xbab80200503415b2},
         {"bilinear rgb48 wider, lower", [] { return Resampled(1500, 300, ieRGB48, rfBilinear); }, 0xf7b86f5a1e7e93eb},
         {"bilinear rgb three times", [] { return Resampled(4000, 2000, ie24RGB, rfBilinear); }, 0x69adff3ac3b07e54},
+        // Exactly to a half and a third, where source boundaries meet every destination one.
+        {"bilinear rgb exactly to half",
+         [] {
+             return Resampled(641, 405, ie24RGB, rfBilinear, {1282, 810});
+         },
+         0xe1484a3486420d66},
+        {"bicubic 16-bit gray exactly to a third",
+         [] {
+             return Resampled(400, 270, ie16g, rfBicubic, {1200, 810});
+         },
+         0x1bede22f74463337},
         {"bicubic rgb tiny", [] { return Resampled(3, 2, ie24RGB, rfBicubic); }, 0x3ecf0f58a058f5d9},
         {"bilinear gray one row", [] { return Resampled(2600, 1, ie8g, rfBilinear); }, 0xf08d5edcb50731cc},
         // The grey of the processing component and of the pixel format.
