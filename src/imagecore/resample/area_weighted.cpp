@@ -70,9 +70,16 @@ double Combine(const std::array<double, 4>& w, double pm1, double p0, double p1,
 // Horizontal first: every source row becomes the values at the ends of the column segments, which the rows'
 // segments then mix. A source row is thus interpolated once for all the destination rows that read it, where each
 // sample used to interpolate its four rows afresh; every double is the same as before, and so is every sum's order.
+//
+// A worker takes a band of destination rows and goes through it strip by strip, a strip being the destination
+// columns of about kStripSegments column segments: the four interpolated rows that a strip mixes stay in the
+// second-level cache, where those of whole rows of a large picture would not.
 template <class Sample, int Channels>
 class AreaResampler {
 public:
+    static constexpr int kBandRows = 32;
+    static constexpr int kStripSegments = 1024;
+
     AreaResampler(const TIEBitmap& source, QSize destSize, bool bicubic)
         : source_(source),
           sourceWidth_(source.GetWidth()),
@@ -84,10 +91,10 @@ public:
         }
         if constexpr (Channels == 3) FindSideBySideColumns();
         const std::vector<int>& first = columns_.FirstSegment;
-        const std::size_t width = first.size() - 1;
+        const int width = static_cast<int>(first.size()) - 1;
         sumsCount_ = std::size_t{Channels} * width;
         const auto zero = static_cast<std::int32_t>(columnLengths_.size());  // a value kept at 0 past the row's end
-        for (std::size_t x = 0; x < width; ++x) {
+        for (int x = 0; x < width; ++x) {
             std::size_t pass = 0;
             for (int k = first[x]; k < first[x + 1]; ++k) {
                 if (columns_.Segments[k].Length == 0) continue;  // see ResampleRow
@@ -96,18 +103,24 @@ public:
                 ++pass;
             }
         }
+        for (int x = 0; x < width;) {
+            int end = x + 1;
+            while (end < width && first[end + 1] - first[x] <= kStripSegments) ++end;
+            strips_.push_back({x, end, first[x], first[end]});
+            x = end;
+        }
     }
 
-    // What each worker keeps from one row to the next: the interpolated source rows that it has at hand, in the
-    // slot of their number modulo 4 (the four rows that a segment reads are consecutive), and its sums.
+    // What each worker keeps from one row to the next: the interpolated source rows of the strip that it has at
+    // hand, in the slot of their number modulo 4 (the four rows that a segment reads are consecutive), and its sums.
     class Scratch {
     public:
         explicit Scratch(const AreaResampler& resampler)
             : values_(resampler.columnLengths_.size() + 1),  // one more, which a vector loop may write past the row
               weighed_(values_.size()),
-              sums_(std::size_t{Channels} * (resampler.columns_.FirstSegment.size() - 1)) {
+              sums_(resampler.sumsCount_),
+              samples_(std::size_t{Channels} * resampler.sourceWidth_ + 1) {
             for (auto& slot : slots_) slot.assign(values_.size(), 0);
-            samples_.resize(std::size_t{Channels} * resampler.sourceWidth_ + 1);
         }
 
     private:
@@ -120,96 +133,130 @@ public:
         std::array<int, 4> rows_{-1, -1, -1, -1};
     };
 
-    void ResampleRow(int y, Scratch& scratch, std::uint8_t* dest) const {
-        if (bicubic_) return ResampleRow<true>(y, scratch, dest);
-        ResampleRow<false>(y, scratch, dest);
+    int BandCount() const { return (static_cast<int>(rows_.FirstSegment.size()) - 1 + kBandRows - 1) / kBandRows; }
+
+    void ResampleBand(int band, Scratch& scratch, TIEBitmap& dest) const {
+        if (bicubic_) return ResampleBand<true>(band, scratch, dest);
+        ResampleBand<false>(band, scratch, dest);
     }
 
 private:
     static constexpr double kMax = std::numeric_limits<Sample>::max();
 
+    // The destination columns First .. End - 1, whose segments are FirstSegment .. EndSegment - 1.
+    struct Strip {
+        int First;
+        int End;
+        int FirstSegment;
+        int EndSegment;
+    };
+
     template <bool Bicubic>
-    void ResampleRow(int y, Scratch& scratch, std::uint8_t* dest) const {
-        std::vector<double>& sums = scratch.sums_;
-        std::ranges::fill(sums, 0.0);
+    void ResampleBand(int band, Scratch& scratch, TIEBitmap& dest) const {
+        const int top = band * kBandRows;
+        const int bottom = std::min(top + kBandRows, static_cast<int>(rows_.FirstSegment.size()) - 1);
+        for (const Strip& strip : strips_) {
+            scratch.rows_.fill(-1);  // the slots hold another strip's values
+            for (int y = top; y < bottom; ++y) ResampleRow<Bicubic>(y, strip, scratch, dest.GetScanLine(y));
+        }
+    }
+
+    template <bool Bicubic>
+    void ResampleRow(int y, const Strip& strip, Scratch& scratch, std::uint8_t* dest) const {
+        const std::size_t firstValue = std::size_t{Channels} * strip.FirstSegment;
+        const std::size_t firstSum = std::size_t{Channels} * strip.First;
+        const std::size_t sumCount = std::size_t{Channels} * strip.End - firstSum;
+        double* sums = scratch.sums_.data() + firstSum;
+        std::fill_n(sums, sumCount, 0.0);
         double* weighed = scratch.weighed_.data();
         for (int s = rows_.FirstSegment[y]; s < rows_.FirstSegment[y + 1]; ++s) {
             const Segment& row = rows_.Segments[s];
             // Where a source boundary meets a destination one, the walk leaves a segment of no length between
             // them. Its samples are finite and not negative, so it adds +0 to each sum, which changes none.
             if (row.Length == 0) continue;
-            const AreaRowWeights area{columnLengths_.data(), row.Length, columnLengths_.size()};
+            const AreaRowWeights area{columnLengths_.data() + firstValue, row.Length,
+                                      std::size_t{Channels} * strip.EndSegment - firstValue};
             if (!rows_.Grows) {
-                WeighRow(InterpolatedRow<Bicubic>(row.Lines[1], scratch), area, weighed);
+                WeighRow(InterpolatedRow<Bicubic>(row.Lines[1], strip, scratch) + firstValue, area,
+                         weighed + firstValue);
             } else {
                 const std::array<int, 4> lines =
                     Bicubic ? row.Lines : std::array<int, 4>{row.Lines[1], row.Lines[1], row.Lines[2], row.Lines[2]};
                 std::array<const double*, 4> at{};
-                for (int i = 0; i < 4; ++i) at[i] = InterpolatedRow<Bicubic>(lines[i], scratch);
+                for (int i = 0; i < 4; ++i) at[i] = InterpolatedRow<Bicubic>(lines[i], strip, scratch) + firstValue;
                 if constexpr (Bicubic) {
-                    WeighCubicRows(at, row.Weights, kMax, area, weighed);
+                    WeighCubicRows(at, row.Weights, kMax, area, weighed + firstValue);
                 } else {
-                    WeighLinearRows(at, row.Weights, area, weighed);
+                    WeighLinearRows(at, row.Weights, area, weighed + firstValue);
                 }
             }
-            AddSegments(weighed, sums.data());
+            AddSegments(weighed, firstSum, sumCount, scratch.sums_.data());
         }
         const double pixelArea = columns_.Step * rows_.Step;
         if constexpr (sizeof(Sample) == 1) {
-            StoreMeans8(sums.data(), sums.size(), pixelArea, dest);
+            StoreMeans8(sums, sumCount, pixelArea, dest + firstSum);
         } else {
             static_assert(std::endian::native == std::endian::little, "bitmaps hold their 16-bit samples so");
-            StoreMeans16(sums.data(), sums.size(), pixelArea, reinterpret_cast<std::uint16_t*>(dest));
+            StoreMeans16(sums, sumCount, pixelArea, reinterpret_cast<std::uint16_t*>(dest) + firstSum);
         }
     }
 
     // Adds the weighed values of each column segment to the sums of its destination column, in their order: pass j
     // adds the j-th segment of every column, or 0, which changes no sum but a zero's sign (and no rounded mean).
-    void AddSegments(const double* weighed, double* sums) const {
-        const std::size_t count = sumsCount_;
-        for (const std::vector<std::int32_t>& pass : segmentPasses_) {
-            const std::int32_t* offsets = pass.data();
-            for (std::size_t i = 0; i < count; ++i) sums[i] += weighed[offsets[i]];
-        }
+    static void AddPass(const std::int32_t* offsets, const double* weighed, std::size_t count, double* sums) {
+        for (std::size_t i = 0; i < count; ++i) sums[i] += weighed[offsets[i]];
     }
 
-    // Source row `y` at the ends of the column segments, rounded where a cubic across the rows takes it.
+    void AddSegments(const double* weighed, std::size_t first, std::size_t count, double* sums) const {
+        for (const std::vector<std::int32_t>& pass : segmentPasses_)
+            AddPass(pass.data() + first, weighed, count, sums + first);
+    }
+
+    // Source row `y` at the ends of the strip's column segments, rounded where a cubic across the rows takes it.
     template <bool Bicubic>
-    const double* InterpolatedRow(int y, Scratch& scratch) const {
+    const double* InterpolatedRow(int y, const Strip& strip, Scratch& scratch) const {
         const bool kept = rows_.Grows;
         std::vector<double>& slot = kept ? scratch.slots_[y % 4] : scratch.values_;
         if (kept && scratch.rows_[y % 4] == y) return slot.data();
         const std::uint8_t* row = source_[y];
-        const auto at = [row](int x, int channel) -> double {
-            return Load<Sample>(row + (std::size_t{Channels} * x + channel) * sizeof(Sample));
-        };
         double* out = slot.data();
+        const std::size_t first = strip.FirstSegment;
+        const std::size_t end = strip.EndSegment;
         if (!columns_.Grows) {
-            for (const Segment& column : columns_.Segments) {
-                for (int c = 0; c < Channels; ++c) *out++ = at(column.Lines[1], c);
+            out += std::size_t{Channels} * first;
+            for (std::size_t k = first; k < end; ++k) {
+                const std::uint8_t* pixel =
+                    row + std::size_t{Channels} * columns_.Segments[k].Lines[1] * sizeof(Sample);
+                for (int c = 0; c < Channels; ++c) *out++ = Load<Sample>(pixel + c * sizeof(Sample));
             }
-        } else if (Channels == 3 && sideBySide_.End > sideBySide_.First) {
-            InterpolateSideBySide<Bicubic>(row, scratch, out);
+        } else if (Channels == 3 && std::max(first, sideBySide_.First) < std::min(end, sideBySide_.End)) {
+            InterpolateSideBySide<Bicubic>(row, first, end, scratch, out);
         } else {
-            InterpolateAtEdges<Bicubic>(row, 0, columns_.Segments.size(), out);
+            InterpolateAtEdges<Bicubic>(row, first, end, out);
         }
         if (kept) scratch.rows_[y % 4] = y;
         return slot.data();
     }
 
-    // Most segments read their columns side by side, and take the vector loop; those at the edges, the plain one.
+    // Most segments read their columns side by side, and take the vector loop; those at the edges, the plain one,
+    // after it, as it may write one value past its segments.
     template <bool Bicubic>
-    void InterpolateSideBySide(const std::uint8_t* row, Scratch& scratch, double* out) const {
+    void InterpolateSideBySide(const std::uint8_t* row, std::size_t first, std::size_t end, Scratch& scratch,
+                               double* out) const {
+        AreaColumns inner = sideBySide_;
+        inner.First = std::max(first, inner.First);
+        inner.End = std::min(end, inner.End);
+        const std::size_t from = std::size_t{Channels} * columns_.Segments[inner.First].Lines[0];
+        const std::size_t to = std::size_t{Channels} * (columns_.Segments[inner.End - 1].Lines[3] + 1);
         double* samples = scratch.samples_.data();
-        for (std::size_t i = 0; i + 1 < scratch.samples_.size(); ++i)
-            samples[i] = Load<Sample>(row + i * sizeof(Sample));
+        for (std::size_t i = from; i < to; ++i) samples[i] = Load<Sample>(row + i * sizeof(Sample));
         if constexpr (Bicubic) {
-            InterpolateCubic3(samples, sideBySide_, kMax, rows_.Grows, out);
+            InterpolateCubic3(samples, inner, kMax, rows_.Grows, out);
         } else {
-            InterpolateLinear3(samples, sideBySide_, out);
+            InterpolateLinear3(samples, inner, out);
         }
-        InterpolateAtEdges<Bicubic>(row, 0, sideBySide_.First, out);
-        InterpolateAtEdges<Bicubic>(row, sideBySide_.End, columns_.Segments.size(), out);
+        InterpolateAtEdges<Bicubic>(row, first, inner.First, out);
+        InterpolateAtEdges<Bicubic>(row, inner.End, end, out);
     }
 
     template <bool Bicubic>
@@ -221,13 +268,11 @@ private:
         out += std::size_t{Channels} * first;
         for (std::size_t k = first; k < end; ++k) {
             const Segment& column = columns_.Segments[k];
-            {
-                const auto [before, line, next, afterNext] = column.Lines;
-                for (int c = 0; c < Channels; ++c) {
-                    const double value = Combine<Bicubic>(column.Weights, Bicubic ? at(before, c) : 0, at(line, c),
-                                                          at(next, c), Bicubic ? at(afterNext, c) : 0, kMax);
-                    *out++ = rounds ? RoundToEven(value) : value;
-                }
+            const auto [before, line, next, afterNext] = column.Lines;
+            for (int c = 0; c < Channels; ++c) {
+                const double value = Combine<Bicubic>(column.Weights, Bicubic ? at(before, c) : 0, at(line, c),
+                                                      at(next, c), Bicubic ? at(afterNext, c) : 0, kMax);
+                *out++ = rounds ? RoundToEven(value) : value;
             }
         }
     }
@@ -253,12 +298,13 @@ private:
     int sourceWidth_;
     Axis columns_;
     Axis rows_;
-    std::vector<double> columnLengths_;       // of the segment of each value of a row
-    std::size_t sumsCount_ = 0;               // the values of a destination row
+    std::vector<double> columnLengths_;                     // of the segment of each value of a row
+    std::size_t sumsCount_ = 0;                             // the values of a destination row
+    std::vector<std::vector<std::int32_t>> segmentPasses_;  // for each value, where its j-th segment's value is
+    std::vector<Strip> strips_;
     std::vector<std::int32_t> columnStarts_;  // the first of the columns that each segment reads
     std::vector<double> columnWeights_;       // four for each segment
     AreaColumns sideBySide_{};
-    std::vector<std::vector<std::int32_t>> segmentPasses_;  // for each value, where its j-th segment's value is
     bool bicubic_;
 };
 
@@ -269,12 +315,21 @@ void Resample(const TIEBitmap& source, TIEBitmap& dest, bool bicubic, const TIEP
     using Resampler = AreaResampler<Sample, Channels>;
     const Resampler resampler(source, dest.GetSize(), bicubic);
     const int height = dest.GetHeight();
-    auto resampleRow = [&, scratch = std::optional<typename Resampler::Scratch>()](int y) mutable {
+    auto resampleBand = [&, scratch = std::optional<typename Resampler::Scratch>()](int band) mutable {
         if (!scratch) scratch.emplace(resampler);  // on the worker's own thread, from its copy
-        resampler.ResampleRow(y, *scratch, dest.GetScanLine(y));
+        resampler.ResampleBand(band, *scratch, dest);
     };
-    RunRowPass(height, WorkersFor(source, dest), resampleRow, progress,
-               [&](int y) { return (y + 1.0) / height * 100; });
+    // The pass hears of the bands in order, on the calling thread; each row of a band reports.
+    TIEProgressEvent eachRow;
+    if (progress) {
+        eachRow = [&progress, height, band = 0](int) mutable {
+            const int top = band++ * Resampler::kBandRows;
+            for (int y = top; y < std::min(top + Resampler::kBandRows, height); ++y) {
+                ReportProgress(progress, (y + 1.0) / height * 100);
+            }
+        };
+    }
+    RunRowPass(resampler.BandCount(), WorkersFor(source, dest), resampleBand, eachRow, [](int) { return 0.0; });
 }
 
 }  // namespace
