@@ -16,37 +16,37 @@ double Limited(double value, double max) {
 
 }  // namespace
 
-void WeighCubicRows(const std::array<const double*, 4>& rows, const std::array<double, 4>& weights, double max,
-                    const AreaRowWeights& area, double* out) {
+void AddCubicRows(const std::array<const double*, 4>& rows, const std::array<double, 4>& weights, double max,
+                  const AreaRowWeights& area, double* sums) {
     std::size_t done = 0;
 #ifdef __x86_64__
-    if (HasAvx2()) done = WeighCubicRowsAvx2(rows.data(), weights.data(), max, area, out);
+    if (HasAvx2()) done = AddCubicRowsAvx2(rows.data(), weights.data(), max, area, sums);
 #endif
     const auto [r0, r1, r2, r3] = rows;
     const auto [w0, w1, w2, w3] = weights;
     for (std::size_t i = done; i < area.Count; ++i) {
         const double value = Limited(r0[i] * w0 + r1[i] * w1 + r2[i] * w2 + r3[i] * w3, max);
-        out[i] = value * (area.Lengths[i] * area.RowLength);
+        sums[i] += value * (area.Lengths[i] * area.RowLength);
     }
 }
 
-void WeighLinearRows(const std::array<const double*, 4>& rows, const std::array<double, 4>& weights,
-                     const AreaRowWeights& area, double* out) {
+void AddLinearRows(const std::array<const double*, 4>& rows, const std::array<double, 4>& weights,
+                   const AreaRowWeights& area, double* sums) {
     std::size_t done = 0;
 #ifdef __x86_64__
-    if (HasAvx2()) done = WeighLinearRowsAvx2(rows.data(), weights.data(), area, out);
+    if (HasAvx2()) done = AddLinearRowsAvx2(rows.data(), weights.data(), area, sums);
 #endif
     for (std::size_t i = done; i < area.Count; ++i) {
-        out[i] = (weights[1] * rows[1][i] + weights[2] * rows[2][i]) * (area.Lengths[i] * area.RowLength);
+        sums[i] += (weights[1] * rows[1][i] + weights[2] * rows[2][i]) * (area.Lengths[i] * area.RowLength);
     }
 }
 
-void WeighRow(const double* values, const AreaRowWeights& area, double* out) {
+void AddRow(const double* values, const AreaRowWeights& area, double* sums) {
     std::size_t done = 0;
 #ifdef __x86_64__
-    if (HasAvx2()) done = WeighRowAvx2(values, area, out);
+    if (HasAvx2()) done = AddRowAvx2(values, area, sums);
 #endif
-    for (std::size_t i = done; i < area.Count; ++i) out[i] = values[i] * (area.Lengths[i] * area.RowLength);
+    for (std::size_t i = done; i < area.Count; ++i) sums[i] += values[i] * (area.Lengths[i] * area.RowLength);
 }
 
 void InterpolateCubic3(const double* row, const AreaColumns& columns, double max, bool rounds, double* out) {
@@ -59,7 +59,7 @@ void InterpolateCubic3(const double* row, const AreaColumns& columns, double max
         const double* at = row + std::size_t{3} * columns.Columns[k];
         for (int c = 0; c < 3; ++c) {
             const double value = Limited(at[c] * w[0] + at[3 + c] * w[1] + at[6 + c] * w[2] + at[9 + c] * w[3], max);
-            out[3 * k + c] = rounds ? RoundToEven(value) : value;
+            out[columns.Outputs[k] + c] = rounds ? RoundToEven(value) : value;
         }
     }
 }
@@ -72,7 +72,7 @@ void InterpolateLinear3(const double* row, const AreaColumns& columns, double* o
     for (; k < columns.End; ++k) {
         const double* w = columns.Weights + 4 * k;
         const double* at = row + std::size_t{3} * columns.Columns[k];
-        for (int c = 0; c < 3; ++c) out[3 * k + c] = w[1] * at[c] + w[2] * at[3 + c];
+        for (int c = 0; c < 3; ++c) out[columns.Outputs[k] + c] = w[1] * at[c] + w[2] * at[3 + c];
     }
 }
 

@@ -8,20 +8,20 @@
 
 namespace qm {
 
-// What a row segment of the destination makes of the values along one, two or four source rows: their mix by the
-// segment's weights (cubic convolution limited to 0 .. `max`, or the mean of the middle two), times the area of each
-// column segment, `lengths[i] * rowLength`.
+// What a row segment of the destination adds to each sum from the values along one, two or four source rows: their
+// mix by the segment's weights (cubic convolution limited to 0 .. `max`, or the mean of the middle two), times the
+// area of the column segment, `lengths[i] * rowLength`.
 struct AreaRowWeights {
     const double* Lengths;
     double RowLength;
     std::size_t Count;
 };
 
-void WeighCubicRows(const std::array<const double*, 4>& rows, const std::array<double, 4>& weights, double max,
-                    const AreaRowWeights& area, double* out);
-void WeighLinearRows(const std::array<const double*, 4>& rows, const std::array<double, 4>& weights,
-                     const AreaRowWeights& area, double* out);
-void WeighRow(const double* values, const AreaRowWeights& area, double* out);
+void AddCubicRows(const std::array<const double*, 4>& rows, const std::array<double, 4>& weights, double max,
+                  const AreaRowWeights& area, double* sums);
+void AddLinearRows(const std::array<const double*, 4>& rows, const std::array<double, 4>& weights,
+                   const AreaRowWeights& area, double* sums);
+void AddRow(const double* values, const AreaRowWeights& area, double* sums);
 
 // Each sum divided by `pixelArea`, rounded half to even and limited to 0 .. 255 or 0 .. 65535.
 void StoreMeans8(const double* sums, std::size_t count, double pixelArea, std::uint8_t* dest);
@@ -29,11 +29,12 @@ void StoreMeans16(const double* sums, std::size_t count, double pixelArea, std::
 
 // The values of a row of three channels at the ends of column segments whose four (cubic) or two (linear) source
 // columns lie side by side, the first of them `columns[k]`: `row` holds the row's samples as doubles, with one more
-// after them; `weights` holds four for each segment. Segment k's three values go to out[3 k] .. out[3 k + 2], and
-// out[3 k + 3] may get a value that the next segment overwrites. A cubic's value is limited to 0 .. `max`, and
-// rounded half to even where `rounds`.
+// after them; `weights` holds four for each segment. Segment k's three values go to out[j] .. out[j + 2], where j is
+// `outputs[k]`, and out[j + 3] may get a value that a later segment overwrites. A cubic's value is limited to 0 ..
+// `max`, and rounded half to even where `rounds`.
 struct AreaColumns {
     const std::int32_t* Columns;
+    const std::int32_t* Outputs;
     const double* Weights;
     std::size_t First;
     std::size_t End;
@@ -53,11 +54,11 @@ inline double RoundToEven(double value) {
 // The AVX2 forms, which do as many values as fill their vectors and return how many they did. They take plain
 // pointers, as an inline function of the standard library that their file instantiates might stand in for the plain
 // file's.
-std::size_t WeighCubicRowsAvx2(const double* const* rows, const double* weights, double max, const AreaRowWeights& area,
-                               double* out);
-std::size_t WeighLinearRowsAvx2(const double* const* rows, const double* weights, const AreaRowWeights& area,
-                                double* out);
-std::size_t WeighRowAvx2(const double* values, const AreaRowWeights& area, double* out);
+std::size_t AddCubicRowsAvx2(const double* const* rows, const double* weights, double max, const AreaRowWeights& area,
+                             double* sums);
+std::size_t AddLinearRowsAvx2(const double* const* rows, const double* weights, const AreaRowWeights& area,
+                              double* sums);
+std::size_t AddRowAvx2(const double* values, const AreaRowWeights& area, double* sums);
 std::size_t InterpolateCubic3Avx2(const double* row, const AreaColumns& columns, double max, bool rounds, double* out);
 std::size_t InterpolateLinear3Avx2(const double* row, const AreaColumns& columns, double* out);
 std::size_t StoreMeans8Avx2(const double* sums, std::size_t count, double pixelArea, std::uint8_t* dest);

@@ -19,6 +19,10 @@ __m256d Areas(const AreaRowWeights& area, std::size_t i) {
     return _mm256_mul_pd(_mm256_loadu_pd(area.Lengths + i), _mm256_set1_pd(area.RowLength));
 }
 
+void AddTo(double* sums, __m256d values) {
+    _mm256_storeu_pd(sums, _mm256_add_pd(_mm256_loadu_pd(sums), values));
+}
+
 // Four means as 32-bit integers, rounded half to even and limited as the plain loop does.
 __m128i Means(const double* sums, __m256d pixelArea, __m256d max) {
     const __m256d noFraction = _mm256_set1_pd(4503599627370496.0);
@@ -29,8 +33,8 @@ __m128i Means(const double* sums, __m256d pixelArea, __m256d max) {
 
 }  // namespace
 
-std::size_t WeighCubicRowsAvx2(const double* const* rows, const double* weights, double max, const AreaRowWeights& area,
-                               double* out) {
+std::size_t AddCubicRowsAvx2(const double* const* rows, const double* weights, double max, const AreaRowWeights& area,
+                             double* sums) {
     const __m256d w0 = _mm256_set1_pd(weights[0]), w1 = _mm256_set1_pd(weights[1]);
     const __m256d w2 = _mm256_set1_pd(weights[2]), w3 = _mm256_set1_pd(weights[3]);
     const __m256d limit = _mm256_set1_pd(max);
@@ -40,27 +44,27 @@ std::size_t WeighCubicRowsAvx2(const double* const* rows, const double* weights,
         sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_loadu_pd(rows[1] + i), w1));
         sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_loadu_pd(rows[2] + i), w2));
         sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_loadu_pd(rows[3] + i), w3));
-        _mm256_storeu_pd(out + i, _mm256_mul_pd(Limited(sum, limit), Areas(area, i)));
+        AddTo(sums + i, _mm256_mul_pd(Limited(sum, limit), Areas(area, i)));
     }
     return i;
 }
 
-std::size_t WeighLinearRowsAvx2(const double* const* rows, const double* weights, const AreaRowWeights& area,
-                                double* out) {
+std::size_t AddLinearRowsAvx2(const double* const* rows, const double* weights, const AreaRowWeights& area,
+                              double* sums) {
     const __m256d w1 = _mm256_set1_pd(weights[1]), w2 = _mm256_set1_pd(weights[2]);
     std::size_t i = 0;
     for (; i + kLanes <= area.Count; i += kLanes) {
         const __m256d mix = _mm256_add_pd(_mm256_mul_pd(w1, _mm256_loadu_pd(rows[1] + i)),
                                           _mm256_mul_pd(w2, _mm256_loadu_pd(rows[2] + i)));
-        _mm256_storeu_pd(out + i, _mm256_mul_pd(mix, Areas(area, i)));
+        AddTo(sums + i, _mm256_mul_pd(mix, Areas(area, i)));
     }
     return i;
 }
 
-std::size_t WeighRowAvx2(const double* values, const AreaRowWeights& area, double* out) {
+std::size_t AddRowAvx2(const double* values, const AreaRowWeights& area, double* sums) {
     std::size_t i = 0;
     for (; i + kLanes <= area.Count; i += kLanes) {
-        _mm256_storeu_pd(out + i, _mm256_mul_pd(_mm256_loadu_pd(values + i), Areas(area, i)));
+        AddTo(sums + i, _mm256_mul_pd(_mm256_loadu_pd(values + i), Areas(area, i)));
     }
     return i;
 }
@@ -79,7 +83,7 @@ std::size_t InterpolateCubic3Avx2(const double* row, const AreaColumns& columns,
         sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_loadu_pd(at + 9), _mm256_set1_pd(w[3])));
         __m256d value = Limited(sum, limit);
         if (rounds) value = _mm256_sub_pd(_mm256_add_pd(value, noFraction), noFraction);
-        _mm256_storeu_pd(out + 3 * k, value);
+        _mm256_storeu_pd(out + columns.Outputs[k], value);
     }
     return columns.End;
 }
@@ -90,7 +94,7 @@ std::size_t InterpolateLinear3Avx2(const double* row, const AreaColumns& columns
         const double* at = row + std::size_t{3} * columns.Columns[k];
         const __m256d mix = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(w[1]), _mm256_loadu_pd(at)),
                                           _mm256_mul_pd(_mm256_set1_pd(w[2]), _mm256_loadu_pd(at + 3)));
-        _mm256_storeu_pd(out + 3 * k, mix);
+        _mm256_storeu_pd(out + columns.Outputs[k], mix);
     }
     return columns.End;
 }

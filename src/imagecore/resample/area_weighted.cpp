@@ -86,23 +86,32 @@ public:
           columns_(BuildAxis(source.GetWidth(), destSize.width(), bicubic)),
           rows_(BuildAxis(source.GetHeight(), destSize.height(), bicubic)),
           bicubic_(bicubic) {
-        for (const Segment& column : columns_.Segments) {
-            columnLengths_.insert(columnLengths_.end(), Channels, column.Length);
-        }
-        if constexpr (Channels == 3) FindSideBySideColumns();
         const std::vector<int>& first = columns_.FirstSegment;
         const int width = static_cast<int>(first.size()) - 1;
         sumsCount_ = std::size_t{Channels} * width;
-        const auto zero = static_cast<std::int32_t>(columnLengths_.size());  // a value kept at 0 past the row's end
+        passStride_ = sumsCount_ + 1;  // one more, which a vector loop may write past a pass
+        // Pass j holds the j-th segment of every destination column, or a value 0 long where it has fewer.
+        std::size_t passes = 0;
+        outputs_.assign(columns_.Segments.size(), -1);
         for (int x = 0; x < width; ++x) {
             std::size_t pass = 0;
             for (int k = first[x]; k < first[x + 1]; ++k) {
                 if (columns_.Segments[k].Length == 0) continue;  // see ResampleRow
-                if (pass == segmentPasses_.size()) segmentPasses_.emplace_back(sumsCount_, zero);
-                for (int c = 0; c < Channels; ++c) segmentPasses_[pass][Channels * x + c] = Channels * k + c;
-                ++pass;
+                outputs_[k] = static_cast<std::int32_t>(pass++ * passStride_ + std::size_t{Channels} * x);
             }
+            passes = std::max(passes, pass);
         }
+        passCount_ = passes;
+        valueCount_ = passes * passStride_ + 4;  // and a place for the values of segments of no length
+        passLengths_.assign(valueCount_, 0);
+        for (std::size_t k = 0; k < outputs_.size(); ++k) {
+            if (outputs_[k] < 0) {
+                outputs_[k] = static_cast<std::int32_t>(passes * passStride_);
+                continue;
+            }
+            std::fill_n(&passLengths_[outputs_[k]], Channels, columns_.Segments[k].Length);
+        }
+        if constexpr (Channels == 3) FindSideBySideColumns();
         for (int x = 0; x < width;) {
             int end = x + 1;
             while (end < width && first[end + 1] - first[x] <= kStripSegments) ++end;
@@ -116,8 +125,7 @@ public:
     class Scratch {
     public:
         explicit Scratch(const AreaResampler& resampler)
-            : values_(resampler.columnLengths_.size() + 1),  // one more, which a vector loop may write past the row
-              weighed_(values_.size()),
+            : values_(resampler.valueCount_),
               sums_(resampler.sumsCount_),
               samples_(std::size_t{Channels} * resampler.sourceWidth_ + 1) {
             for (auto& slot : slots_) slot.assign(values_.size(), 0);
@@ -126,7 +134,6 @@ public:
     private:
         friend class AreaResampler;
         std::vector<double> values_;
-        std::vector<double> weighed_;
         std::vector<double> sums_;
         std::array<std::vector<double>, 4> slots_;
         std::vector<double> samples_;  // of one source row, as doubles
@@ -163,34 +170,36 @@ private:
 
     template <bool Bicubic>
     void ResampleRow(int y, const Strip& strip, Scratch& scratch, std::uint8_t* dest) const {
-        const std::size_t firstValue = std::size_t{Channels} * strip.FirstSegment;
         const std::size_t firstSum = std::size_t{Channels} * strip.First;
         const std::size_t sumCount = std::size_t{Channels} * strip.End - firstSum;
         double* sums = scratch.sums_.data() + firstSum;
         std::fill_n(sums, sumCount, 0.0);
-        double* weighed = scratch.weighed_.data();
         for (int s = rows_.FirstSegment[y]; s < rows_.FirstSegment[y + 1]; ++s) {
             const Segment& row = rows_.Segments[s];
             // Where a source boundary meets a destination one, the walk leaves a segment of no length between
             // them. Its samples are finite and not negative, so it adds +0 to each sum, which changes none.
             if (row.Length == 0) continue;
-            const AreaRowWeights area{columnLengths_.data() + firstValue, row.Length,
-                                      std::size_t{Channels} * strip.EndSegment - firstValue};
+            std::array<const double*, 4> at{};
             if (!rows_.Grows) {
-                WeighRow(InterpolatedRow<Bicubic>(row.Lines[1], strip, scratch) + firstValue, area,
-                         weighed + firstValue);
+                at[1] = InterpolatedRow<Bicubic>(row.Lines[1], strip, scratch);
             } else {
                 const std::array<int, 4> lines =
                     Bicubic ? row.Lines : std::array<int, 4>{row.Lines[1], row.Lines[1], row.Lines[2], row.Lines[2]};
-                std::array<const double*, 4> at{};
-                for (int i = 0; i < 4; ++i) at[i] = InterpolatedRow<Bicubic>(lines[i], strip, scratch) + firstValue;
-                if constexpr (Bicubic) {
-                    WeighCubicRows(at, row.Weights, kMax, area, weighed + firstValue);
+                for (int i = 0; i < 4; ++i) at[i] = InterpolatedRow<Bicubic>(lines[i], strip, scratch);
+            }
+            // Pass by pass, each sum gets its column's segments in their order.
+            for (std::size_t pass = 0; pass < passCount_; ++pass) {
+                const std::size_t offset = pass * passStride_ + firstSum;
+                const AreaRowWeights area{passLengths_.data() + offset, row.Length, sumCount};
+                const auto from = [&](int i) { return at[i] + offset; };
+                if (!rows_.Grows) {
+                    AddRow(from(1), area, sums);
+                } else if constexpr (Bicubic) {
+                    AddCubicRows({from(0), from(1), from(2), from(3)}, row.Weights, kMax, area, sums);
                 } else {
-                    WeighLinearRows(at, row.Weights, area, weighed + firstValue);
+                    AddLinearRows({nullptr, from(1), from(2), nullptr}, row.Weights, area, sums);
                 }
             }
-            AddSegments(weighed, firstSum, sumCount, scratch.sums_.data());
         }
         const double pixelArea = columns_.Step * rows_.Step;
         if constexpr (sizeof(Sample) == 1) {
@@ -199,17 +208,6 @@ private:
             static_assert(std::endian::native == std::endian::little, "bitmaps hold their 16-bit samples so");
             StoreMeans16(sums, sumCount, pixelArea, reinterpret_cast<std::uint16_t*>(dest) + firstSum);
         }
-    }
-
-    // Adds the weighed values of each column segment to the sums of its destination column, in their order: pass j
-    // adds the j-th segment of every column, or 0, which changes no sum but a zero's sign (and no rounded mean).
-    static void AddPass(const std::int32_t* offsets, const double* weighed, std::size_t count, double* sums) {
-        for (std::size_t i = 0; i < count; ++i) sums[i] += weighed[offsets[i]];
-    }
-
-    void AddSegments(const double* weighed, std::size_t first, std::size_t count, double* sums) const {
-        for (const std::vector<std::int32_t>& pass : segmentPasses_)
-            AddPass(pass.data() + first, weighed, count, sums + first);
     }
 
     // Source row `y` at the ends of the strip's column segments, rounded where a cubic across the rows takes it.
@@ -223,11 +221,10 @@ private:
         const std::size_t first = strip.FirstSegment;
         const std::size_t end = strip.EndSegment;
         if (!columns_.Grows) {
-            out += std::size_t{Channels} * first;
             for (std::size_t k = first; k < end; ++k) {
                 const std::uint8_t* pixel =
                     row + std::size_t{Channels} * columns_.Segments[k].Lines[1] * sizeof(Sample);
-                for (int c = 0; c < Channels; ++c) *out++ = Load<Sample>(pixel + c * sizeof(Sample));
+                for (int c = 0; c < Channels; ++c) out[outputs_[k] + c] = Load<Sample>(pixel + c * sizeof(Sample));
             }
         } else if (Channels == 3 && std::max(first, sideBySide_.First) < std::min(end, sideBySide_.End)) {
             InterpolateSideBySide<Bicubic>(row, first, end, scratch, out);
@@ -265,14 +262,13 @@ private:
             return Load<Sample>(row + (std::size_t{Channels} * x + channel) * sizeof(Sample));
         };
         const bool rounds = Bicubic && rows_.Grows;
-        out += std::size_t{Channels} * first;
         for (std::size_t k = first; k < end; ++k) {
             const Segment& column = columns_.Segments[k];
             const auto [before, line, next, afterNext] = column.Lines;
             for (int c = 0; c < Channels; ++c) {
                 const double value = Combine<Bicubic>(column.Weights, Bicubic ? at(before, c) : 0, at(line, c),
                                                       at(next, c), Bicubic ? at(afterNext, c) : 0, kMax);
-                *out++ = rounds ? RoundToEven(value) : value;
+                out[outputs_[k] + c] = rounds ? RoundToEven(value) : value;
             }
         }
     }
@@ -290,7 +286,8 @@ private:
             columnStarts_.push_back(bicubic_ ? column.Lines[0] : column.Lines[1]);
             columnWeights_.insert(columnWeights_.end(), column.Weights.begin(), column.Weights.end());
         }
-        sideBySide_ = {columnStarts_.data(), columnWeights_.data(), static_cast<std::size_t>(first - segments.begin()),
+        sideBySide_ = {columnStarts_.data(), outputs_.data(), columnWeights_.data(),
+                       static_cast<std::size_t>(first - segments.begin()),
                        static_cast<std::size_t>(end - segments.begin())};
     }
 
@@ -298,9 +295,12 @@ private:
     int sourceWidth_;
     Axis columns_;
     Axis rows_;
-    std::vector<double> columnLengths_;                     // of the segment of each value of a row
-    std::size_t sumsCount_ = 0;                             // the values of a destination row
-    std::vector<std::vector<std::int32_t>> segmentPasses_;  // for each value, where its j-th segment's value is
+    std::size_t sumsCount_ = 0;  // the values of a destination row
+    std::size_t passStride_ = 0;
+    std::size_t passCount_ = 0;
+    std::size_t valueCount_ = 0;         // of an interpolated row, in its passes
+    std::vector<std::int32_t> outputs_;  // where each column segment's values go in a pass
+    std::vector<double> passLengths_;    // the length of the segment of each value of the passes
     std::vector<Strip> strips_;
     std::vector<std::int32_t> columnStarts_;  // the first of the columns that each segment reads
     std::vector<double> columnWeights_;       // four for each segment
