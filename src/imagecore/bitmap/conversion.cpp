@@ -109,10 +109,11 @@ void MapPixelsInParallel(const TIEBitmap& source, TIEBitmap& dest, Rule rule) {
     const ScopedValue access(dest.Access, {iedWrite});
     const int width = source.GetWidth();
     ParallelRows(source.GetHeight(), WorkersFor(source, dest), [&](int first, int end) {
+        const Rule own = rule;  // kept in registers, where no stored byte may change what it holds
         for (int y = first; y < end; ++y) {
             const std::uint8_t* from = source.GetScanLine(y);
             std::uint8_t* to = dest.GetScanLine(y);
-            for (int x = 0; x < width; ++x) To::Store(to, x, rule(From::Load(from, x), x, y));
+            for (int x = 0; x < width; ++x) To::Store(to, x, own(From::Load(from, x), x, y));
         }
     });
 }
@@ -172,6 +173,11 @@ void ConvertPixels(const TIEBitmap& source, TIEBitmap& dest) {
         MapRows<TRGB, TCMYK>(source, dest, RgbToCmyk);
     } else if (from == ieCMYK && to == ie24RGB) {
         MapRows<TCMYK, TRGB>(source, dest, CmykToRgb);
+    } else if (from == ie24RGB && to == ie8g) {
+        // The formula's grey, with the weights read once.
+        MapPixelsInParallel<PixelTraits<ie24RGB>, PixelTraits<ie8g>>(
+            source, dest,
+            [gray = GrayWeights()](TRGB color, int, int) { return static_cast<std::uint8_t>(gray(color)); });
     } else if (from == ie16g && to == ie24RGB && HasDisplayRange(dest)) {
         MapPixels<PixelTraits<ie16g>, PixelTraits<ie24RGB>>(
             source, dest, [&](std::uint16_t word, int, int) { return GrayRGB(ThroughDisplayRange(word, dest)); });

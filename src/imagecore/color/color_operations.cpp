@@ -82,9 +82,11 @@ std::array<double, 256> Cumulative(const Histogram& histogram, double pixels) {
 void IEConvertToGray24(TIEBitmap& bitmap, int x1, int y1, int x2, int y2, const TIEProgressEvent& progress) {
     const TRect area = TRect{x1, y1, x2, y2}.Intersected(BoundsOf(bitmap));
     if (bitmap.GetPixelFormat() != ie24RGB || area.IsEmpty()) return;
+    const GrayWeights weights;
     const auto convertRow = [&](int row) {
+        const GrayWeights gray = weights;  // kept in registers, where no stored byte may change it
         for (TRGB& pixel : std::span(bitmap.Row<TRGB>(area.Top + row) + area.Left, area.Width())) {
-            pixel = GrayRGB(IERGBToGray(pixel));
+            pixel = GrayRGB(gray(pixel));
         }
     };
     RunRowPass(area.Height(), WorkersFor(bitmap), convertRow, progress,
