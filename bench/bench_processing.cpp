@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "imagecore/bitmap/bitmap.h"
+#include "imagecore/bitmap/conversion.h"
 #include "imagecore/color/color_operations.h"
 #include "imagecore/library/instruction_set.h"
 #include "imagecore/library/settings.h"
@@ -82,23 +83,19 @@ void ResampleByFilter(benchmark::State& state) {
     }
 }
 
-// The grey of the processing component, which keeps three bytes a pixel, and the conversion to a grey plane, which
-// OpenCV's matches.
+// The grey of the processing component, which keeps three bytes a pixel, of one picture over and over (the work
+// is the same whatever the pixels), and the conversion to a grey plane made afresh, as OpenCV makes its own.
 void GrayInPlace(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        TIEBitmap picture = Noise(static_cast<int>(state.range(0)));
-        state.ResumeTiming();
-        IEConvertToGray24(picture, 0, 0, picture.GetWidth(), picture.GetHeight());
-    }
+    TIEBitmap picture = Noise(static_cast<int>(state.range(0)));
+    for (auto _ : state) IEConvertToGray24(picture, 0, 0, picture.GetWidth(), picture.GetHeight());
 }
 
 void GrayPlane(benchmark::State& state) {
+    const TIEBitmap picture = Noise(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        state.PauseTiming();
-        TIEBitmap picture = Noise(static_cast<int>(state.range(0)));
-        state.ResumeTiming();
-        picture.ConvertTo(ie8g);
+        TIEBitmap plane(picture.GetWidth(), picture.GetHeight(), ie8g);
+        ConvertPixels(picture, plane);
+        benchmark::DoNotOptimize(plane.GetScanLine(0));
     }
 }
 
