@@ -11,6 +11,7 @@
 #include "imagecore/bitmap/platform_bitmaps.h"
 #include "imagecore/color/black_white.h"
 #include "imagecore/color/cmyk.h"
+#include "imagecore/color/gray_rows.h"
 #include "imagecore/quantize/quantizer.h"
 #include "imagecore/threads/parallel_rows.h"
 #include "imagecore/threads/row_pass.h"
@@ -174,10 +175,12 @@ void ConvertPixels(const TIEBitmap& source, TIEBitmap& dest) {
     } else if (from == ieCMYK && to == ie24RGB) {
         MapRows<TCMYK, TRGB>(source, dest, CmykToRgb);
     } else if (from == ie24RGB && to == ie8g) {
-        // The formula's grey, with the weights read once.
-        MapPixelsInParallel<PixelTraits<ie24RGB>, PixelTraits<ie8g>>(
-            source, dest,
-            [gray = GrayWeights()](TRGB color, int, int) { return static_cast<std::uint8_t>(gray(color)); });
+        // The formula's grey, a row at a time.
+        const ScopedValue access(dest.Access, {iedWrite});
+        ParallelRows(source.GetHeight(), WorkersFor(source, dest), [&, weights = GrayWeights()](int first, int end) {
+            for (int y = first; y < end; ++y)
+                GrayRow(source.GetScanLine(y), source.GetWidth(), weights, dest.GetScanLine(y));
+        });
     } else if (from == ie16g && to == ie24RGB && HasDisplayRange(dest)) {
         MapPixels<PixelTraits<ie16g>, PixelTraits<ie24RGB>>(
             source, dest, [&](std::uint16_t word, int, int) { return GrayRGB(ThroughDisplayRange(word, dest)); });
