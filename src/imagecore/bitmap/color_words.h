@@ -26,9 +26,19 @@ constexpr bool IESameRGB(TRGB a, TRGB b) {
     return a == b;
 }
 
+// The library's grey by the grey weights as they stand when it is made: a loop that stores bytes would otherwise
+// read the weights again for every pixel, as a byte that it stores might be one of theirs.
+struct GrayWeights {
+    int Red = IEGrayWeightRed;
+    int Green = IEGrayWeightGreen;
+    int Blue = IEGrayWeightBlue;
+
+    int operator()(TRGB color) const { return (color.R * Red + color.G * Green + color.B * Blue) / 100; }
+};
+
 // The library's grey, by the current grey weights.
 inline int IERGBToGray(TRGB color) {
-    return (color.R * IEGrayWeightRed + color.G * IEGrayWeightGreen + color.B * IEGrayWeightBlue) / 100;
+    return GrayWeights()(color);
 }
 
 // Turns a TColor into a packed TRGB word and back; the top byte becomes 0.

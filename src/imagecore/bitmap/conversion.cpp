@@ -11,7 +11,10 @@
 #include "imagecore/bitmap/platform_bitmaps.h"
 #include "imagecore/color/black_white.h"
 #include "imagecore/color/cmyk.h"
+#include "imagecore/color/gray_rows.h"
 #include "imagecore/quantize/quantizer.h"
+#include "imagecore/threads/parallel_rows.h"
+#include "imagecore/threads/row_pass.h"
 #include "platform/scoped.h"
 
 namespace qm {
@@ -101,12 +104,28 @@ void MapPixels(const TIEBitmap& source, TIEBitmap& dest, Rule rule) {
     }
 }
 
+// As MapPixels, with the rows shared out among workers; the rule must read nothing that another thread changes.
+template <class From, class To, class Rule>
+void MapPixelsInParallel(const TIEBitmap& source, TIEBitmap& dest, Rule rule) {
+    const ScopedValue access(dest.Access, {iedWrite});
+    const int width = source.GetWidth();
+    ParallelRows(source.GetHeight(), WorkersFor(source, dest), [&](int first, int end) {
+        const Rule own = rule;  // kept in registers, where no stored byte may change what it holds
+        for (int y = first; y < end; ++y) {
+            const std::uint8_t* from = source.GetScanLine(y);
+            std::uint8_t* to = dest.GetScanLine(y);
+            for (int x = 0; x < width; ++x) To::Store(to, x, own(From::Load(from, x), x, y));
+        }
+    });
+}
+
 void ConvertByFormula(const TIEBitmap& source, TIEBitmap& dest) {
     const PaletteView palette = source.GetPalette();
     WithPixelFormat(source.GetPixelFormat(), [&]<class From>(From) {
         WithPixelFormat(dest.GetPixelFormat(), [&]<class To>(To) {
             if constexpr (From::kFormat != To::kFormat && HasOwnRule(From::kFormat, To::kFormat)) {
-                MapPixels<From, To>(source, dest, [palette](typename From::Pixel pixel, int x, int y) {
+                // Each pixel's formula reads only the pixel, its place and the palette.
+                MapPixelsInParallel<From, To>(source, dest, [palette](typename From::Pixel pixel, int x, int y) {
                     return ConvertPixel<From, To>(pixel, palette, x, y);
                 });
             }
@@ -155,6 +174,13 @@ void ConvertPixels(const TIEBitmap& source, TIEBitmap& dest) {
         MapRows<TRGB, TCMYK>(source, dest, RgbToCmyk);
     } else if (from == ieCMYK && to == ie24RGB) {
         MapRows<TCMYK, TRGB>(source, dest, CmykToRgb);
+    } else if (from == ie24RGB && to == ie8g) {
+        // The formula's grey, a row at a time.
+        const ScopedValue access(dest.Access, {iedWrite});
+        ParallelRows(source.GetHeight(), WorkersFor(source, dest), [&, weights = GrayWeights()](int first, int end) {
+            for (int y = first; y < end; ++y)
+                GrayRow(source.GetScanLine(y), source.GetWidth(), weights, dest.GetScanLine(y));
+        });
     } else if (from == ie16g && to == ie24RGB && HasDisplayRange(dest)) {
         MapPixels<PixelTraits<ie16g>, PixelTraits<ie24RGB>>(
             source, dest, [&](std::uint16_t word, int, int) { return GrayRGB(ThroughDisplayRange(word, dest)); });

@@ -9,6 +9,7 @@
 #include "imagecore/bitmap/bitmap_bounds.h"
 #include "imagecore/bitmap/bitmap_rows.h"
 #include "imagecore/bitmap/color_words.h"
+#include "imagecore/color/gray_rows.h"
 #include "imagecore/quantize/quantizer.h"
 #include "imagecore/threads/row_pass.h"
 #include "platform/arithmetic.h"
@@ -82,10 +83,9 @@ std::array<double, 256> Cumulative(const Histogram& histogram, double pixels) {
 void IEConvertToGray24(TIEBitmap& bitmap, int x1, int y1, int x2, int y2, const TIEProgressEvent& progress) {
     const TRect area = TRect{x1, y1, x2, y2}.Intersected(BoundsOf(bitmap));
     if (bitmap.GetPixelFormat() != ie24RGB || area.IsEmpty()) return;
+    const GrayWeights weights;
     const auto convertRow = [&](int row) {
-        for (TRGB& pixel : std::span(bitmap.Row<TRGB>(area.Top + row) + area.Left, area.Width())) {
-            pixel = GrayRGB(IERGBToGray(pixel));
-        }
+        GrayRowInPlace(bitmap.GetScanLine(area.Top + row) + std::ptrdiff_t{3} * area.Left, area.Width(), weights);
     };
     RunRowPass(area.Height(), WorkersFor(bitmap), convertRow, progress,
                [&](int row) { return (row + 1) * 100.0 / (area.Height() - 0.5); });

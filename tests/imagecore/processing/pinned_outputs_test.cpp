@@ -1,13 +1,14 @@
-// The blur, the sampling rotation and the kernel resampler against digests of their results, taken from the plain
-// row-by-row loops that the vectorised and tiled ones replaced. Every case runs with each instruction set that the
-// processor has, on one worker, on a few and on as many as the machine has, so that neither a vector path nor a cut
-// into tiles may change a byte.
+// The blur, the sampling rotation, the resamplers and the grey conversions against digests of their results, taken
+// from the plain loops that the vectorised, tiled and tabled ones replaced. Every case runs with each instruction set
+// that the processor has, on one worker, on a few and on as many as the machine has, so that neither a vector path nor
+// a cut into tiles may change a byte.
 #include <gmock/gmock.h>
 
 #include <cstdio>
 #include <functional>
 #include <string>
 
+#include "imagecore/color/color_operations.h"
 #include "imagecore/filter/blur.h"
 #include "imagecore/library/instruction_set.h"
 #include "imagecore/library/settings.h"
@@ -61,11 +62,24 @@ TIEBitmap RotatedOnFile(int width, int height, TIEPixelFormat format, double ang
     return bitmap;
 }
 
-TIEBitmap Resampled(int width, int height, TIEPixelFormat format, TResampleFilter filter) {
-    const TIEBitmap source = Noise(kWidth, kHeight, format);
+TIEBitmap Resampled(int width, int height, TIEPixelFormat format, TResampleFilter filter,
+                    QSize from = {kWidth, kHeight}) {
+    const TIEBitmap source = Noise(from.width(), from.height(), format);
     TIEBitmap dest(width, height, format);
     ResampleBitmap(source, dest, filter);
     return dest;
+}
+
+TIEBitmap Grayed() {
+    TIEBitmap bitmap = Noise(kWidth, kHeight, ie24RGB);
+    IEConvertToGray24(bitmap, 0, 0, kWidth, kHeight);
+    return bitmap;
+}
+
+TIEBitmap GrayPlane() {
+    TIEBitmap bitmap = Noise(kWidth, kHeight, ie24RGB);
+    bitmap.ConvertTo(ie8g);
+    return bitmap;
 }
 
 std::vector<PinnedCase> Cases() {
@@ -116,6 +130,39 @@ std::vector<PinnedCase> Cases() {
         {"linear rgb", [] { return Resampled(400, 1000, ie24RGB, rfLinear); }, 0xa2c655b1b00c941d},
         {"fast linear rgb", [] { return Resampled(400, 300, ie24RGB, rfFastLinear); }, 0x408da58c248444c2},
         {"fast linear gray", [] { return Resampled(2000, 1000, ie8g, rfFastLinear); }, 0x50967ae8e4a6b7fd},
+        // The area-weighted engines on each axis that grows or shrinks, alone and together, in all four formats.
+        {"bilinear rgb larger", [] { return Resampled(1700, 1001, ie24RGB, rfBilinear); }, 0xd1b9afd4107eeeaf},
+        {"bicubic rgb larger", [] { return Resampled(1700, 1001, ie24RGB, rfBicubic); }, 0x6fcebd1f6f751168},
+        {"bilinear gray to half", [] { return Resampled(641, 405, ie8g, rfBilinear); }, 0x90e848929a8c6e12},
+        {"bicubic rgb to half", [] { return Resampled(641, 405, ie24RGB, rfBicubic); }, 0x3178ade87c28272c},
+        {"bicubic gray wider, lower", [] { return Resampled(1500, 300, ie8g, rfBicubic); }, 0xf5b58c6371102ae5},
+        {"bilinear rgb narrower, taller", [] { return Resampled(500, 1200, ie24RGB, rfBilinear); }, 0x0b970633b09707c8},
+        {"bicubic gray narrower, taller", [] { return Resampled(500, 1200, ie8g, rfBicubic); }, 0x948f827e627cf7c9},
+        {"bicubic 16-bit gray larger", [] { return Resampled(1700, 1001, ie16g, rfBicubic); }, 0xe4e9b6b6ff8ec35a},
+        {"bilinear 16-bit gray wider, lower", [] { return Resampled(1500, 300, ie16g, rfBilinear); },
+         0x3f17d9b3e36bf243},
+        {"bilinear rgb48 smaller", [] { return Resampled(900, 600, ieRGB48, rfBilinear); }, 0xef606ec9c22900af},
+        {"bicubic rgb48 narrower, taller", [] { return Resampled(500, 1200, ieRGB48, rfBicubic); }, 0x537955a08fe1029c},
+        {"bicubic rgb48 larger", [] { return Resampled(1924, 1217, ieRGB48, rfBicubic); }, 0xc940fec04d15516d},
+        {"bicubic rgb wider, lower", [] { return Resampled(1500, 300, ie24RGB, rfBicubic); }, 0xbab80200503415b2},
+        {"bilinear rgb48 wider, lower", [] { return Resampled(1500, 300, ieRGB48, rfBilinear); }, 0xf7b86f5a1e7e93eb},
+        {"bilinear rgb three times", [] { return Resampled(4000, 2000, ie24RGB, rfBilinear); }, 0x69adff3ac3b07e54},
+        // Exactly to a half and a third, where source boundaries meet every destination one.
+        {"bilinear rgb exactly to half",
+         [] {
+             return Resampled(641, 405, ie24RGB, rfBilinear, {1282, 810});
+         },
+         0xe1484a3486420d66},
+        {"bicubic 16-bit gray exactly to a third",
+         [] {
+             return Resampled(400, 270, ie16g, rfBicubic, {1200, 810});
+         },
+         0x1bede22f74463337},
+        {"bicubic rgb tiny", [] { return Resampled(3, 2, ie24RGB, rfBicubic); }, 0x3ecf0f58a058f5d9},
+        {"bilinear gray one row", [] { return Resampled(2600, 1, ie8g, rfBilinear); }, 0xf08d5edcb50731cc},
+        // The grey of the processing component and of the pixel format.
+        {"grey in place", [] { return Grayed(); }, 0x98420f998e8f57ad},
+        {"grey plane", [] { return GrayPlane(); }, 0x59b96bc4dca0a6a1},
     };
 }
 
