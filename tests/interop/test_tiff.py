@@ -478,7 +478,7 @@ COPIES = {
     "one colour": (np.full((HEIGHT, WIDTH, 3), (200, 30, 40), np.uint8), "-type Palette", (3, (1,))),
     "two colours": (poster(2), "-type Palette", (3, (1,))),
     "rgba in deflate": (with_alpha(photo()), "-type TrueColorAlpha -compress zip", (2, (8, 8, 8, 8))),
-    "grey and alpha in deflate": (with_alpha(gray()), "-type GrayscaleAlpha -compress zip", (2, (8, 8, 8, 8))),
+    "grey and alpha in deflate": (with_alpha(gray()), "-type GrayscaleAlpha -compress zip", (1, (8, 8))),
 }
 
 

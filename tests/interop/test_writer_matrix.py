@@ -6,7 +6,9 @@ left out: only a renderer at some resolution could judge them.
 Then every kind of file that a reader takes, carried: loaded and saved again in its own format, as the editor saves
 over a file. It keeps its pixels, alpha, depth and metadata, or changes what the second table of the docs names."""
 import json
+import re
 import struct
+import subprocess
 from typing import Callable, NamedTuple
 
 import numpy as np
@@ -249,7 +251,11 @@ def expected_after(change, picture):
         height, width = picture.shape[:2]
         longer = max(width, height)
         return picture[:max(height * 255 // longer, 1), :max(width * 255 // longer, 1)]
-    assert change in ("RGB", "black and white", "256 colours", "lossy", "24 bits", "not kept", "the one loaded"), \
+    # What changes the file's columns alone, not its picture, is judged by them (see the carried test).
+    assert change in ("RGB", "black and white", "256 colours", "lossy", "24 bits", "not kept", "the one loaded",
+                      "300 dpi", "300 or 96 dpi", "96 dpi", "256 entries and a background", "white at zero",
+                      "black at zero", "unassociated alpha", "a JFIF segment", "no bit count in the directory",
+                      "8 bits and a palette", "4 bits in one plane", "no palette kind in the header"), \
         f"no such conversion: {change}"
     return picture
 
@@ -307,9 +313,130 @@ def depth(path):
     return int(run("identify", "-format", "%z ", f"{turned[0] if turned else path}[0]").split()[0])
 
 
-def metadata(path, tags):
-    found = json.loads(run("exiftool", "-j", "-a", "-G1", *[f"-{tag}" for tag in tags], path))[0]
-    return {name: value for name, value in found.items() if name != "SourceFile"}
+# What a file holds, column by column, as the outside judges see it: one dump of exiftool and one of identify a file.
+
+class Held(NamedTuple):
+    path: object
+    tags: dict  # exiftool's, by group and name; none where it knows no such files
+    frames: list  # the size of each page, frame or icon image, as identify lists them; None where it reads none
+
+
+def held(path):
+    dumped = subprocess.run(["exiftool", "-j", "-a", "-G1", str(path)], capture_output=True, timeout=60)
+    listed = subprocess.run(["identify", "-format", "%wx%h\n", str(path)], capture_output=True, timeout=60)
+    return Held(path, json.loads(dumped.stdout or b"[{}]")[0] if dumped.returncode == 0 else {},
+                listed.stdout.decode().split() if listed.returncode == 0 else None)
+
+
+def metadata(file, tags):
+    return {name: value for name, value in file.tags.items() if name in tags}
+
+
+def first_page(file):
+    """The tags of the first page, and of blocks beside it, not of other pages, which a column of pages counts."""
+    return {key: value for key, value in file.tags.items() if not re.match(r"(IFD[1-9]|SubIFD)", key)}
+
+
+def tagged(*names, defaults=None):
+    """The tags of these names in any group but those of colour profiles, with the values that TIFF takes for
+    absent ones."""
+    def probe(file):
+        found = {key: value for key, value in first_page(file).items()
+                 if key.split(":")[-1] in names and not key.startswith("ICC")}
+        kind = file.tags.get("IFD0:PhotometricInterpretation")
+        found = {f"IFD0:{name}": value for name, (of, value) in (defaults or {}).items() if of == kind} | found
+        return found or None
+    return probe
+
+
+def resolution(file):
+    """None for a file without a resolution, or with 0, or with a pixel aspect alone."""
+    found = tagged("XResolution", "YResolution", "ResolutionUnit", "PixelsPerUnitX", "PixelsPerUnitY", "PixelUnits",
+                   "PixelsPerMeterX", "PixelsPerMeterY", "DisplayedUnitsX", "DisplayedUnitsY")(file) or {}
+    if not any(value for value in found.values() if isinstance(value, (int, float))) or "None" in found.values():
+        return None
+    return found
+
+
+def palette(file):
+    """The number of entries of a palette, and the colours of the background and of transparency, by Pillow."""
+    try:
+        image = Image.open(file.path)
+    except Exception:  # a format that Pillow does not read
+        return None
+    with image:
+        entries = image.getpalette() if image.mode in ("P", "PA") else None
+        colours = [tuple(entries[index:index + 3]) for index in range(0, len(entries), 3)] if entries else []
+        background, transparency = image.info.get("background"), image.info.get("transparency")
+        if isinstance(background, int) and background < len(colours):
+            background = colours[background]
+        if isinstance(transparency, int) and transparency < len(colours):
+            transparency = colours[transparency]
+        cells = {"entries": len(colours) or None, "background": background,
+                 "transparency": None if transparency is None else str(transparency)}
+    return cells if any(cells.values()) else None
+
+
+def layers(file):
+    if file.path.suffix != ".psd":
+        return None
+    from psd_tools import PSDImage
+    return [(layer.name, layer.kind, layer.bbox) for layer in PSDImage.open(file.path).descendants()]
+
+
+def pages(file):
+    """The sizes of the pages, frames or icon images, by identify, or by the directories of a TIFF that it cannot read;
+    a PSD's pages are its layers."""
+    if file.path.suffix == ".psd":
+        return None
+    directories = [f"{file.tags[f'IFD{page}:ImageWidth']}x{file.tags[f'IFD{page}:ImageHeight']}"
+                   for page in range(100) if f"IFD{page}:ImageWidth" in file.tags]
+    return file.frames if file.frames is not None else directories or None
+
+
+# Groups of exiftool that describe the file, its pages or its resolution rather than blocks of metadata in it.
+STRUCTURE = (r"(SourceFile|ExifTool|System|File|Composite|PNG|PNG-pHYs|GIF|BMP|JPEG|PSD|Photoshop|ICO|IFD\d|SubIFD"
+             r"|Jpeg2000)$")
+COLUMNS = {
+    "samples and their kind": tagged("SamplesPerPixel", "PhotometricInterpretation", "ColorType", "ColorMode",
+                                     "ColorComponents", "NumberOfComponents", "PixelFormat", "ColorTransform",
+                                     "BitsPerPixel", "ColorPlanes", "ImageType", "ColorSpace",
+                                     defaults={"SamplesPerPixel": ("RGB Palette", 1)}),
+    "extra planes": tagged("ExtraSamples", "NumChannels"),
+    "inks": tagged("NumberOfInks", "InkSet", "InkNames", defaults={"InkSet": ("CMYK", "CMYK")}),
+    "depth": tagged("BitsPerSample", "BitDepth"),
+    "palette and background": palette,
+    "pages or frames": pages,
+    "layers and their names": layers,
+    "resolution": resolution,
+    "metadata blocks": lambda file: sorted({key.split(":")[0] for key in file.tags} - {
+        group for group in {key.split(":")[0] for key in file.tags} if re.match(STRUCTURE, group)}),
+}
+# The columns that a change of the docs' carried table may alter, by what the file has; a file that has nothing in a
+# column, such as no resolution, may get something there where the table names "no" and the column.
+TOUCHES = {
+    "pages": {"pages or frames"},
+    "frames": {"pages or frames"},
+    "layers": {"layers and their names", "extra planes"},
+    "XMP": {"metadata blocks"},
+    "an ICC profile": {"metadata blocks"},
+    "EXIF": {"metadata blocks", "resolution"},
+    "pixels of 16 bits": {"samples and their kind", "depth"},
+    "inks of 16 bits": {"depth"},
+    "L*a*b* of 16 bits": {"depth"},
+    "grey read as colours": {"samples and their kind", "extra planes"},
+    "grey of 8 bits with white at zero": {"samples and their kind"},
+    "fax coding of black at zero": {"samples and their kind"},
+    "associated alpha": {"extra planes"},
+    "no JFIF segment": {"metadata blocks"},
+    "a palette": {"palette and background"},
+    "fewer than 8 bits of a palette or grey": {"depth"},
+    "a palette of 1, 4 or 8 bits": {"samples and their kind"},
+    "two colours other than black and white": {"samples and their kind", "depth", "palette and background"},
+    "16 colours in planes": {"samples and their kind", "depth", "palette and background"},
+    "24 bits": {"samples and their kind"},
+    "a side above 255": {"pages or frames"},
+}
 
 
 def then(make, *command):
@@ -385,11 +512,14 @@ def openjpeg_made(pixels, *options, extension="jp2"):
     return make
 
 
-def icotool_made(pixels, bits, *options):
-    """An icon of one image of that bit count, by icoutils; with "-r" a PNG inside it."""
+def icotool_made(pixels, bits, *options, larger=None):
+    """An icon of one image of that bit count, by icoutils, and of a second, larger one where given; with "-r" a PNG
+    inside it."""
     def make(path):
-        plain = save(pixels, path.with_suffix(".pixels.png"))
-        run("icotool", "-c", "-b", bits, "-o", path.with_suffix(".ico"), *options, plain)
+        plain = [save(pixels, path.with_suffix(".pixels.png"))]
+        if larger is not None:
+            plain.append(save(larger, path.with_suffix(".larger.png")))
+        run("icotool", "-c", "-b", bits, "-o", path.with_suffix(".ico"), *options, *plain)
         return path.with_suffix(".ico")
     return make
 
@@ -473,13 +603,16 @@ INK_TAGS = ("IFD0:PhotometricInterpretation", "IFD0:SamplesPerPixel", "IFD0:Numb
 CARRIED = {
     # PNG: every colour type and depth that libpng writes, interlaced, and with its texts.
     "PNG of 1-bit grey": carried("PNG", imagemagick(gray(2, **SIZE), "png", "-monochrome")),
-    "PNG palette of 1 bit": carried("PNG", pillow_made(poster(2, **SIZE), "png", "P", bits=1)),
-    "PNG palette of 2 bits": carried("PNG", pillow_made(poster(4, **SIZE), "png", "P", bits=2)),
-    "PNG palette of 4 bits": carried("PNG", pillow_made(poster(16, **SIZE), "png", "P", bits=4)),
-    "PNG palette of 8 bits": carried("PNG", pillow_made(poster(150, **SIZE), "png", "P")),
+    "PNG palette of 1 bit": carried("PNG", pillow_made(poster(2, **SIZE), "png", "P", bits=1), "a palette"),
+    "PNG palette of 2 bits": carried("PNG", pillow_made(poster(4, **SIZE), "png", "P", bits=2),
+                                     "a palette", "fewer than 8 bits of a palette or grey"),
+    "PNG palette of 4 bits": carried("PNG", pillow_made(poster(16, **SIZE), "png", "P", bits=4),
+                                     "a palette", "fewer than 8 bits of a palette or grey"),
+    "PNG palette of 8 bits": carried("PNG", pillow_made(poster(150, **SIZE), "png", "P"), "a palette"),
     "PNG palette with alpha levels": carried("PNG", pillow_made(poster(4, **SIZE), "png", "P",
-                                                                transparency=bytes([0, 85, 170, 255]))),
-    "PNG grey of 2 bits": carried("PNG", imagemagick(gray(4, **SIZE), "png", "-type", "Grayscale", "-depth", 2)),
+                                                                transparency=bytes([0, 85, 170, 255])), "a palette"),
+    "PNG grey of 2 bits": carried("PNG", imagemagick(gray(4, **SIZE), "png", "-type", "Grayscale", "-depth", 2),
+                                   "fewer than 8 bits of a palette or grey"),
     "PNG grey 8": carried("PNG", imagemagick(GRAY, "png", "-type", "Grayscale", "-depth", 8)),
     "PNG grey 16": carried("PNG", imagemagick(GRAY, "png", "-type", "Grayscale", *DEEP), settings=NATIVE),
     "PNG grey 16 read as colours": carried("PNG", imagemagick(GRAY, "png", "-type", "Grayscale", *DEEP)),
@@ -526,9 +659,10 @@ CARRIED = {
     "GIF of 256 colours": carried("GIF", pillow_made(poster(256, width=32, height=24), "gif", "P")),
     # TIFF: every photometric and compression that the reader takes, with metadata.
     "TIFF bilevel": carried("TIFF", bilevel_tiffcp("-c", "none")),
-    "TIFF bilevel in Group 3": carried("TIFF", bilevel_tiffcp("-c", "g3")),
-    "TIFF bilevel in Group 3, two-dimensional": carried("TIFF", bilevel_tiffcp("-c", "g3:2d")),
-    "TIFF bilevel in Group 4": carried("TIFF", bilevel_tiffcp("-c", "g4")),
+    "TIFF bilevel in Group 3": carried("TIFF", bilevel_tiffcp("-c", "g3"), "fax coding of black at zero"),
+    "TIFF bilevel in Group 3, two-dimensional": carried("TIFF", bilevel_tiffcp("-c", "g3:2d"),
+                                                        "fax coding of black at zero"),
+    "TIFF bilevel in Group 4": carried("TIFF", bilevel_tiffcp("-c", "g4"), "fax coding of black at zero"),
     "TIFF bilevel in PackBits": carried("TIFF", bilevel_tiffcp("-c", "packbits")),
     "TIFF grey 8 in LZW": carried("TIFF", imagemagick(GRAY, "tif", "-type", "Grayscale", "-compress", "LZW")),
     "TIFF grey of 4 bits": carried("TIFF", imagemagick(gray(16, **SIZE), "tif", "-type", "Grayscale", "-depth", 4)),
@@ -539,7 +673,8 @@ CARRIED = {
                                                                        "-compress", "LZW", "-define",
                                                                        "tiff:predictor=2")),
     "TIFF grey 8 with white at zero": carried("TIFF", then(imagemagick(GRAY, "tif", "-type", "Grayscale"),
-                                                           "tiffset", "-s", 262, 0, "{file}")),
+                                                           "tiffset", "-s", 262, 0, "{file}"),
+                                             "grey of 8 bits with white at zero"),
     "TIFF grey 16 with white at zero, read at 8 bits": carried("TIFF", then(
         imagemagick(GRAY, "tif", "-type", "Grayscale", *DEEP), "tiffset", "-s", 262, 0, "{file}")),
     "TIFF grey with alpha": carried("TIFF", imagemagick(with_alpha(GRAY), "tif", "-type", "GrayscaleAlpha")),
@@ -559,7 +694,7 @@ CARRIED = {
     "TIFF RGB with alpha": carried("TIFF", imagemagick(RGBA, "tif")),
     "TIFF RGB with alpha 16": carried("TIFF", imagemagick(RGBA, "tif", *DEEP), settings=NATIVE),
     "TIFF RGB with associated alpha 16": carried("TIFF", imagemagick(RGBA, "tif", *DEEP, "-define",
-                                                                   "tiff:alpha=associated")),
+                                                                   "tiff:alpha=associated"), "associated alpha"),
     "TIFF RGB with alpha of 16 bits": carried("TIFF", imagemagick(RGBA, "tif", *DEEP, *DEEP_ALPHA),
                                                        "alpha of 16 bits"),
     "TIFF CMYK": carried("TIFF", imagemagick(RGB, "tif", "-colorspace", "CMYK")),
@@ -596,8 +731,10 @@ CARRIED = {
     "JPEG grey": carried("JPEG", imagemagick(GRAY, "jpg", "-type", "Grayscale"), "pixels"),
     "JPEG YCbCr": carried("JPEG", imagemagick(RGB, "jpg"), "pixels"),
     "JPEG progressive": carried("JPEG", imagemagick(RGB, "jpg", "-interlace", "JPEG"), "pixels"),
-    "JPEG CMYK": carried("JPEG", imagemagick(RGB, "jpg", "-colorspace", "CMYK"), "pixels", judge=inks),
-    "JPEG CMYK read as inks": carried("JPEG", imagemagick(RGB, "jpg", "-colorspace", "CMYK"), "pixels",
+    "JPEG CMYK": carried("JPEG", imagemagick(RGB, "jpg", "-colorspace", "CMYK"), "no JFIF segment", "pixels",
+                         judge=inks),
+    "JPEG CMYK read as inks": carried("JPEG", imagemagick(RGB, "jpg", "-colorspace", "CMYK"), "no JFIF segment",
+                                      "pixels",
                                       settings=NATIVE, judge=inks),
     "JPEG with metadata": carried("JPEG", then(imagemagick(RGB, "jpg"), "exiftool", "-overwrite_original",
                                                *DESCRIBED, "{file}"), "pixels", tags=EXIF_TAGS),
@@ -625,22 +762,26 @@ CARRIED = {
                                                           "none"), "-q", 1),
                                "pixels", settings=NATIVE, tags=("IFD0:PixelFormat",)),
     # PSD
-    "PSD RGB": carried("PSD", imagemagick(RGB, "psd")),
-    "PSD RGB with alpha": carried("PSD", imagemagick(RGBA, "psd")),
-    "PSD grey": carried("PSD", imagemagick(GRAY, "psd", "-type", "Grayscale")),
-    "PSD RGB 16": carried("PSD", imagemagick(RGB, "psd", *DEEP), settings=NATIVE),
-    "PSD grey 16": carried("PSD", imagemagick(GRAY, "psd", "-type", "Grayscale", *DEEP), settings=NATIVE),
-    "PSD bitmap": carried("PSD", imagemagick(gray(2, **SIZE), "psd", "-type", "Bilevel")),
-    "PSD L*a*b*": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "Lab")),
-    "PSD L*a*b* 16": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "Lab", "-depth", 16), "L*a*b* of 16 bits",
+    "PSD RGB": carried("PSD", imagemagick(RGB, "psd"), "layers"),
+    "PSD RGB with alpha": carried("PSD", imagemagick(RGBA, "psd"), "layers"),
+    "PSD grey": carried("PSD", imagemagick(GRAY, "psd", "-type", "Grayscale"), "layers", "grey read as colours"),
+    "PSD RGB 16": carried("PSD", imagemagick(RGB, "psd", *DEEP), "layers", settings=NATIVE),
+    "PSD grey 16": carried("PSD", imagemagick(GRAY, "psd", "-type", "Grayscale", *DEEP), "layers", settings=NATIVE),
+    "PSD bitmap": carried("PSD", imagemagick(gray(2, **SIZE), "psd", "-type", "Bilevel"), "layers",
+                          "grey read as colours"),
+    "PSD L*a*b*": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "Lab"), "layers"),
+    "PSD L*a*b* 16": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "Lab", "-depth", 16), "layers",
+                             "L*a*b* of 16 bits",
                              settings=NATIVE),
-    "PSD CMYK": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK")),
-    "PSD CMYK 16": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK", "-depth", 16), "inks of 16 bits",
+    "PSD CMYK": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK"), "layers"),
+    "PSD CMYK 16": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK", "-depth", 16), "layers",
+                           "inks of 16 bits",
                            settings=NATIVE),
     "PSD CMYK 16 read as colours": carried("PSD", imagemagick(RGB, "psd", "-colorspace", "CMYK", "-depth", 16),
-                                           "inks of 16 bits"),
-    "PSD multichannel": carried("PSD", multichannel_made(GRAY[..., 0], RGB[..., 1], RGB[..., 2]), judge=composed),
-    "PSD CMYK with alpha": carried("PSD", imagemagick(RGBA, "psd", "-colorspace", "CMYK")),
+                                           "layers", "inks of 16 bits"),
+    "PSD multichannel": carried("PSD", multichannel_made(GRAY[..., 0], RGB[..., 1], RGB[..., 2]),
+                                "grey read as colours", judge=composed),
+    "PSD CMYK with alpha": carried("PSD", imagemagick(RGBA, "psd", "-colorspace", "CMYK"), "layers"),
     "PSD of layers": carried("PSD", then(imagemagick(RGB, "psd"), "convert", "{file}[0]", "-set", "label", "Фон", "(",
                                          "+clone", "-crop", "8x5+2+1", "-negate", "-set", "label", "Слой", ")", "(",
                                          "-clone", "0-1", "-flatten", ")", "-insert", 0, "-type", "TrueColorAlpha",
@@ -648,10 +789,11 @@ CARRIED = {
                              "layers", dropped=("Photoshop:LayerCount", "Photoshop:LayerNames")),
     # ICO
     "ICO of 32 bits": carried("ICO", imagemagick(RGBA, "ico")),
-    "ICO of 8 bits": carried("ICO", icotool_made(poster(150, **SIZE), 8)),
-    "ICO of 4 bits": carried("ICO", icotool_made(poster(16, **SIZE), 4)),
-    "ICO of 1 bit": carried("ICO", icotool_made(poster(2, **SIZE), 1)),
+    "ICO of 8 bits": carried("ICO", icotool_made(poster(150, **SIZE), 8), "a palette of 1, 4 or 8 bits"),
+    "ICO of 4 bits": carried("ICO", icotool_made(poster(16, **SIZE), 4), "a palette of 1, 4 or 8 bits"),
+    "ICO of 1 bit": carried("ICO", icotool_made(poster(2, **SIZE), 1), "a palette of 1, 4 or 8 bits"),
     "ICO of PNG": carried("ICO", icotool_made(RGBA, 32, "-r")),
+    "ICO of two sizes": carried("ICO", icotool_made(RGBA, 32, larger=with_alpha(photo(width=32, height=32)))),
     # Files of several pictures, of which a save of one keeps the one loaded
     "TIFF of two pages": carried("TIFF", pages_made("tif", RGB, RGB[::-1]), "pages"),
     "GIF of two frames": carried("GIF", pages_made("gif", poster(30, **SIZE), poster(20, **SIZE),
@@ -661,10 +803,11 @@ CARRIED = {
     # PCX, TGA, PXM and WBMP
     "PCX of 1 bit": carried("PCX", netpbm_made(gray(2, **SIZE), "pcx", ["pamditherbw"], ["pamtopnm"], ["ppmtopcx"])),
     "DCX": carried("PCX", imagemagick(poster(150, **SIZE), "dcx"), judge=magick),
-    "PCX of two colours": carried("PCX", netpbm_made(poster(2, **SIZE), "pcx", ["ppmtopcx"])),
-    "PCX of 16 colours": carried("PCX", netpbm_made(poster(16, **SIZE), "pcx", ["ppmtopcx"])),
+    "PCX of two colours": carried("PCX", netpbm_made(poster(2, **SIZE), "pcx", ["ppmtopcx"]),
+                                  "two colours other than black and white"),
+    "PCX of 16 colours": carried("PCX", netpbm_made(poster(16, **SIZE), "pcx", ["ppmtopcx"]), "16 colours in planes"),
     "PCX of 8 bits": carried("PCX", netpbm_made(poster(150, **SIZE), "pcx", ["ppmtopcx", "-8bit"])),
-    "PCX of 24 bits": carried("PCX", netpbm_made(RGB, "pcx", ["ppmtopcx", "-24bit"])),
+    "PCX of 24 bits": carried("PCX", netpbm_made(RGB, "pcx", ["ppmtopcx", "-24bit"]), "24 bits"),
     "TGA of 24 bits": carried("TGA", pillow_made(RGB, "tga"), judge=pillow_judge),
     "TGA of 32 bits": carried("TGA", pillow_made(RGBA, "tga"), judge=pillow_judge),
     "TGA of 16 bits": carried("TGA", tga16_made(RGB), "pixels of 16 bits", judge=pillow_judge),
@@ -707,8 +850,15 @@ def test_a_file_carried_in_its_own_format_keeps_what_it_held(tmp_path, source):
     check(actual, expected, expected[..., 3] > 0, changes, tolerance)
     if not {"lossy", "8 bits", "24 bits"} & set(changes):
         assert depth(target) == depth(original)
+    before, after = held(original), held(target)
     if tags:
-        assert metadata(target, tags) == metadata(original, tags)
+        assert metadata(after, tags) == metadata(before, tags)
     if dropped:
-        assert set(metadata(original, dropped)) == set(dropped)
-        assert metadata(target, dropped) == {}
+        assert set(metadata(before, dropped)) == set(dropped)
+        assert metadata(after, dropped) == {}
+    # Each column is kept, or changed as the docs name it.
+    for column, probe in COLUMNS.items():
+        was, now = probe(before), probe(after)
+        named = any(column in TOUCHES.get(what, ()) for what in holds) or (
+            not was and (writer, f"no {column}") in CARRIED_CHANGES)
+        assert was == now or named, f"{column}: {was} became {now}, and the docs name no change of {writer}"

@@ -111,17 +111,28 @@ const CarriedSamples* CarriedFor(const TIEBitmap& bitmap, const TIOParamsVals& p
     return carried->Describe(bitmap, *model) ? carried : nullptr;
 }
 
-void NormaliseSamples(const TIEBitmap& bitmap, TIOParamsVals& params, const CarriedSamples* carried) {
+// A grey page of 8 or 16 bits with alpha, as a load leaves its settings, takes its alpha as a second sample again
+// while the picture is grey; other codings than those without loss take no alpha.
+bool WantsGrayWithAlpha(const TIEBitmap& bitmap, const TIOParamsVals& params) {
+    const Option option = params.TIFFCompression;
+    const Kind kind = params.TIFFPhotometric;
+    return params.SamplesPerPixel == 2 && (params.BitsPerSample == 8 || params.BitsPerSample == 16) &&
+           (kind == Kind::BlackIsZero || kind == Kind::WhiteIsZero) && !FaxCodingOf(option) && option != Option::Jpeg &&
+           option != Option::OldJpeg && IsGrayPicture(bitmap);
+}
+
+void NormaliseSamples(const TIEBitmap& bitmap, TIOParamsVals& params, const CarriedSamples* carried, bool grayAlpha) {
     Option& option = params.TIFFCompression;
     const Kind kind = params.TIFFPhotometric;
     if (carried) return SetSamples(params, carried->Channels, carried->BitsPerSample, kind);
+    if (grayAlpha) params.SamplesPerPixel = 1;
     // A deep palette for more colours than one holds can only be colour.
     if (params.SamplesPerPixel == 1 && WantsMoreThanAPalette(bitmap, params.BitsPerSample)) {
         SetSamples(params, 3, 8, Kind::RGB);
     }
     if (params.SamplesPerPixel == 1) params.BitsPerSample = SingleSampleBits(bitmap, params.BitsPerSample);
-    // Only colour pages carry alpha, and a fax page cannot.
-    if (params.SamplesPerPixel == 1 && HasTransparency(bitmap) && !FaxCodingOf(option)) {
+    // Only colour and grey pages carry alpha, and a fax page cannot.
+    if (params.SamplesPerPixel == 1 && !grayAlpha && HasTransparency(bitmap) && !FaxCodingOf(option)) {
         SetSamples(params, 3, 8, Kind::RGB);
     }
     if (WantsBilevel(params)) {
@@ -164,7 +175,8 @@ PagePlan::PagePlan(const TIEBitmap& bitmap, TIOParamsVals& params)
     : EncodeLzw(params.TIFFLzwEncoder ? params.TIFFLzwEncoder : IETiffLzwEncoder),
       original_(bitmap),
       carried_(CarriedFor(bitmap, params)) {
-    NormaliseSamples(bitmap, params, carried_);
+    const bool grayAlpha = !carried_ && WantsGrayWithAlpha(bitmap, params);
+    NormaliseSamples(bitmap, params, carried_, grayAlpha);
     ChooseCoding(params);
     if (WantsBilevel(params)) {
         bilevel_.emplace(bitmap);
@@ -178,8 +190,9 @@ PagePlan::PagePlan(const TIEBitmap& bitmap, TIOParamsVals& params)
     } else if (params.SamplesPerPixel == 1) {
         Interpretation = SingleSampleInterpretation(params.TIFFPhotometric, carried_ != nullptr);
         PlanSingleSample(params.BitsPerSample);
-        // Greys that the load kept go with their alpha as a second sample; others take a page of colours for it.
-        HasAlpha = carried_ && HasTransparency(original_);
+        // Greys go with their alpha as a second sample where the load kept them or found them so; others take a page
+        // of colours for it.
+        HasAlpha = (carried_ || grayAlpha) && HasTransparency(original_);
         SamplesPerPixel += HasAlpha ? 1 : 0;
     } else {
         PlanColor(params.TIFFPhotometric);
@@ -276,7 +289,8 @@ void PagePlan::PackRow(int y, ByteSpan row) const {
 void PagePlan::PackColors(int y, ByteSpan row) const {
     if (carried_) return std::ranges::copy(carried_->Row(y), row.begin()), void();
     const TIEBitmap& image = Image();
-    if (indexed_ || (SamplesPerPixel == 1 && image.GetPixelFormat() == ie24RGB)) return PackSingleSamples(y, row);
+    const bool singleSample = SamplesPerPixel - (HasAlpha ? 1 : 0) == 1;
+    if (indexed_ || (singleSample && image.GetPixelFormat() == ie24RGB)) return PackSingleSamples(y, row);
     if (image.GetPixelFormat() != ie24RGB) {
         std::copy_n(image.GetScanLine(y), row.size(), row.begin());
     } else if (Interpretation == Photometric::Rgb) {
