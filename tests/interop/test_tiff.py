@@ -141,6 +141,17 @@ def test_reads_jpeg_strips_and_tiles(tmp_path, storage):
     assert list(facts.values()) == [WIDTH, HEIGHT, 150, 120, JPEG]
 
 
+def test_jpeg_pages_of_a_palette_or_of_lab_are_refused(tmp_path):
+    """The codec's components would come out as colours, which these are not."""
+    lab = tmp_path / "lab.tif"
+    Image.fromarray(photo()).convert("LAB").save(lab, compression="jpeg")
+    assert tags(lab)[262] == 8
+    palette = pack.page(tmp_path / "palette.tif", WIDTH, HEIGHT, jpeg_of(gray()[..., 0]),
+                        {258: 8, 259: JPEG, 262: 3, 320: RED_BLUE})
+    for source in lab, palette:
+        convert(source, tmp_path / "out.png", status=1)
+
+
 @pytest.mark.parametrize("compression", ["tiff_ccitt", "group3", "group4"])
 def test_fax_pages_follow_their_photometric_interpretation(tmp_path, compression):
     source = save(gray(2)[..., 0] > 0, tmp_path / "in.tif", compression=compression)
