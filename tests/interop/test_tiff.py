@@ -335,6 +335,12 @@ RARE_LAYOUTS = {
                                      [(0, 255, 255, 9), (0, 0, 0, 255)]),
     "planar five inks": (planes(5) | {262: 5, 334: 5}, bytes([255, 0, 0, 0, 0, 0, 0, 255, 77, 77]),
                          [(0, 255, 255, 255), (0, 0, 0, 255)]),
+    "grey with alpha behind another extra sample": ({258: 8, 262: 1, 277: 3, 338: (SHORT, [0, 2])},
+                                                    bytes([10, 40, 90, 50, 80, 100]),
+                                                    [(10, 10, 10, 90), (50, 50, 50, 100)]),
+    "deep grey premultiplied behind another extra sample": (
+        {258: 16, 262: 1, 277: 3, 338: (SHORT, [0, 1])}, struct.pack("<6H", 0x4000, 1, 0x8000, 0xFFFF, 2, 0xFFFF),
+        [(128, 128, 128, 128), (255, 255, 255, 255)]),
     "premultiplied inks": ({258: 8, 262: 5, 277: 5, 338: 1}, bytes([128, 0, 0, 0, 128, 0, 0, 0, 0, 255]),
                            [(0, 255, 255, 128), (255, 255, 255, 255)]),
     # Signed samples from the lowest to the highest, floats from 0 to 1, as ImageMagick shows one of them.
