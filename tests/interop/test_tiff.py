@@ -341,6 +341,9 @@ RARE_LAYOUTS = {
     "deep grey premultiplied behind another extra sample": (
         {258: 16, 262: 1, 277: 3, 338: (SHORT, [0, 1])}, struct.pack("<6H", 0x4000, 1, 0x8000, 0xFFFF, 2, 0xFFFF),
         [(128, 128, 128, 128), (255, 255, 255, 255)]),
+    "deep colour with alpha behind another extra sample": (
+        {258: 16, 277: 5, 338: (SHORT, [0, 2])},
+        struct.pack("<10H", 0xFF00, 0x8000, 0, 7, 0x4000, 0, 0, 0xFFFF, 7, 0xFFFF), [(255, 128, 0, 64), (0, 0, 255, 255)]),
     "premultiplied inks": ({258: 8, 262: 5, 277: 5, 338: 1}, bytes([128, 0, 0, 0, 128, 0, 0, 0, 0, 255]),
                            [(0, 255, 255, 128), (255, 255, 255, 255)]),
     # Signed samples from the lowest to the highest, floats from 0 to 1, as ImageMagick shows one of them.

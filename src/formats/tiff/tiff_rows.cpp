@@ -157,8 +157,9 @@ void RowConverter::ChooseRgbKernel() {
         kernel_ = &RowConverter::StoreRgb15;
         return;
     }
-    if (bits == 16 && (samples_ == 3 || samples_ == 4)) kernel_ = &RowConverter::StoreRgb48;
-    if (bits == 8 && samples_ >= 3 && (samples_ <= 4 || !page_.ExtraSamples.empty())) kernel_ = &RowConverter::StoreRgb;
+    const bool namesItsSamples = samples_ >= 3 && (samples_ <= 4 || !page_.ExtraSamples.empty());
+    if (bits == 16 && namesItsSamples) kernel_ = &RowConverter::StoreRgb48;
+    if (bits == 8 && namesItsSamples) kernel_ = &RowConverter::StoreRgb;
     if (!kernel_) return;
     // A fourth sample is alpha even where ExtraSamples is missing.
     if (samples_ == 4) alphaSample_ = 3;
