@@ -141,6 +141,17 @@ def test_reads_jpeg_strips_and_tiles(tmp_path, storage):
     assert list(facts.values()) == [WIDTH, HEIGHT, 150, 120, JPEG]
 
 
+def test_jpeg_pages_of_a_palette_or_of_lab_are_refused(tmp_path):
+    """The codec's components would come out as colours, which these are not."""
+    lab = tmp_path / "lab.tif"
+    Image.fromarray(photo()).convert("LAB").save(lab, compression="jpeg")
+    assert tags(lab)[262] == 8
+    palette = pack.page(tmp_path / "palette.tif", WIDTH, HEIGHT, jpeg_of(gray()[..., 0]),
+                        {258: 8, 259: JPEG, 262: 3, 320: RED_BLUE})
+    for source in lab, palette:
+        convert(source, tmp_path / "out.png", status=1)
+
+
 @pytest.mark.parametrize("compression", ["tiff_ccitt", "group3", "group4"])
 def test_fax_pages_follow_their_photometric_interpretation(tmp_path, compression):
     source = save(gray(2)[..., 0] > 0, tmp_path / "in.tif", compression=compression)
@@ -324,6 +335,15 @@ RARE_LAYOUTS = {
                                      [(0, 255, 255, 9), (0, 0, 0, 255)]),
     "planar five inks": (planes(5) | {262: 5, 334: 5}, bytes([255, 0, 0, 0, 0, 0, 0, 255, 77, 77]),
                          [(0, 255, 255, 255), (0, 0, 0, 255)]),
+    "grey with alpha behind another extra sample": ({258: 8, 262: 1, 277: 3, 338: (SHORT, [0, 2])},
+                                                    bytes([10, 40, 90, 50, 80, 100]),
+                                                    [(10, 10, 10, 90), (50, 50, 50, 100)]),
+    "deep grey premultiplied behind another extra sample": (
+        {258: 16, 262: 1, 277: 3, 338: (SHORT, [0, 1])}, struct.pack("<6H", 0x4000, 1, 0x8000, 0xFFFF, 2, 0xFFFF),
+        [(128, 128, 128, 128), (255, 255, 255, 255)]),
+    "deep colour with alpha behind another extra sample": (
+        {258: 16, 277: 5, 338: (SHORT, [0, 2])},
+        struct.pack("<10H", 0xFF00, 0x8000, 0, 7, 0x4000, 0, 0, 0xFFFF, 7, 0xFFFF), [(255, 128, 0, 64), (0, 0, 255, 255)]),
     "premultiplied inks": ({258: 8, 262: 5, 277: 5, 338: 1}, bytes([128, 0, 0, 0, 128, 0, 0, 0, 0, 255]),
                            [(0, 255, 255, 128), (255, 255, 255, 255)]),
     # Signed samples from the lowest to the highest, floats from 0 to 1, as ImageMagick shows one of them.

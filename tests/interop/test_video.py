@@ -67,6 +67,9 @@ def counted_frames(path):
     return int(report["streams"][0]["nb_read_frames"])
 
 
+EVERY_300_MS = "setpts=N*0.3/TB"  # too few frames to show that the rate of 25 that the container names is wrong
+
+
 # Their announced lengths are guesses, or missing, and the first time of a transport stream is not 0; the last frame of
 # an ASF file is said to last 40 ms at any rate, and MPEG-2 at 5, 10 or 12 frames a second is announced at 25, 50 or
 # 24, while in a program stream only a few of its frames carry a time. A stream of one frame has no spacing to measure,
@@ -92,6 +95,9 @@ def counted_frames(path):
     ("one frame.wmv", 1, 2, "-c:v wmv2"),
     ("4-4-4.mkv", 30, 25, "-c:v mjpeg -pix_fmt yuvj444p"),
     ("4-2-2.mov", 30, 25, "-c:v mjpeg -pix_fmt yuvj422p"),
+    ("two frames 300 ms apart.mp4", 2, 25, f"-vf {EVERY_300_MS} -fps_mode vfr -c:v libx264 -pix_fmt yuv420p"),
+    ("three frames 300 ms apart.mkv", 3, 25, f"-vf {EVERY_300_MS} -c:v mpeg4"),
+    ("two frames 300 ms apart.webm", 2, 25, f"-vf {EVERY_300_MS} -c:v libvpx"),
 ])
 def test_the_last_frames_of_a_short_stream(tmp_path, name, count, rate, options):
     path = film(tmp_path / name, options, count, str(rate))

@@ -100,9 +100,16 @@ TIEJpegColorSpace JpegColorSpaceOf(Photometric interpretation) {
     }
 }
 
+// The codec's components are grey, colours or inks; a palette's indexes or L*a*b* samples would come out as another
+// picture.
 JpegBlockReader::JpegBlockReader(const PageJob& job) : job_(job) {
-    const bool holdsInks = job.Page.Holds(4, 8) && job.Page.Interpretation == Photometric::Cmyk;
-    if (!job.Page.Holds(1, 8) && !job.Page.Holds(3, 8) && !holdsInks) throw CorruptInput("Unsupported TIFF layout");
+    const Photometric interpretation = job.Page.Interpretation;
+    const bool holdsGrey = job.Page.Holds(1, 8) &&
+                           (interpretation == Photometric::BlackIsZero || interpretation == Photometric::WhiteIsZero);
+    const bool holdsColours =
+        job.Page.Holds(3, 8) && (interpretation == Photometric::Rgb || interpretation == Photometric::YCbCr);
+    const bool holdsInks = job.Page.Holds(4, 8) && interpretation == Photometric::Cmyk;
+    if (!holdsGrey && !holdsColours && !holdsInks) throw CorruptInput("Unsupported TIFF layout");
     static_cast<ICCProfileSet&>(jpegParams_) = job.Params;
     jpegParams_.JPEGDCTMethod = job.Params.JPEGDCTMethod;
 }

@@ -168,7 +168,8 @@ bool TTIFFVars::IsOldJpeg() const {
 
 bool TTIFFVars::HasAlpha() const {
     if (SamplesPerPixel >= 4 && !ExtraSamples.empty()) return true;
-    if (SamplesPerPixel >= 2 && FirstExtraSample() == kPremultipliedAlpha) return true;
+    const auto isOpacity = [](std::uint32_t kind) { return kind == kPremultipliedAlpha || kind == kStraightAlpha; };
+    if (SamplesPerPixel >= 2 && std::ranges::any_of(ExtraSamples, isOpacity)) return true;
     return Holds(2, 8) || (Holds(2, 16) && IsGray()) || (SamplesPerPixel == 4 && Interpretation == Photometric::Rgb);
 }
 

@@ -157,8 +157,9 @@ void RowConverter::ChooseRgbKernel() {
         kernel_ = &RowConverter::StoreRgb15;
         return;
     }
-    if (bits == 16 && (samples_ == 3 || samples_ == 4)) kernel_ = &RowConverter::StoreRgb48;
-    if (bits == 8 && samples_ >= 3 && (samples_ <= 4 || !page_.ExtraSamples.empty())) kernel_ = &RowConverter::StoreRgb;
+    const bool namesItsSamples = samples_ >= 3 && (samples_ <= 4 || !page_.ExtraSamples.empty());
+    if (bits == 16 && namesItsSamples) kernel_ = &RowConverter::StoreRgb48;
+    if (bits == 8 && namesItsSamples) kernel_ = &RowConverter::StoreRgb;
     if (!kernel_) return;
     // A fourth sample is alpha even where ExtraSamples is missing.
     if (samples_ == 4) alphaSample_ = 3;
@@ -186,8 +187,10 @@ void RowConverter::ChooseGrayKernel() {
         kernel_ = inversion ? &RowConverter::StoreIndexes : &RowConverter::StoreGrayWithExtras;
     }
     if (samples_ == 1 || !kernel_) return;
+    // A second sample is opacity even where ExtraSamples does not say so, unless it names a later one.
     alphaSample_ = 1;
     isPremultiplied_ = page_.FirstExtraSample() == kPremultipliedAlpha;
+    ChooseAlphaAmongExtras(1);
 }
 
 void RowConverter::ChoosePaletteKernel() {
@@ -302,7 +305,8 @@ void RowConverter::StoreGray16(const std::uint8_t* samples, const Target& target
     const int shift = page_.Software.startsWith(u"Look@Molli v1.1") ? 4 : 8;  // that program uses 12 bits of the 16
     for (int x = 0; x < target.Count; ++x) {
         std::uint16_t level = WordAt(samples, x * samples_) ^ inversion;
-        if (takesAlpha_ && isPremultiplied_) level = UnpremultiplyWord(level, WordAt(samples, x * samples_ + 1));
+        if (takesAlpha_ && isPremultiplied_)
+            level = UnpremultiplyWord(level, WordAt(samples, x * samples_ + alphaSample_));
         if (target.Format == ie16g) {
             Store<std::uint16_t>(target.Pixels + 2 * x, level);
         } else {

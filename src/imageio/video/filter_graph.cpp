@@ -195,7 +195,7 @@ Nanoseconds FilterGraph::GetDuration() {
     if (isProgramStream_) Approach(announced - endStretch, kLatestTime, In(kLongestWait));
     const FrameGate::Seen end = Approach(announced - endStretch, kLatestTime, In(kLongestWait));
     const auto last = end.LastDropped;
-    IndexFrames();
+    IndexFrames(nominal);
     if (frameTimes_.empty() && nominal > 0 && SpacingBelies(nominal, end)) {
         inventsFrameRate_ = true;
         TakeFrameDuration(frame = MeanSpacing(end));
@@ -212,7 +212,9 @@ Nanoseconds FilterGraph::GetDuration() {
 
 // The frames of an uneven stream cannot be counted by its average rate, which would reach some of them twice and others
 // never. So a stream whose packets all carry a time, in a container that keeps them, is read once without decoding.
-void FilterGraph::IndexFrames() {
+// Frames that all lie further apart than the nominal rate has them are uneven too: too few to measure the rate by, a
+// rate counted from the last frame's length would reach each of them several times.
+void FilterGraph::IndexFrames(double nominal) {
     constexpr double kUneven = 1.5;  // times the shortest spacing, which rounded times stay well within
     if (!watchesPackets_ || isAvi_ || isProgramStream_ || mpeg2Times_.FrameDuration > 0) return;
     packets_.OpenAt(kLatestTime);
@@ -220,7 +222,7 @@ void FilterGraph::IndexFrames() {
     const bool read = Cue(0, kLatestTime, In(kLongestWait)).has_value();
     auto [starts, complete] = packets_.TakeRecording();
     packets_.OpenAt(0);  // from the next seek on
-    if (!read || !complete || starts.size() < 3) return;
+    if (!read || !complete || starts.size() < 2) return;
 
     std::ranges::sort(starts);  // from the order of decoding
     Nanoseconds shortest = kLatestTime;
@@ -231,7 +233,8 @@ void FilterGraph::IndexFrames() {
     }
     // Two frames of one time, or one before the first frame shown, are not ours to place; but a transport stream's
     // clock of 90 kHz rounds its times to the nanosecond differently in the two places.
-    if (shortest <= 0 || starts.front() + shortest / 2 < *origin_ || longest <= kUneven * shortest) return;
+    const bool even = longest <= kUneven * shortest && (nominal <= 0 || shortest <= kUneven * nominal);
+    if (shortest <= 0 || starts.front() + shortest / 2 < *origin_ || even) return;
     // Whatever length a frame is said to have, it lasts at least this long, and no other frame starts within it.
     for (const Nanoseconds start : starts) frameTimes_.push_back(start + shortest / 2 - *origin_);
     if (inventsFrameRate_) gate_.SetFrameLength(shortest);

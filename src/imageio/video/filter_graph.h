@@ -91,7 +91,7 @@ private:
     bool StepTo(Nanoseconds target, Deadline deadline);
     bool OnlyDeliversFrames() const;
     void TakeFrameDuration(Nanoseconds duration);
-    void IndexFrames();
+    void IndexFrames(double nominal);
     void FinishRecording();
 
     GraphSettings settings_;
