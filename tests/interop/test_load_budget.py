@@ -435,10 +435,10 @@ def test_a_small_budget_holds_for_what_the_decoding_and_the_metadata_take(tmp_pa
 
 
 @pytest.mark.parametrize("cell, reason", [
-    # the picture with opacity, and the codec's one component at 4 bytes a sample: no tiles or lower resolution
-    # would show the file's own picture in less
+    # the picture in 24 bits, and the codec's one component at 4 bytes a sample: no tiles or lower resolution would
+    # show the file's own picture in less
     ("JPEG 2000 of a black picture",
-     "The picture of 13000 x 13700 pixels, with the codec's 1 component of 32-bit samples, takes 1441 MB"),
+     "The picture of 13000 x 13700 pixels, with the codec's 1 component of 32-bit samples, takes 1263 MB"),
     ("JPEG 2000 of four components",
      "The picture of 13000 x 13000 pixels, with the codec's 4 components of 32-bit samples, takes 3439 MB"),
 ])
@@ -478,17 +478,17 @@ def test_an_interlaced_picture_with_opacity_is_read_into_itself(tmp_path):
 
 
 def test_the_layers_of_a_psd_are_counted_together(tmp_path):
-    """Three grey layers of 10000 x 10000, each well within the budget, are held together, and shown in 24 bits with
+    """Three grey layers of 14000 x 14000, each well within the budget, are held together, in their own format with
     their opacity."""
     from test_psd import packed, record
 
-    side = 10000
+    side = 14000
     row = b"\x81\x00" * (side // 128) + bytes([257 - side % 128, 0])
     channel = struct.pack(">H", 1) + struct.pack(f">{side}H", *[len(row)] * side) + row * side
     layers = [record(b"L%d" % number, (0, 0, side, side), {-1: channel, 0: channel}) for number in range(3)]
     path = packed(tmp_path / "layers.psd", b"\0\0" + bytes(4), layers=layers)
     result = subprocess.run([BIN / "psd_layers", path, tmp_path / "out.psd"], capture_output=True, timeout=60)
-    refusal = ("The layer stack of 3 layers takes 1200 MB to load, more than the budget of "
+    refusal = ("The layer stack of 3 layers takes 1176 MB to load, more than the budget of "
                f"{BUDGET} bytes (IEMaxLoadBytes)\n")
     assert (result.returncode, result.stderr.decode()) == (1, refusal)
 
