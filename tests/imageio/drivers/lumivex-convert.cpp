@@ -1,8 +1,10 @@
 // Drives the I/O component for the tests:
 //
 //     lumivex-convert [--index N] [--format ID] [--set NAME=VALUE]... [--get NAME]... IN OUT
+//     lumivex-convert --readers
 //
 // Loads IN by content, else by extension (or as format ID), and saves OUT by extension; an OUT of "-" only loads.
+// --readers prints a line for each format of the registry that can be read: its id, a blank and its extensions.
 // Every --set is applied before the load and again before the save; every --get prints NAME=VALUE as the load left
 // it. Numbers, switches and enumerations are decimal, colours RRGGBB, and the items of a list stand between commas.
 // Exits 0, or 1 with one line on standard error, which says why when the component knows.
@@ -13,6 +15,7 @@
 
 #include "imagecore/library/settings.h"
 #include "imageio/lumivex_io.h"
+#include "imageio/registry/format_registry.h"
 
 namespace qm {
 namespace {
@@ -246,6 +249,13 @@ void Convert(const Command& command) {
     if (io.Aborting) throw Exception(Refusal("Cannot save " + command.Output, io));
 }
 
+void ListReaders() {
+    const TLumivexIO io;  // the library's start-up builds the registry
+    for (const TIEFileFormatInfo* format : RegisteredFormats()) {
+        if (format->ReadFunction) std::printf("%d %s\n", format->FileType, qUtf8Printable(format->Extensions));
+    }
+}
+
 }  // namespace
 }  // namespace qm
 
@@ -256,6 +266,10 @@ int main(int argc, char** argv) {
     int nameOnly = 1;
     const QGuiApplication application(nameOnly, argv);  // pictures with text in them need its fonts
     try {
+        if (arguments == QStringList{"--readers"}) {
+            qm::ListReaders();
+            return 0;
+        }
         qm::Convert(qm::ParseCommandLine(arguments));
         return 0;
     } catch (const std::exception& error) {
