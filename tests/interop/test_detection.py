@@ -18,7 +18,7 @@ import layers_format
 import metafiles
 import objects_format as iev
 from pictures import convert, gray, photo, pillow, poster, save, with_alpha
-from programs import BIN, run
+from programs import BIN, registry, run
 
 # The bytes at which the JPEG search finds a start of image.
 START_OF_IMAGE = (255, 216, 255)
@@ -271,12 +271,6 @@ ROWS = {
     27: Row("ALL", packed(project)),
     29: Row("HD Photo", jxr),
 }
-
-
-def registry():
-    """The id, access and extensions of every entry of the registry, as the program lists them."""
-    lines = run(BIN / "lumivex-convert", "--formats").decode().splitlines()
-    return {int(id): (access, extensions) for id, access, extensions, _ in (line.split("\t") for line in lines)}
 
 
 def test_the_table_has_a_row_for_every_format_of_the_registry():

@@ -1,7 +1,8 @@
 """What a load may cost. For every reader a small file claims the most that its format can claim in one dimension
-(size, components, frames, layers, records, tiles); each is loaded by the converter under an address space of the
-budget and a margin, and must load or be refused with a message that names a limit, in a few seconds, with the peak
-memory that the kernel counted for the process within the budget."""
+(size, components, frames, layers, records, tiles, strips, expansions, metadata blocks); each is loaded by the
+converter under an address space of the budget and a margin, under the default budget and under one of 50 MB, and must
+load or be refused with a message that names a limit, in a few seconds, with the peak memory that the kernel counted
+for the process within the budget. Every reader of the registry has a file of its own here."""
 import struct
 import subprocess
 import time
@@ -14,9 +15,10 @@ from PIL import Image
 import layers_format
 from metafiles import PATCOPY, emf, emf_record, long, wmf, wmf_record
 from pictures import convert
-from programs import BIN, measured, run
+from programs import BIN, measured, registry, run
 
 BUDGET = 1 << 30  # IEMaxLoadBytes by default
+SMALL_BUDGET = 50_000_000
 ADDRESS_MARGIN = 512 << 20  # for the program, its libraries and the stacks and arenas of its threads
 MEMORY_MARGIN = 64 << 20  # what the program holds before it reads a byte: 23 MB
 SECONDS = 10
@@ -351,6 +353,63 @@ def flat_hd_photo(path):
     return path
 
 
+def sensor_of_the_largest_size(path):
+    """A camera RAW file whose directory claims a sensor of the largest size, of which it holds 1 KB."""
+    import camera_files
+
+    path.write_bytes(camera_files.tiff("NIKON TEST", "NIKON D100 ", LARGEST[::-1], bytes(1000), raw={259: 34713},
+                                       order=">"))
+    return path
+
+
+def largest_box():
+    """A box whose corner makes the picture that the objects are drawn on as large as a small file may claim."""
+    from test_project_format import VALUES
+    import objects_format
+    return objects_format.pack([VALUES | {"kind": objects_format.BOX, "handle": 0, "rect": (0, 0, 4000, 4000)}], [])
+
+
+def objects_of_the_largest_extent(path):
+    path.write_bytes(largest_box())
+    return path
+
+
+def project_of_a_box_beyond_its_layer(path):
+    """A layer of one pixel under the same box, which is drawn on the layer."""
+    layers = layers_format.pack([{"pixels": np.zeros((1, 1), np.uint8)}], start=4)
+    path.write_bytes(struct.pack("<i", 4 + len(layers)) + layers + largest_box())
+    return path
+
+
+def tiff_of_one_strip(path):
+    """Grey rows of the largest size in one deflated strip, which the densest coding needs 170 KB for."""
+    width, height = LARGEST
+    strip = zlib.compress(bytes(width * height), 9)
+    tags = [(256, width), (257, height), (258, 8), (259, 8), (262, 1), (273, 8 + 2 + 12 * 9 + 4), (277, 1),
+            (278, height), (279, len(strip))]
+    path.write_bytes(b"II*\0" + struct.pack("<IH", 8, len(tags))
+                     + b"".join(struct.pack("<HHII", tag, 4, 1, value) for tag, value in tags) + bytes(4) + strip)
+    return path
+
+
+def png_of_a_deflated_text(path, kind=b"zTXt", length=100_000_000):
+    """A text or a profile that deflate expands a thousand times."""
+    name = b"Comment" if kind == b"zTXt" else b"icc"
+    png(path, 1, 1)
+    data = path.read_bytes()
+    chunk = png_chunk(kind, name + b"\0\0" + zlib.compress(bytes(length), 9))
+    path.write_bytes(data[:33] + chunk + data[33:])
+    return path
+
+
+def png_of_many_texts(path, count=3000):
+    """Metadata blocks of 16 bytes each."""
+    png(path, 1, 1)
+    data = path.read_bytes()
+    path.write_bytes(data[:33] + png_chunk(b"tEXt", b"Comment\0" + b"x" * 8) * count + data[33:])
+    return path
+
+
 CELLS = {
     "PNG of the largest size": lambda path: png(path / "large.png", *LARGEST),
     "PNG interlaced": lambda path: png(path / "interlaced.png", *LARGEST, interlaced=True),
@@ -381,16 +440,27 @@ CELLS = {
     "DICOM of RLE colours": lambda path: rle_dicom(path / "runs.dcm"),
     "PGM of a long comment": lambda path: pgm_of_a_long_comment(path / "comment.pgm"),
     "TIFF of one block under four tags": lambda path: tiff_of_one_shared_block(path / "block.tif"),
-    "HD Photo": lambda path: flat_hd_photo(path / "flat.jxr"),
+    "HD Photo": lambda path: flat_hd_photo(path / "flat.wdp"),
     "AVI of H.264": lambda path: h264_avi(path / "frame.avi"),
     "layers far apart": lambda path: far_apart_layers(path / "apart.lyr"),
     "WMF of 5000 huge fills": lambda path: wmf_of_huge_fills(path / "fills.wmf"),
     "EMF of 4000 huge rectangles": lambda path: emf_of_huge_rectangles(path / "rectangles.emf"),
     "EMF of the largest frame": lambda path: largest_emf(path / "large.emf"),
+    "camera RAW of the largest sensor": lambda path: sensor_of_the_largest_size(path / "sensor.nef"),
+    "objects of the largest extent": lambda path: objects_of_the_largest_extent(path / "box.iev"),
+    "project of a box beyond its layer": lambda path: project_of_a_box_beyond_its_layer(path / "box.all"),
+    "TIFF of one strip": lambda path: tiff_of_one_strip(path / "strip.tif"),
+    "PNG of a deflated text": lambda path: png_of_a_deflated_text(path / "text.png"),
+    "PNG of a deflated profile": lambda path: png_of_a_deflated_text(path / "profile.png", b"iCCP"),
+    "PNG of 3000 texts": lambda path: png_of_many_texts(path / "texts.png"),
 }
 LARGE_FILES = {"progressive JPEG", "TIFF of 16-bit colour", "PNG of 16-bit colour", "AVI of H.264",
                "PSD of one large layer", "DICOM of RLE colours", "PGM of a long comment",
-               "TIFF of one block under four tags"}
+               "TIFF of one block under four tags", "TIFF of one strip"}
+# Readers whose files can claim nothing: the caller gives a raw bitmap its size, which the converter never does.
+WITHOUT_CLAIMS = {21}
+# Loads that take more than the small budget, which the budget does not count yet.
+ESCAPES = {("objects of the largest extent", SMALL_BUDGET): "the picture that objects are drawn on is not counted"}
 
 
 def load(path, **settings):
@@ -404,19 +474,52 @@ def load(path, **settings):
     return status, message, peak, time.monotonic() - start
 
 
+@pytest.mark.parametrize("budget", [BUDGET, SMALL_BUDGET], ids=["default budget", "50 MB"])
 @pytest.mark.parametrize("cell", CELLS)
-def test_a_load_keeps_its_budget(tmp_path, cell):
+def test_a_load_keeps_its_budget(request, tmp_path, cell, budget):
+    if (cell, budget) in ESCAPES:
+        request.applymarker(pytest.mark.xfail(reason=ESCAPES[cell, budget], strict=True))
     path = CELLS[cell](tmp_path)
     assert cell in LARGE_FILES or path.stat().st_size < 100_000
-    status, message, peak, seconds = load(path)
+    status, message, peak, seconds = load(path, **({} if budget == BUDGET else {"IEMaxLoadBytes": budget}))
     limits = ("bytes (IEMaxLoadBytes)\n", f"pixels is larger than the limit of {178_956_970} pixels\n")
     refused_for_its_cost = status == 1 and message.endswith(limits)
     assert status == 0 or refused_for_its_cost, message
-    assert peak <= BUDGET + MEMORY_MARGIN, f"{peak / 1e6:.0f} MB"
+    assert peak <= budget + MEMORY_MARGIN, f"{peak / 1e6:.0f} MB"
     assert seconds < SECONDS
 
 
-SMALL_BUDGET = 50_000_000
+class _Named(Exception):
+    pass
+
+
+class _Folder:
+    """Stands for a cell's folder, to learn the name of the file that the cell makes without making it."""
+
+    def __truediv__(self, name):
+        raise _Named(name)
+
+
+def file_name_of(cell):
+    try:
+        CELLS[cell](_Folder())
+    except _Named as named:
+        return named.args[0]
+    raise AssertionError(f"the cell {cell!r} names no file in its folder")
+
+
+def test_every_reader_of_the_registry_has_a_cell():
+    """The file of a cell goes to the first format of the registry that names its extension, as a load by extension
+    does; a reader added without its cell fails here."""
+    readers = {id: extensions.lower().split(";") for id, (access, extensions) in registry().items() if "r" in access}
+    assert len(readers) > 20 and WITHOUT_CLAIMS <= set(readers)
+
+    def reader_of(name):
+        extension = name.rpartition(".")[2].lower()
+        return next((id for id, extensions in readers.items() if extension in extensions), None)
+
+    covered = {reader_of(file_name_of(cell)) for cell in CELLS}
+    assert set(readers) - WITHOUT_CLAIMS - covered == set()
 
 
 @pytest.mark.parametrize("name, make, refusal", [
@@ -435,12 +538,15 @@ def test_a_small_budget_holds_for_what_the_decoding_and_the_metadata_take(tmp_pa
 
 
 @pytest.mark.parametrize("cell, reason", [
-    # the picture with opacity, and the codec's one component at 4 bytes a sample: no tiles or lower resolution
-    # would show the file's own picture in less
+    # the picture in 24 bits, and the codec's one component at 4 bytes a sample: no tiles or lower resolution would
+    # show the file's own picture in less
     ("JPEG 2000 of a black picture",
-     "The picture of 13000 x 13700 pixels, with the codec's 1 component of 32-bit samples, takes 1441 MB"),
+     "The picture of 13000 x 13700 pixels, with the codec's 1 component of 32-bit samples, takes 1263 MB"),
     ("JPEG 2000 of four components",
      "The picture of 13000 x 13000 pixels, with the codec's 4 components of 32-bit samples, takes 3439 MB"),
+    # the layer in its own grey with its opacity, then the merged picture in 24 bits with the opacity that the layer
+    # gives it, beside its grey samples
+    ("PSD of one large layer", "The picture of 13000 x 13000 pixels takes 1183 MB"),
 ])
 def test_a_refusal_names_what_takes_the_budget(tmp_path, cell, reason):
     path = CELLS[cell](tmp_path)
@@ -478,17 +584,17 @@ def test_an_interlaced_picture_with_opacity_is_read_into_itself(tmp_path):
 
 
 def test_the_layers_of_a_psd_are_counted_together(tmp_path):
-    """Three grey layers of 10000 x 10000, each well within the budget, are held together, and shown in 24 bits with
+    """Three grey layers of 14000 x 14000, each well within the budget, are held together, in their own format with
     their opacity."""
     from test_psd import packed, record
 
-    side = 10000
+    side = 14000
     row = b"\x81\x00" * (side // 128) + bytes([257 - side % 128, 0])
     channel = struct.pack(">H", 1) + struct.pack(f">{side}H", *[len(row)] * side) + row * side
     layers = [record(b"L%d" % number, (0, 0, side, side), {-1: channel, 0: channel}) for number in range(3)]
     path = packed(tmp_path / "layers.psd", b"\0\0" + bytes(4), layers=layers)
     result = subprocess.run([BIN / "psd_layers", path, tmp_path / "out.psd"], capture_output=True, timeout=60)
-    refusal = ("The layer stack of 3 layers takes 1200 MB to load, more than the budget of "
+    refusal = ("The layer stack of 3 layers takes 1176 MB to load, more than the budget of "
                f"{BUDGET} bytes (IEMaxLoadBytes)\n")
     assert (result.returncode, result.stderr.decode()) == (1, refusal)
 

@@ -19,6 +19,13 @@ def run(*command, status=0, **options):
     return result.stdout
 
 
+def registry():
+    """The id, access ("r" where it reads, "w" where it writes) and extensions of every entry of the registry, as the
+    converter lists them."""
+    lines = run(BIN / "lumivex-convert", "--formats").decode().splitlines()
+    return {int(id): (access, extensions) for id, access, extensions, _ in (line.split("\t") for line in lines)}
+
+
 # A child's peak begins at the size of the process that forked it, so a small one starts the program measured.
 _LAUNCHER = """
 import json, os, resource, subprocess, sys

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/library/settings.h"
@@ -107,16 +108,42 @@ double PictureBytes(QSize size, TIEPixelFormat format) {
 
 namespace {
 
-// A new picture replaces the one that the load held, and its alpha channel.
-void HoldPicture(QSize size, TIEPixelFormat format) {
+// The picture that a reader reserved and has not made yet.
+struct Reservation {
+    const LoadBudget* Budget = nullptr;
+    double Bytes = 0;
+};
+thread_local Reservation reserved;
+
+void RequireSize(QSize size) {
     if (size.isEmpty()) throw CorruptInput("Impossible picture size");
     RequireAllowedSize(size);
+}
+
+// A new picture replaces the one that the load held, and its alpha channel, unless it is the one reserved for it.
+void HoldPicture(QSize size, TIEPixelFormat format) {
+    RequireSize(size);
     LoadBudget& budget = LoadBudget::Current();
+    const double bytes = PictureBytes(size, format);
+    const Reservation reservation = std::exchange(reserved, {});
+    if (reservation.Budget == &budget && bytes <= reservation.Bytes) return;
     budget.Hold(LoadPart::Alpha, 0);
-    budget.Hold(LoadPart::Picture, PictureBytes(size, format), DescribeSize(size));
+    budget.Hold(LoadPart::Picture, bytes, DescribeSize(size));
 }
 
 }  // namespace
+
+void ReservePicture(QSize size, TIEPixelFormat format, bool withAlpha, const QString& what) {
+    RequireSize(size);
+    LoadBudget& budget = LoadBudget::Current();
+    const QString subject = what.isEmpty() ? DescribeSize(size) : what;
+    const double bytes = PictureBytes(size, format);
+    reserved = {};
+    budget.Hold(LoadPart::Alpha, 0);
+    budget.Hold(LoadPart::Picture, bytes, subject);
+    budget.Hold(LoadPart::Alpha, withAlpha ? static_cast<double>(size.width()) * size.height() : 0, subject);
+    reserved = {&budget, bytes};
+}
 
 TIEBitmap NewPicture(QSize size, TIEPixelFormat format) {
     HoldPicture(size, format);

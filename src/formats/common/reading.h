@@ -57,6 +57,13 @@ double PictureBytes(QSize size);
 // The bytes of a picture of this size and pixel format in memory, as the load's budget holds them.
 double PictureBytes(QSize size, TIEPixelFormat format);
 
+// Holds the picture of this size and pixel format in the load's budget, with its alpha channel when `withAlpha`,
+// before a decoder takes memory beside it, so that what the decoder takes is counted with them. The picture that the
+// reader then makes with AllocateImage or NewPicture finds them held, when it takes no more, and is not counted again;
+// a reader whose picture is converted after its decoding reserves the larger of the two. `what` names the picture in
+// a refusal, DescribeSize(size) when empty. Throws CorruptInput or EPictureTooLarge.
+void ReservePicture(QSize size, TIEPixelFormat format, bool withAlpha, const QString& what = {});
+
 // Makes the bitmap ready for a new picture, without an alpha channel, and holds its bytes in the load's budget. Throws
 // CorruptInput, EOutOfMemory or EPictureTooLarge.
 void AllocateImage(TIEBitmap& bitmap, QSize size, TIEPixelFormat format);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "formats/common/reading.h"
@@ -61,8 +62,10 @@ private:
         copy(*source.GetAlphaChannel(), *dest.GetAlphaChannel());
     }
 
+    // Its share of the load is taken for the largest area to be restored (ScreenShares).
     void SaveLastArea() {
-        AllocateImage(saved_, lastArea_.size(), ie24RGB);
+        saved_.RemoveAlphaChannel();
+        saved_.AllocateOrThrow(lastArea_.width(), lastArea_.height(), ie24RGB);
         CopyArea(canvas_, lastArea_, saved_, {0, 0});
     }
 
@@ -97,9 +100,11 @@ void RequirePlausibleFrames(const Layout& layout, std::span<const Frame> frames)
     RequirePlausiblePixelCount(pixels, layout.TrailerPosition, kMaxPixelsPerByte);
 }
 
-// The screen with its alpha channel, and beside it the indexes of the largest frame and what lay under that frame
-// when it is to be restored, and a palette picture of the whole screen when the result keeps the file's colours.
-void RequireAllowedScreen(QSize size, std::span<const Frame> frames, const TIOParamsVals& params) {
+// Beside the screen and its alpha channel: the indexes of the largest frame and what lay under that frame when it is
+// to be restored, and a palette picture of the whole screen when the result keeps the file's colours.
+std::array<LoadBudget::Share, 2> ScreenShares(QSize size, std::span<const Frame> frames, const TIOParamsVals& params) {
+    const QString what = QString("The screen of %1 x %2 pixels").arg(size.width()).arg(size.height());
+    ReservePicture(size, ie24RGB, true, what);
     const auto areaOf = [](const Frame& frame) {
         return static_cast<double>(frame.Area.width()) * frame.Area.height();
     };
@@ -108,12 +113,14 @@ void RequireAllowedScreen(QSize size, std::span<const Frame> frames, const TIOPa
     for (const Frame& frame : frames) {
         indexBytes = std::max(indexBytes, areaOf(frame));
         if (frame.Control.Disposal == TIEGifDisposal::RestorePrevious) {
-            savedBytes = std::max(savedBytes, PictureBytes(frame.Area.size()));
+            constexpr int kSavedBytesPerPixel = 4;  // colours and opacity
+            savedBytes = std::max(savedBytes, areaOf(frame) * kSavedBytesPerPixel);
         }
     }
     const double paletteBytes = params.NativePixelFormat ? static_cast<double>(size.width()) * size.height() : 0;
-    RequireAllowedBytes(PictureBytes(size) + indexBytes + savedBytes + paletteBytes,
-                        QString("The screen of %1 x %2 pixels").arg(size.width()).arg(size.height()));
+    LoadBudget& budget = LoadBudget::Current();
+    return {budget.Take(LoadPart::Decoding, indexBytes, what),
+            budget.Take(LoadPart::Frames, savedBytes + paletteBytes, what)};
 }
 
 void Compose(FrameReader& reader, std::span<const Frame> frames, TIEBitmap& bitmap, TIOParamsVals& params,
@@ -121,8 +128,7 @@ void Compose(FrameReader& reader, std::span<const Frame> frames, TIEBitmap& bitm
     const Layout& layout = reader.GetLayout();
     RequirePlausibleFrames(layout, frames);
     const QSize size = ScreenSizeFor(layout, frames);
-    RequireAllowedSize(size);
-    RequireAllowedScreen(size, frames, params);
+    const auto shares = ScreenShares(size, frames, params);
     Screen screen(size, params.GIFBackground);
     for (int i = 0; i < std::ssize(frames); ++i) {
         screen.Draw(frames[i], reader.ReadIndexes(frames[i]), layout.ColorsOf(frames[i]));

@@ -165,7 +165,10 @@ void PngReader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     // memory holds it.
     constexpr double kDeepColorBytes = 6;
     const double keptBytes = kDeepColorBytes * size_.width() * size_.height();
-    keepsDeepColor_ = FitsLoadBudget(PictureBytes(size_) + keptBytes);
+    const bool withAlpha = format == ie24RGB &&
+                           ((colorType_ & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png_, info_, PNG_INFO_tRNS) != 0);
+    ReservePicture(size_, format, withAlpha);
+    keepsDeepColor_ = FitsLoadBudget(keptBytes);
     int passes = 1;
     guard_.Call([&] {
         ChooseTransformations(format);
@@ -189,7 +192,10 @@ void PngReader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
                         .Height = size_.height(),
                         .Channels = 3,
                         .BitsPerSample = 16};
-    if (IsDeepColor(format)) kept.Samples.resize(CheckedSize(kept.RowSize(), kept.Height));
+    if (IsDeepColor(format)) {
+        LoadBudget::Current().Keep(LoadPart::Samples, keptBytes);  // handed over with the picture
+        kept.Samples.resize(CheckedSize(kept.RowSize(), kept.Height));
+    }
 
     progress.Begin(std::int64_t{size_.height()} * passes);
     for (int pass = 0; pass < passes; ++pass) {

@@ -59,9 +59,10 @@ void Render(const TMetafile& metafile, const Rendering& rendering, TIEBitmap& bi
     const QSize size = RenderedSize(metafile.GetSize(), rendering.Size);
     // Each play draws on a canvas of 32 bits beside the picture and its alpha channel.
     constexpr int kCanvasBytesPerPixel = 4;
-    RequireAllowedBytes(PictureBytes(size) + static_cast<double>(size.width()) * size.height() * kCanvasBytesPerPixel,
-                        DescribeSize(size));
-    TIEBitmap picture = NewBitmap(size, ie24RGB);
+    ReservePicture(size, ie24RGB, rendering.WithAlpha);
+    const LoadBudget::Share canvas = LoadBudget::Current().Take(
+        LoadPart::Canvas, static_cast<double>(size.width()) * size.height() * kCanvasBytesPerPixel, DescribeSize(size));
+    TIEBitmap picture = NewPicture(size, ie24RGB);
     const QDeadlineTimer deadline = LoadBudget::Current().Deadline();  // for both plays together
     ConvertPixels<TRGB>(metafile.Render(size, rendering.Background, deadline), picture,
                         [](QRgb pixel) { return ToRGB(MakeColor(qRed(pixel), qGreen(pixel), qBlue(pixel))); });

@@ -85,8 +85,9 @@ void RequireAllowedFrames(QSize size) {
     // As measured for MPEG-4 and H.264 of 8000 x 8000 and 13000 x 13000: 14 to 15 bytes a pixel.
     constexpr int kBytesPerPixel = 16;
     RequireAllowedSize(size);
-    RequireAllowedBytes(static_cast<double>(size.width()) * size.height() * kBytesPerPixel,
-                        QString("A video of %1 x %2 pixels").arg(size.width()).arg(size.height()));
+    // The decoder takes them itself, on threads of its own, and gives the frame to the picture.
+    LoadBudget::Current().Check(LoadPart::Frames, static_cast<double>(size.width()) * size.height() * kBytesPerPixel,
+                                QString("A video of %1 x %2 pixels").arg(size.width()).arg(size.height()));
 }
 
 QString FilterGraph::GetRefusal() const {

@@ -75,12 +75,12 @@ TIEBitmap Develop(RawContext& context, const TIOParamsVals& params) {
 }
 
 // Every site holds four 16-bit values until the picture is developed beside them.
-void RequireAllowedDevelopment(const Camera& camera, const TIOParamsVals& params) {
+LoadBudget::Share TakeDevelopment(const Camera& camera, const TIOParamsVals& params) {
     const int shift = params.RAWHalfSize ? 1 : 0;
     const QSize size(camera.FrameWidth >> shift, camera.FrameHeight >> shift);
-    const double sites = static_cast<double>(size.width()) * size.height();
-    const TIEPixelFormat developed = params.NativePixelFormat ? ieRGB48 : ie24RGB;
-    RequireAllowedBytes(sites * (sizeof(Pixel) + BytesPerPixelOf(developed)), DescribeSize(size));
+    ReservePicture(size, params.NativePixelFormat ? ieRGB48 : ie24RGB, false);
+    return LoadBudget::Current().Take(
+        LoadPart::Decoding, static_cast<double>(size.width()) * size.height() * sizeof(Pixel), DescribeSize(size));
 }
 
 void Read(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly, const CodeTables& tables,
@@ -99,11 +99,14 @@ void Read(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool params
         if (!LoaderDecodes(*camera)) return progress.Abort("Unsupported coding of the sensor data");
         ApplyColorOptions(*camera, params);
         RequireAllowedSize({camera->FrameWidth, camera->FrameHeight});
-        RequireAllowedDevelopment(*camera, params);
-        in.Seek(0);
-        RawContext context(*camera, params.RAWHalfSize, in.View(in.Size()), tables, progress);
-        context.Loader(context);
-        TIEBitmap picture = Develop(context, params);
+        TIEBitmap picture;
+        {
+            const LoadBudget::Share sites = TakeDevelopment(*camera, params);
+            in.Seek(0);
+            RawContext context(*camera, params.RAWHalfSize, in.View(in.Size()), tables, progress);
+            context.Loader(context);
+            picture = Develop(context, params);
+        }
         params.SetImageCount(1);
         params.BitsPerSample = params.NativePixelFormat ? 16 : 8;
         params.SamplesPerPixel = 3;

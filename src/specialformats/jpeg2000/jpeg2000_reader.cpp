@@ -80,16 +80,21 @@ bool ReadClaims(ByteReader& in, CodeStreamClaims& claims) {
 
 // The codec keeps every component of the picture in 32-bit samples, also those beyond the colours and opacity that
 // are read of it, and the picture is made beside them; and it builds every precinct and code block of a tile at once.
-void RequireAllowedComponents(const CodeStreamClaims& claims) {
+// The picture is reserved at `format`, with an alpha channel where a component is left for one.
+LoadBudget::Share TakeComponents(const CodeStreamClaims& claims, TIEPixelFormat format) {
     constexpr int kBytesPerSample = 4;
     constexpr int kBytesPerCodeBlock = 352;  // as measured, with its share of the tag trees of its precinct
     constexpr int kBytesPerPrecinct = 224;
     const double samples = static_cast<double>(claims.Size.width()) * claims.Size.height() * claims.ComponentCount;
     const QString components =
         claims.ComponentCount == 1 ? QString("1 component") : QString("%1 components").arg(claims.ComponentCount);
-    RequireAllowedBytes(samples * kBytesPerSample + claims.CodeBlocks * kBytesPerCodeBlock +
-                            claims.Precincts * kBytesPerPrecinct + PictureBytes(claims.Size),
-                        DescribeSize(claims.Size) + ", with the codec's " + components + " of 32-bit samples,");
+    const QString what = DescribeSize(claims.Size) + ", with the codec's " + components + " of 32-bit samples,";
+    const bool withAlpha = format == ie24RGB && (claims.ComponentCount == 2 || claims.ComponentCount > 3);
+    ReservePicture(claims.Size, format, withAlpha, what);
+    return LoadBudget::Current().Take(
+        LoadPart::Components,
+        samples * kBytesPerSample + claims.CodeBlocks * kBytesPerCodeBlock + claims.Precincts * kBytesPerPrecinct,
+        what);
 }
 
 // Each takes the codec some microseconds, also when it is empty: 4x4 blocks on 4000 x 4000 pixels took 9 s.
@@ -100,7 +105,14 @@ void RequireFewCodeBlocks(const CodeStreamClaims& claims) {
     }
 }
 
-Image Decode(TStream& stream, bool headerOnly) {
+// The decoded components, and their share of the load while they last.
+struct Decoded {
+    LoadBudget::Share Components;
+    Image Picture;
+};
+
+// `format` is the largest that the picture is made in.
+Decoded Decode(TStream& stream, bool headerOnly, TIEPixelFormat format) {
     const bool isJp2 = IsJp2Stream(stream);
     if (!isJp2 && !IsJ2kCodestream(stream)) throw CorruptInput("No JPEG 2000 data");
     CodeStreamClaims claims;
@@ -120,7 +132,7 @@ Image Decode(TStream& stream, bool headerOnly) {
     if (!isWhole || RemainingBytes(stream) < claims.FewestBytes) throw TruncatedInput();
     if (!isPlausible) throw CorruptInput("Impossible picture size");
     RequireAllowedSize(claims.Size);
-    RequireAllowedComponents(claims);
+    Decoded decoded{TakeComponents(claims, format), nullptr};
     RequireFewCodeBlocks(claims);
     const CodecStream source(stream, CodecStream::Reading);
     const Codec codec(
@@ -133,14 +145,15 @@ Image Decode(TStream& stream, bool headerOnly) {
 
     opj_image_t* header = nullptr;
     const bool hasHeader = opj_read_header(source.Get(), codec.get(), &header);
-    Image image(header);
+    decoded.Picture = Image(header);
+    const Image& image = decoded.Picture;
     if (!hasHeader || !image || image->numcomps == 0) throw CorruptInput(errors.Explain("Damaged JPEG 2000 header"));
-    if (headerOnly) return image;
+    if (headerOnly) return decoded;
 
     if (!opj_decode(codec.get(), source.Get(), image.get()) || !opj_end_decompress(codec.get(), source.Get())) {
         throw CorruptInput(errors.Explain("Damaged JPEG 2000 data"));
     }
-    return image;
+    return decoded;
 }
 
 // The component that a channel definition calls opacity, else the one behind the colours. -1 for none.
@@ -254,7 +267,8 @@ void StoreAlpha(Plane plane, TIEBitmap& alpha) {
 }
 
 void ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool paramsOnly, TIEProgressState& progress) {
-    const Image image = Decode(stream, paramsOnly);
+    const Decoded decoded = Decode(stream, paramsOnly, ie24RGB);
+    const Image& image = decoded.Picture;
     Describe(*image, params);
     if (paramsOnly) return;
     if (ColorSpaceOf(*image) == TIEJ2kColorSpace::Gray) {
@@ -269,7 +283,8 @@ void ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool p
 }
 
 void ReadGraySamples(TStream& stream, TIEBitmap& bitmap, TIEProgressState& progress) {
-    const Image image = Decode(stream, false);
+    const Decoded decoded = Decode(stream, false, ie16g);
+    const Image& image = decoded.Picture;
     const Plane gray(*image, 0);
     if (gray.Precision() > 16) throw CorruptInput("Unsupported JPEG 2000 precision");
     const bool isDeep = gray.Precision() > 8;

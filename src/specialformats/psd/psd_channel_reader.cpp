@@ -31,8 +31,15 @@ void PutSamples(ByteView row, int depth, int channel, TIEBitmap& bitmap, int y) 
     for (std::size_t i = 0; i < row.size(); i += sampleSize, index += step) bytes[index] = row[i] ^ toggle;
 }
 
-void PsdIndexTransparency(TIEBitmap& bitmap, int transparentIndex) {
-    TIEBitmap& alpha = BeginAlphaChannel(bitmap);
+TIEBitmap& AlphaOf(TIEBitmap& bitmap, ChannelTarget target) {
+    if (target == ChannelTarget::Picture) return BeginAlphaChannel(bitmap);
+    TIEBitmap& alpha = *bitmap.GetAlphaChannel();
+    alpha.Full = false;
+    return alpha;
+}
+
+void PsdIndexTransparency(TIEBitmap& bitmap, int transparentIndex, ChannelTarget target) {
+    TIEBitmap& alpha = AlphaOf(bitmap, target);
     for (int y = 0; y < bitmap.GetHeight(); ++y) {
         std::ranges::transform(ByteView(bitmap.GetScanLine(y), bitmap.GetWidth()), alpha.GetScanLine(y),
                                [=](int index) { return index == transparentIndex ? 0 : 255; });
@@ -47,8 +54,9 @@ bool HasPlace(TIEPixelFormat format, int channel) {
     return channel >= 0 && channel < ChannelCountOf(format);
 }
 
-ChannelReader::ChannelReader(ByteReader& in, const PixelCoding& coding, QSize size, int channelCount)
-    : in_(in), coding_(coding), size_(size) {
+ChannelReader::ChannelReader(ByteReader& in, const PixelCoding& coding, QSize size, int channelCount,
+                             ChannelTarget target)
+    : in_(in), coding_(coding), size_(size), target_(target) {
     const auto compression = in.Get<Compression>();
     if (compression > Compression::PackBits) throw UnsupportedPixels();
     if (size.isEmpty()) throw CorruptInput("Impossible picture size");
@@ -73,16 +81,21 @@ ByteView ChannelReader::PsdReadChannel() {
 }
 
 void ChannelReader::PsdReadImageData(int channel, TIEBitmap& bitmap) {
-    if (bitmap.IsEmpty()) AllocateImage(bitmap, size_, coding_.Format);
+    if (bitmap.IsEmpty() && target_ == ChannelTarget::Picture) {
+        AllocateImage(bitmap, size_, coding_.Format);
+    } else if (bitmap.IsEmpty()) {
+        bitmap.AllocateOrThrow(size_.width(), size_.height(), coding_.Format);
+        bitmap.Full = false;
+    }
     const bool isAlpha = IsAlpha(coding_.Format, channel);
-    TIEBitmap& target = isAlpha ? BeginAlphaChannel(bitmap) : bitmap;
+    TIEBitmap& target = isAlpha ? AlphaOf(bitmap, target_) : bitmap;
     for (int y = 0; y < size_.height(); ++y) {
         PutSamples(PsdReadChannel(), coding_.Depth, isAlpha ? 0 : channel, target, y);
     }
 
     if (coding_.Format != ie8p) return;
     bitmap.SetPaletteColors(coding_.Colors);
-    if (coding_.TransparentIndex) PsdIndexTransparency(bitmap, *coding_.TransparentIndex);
+    if (coding_.TransparentIndex) PsdIndexTransparency(bitmap, *coding_.TransparentIndex, target_);
 }
 
 }  // namespace qm::psd

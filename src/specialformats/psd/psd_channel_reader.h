@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QSize>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -22,11 +23,16 @@ struct PixelCoding {
     std::optional<int> TransparentIndex;
 };
 
+// What a bitmap of channels is to the load: its picture, held in its budget, or a layer or mask, whose share the layer
+// reader takes for the whole stack.
+enum class ChannelTarget : std::uint8_t { Picture, Layer };
+
 // Rows of equal size, channel after channel, behind their compression and their table of lengths.
 class ChannelReader {
 public:
     // Throws unless the input is long enough for that many channels.
-    ChannelReader(ByteReader& in, const PixelCoding& coding, QSize size, int channelCount);
+    ChannelReader(ByteReader& in, const PixelCoding& coding, QSize size, int channelCount,
+                  ChannelTarget target = ChannelTarget::Picture);
 
     // Reads the next channel into its place in the bitmap, which is allocated by the first one. The first channel
     // behind the colours is the alpha channel.
@@ -38,6 +44,7 @@ private:
     ByteReader& in_;
     const PixelCoding& coding_;
     QSize size_;
+    ChannelTarget target_;
     bool isPacked_ = false;
     std::vector<std::uint16_t> packedLengths_;
     std::size_t nextRow_ = 0;

@@ -89,7 +89,7 @@ std::unique_ptr<TIELayer> ReadMask(ByteReader& in, const Bounds& bounds, int fil
     mask->IsMask = true;
     mask->Visible = false;
     const PixelCoding coding{.Format = ie8g, .Depth = std::max(fileDepth, 8)};
-    ChannelReader(in, coding, bounds.Size, 1).PsdReadImageData(0, mask->GetBitmap());
+    ChannelReader(in, coding, bounds.Size, 1, ChannelTarget::Layer).PsdReadImageData(0, mask->GetBitmap());
     return mask;
 }
 
@@ -102,7 +102,7 @@ void ReadChannels(ByteReader& in, LayerRecord& record, const PixelCoding& coding
         if (id == kMaskChannel && !record.Mask.Size.isEmpty()) {
             mask = ReadMask(data, record.Mask, coding.Depth);
         } else if (HasPlace(coding.Format, id)) {
-            ChannelReader(data, coding, record.Size, 1).PsdReadImageData(id, bitmap);
+            ChannelReader(data, coding, record.Size, 1, ChannelTarget::Layer).PsdReadImageData(id, bitmap);
         }
     }
     if (bitmap.IsEmpty()) return;
@@ -111,19 +111,30 @@ void ReadChannels(ByteReader& in, LayerRecord& record, const PixelCoding& coding
 }
 
 // Every layer is held until the last is read, each with its opacity and its mask.
-void RequireAllowedLayers(std::span<const LayerRecord> records, const PixelCoding& coding, double besides) {
-    double bytes = besides;
+void CountLayers(std::span<const LayerRecord> records, const PixelCoding& coding, TIEPixelFormat heldFormat,
+                 LoadBudget::Share* share) {
+    const auto areaOf = [](QSize size) { return static_cast<double>(size.width()) * size.height(); };
+    double bytes = 0;
     for (const LayerRecord& record : records) {
         if (record.Size.isEmpty()) continue;
         const auto has = [&](auto test) { return std::ranges::any_of(record.Channels, test, &ChannelEntry::Id); };
         if (has([&](int id) { return id != kMaskChannel && HasPlace(coding.Format, id); })) {
-            bytes += PictureBytes(record.Size);
+            bytes += PictureBytes(record.Size, heldFormat);
+        }
+        if (has([&](int id) { return id != kMaskChannel && HasPlace(coding.Format, id) && id == kAlphaChannel; }) ||
+            (coding.Format == ie8p && coding.TransparentIndex)) {
+            bytes += areaOf(record.Size);
         }
         if (has([](int id) { return id == kMaskChannel; }) && !record.Mask.Size.isEmpty()) {
-            bytes += static_cast<double>(record.Mask.Size.width()) * record.Mask.Size.height();
+            bytes += areaOf(record.Mask.Size);
         }
     }
-    RequireAllowedBytes(bytes, QString("The layer stack of %1 layers").arg(records.size()));
+    const QString what = QString("The layer stack of %1 layers").arg(records.size());
+    if (share) {
+        *share = LoadBudget::Current().Take(LoadPart::Layers, bytes, what);
+    } else {
+        LoadBudget::Current().Keep(LoadPart::Layers, bytes, what);
+    }
 }
 
 // Documents of 16 bits per channel leave the layer info empty and hold it, without its length, in a tagged block
@@ -146,13 +157,13 @@ bool SeekDeepLayerInfo(ByteReader& in, std::int64_t sectionEnd) {
 }  // namespace
 
 PsdLayerList PsdReadLayers(ByteReader& in, std::int64_t sectionEnd, const PixelCoding& coding, int limit,
-                           TIEProgressState& progress, double besides) {
+                           TIEProgressState& progress, TIEPixelFormat heldFormat, LoadBudget::Share* share) {
     if (in.U32() == 0 && !SeekDeepLayerInfo(in, sectionEnd)) return {};
     const int count = std::abs(in.I16());  // negative when the merged picture has transparency
     if (count > limit) return {};
     std::vector<LayerRecord> records;
     while (std::ssize(records) < count) records.push_back(ReadRecord(in));
-    RequireAllowedLayers(records, coding, besides);
+    CountLayers(records, coding, heldFormat, share);
 
     PsdLayerList layers;
     progress.Begin(count);

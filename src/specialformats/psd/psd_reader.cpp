@@ -46,7 +46,9 @@ public:
 
 private:
     bool DeliversThumbnail() const { return params_.GetThumbnail && resources_.HasThumbnail; }
-    PsdLayerList ReadLayers(int limit, TIEProgressState& progress, double besides = 0);
+    PsdLayerList ReadLayers(int limit, TIEProgressState& progress, TIEPixelFormat heldFormat,
+                            LoadBudget::Share* share = nullptr);
+    TIEPixelFormat ShownFormat() const;
     PsdLayerList ReadOnlyLayer();
     TIEBitmap ReadMergedImage();
     void ConvertForDisplay(TIEBitmap& bitmap);
@@ -58,6 +60,7 @@ private:
     Resources resources_;
     PixelCoding coding_;
     std::int64_t layerSection_ = 0;  // the position of its length
+    LoadBudget::Share onlyLayer_;    // while the layer that gives the merged picture its opacity lasts
 };
 
 Reader::Reader(TStream& stream, TIOParamsVals& params, TIEProgressState& progress)
@@ -74,11 +77,17 @@ Reader::Reader(TStream& stream, TIOParamsVals& params, TIEProgressState& progres
     layerSection_ = in_.Position();
 }
 
-PsdLayerList Reader::ReadLayers(int limit, TIEProgressState& progress, double besides) {
+// What ConvertForDisplay makes of the file's pixels.
+TIEPixelFormat Reader::ShownFormat() const {
+    return params_.NativePixelFormat || coding_.Format == ie1g ? coding_.Format : ie24RGB;
+}
+
+PsdLayerList Reader::ReadLayers(int limit, TIEProgressState& progress, TIEPixelFormat heldFormat,
+                                LoadBudget::Share* share) {
     in_.Seek(layerSection_);
     const std::uint32_t length = in_.U32();
     if (length == 0) return {};
-    return PsdReadLayers(in_, in_.Position() + length, coding_, limit, progress, besides);
+    return PsdReadLayers(in_, in_.Position() + length, coding_, limit, progress, heldFormat, share);
 }
 
 // Layers that we cannot decode, such as those of deflated channels, leave the merged picture to stand for them.
@@ -86,7 +95,7 @@ PsdLayerList Reader::ReadAllLayers() {
     if (DeliversThumbnail()) return {};
     PsdLayerList layers;
     try {
-        layers = ReadLayers(std::numeric_limits<int>::max(), progress_);
+        layers = ReadLayers(std::numeric_limits<int>::max(), progress_, ShownFormat());
     } catch (const UnsupportedPixels&) {
         return {};
     }
@@ -100,7 +109,7 @@ PsdLayerList Reader::ReadAllLayers() {
 PsdLayerList Reader::ReadOnlyLayer() {
     try {
         TIEProgressState silent = progress_.Silent();
-        return ReadLayers(1, silent, PictureBytes(header_.Size));  // the merged picture is read beside it
+        return ReadLayers(1, silent, coding_.Format, &onlyLayer_);  // read beside the merged picture
     } catch (const UnsupportedPixels&) {
         return {};
     }
@@ -125,6 +134,16 @@ TIEBitmap Reader::ReadMergedImage() {
 void Reader::ReadPicture(TIEBitmap& bitmap) {
     if (DeliversThumbnail()) return ReplacePicture(bitmap, TIEBitmap(*params_.ExifThumbnail));
     const PsdLayerList layers = params_.GetThumbnail ? PsdLayerList() : ReadOnlyLayer();
+    // The merged picture is shown in the format that it is converted to, after its samples were read in their own;
+    // its one layer gives it its opacity.
+    const QSize size = header_.Size;
+    const bool withAlpha =
+        (header_.ChannelCount > ChannelCountOf(coding_.Format) && HasPlace(coding_.Format, kAlphaChannel)) ||
+        (coding_.Format == ie8p && coding_.TransparentIndex) || layers.size() == 1;
+    ReservePicture(size, ShownFormat(), withAlpha);
+    const LoadBudget::Share samples = LoadBudget::Current().Take(
+        LoadPart::Decoding, ShownFormat() == coding_.Format ? 0 : PictureBytes(size, coding_.Format),
+        DescribeSize(size));
     TIEBitmap merged = ReadMergedImage();
     if (progress_.Aborted()) return;
     // The colours of translucent pixels were mixed with white for programs that cannot show transparency.

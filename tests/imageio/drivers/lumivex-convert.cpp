@@ -17,6 +17,7 @@
 
 #include "imagecore/library/settings.h"
 #include "imageio/lumivex_io.h"
+#include "imageio/registry/format_registry.h"
 
 namespace qm {
 namespace {
@@ -258,6 +259,7 @@ void Convert(const Command& command) {
     io.SaveToFile(command.Output);
     if (io.Aborting) throw Exception(Refusal("Cannot save " + command.Output, io));
 }
+
 
 }  // namespace
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "formats/common/reading.h"
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/threads/row_pass.h"
 #include "platform/arithmetic.h"
@@ -44,7 +45,7 @@ TIEBitmap Write(RawContext& context, const LumaHistogram& histogram, Exposure ex
     const int border = context.Border;
     const int width = context.Pixels.Width() - 2 * border;
     const QSize size(width * context.XStretch, (context.Pixels.Height() - 2 * border) * context.YStretch);
-    TIEBitmap bitmap = RawCheckAlloc(routine, [&] { return NewBitmap(size, format); });
+    TIEBitmap bitmap = RawCheckAlloc(routine, [&] { return NewPicture(size, format); });
     RunRowPass(size.height(), WorkersFor(bitmap), [&](int y) {
         Color* target = bitmap.Row<Color>(y);
         for (const Pixel& pixel : context.Pixels[y / context.YStretch + border].subspan(border, width)) {
