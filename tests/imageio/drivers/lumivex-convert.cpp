@@ -260,7 +260,6 @@ void Convert(const Command& command) {
     if (io.Aborting) throw Exception(Refusal("Cannot save " + command.Output, io));
 }
 
-
 }  // namespace
 }  // namespace qm
 
