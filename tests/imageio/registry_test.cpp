@@ -241,6 +241,13 @@ TEST_F(Registry, WeighsTheExtensionOfAFile) {
     EXPECT_EQ(detect("a.PNG", Encoded(kFormatPng), true), kFormatPng);
     EXPECT_EQ(detect("a.nef", AsBytes("TIFF\0........"sv), true), kFormatCameraRaw);
     EXPECT_EQ(DetectFileFormat(folder.path(), false), kFormatUnknown);
+    // The extension's format among weaker candidates of the content, as the open dialog reads the parameters.
+    EXPECT_EQ(detect("a.tga", TargaOfLongIdentification(), true), kFormatTga);
+    EXPECT_EQ(detect("a.pcx", TargaOfLongIdentification(), false), kFormatPcx);
+    TLumivexIO io;
+    io.ReadParamsFromFile(folder.filePath("a.tga"));
+    EXPECT_FALSE(io.Aborting);
+    EXPECT_EQ(io.Params.FileType, kFormatTga);
 }
 
 TEST(Twain, ReleasesWhatTheSharedStateHolds) {
