@@ -111,11 +111,11 @@ TEST_F(Registry, RunsTheContentTestsInTheirTurnsAndThoseOfRegisteredFormatsBefor
     EXPECT_EQ(DetectStreamFormat(other), 100);
 }
 
-// A DICOM file as the usual layout has it: a preamble that a TIFF header begins, whose directory is not in the file.
-Bytes DicomWithTiffPreamble() {
+// The prefix of a DICOM file behind `preamble`, and the first element of its meta group unless `metaGroup` is false.
+Bytes DicomWith(std::string_view preamble, bool metaGroup = true) {
     Bytes file(128, 0);
-    std::ranges::copy("II*\0\x54\x18\x08\0"sv, file.begin());
-    std::ranges::copy("DICM"sv, std::back_inserter(file));
+    std::ranges::copy(preamble, file.begin());
+    std::ranges::copy(metaGroup ? "DICM\2\0\x10\0UI"sv : "DICM"sv, std::back_inserter(file));
     file.resize(400, 0);
     return file;
 }
@@ -144,7 +144,8 @@ TEST_F(Registry, AStrongTestDecidesAloneAndWeakOnesKeepTheirOrder) {
         Bytes Data;
         std::vector<TIEFileFormatId> Candidates;
     } kCases[] = {
-        {DicomWithTiffPreamble(), {kFormatDicom}},
+        {DicomWith("II*\0\x54\x18\x08\0"sv), {kFormatDicom}},
+        {DicomWith("\x0A\x05"sv, false), {kFormatPcx, kFormatDicom}},    // without its meta group, the prefix is weak
         {ToBytes(AsBytes("II*\0\xFF\0\0\0........"sv)), {kFormatTiff}},  // the directory past the end is weak
         {TargaOfLongIdentification(), {kFormatPcx, kFormatTga}},
         {WirelessBitmapOfTargaHeader(), {kFormatWbmp}},
@@ -241,6 +242,13 @@ TEST_F(Registry, WeighsTheExtensionOfAFile) {
     EXPECT_EQ(detect("a.PNG", Encoded(kFormatPng), true), kFormatPng);
     EXPECT_EQ(detect("a.nef", AsBytes("TIFF\0........"sv), true), kFormatCameraRaw);
     EXPECT_EQ(DetectFileFormat(folder.path(), false), kFormatUnknown);
+    // The extension's format among weaker candidates of the content, as the open dialog reads the parameters.
+    EXPECT_EQ(detect("a.tga", TargaOfLongIdentification(), true), kFormatTga);
+    EXPECT_EQ(detect("a.pcx", TargaOfLongIdentification(), false), kFormatPcx);
+    TLumivexIO io;
+    io.ReadParamsFromFile(folder.filePath("a.tga"));
+    EXPECT_FALSE(io.Aborting);
+    EXPECT_EQ(io.Params.FileType, kFormatTga);
 }
 
 TEST(Twain, ReleasesWhatTheSharedStateHolds) {

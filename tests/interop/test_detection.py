@@ -42,6 +42,11 @@ def jpeg_search_takes(data):
     return bytes(START_OF_IMAGE) in data[:152]
 
 
+def dicom_prefix_takes(data):
+    """The DICOM prefix after a preamble of 128 bytes."""
+    return data[128:132] == b"DICM"
+
+
 def cut_tiff_takes(data):
     """A TIFF header whose first directory lies past the end."""
     order = {b"II*\0": "<", b"MM\0*": ">"}.get(data[:4])
@@ -145,6 +150,15 @@ def colour_table_with(color):
     return image
 
 
+def grey_rows_beginning(values):
+    """A grey picture whose first pixels are `values`, by Pillow: its PCX file holds them as they stand at 128."""
+    def image():
+        pixels = np.tile(np.arange(0, 160, 5, dtype=np.uint8), (6, 1))
+        pixels[0, :len(values)] = list(values)
+        return Image.fromarray(pixels, "L")
+    return image
+
+
 def text_chunk(text):
     info = PngImagePlugin.PngInfo()
     info.add_text("Comment", text)
@@ -217,6 +231,8 @@ ROWS = {
     4: Row("PCX", magick(photo(), "pcx"), {
         "a colour map, unused, that begins a JPEG": Shaped(patched(magick(photo(), "pcx"), 16, bytes(START_OF_IMAGE)),
                                                            jpeg_search_takes),
+        "pixels that read as the DICOM prefix": Shaped(pillow_made(grey_rows_beginning(b"DICM"), "PCX"),
+                                                       dicom_prefix_takes, same_picture=False, names=("dat", "pcx")),
     }),
     5: Row("BMP", magick(photo(), "bmp", variant="BMP3:"), {
         "pixels that begin a JPEG": Shaped(magick(first_pixel(photo(), START_OF_IMAGE, bottom=True), "bmp",

@@ -73,6 +73,16 @@ Evidence WeighJpeg(TStream& stream) {
     return IsJpegStream(stream) ? Evidence::Weak : Evidence::None;
 }
 
+// The prefix is four bytes at a fixed place, which the pixels of a PCX file may hold as well; in a DICOM file
+// the elements of its meta group follow it (PS3.10 7.1).
+Evidence WeighDicom(TStream& stream) {
+    constexpr std::size_t kMetaGroupAt = 132;
+    if (!IsDicomStream(stream)) return Evidence::None;
+    const Bytes head = PeekBytes(stream, kMetaGroupAt + 2);
+    const bool hasMetaGroup = head.size() == kMetaGroupAt + 2 && head[kMetaGroupAt] == 2 && head[kMetaGroupAt + 1] == 0;
+    return hasMetaGroup ? Evidence::Strong : Evidence::Weak;
+}
+
 // The words for the values of an enumeration, and none for a value beyond them.
 QString WordFor(auto value, std::initializer_list<const char*> words) {
     const auto index = static_cast<std::size_t>(value);
@@ -256,7 +266,7 @@ constexpr BuiltInFormat kFormats[] = {
         .Id = kFormatDicom,
         .FullName = "DICOM Bitmap",
         .Extensions = "DCM;DIC;DICOM",
-        .Recognise = {Strong<IsDicomStream>, 40},
+        .Recognise = {WeighDicom, 40},
         .Read = DicomReadImage,
         .Traits = {NoDefaultResolution, NoDpiAdjustment, NoViewDpi},
         .CountFrames = DicomImageCount,

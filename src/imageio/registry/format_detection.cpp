@@ -90,7 +90,9 @@ TIEFileFormatId DetectFileFormat(const QString& fileName, bool checkExtension) {
     if (!checkExtension || content == kFormatUnknown) return content;
     if (!named) return kFormatUnknown;
     if (content == kFormatIco || content == kFormatCur) return named->FileType;
-    return named->FileType == content ? content : kFormatUnknown;
+    // Where weaker tests took the file as well, the extension's format may be among them: its reader takes the file
+    // when the first refuses it as none of its own, as the load does.
+    return std::ranges::find(candidates, named->FileType) != candidates.end() ? named->FileType : kFormatUnknown;
 }
 
 std::vector<TIEFileFormatId> DetectFileCandidates(const QString& fileName) {
