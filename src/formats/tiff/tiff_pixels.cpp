@@ -42,7 +42,7 @@ void RequireReadableSamples(const TTIFFVars& page) {
     const bool usesPredictor = page.Coding == Compression::Lzw || page.IsDeflated();
     // No predictor, as some writers put it, is read as none.
     if (usesPredictor && page.Predictor >= kFloatingPointDifferencing &&
-        !(page.Predictor == kFloatingPointDifferencing && isFloat)) {
+        (page.Predictor != kFloatingPointDifferencing || !isFloat)) {
         throw CorruptInput("Unsupported TIFF predictor");
     }
     if (page.SampleKind == SampleFormat::Unsigned) return;

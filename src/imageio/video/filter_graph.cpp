@@ -222,7 +222,8 @@ void FilterGraph::IndexFrames(double nominal) {
     const bool read = Cue(0, kLatestTime, In(kLongestWait)).has_value();
     auto [starts, complete] = packets_.TakeRecording();
     packets_.OpenAt(0);  // from the next seek on
-    if (!read || !complete || starts.size() < 2) return;
+    if (!read || !complete || starts.size() < 2 || !origin_) return;
+    const Nanoseconds origin = *origin_;
 
     std::ranges::sort(starts);  // from the order of decoding
     Nanoseconds shortest = kLatestTime;
@@ -234,9 +235,9 @@ void FilterGraph::IndexFrames(double nominal) {
     // Two frames of one time, or one before the first frame shown, are not ours to place; but a transport stream's
     // clock of 90 kHz rounds its times to the nanosecond differently in the two places.
     const bool even = longest <= kUneven * shortest && (nominal <= 0 || shortest <= kUneven * nominal);
-    if (shortest <= 0 || starts.front() + shortest / 2 < *origin_ || even) return;
+    if (shortest <= 0 || starts.front() + shortest / 2 < origin || even) return;
     // Whatever length a frame is said to have, it lasts at least this long, and no other frame starts within it.
-    for (const Nanoseconds start : starts) frameTimes_.push_back(start + shortest / 2 - *origin_);
+    for (const Nanoseconds start : starts) frameTimes_.push_back(start + shortest / 2 - origin);
     if (inventsFrameRate_) gate_.SetFrameLength(shortest);
 }
 

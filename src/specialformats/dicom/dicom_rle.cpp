@@ -40,7 +40,7 @@ Samples DecodeRleSamples(ByteView frame, const TDICOMContext& context, TIEProgre
     Samples samples(SampleCount(context));
     // One segment is expanded at a time.
     const LoadBudget::Share expanded =
-        LoadBudget::Current().Take(LoadPart::Expansion, static_cast<double>(samples.size() / step),
+        LoadBudget::Current().Take(LoadPart::Expansion, static_cast<double>(samples.size()) / step,
                                    DescribeSize(context.Size) + " in RLE segments");
     progress.Begin(segmentCount);
     for (int segment = 0; segment < segmentCount && !progress.Aborted(); ++segment) {
