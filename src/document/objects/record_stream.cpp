@@ -33,12 +33,12 @@ public:
         return *this;
     }
 
-    // Elements whose count is known.
+    // Elements whose count is known. A list that is read grows only with what really arrives.
     template <typename T>
     void Elements(std::vector<T>& list, std::size_t count) {
-        if (reading_) {
-            Charge(count, sizeof(T));
-            list.reserve(count);
+        if (reading_) Charge(count, sizeof(T));
+        if constexpr (std::same_as<T, QPoint>) {
+            if (reading_) return ReadPoints(list, count);
         }
         for (std::size_t i = 0; i < count; ++i) Move(reading_ ? list.emplace_back() : list[i]);
     }
@@ -56,6 +56,19 @@ private:
         const auto length = static_cast<std::size_t>(std::max(stream_.ReadValue<std::int32_t>(), 0));
         Charge(length, bytesEach);
         return stream_.ReadBytes(length);
+    }
+
+    // A block at a time, since a polyline may have millions.
+    void ReadPoints(std::vector<QPoint>& list, std::size_t count) {
+        constexpr std::size_t kPointsOfABlock = 65536;
+        constexpr std::size_t kStoredPoint = 2 * sizeof(std::int32_t);
+        while (list.size() < count) {
+            const Bytes block = stream_.ReadBytes(std::min(kPointsOfABlock, count - list.size()) * kStoredPoint);
+            for (std::size_t at = 0; at < block.size(); at += kStoredPoint) {
+                list.emplace_back(Load<std::int32_t>(&block[at]),
+                                  Load<std::int32_t>(&block[at + sizeof(std::int32_t)]));
+            }
+        }
     }
 
     void Charge(std::size_t count, double bytesEach) {
