@@ -6,6 +6,7 @@
 #include "document/document.h"
 #include "document/objects/object_stream.h"
 #include "document/record_fields.h"
+#include "imagecore/library/load_budget.h"
 #include "platform/errors.h"
 #include "platform/io/atomic_file.h"
 #include "platform/io/file_stream.h"
@@ -55,6 +56,7 @@ void SaveProjectToFile(Document& document, const QString& fileName, int pictureF
 
 bool LoadProjectFromFile(Document& document, const QString& fileName, const PictureCodec* codec) {
     if (fileName.isEmpty()) return false;
+    const LoadScope load;
     TFileStream file(fileName);
     Document loaded = document.EmptyCopy();
     if (!LoadProjectFromStream(loaded, file, codec)) return false;

@@ -13,6 +13,7 @@ import pytest
 from PIL import Image
 
 import layers_format
+import objects_format as iev
 from metafiles import PATCOPY, emf, emf_record, long, wmf, wmf_record
 from pictures import convert
 from programs import BIN, measured, registry, run
@@ -410,6 +411,40 @@ def png_of_many_texts(path, count=3000):
     return path
 
 
+# The fields of an object that draws plainly: no shadow, opaque, visible and selectable.
+PLAIN_OBJECT = {
+    "handle": 0, "aspect_ratio": 0, "shadow": (0, 3.0, 2, 2), "shadow_look": (100, b"\0\0\0"), "name": b"",
+    "reserved": 0, "pen": (0, 0, 1), "brush": (0xFFFFFF, 0), "flags": 9, "transparency": 255, "highlight": 0,
+    "text_quality": 0, "user_data": b"", "editable": 1,
+}
+
+
+def project(path, records, side=100):
+    path.write_bytes(iev.pack_project([{"pixels": np.zeros((side, side), np.uint8)}], records))
+    return path
+
+
+def project_of_a_long_polyline(path, count=60_000_000, base=(0, 0, 99, 99)):
+    """One polyline whose points go to and fro across the canvas; with a base of one point it draws nothing."""
+    points = struct.pack("<4i", 0, 0, 99, 99) * (count // 2)
+    return project(path, [PLAIN_OBJECT | {"kind": iev.POLYLINE, "rect": (0, 0, 99, 99), "points": points,
+                                          "base": base, "closed": 0}])
+
+
+def project_of_a_long_memo(path, length=100_000_000):
+    """One memo of words and lines, each of which its layout places."""
+    text = (b"Words of a memo that go on and on.\n" * (length // 35 + 1))[:length]
+    return project(path, [PLAIN_OBJECT | {
+        "kind": iev.MEMO, "rect": (0, 0, 99, 99), "text": text, "font": None, "indexes": None, "formats": [],
+        "memo": (1, 0, 0, 0, 0, 0, 0), "background": None, "margins": (0, 0, 0, 0), "text_brush": 0}])
+
+
+def project_of_many_boxes(path, count=249_999, side=4000):
+    """Each box covers the whole canvas."""
+    box = PLAIN_OBJECT | {"kind": iev.BOX, "rect": (0, 0, side - 1, side - 1)}
+    return project(path, [box] * count, side)
+
+
 CELLS = {
     "PNG of the largest size": lambda path: png(path / "large.png", *LARGEST),
     "PNG interlaced": lambda path: png(path / "interlaced.png", *LARGEST, interlaced=True),
@@ -453,10 +488,13 @@ CELLS = {
     "PNG of a deflated text": lambda path: png_of_a_deflated_text(path / "text.png"),
     "PNG of a deflated profile": lambda path: png_of_a_deflated_text(path / "profile.png", b"iCCP"),
     "PNG of 3000 texts": lambda path: png_of_many_texts(path / "texts.png"),
+    "project of a polyline of 60 million points": lambda path: project_of_a_long_polyline(path / "polyline.qmk"),
+    "project of a memo of 100 MB": lambda path: project_of_a_long_memo(path / "memo.qmk"),
 }
 LARGE_FILES = {"progressive JPEG", "TIFF of 16-bit colour", "PNG of 16-bit colour", "AVI of H.264",
                "PSD of one large layer", "DICOM of RLE colours", "PGM of a long comment",
-               "TIFF of one block under four tags", "TIFF of one strip"}
+               "TIFF of one block under four tags", "TIFF of one strip", "project of a polyline of 60 million points",
+               "project of a memo of 100 MB"}
 # Readers whose files can claim nothing: the caller gives a raw bitmap its size, which the converter never does.
 WITHOUT_CLAIMS = {21}
 # Loads that take more than the small budget, which the budget does not count yet.
@@ -527,6 +565,10 @@ def test_every_reader_of_the_registry_has_a_cell():
      "The picture of 4000 x 4000 pixels in its decoded samples takes 96 MB to load"),
     ("comment.pgm", pgm_of_a_long_comment, "A comment of the header takes 51 MB to load"),
     ("block.tif", lambda path: tiff_of_one_shared_block(path, 40_000_000), "The block of IPTC records takes 81 MB to load"),
+    ("polyline.qmk", lambda path: project_of_a_long_polyline(path, 7_000_000, (0, 0, 0, 0)),
+     "A polyline of 7000000 points takes 56 MB to load"),
+    ("memo.qmk", lambda path: project_of_a_long_memo(path, 20_000_000),
+     "A memo of 20000000 characters takes 60 MB to load"),
 ])
 def test_a_small_budget_holds_for_what_the_decoding_and_the_metadata_take(tmp_path, name, make, refusal):
     path = make(tmp_path / name)
@@ -638,3 +680,12 @@ def test_a_jpeg_of_many_scans_is_refused_in_a_few_seconds(tmp_path):
     assert (status, message) == (1, f"Cannot load {path}: Too many JPEG scans, more than the 47 of a picture of this "
                                     "size\n")
     assert seconds < SECONDS  # about 4 s here
+
+
+def test_the_drawing_of_a_project_keeps_the_deadline_of_its_load(tmp_path):
+    """A box over the whole canvas takes 13 ms to draw, and 249,999 of them would take an hour."""
+    path = project_of_many_boxes(tmp_path / "boxes.qmk")
+    assert path.stat().st_size < 100_000
+    status, message, _, seconds = load(path)
+    assert (status, message) == (1, "The drawing of 249999 objects takes longer than the 20 seconds that a load may run\n")
+    assert seconds < 25

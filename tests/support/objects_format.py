@@ -3,6 +3,8 @@ import io
 import struct
 import zlib
 
+import layers_format
+
 LINE, BOX, ELLIPSE, ARC, BITMAP, TEXT, RULER, POLYLINE, ANGLE, MEMO, LINE_LABEL, EXTENSION = range(1, 13)
 GROUP = 0
 ALL = range(13)
@@ -98,6 +100,8 @@ def _pack_field(form, value, version):
         case "background":
             return b"\1" + _pack("<iB", value) if value else b"\0"
         case "points":
+            if isinstance(value, bytes):  # already packed, for as many points as a test may want
+                return _pack("<i", len(value) // 8) + value
             return _pack_list("<ii", value)
     return _pack("<" + form, value)
 
@@ -114,6 +118,12 @@ def pack(records, pictures, version="Q", scale=1, count=None):
               for record in records for name, form in fields_of(record["kind"], version)]
     body += zlib.compress(_pack("<i", len(records) if count is None else count) + b"".join(packed))
     return b"IEV" + version.encode() + _pack("<i", 8 + len(body)) + body
+
+
+def pack_project(layers, records, pictures=()):
+    """The layers stream of `layers` (as `layers_format.pack` takes them) and the object stream of `records`."""
+    layers_stream = layers_format.pack(layers, start=4)
+    return _pack("<i", 4 + len(layers_stream)) + layers_stream + pack(records, list(pictures))
 
 
 def parse(data):

@@ -175,4 +175,13 @@ struct TIEVObjRecord {
     bool operator==(const TIEVObjRecord&) const = default;
 };
 
+// The bytes that an object's points and texts hold, which a copy of it holds again.
+inline double ListBytesOf(const TIEVObjRecord& object) {
+    const FormattedText& text = object.Text;
+    return static_cast<double>(object.PolyPoints.size()) * sizeof(QPoint) +
+           static_cast<double>(object.TextPath.size()) * sizeof(QPointF) +
+           static_cast<double>(text.Length()) * sizeof(QChar) +
+           static_cast<double>(text.CharFormats().size()) * sizeof(int);
+}
+
 }  // namespace qm

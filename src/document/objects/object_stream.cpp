@@ -5,6 +5,7 @@
 #include "document/objects/object_geometry.h"
 #include "document/record_fields.h"
 #include "imagecore/bitmap/bitmap.h"
+#include "imagecore/library/load_budget.h"
 #include "imagecore/picture_codec.h"
 #include "imagecore/streams/zlib_streams.h"
 #include "platform/arithmetic.h"
@@ -92,6 +93,8 @@ void WriteRecords(const ObjectStore& objects, TStream& stream) {
 
 int AddStoredObject(ObjectStore& objects, TIEVObjRecord& object, char version) {
     if (objects.ObjArrayCount() >= kMostObjects) throw CorruptInput("Too many objects");
+    const LoadBudget::Share copy =
+        LoadBudget::Current().Take(LoadPart::Objects, ListBytesOf(object), "The copy of an object");
     if (!object.LogFont && (object.Kind == iokAngle || (object.Kind == iokRuler && version >= '5'))) {
         object.LogFont = objects.TemplateObject.LogFont.value_or(TLogFont());
         object.LogFont->lfHeight = object.Kind == iokRuler ? 12 : 10;

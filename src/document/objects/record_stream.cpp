@@ -6,6 +6,7 @@
 #include "document/objects/object_geometry.h"
 #include "document/record_fields.h"
 #include "document/text/stored_text.h"
+#include "imagecore/library/load_budget.h"
 #include "platform/errors.h"
 #include "platform/io/stream.h"
 
@@ -24,9 +25,21 @@ public:
 
     void operator()(auto&... values) { (Move(values), ...); }
 
+    // The next list or block that is read is counted in the load's budget before its memory is taken: `bytesEach`
+    // for each of its elements, for `part`, under the name `what` with %1 for the count. Otherwise a block counts as
+    // its bytes among the objects.
+    Fields& Counted(LoadPart part, const char* what, double bytesEach) {
+        charge_ = {part, what, bytesEach};
+        return *this;
+    }
+
     // Elements whose count is known. A list that is read grows only with what really arrives.
     template <typename T>
     void Elements(std::vector<T>& list, std::size_t count) {
+        if (reading_) Charge(count, sizeof(T));
+        if constexpr (std::same_as<T, QPoint>) {
+            if (reading_) return ReadPoints(list, count);
+        }
         for (std::size_t i = 0; i < count; ++i) Move(reading_ ? list.emplace_back() : list[i]);
     }
 
@@ -34,6 +47,36 @@ private:
     Fields(TStream& stream, char version, bool reading) : stream_(stream), version_(version), reading_(reading) {}
 
     void Move(auto& value) { reading_ ? FieldReader{stream_}(value) : FieldWriter{stream_}(value); }
+
+    // Texts are held decoded as well, in two bytes a character.
+    void Move(Bytes& block) { reading_ ? (void)(block = ReadBlock(1)) : FieldWriter{stream_}(block); }
+    void Move(QString& text) { reading_ ? (void)(text = DecodeText(ReadBlock(3))) : FieldWriter{stream_}(text); }
+
+    Bytes ReadBlock(double bytesEach) {
+        const auto length = static_cast<std::size_t>(std::max(stream_.ReadValue<std::int32_t>(), 0));
+        Charge(length, bytesEach);
+        return stream_.ReadBytes(length);
+    }
+
+    // A block at a time, since a polyline may have millions.
+    void ReadPoints(std::vector<QPoint>& list, std::size_t count) {
+        constexpr std::size_t kPointsOfABlock = 65536;
+        constexpr std::size_t kStoredPoint = 2 * sizeof(std::int32_t);
+        while (list.size() < count) {
+            const Bytes block = stream_.ReadBytes(std::min(kPointsOfABlock, count - list.size()) * kStoredPoint);
+            for (std::size_t at = 0; at < block.size(); at += kStoredPoint) {
+                list.emplace_back(Load<std::int32_t>(&block[at]),
+                                  Load<std::int32_t>(&block[at + sizeof(std::int32_t)]));
+            }
+        }
+    }
+
+    void Charge(std::size_t count, double bytesEach) {
+        const Charging charge = std::exchange(charge_, {});
+        const double each = charge.What ? charge.BytesEach : bytesEach;
+        LoadBudget::Current().Keep(charge.Part, static_cast<double>(count) * each,
+                                   QString(charge.What ? charge.What : "A block of %1 bytes of an object").arg(count));
+    }
     void Move(QPointF& point) { (*this)(point.rx(), point.ry()); }
     void Move(TRGB& color) { (*this)(color.B, color.G, color.R); }
 
@@ -70,10 +113,20 @@ private:
         }
     }
 
+    struct Charging {
+        LoadPart Part = LoadPart::Objects;
+        const char* What = nullptr;
+        double BytesEach = 1;
+    };
+
     TStream& stream_;
     char version_;
     bool reading_;
+    Charging charge_;
 };
+
+// Its stored byte and its UTF-16 unit, which it is decoded to.
+constexpr double kBytesOfACharacter = 3;
 
 // The text is apart from the record since its encoding depends on the font, which is stored after it.
 struct Layout {
@@ -92,7 +145,9 @@ struct Layout {
         }
         if (object.Kind == iokArc) fields(object.ArcStartAngle, object.ArcEndAngle);
         if (object.Kind == iokBitmap) Picture();
-        if (object.Kind == iokBitmap && fields.Since('F')) fields(text.Text);
+        if (object.Kind == iokBitmap && fields.Since('F')) {
+            fields.Counted(LoadPart::Text, "The caption of a picture of %1 characters", 1)(text.Text);
+        }
         if (object.HasSingleLineText()) SingleLineText();
         if (object.Kind == iokMemo) Memo();
         if (fields.Since('J')) fields(object.TextEditable);
@@ -133,17 +188,24 @@ struct Layout {
     void SingleLineText() {
         if (fields.Since('4')) fields(object.TextAlign);
         if (fields.Since('9')) fields(object.TextAutoSize);
-        fields(text.Text, object.LogFont);
-        if (fields.Since('?')) fields(object.TextPath);
+        fields.Counted(LoadPart::Text, "A text of %1 characters", kBytesOfACharacter)(text.Text);
+        fields(object.LogFont);
+        if (fields.Since('?'))
+            fields.Counted(LoadPart::Objects, "A text path of %1 points", sizeof(QPointF))(object.TextPath);
         if (!object.TextPath.empty()) fields(object.TextPathAngle);
     }
 
     void Memo() {
-        fields(text.Text, object.LogFont);
+        fields.Counted(LoadPart::Text, "A memo of %1 characters", kBytesOfACharacter)(text.Text);
+        fields(object.LogFont);
         bool hasCharFormats = fields.IsReading() || !text.CharFormats.empty();
         if (fields.Since('C')) fields(hasCharFormats);
-        if (hasCharFormats) fields.Elements(text.CharFormats, text.Text.size());
-        fields(text.Formats, object.MemoFixedFormat, object.TextAutoSize, object.MemoLineSpacing);
+        if (hasCharFormats) {
+            fields.Counted(LoadPart::Text, "The formats of a memo of %1 characters", sizeof(int))
+                .Elements(text.CharFormats, text.Text.size());
+        }
+        fields.Counted(LoadPart::Text, "A memo of %1 formats", sizeof(TIEVCharFormat))(text.Formats);
+        fields(object.MemoFixedFormat, object.TextAutoSize, object.MemoLineSpacing);
         fields(object.MemoBorderColor, object.MemoBorderStyle, object.TextAlign, object.MemoFixedLineHeight);
         if (fields.Since('I')) fields(object.MemoHasBitmap);
         if (object.MemoHasBitmap) Picture();
@@ -159,7 +221,10 @@ struct Layout {
     }
 
     void Polyline() {
-        if (fields.Since('8')) fields(object.PolyPoints, object.PolyBaseRect);
+        if (fields.Since('8')) {
+            fields.Counted(LoadPart::Objects, "A polyline of %1 points", sizeof(QPoint))(object.PolyPoints);
+            fields(object.PolyBaseRect);
+        }
         if (fields.Since(';')) fields(object.PolyClosed);
     }
 

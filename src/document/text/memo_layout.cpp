@@ -69,6 +69,7 @@ void MemoLayout::MeasureChars() {
     const QString& text = text_.Text();
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     int format = static_cast<int>(faces_.size()) - 1;
+    glyphs_.reserve(text.size() + 1);
     for (int index = 0; index < text.size();) {
         graphemes.setPosition(index);
         const bool control = IsControl(text[index]);

@@ -48,6 +48,10 @@ struct TextRange {
 // A font height times a zoom, kept within what can be drawn; only 0 gives 0, which stands for the default height.
 int ScaledFontHeight(int height, double scale);
 
+// What a layout holds for each character of its text: its place, a copy of it and its format, and where its
+// graphemes end.
+inline constexpr double kLaidOutBytesOfACharacter = 32;
+
 // Text is placed by grapheme. Points and rectangles are in target pixels from the top left corner of the box.
 class MemoLayout {
 public:

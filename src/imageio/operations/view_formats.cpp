@@ -10,6 +10,7 @@
 #include "document/project_stream.h"
 #include "formats/common/reading.h"
 #include "imagecore/bitmap/staging.h"
+#include "imagecore/library/load_budget.h"
 #include "imageio/io_picture_codec.h"
 #include "imageio/lumivex_io.h"
 
@@ -34,9 +35,19 @@ TIEBitmap BlankPictureFor(const ObjectStore& objects) {
     return picture;
 }
 
+// Objects are drawn one at a time through a buffer of twice the picture's size, with their coverage.
+double ObjectBufferBytes(const ObjectStore& objects, QSize size) {
+    constexpr double kSupersampledPixels = 4;
+    return objects.ObjArrayCount() > 0 ? PictureBytes(size) * kSupersampledPixels : 0;
+}
+
 // Drawing leaves the alpha channel alone, so the objects are drawn on black as well to see where they fall.
 TIEBitmap PictureOfObjects(ObjectStore& objects) {
     TIEBitmap picture = BlankPictureFor(objects);
+    const QSize size = picture.GetSize();
+    const LoadBudget::Share drawing = LoadBudget::Current().Take(
+        LoadPart::Canvas, PictureBytes(size) + ObjectBufferBytes(objects, size),
+        QString("The drawing of objects on %1 x %2 pixels").arg(size.width()).arg(size.height()));
     TIEBitmap onBlack = NewBitmap(picture.GetSize(), ie24RGB);
     DrawObjectsOntoImage(objects, picture);
     DrawObjectsOntoImage(objects, onBlack);
@@ -57,19 +68,20 @@ double BytesOf(const TIEBitmap& bitmap) {
     return static_cast<double>(bitmap.GetRowLen()) * bitmap.GetHeight() + (alpha ? BytesOf(*alpha) : 0);
 }
 
-// The layers stay while the flat picture is drawn, and objects are drawn on a copy of it.
-void RequireAllowedFlattening(const Document& document) {
+// The layers stay while the flat picture is drawn, and objects are drawn on a copy of it, through their buffer.
+LoadBudget::Share TakeFlattening(const Document& document) {
     double layerBytes = 0;
     for (const TIELayer& layer : document.Layers.All()) layerBytes += BytesOf(layer.GetBitmap());
     const TRect extent = FlatExtent(document.Layers);
     const QSize size(extent.Width(), extent.Height());
     const double copyBytes = document.Objects.ObjArrayCount() > 0 ? PictureBytes(size) : 0;
-    RequireAllowedBytes(layerBytes + PictureBytes(size) + copyBytes,
-                        QString("The flattened picture of %1 x %2 pixels").arg(size.width()).arg(size.height()));
+    return LoadBudget::Current().Take(
+        LoadPart::Canvas, layerBytes + PictureBytes(size) + copyBytes + ObjectBufferBytes(document.Objects, size),
+        QString("The flattened picture of %1 x %2 pixels").arg(size.width()).arg(size.height()));
 }
 
 TIEBitmap PictureOfLayersAndObjects(Document& document) {
-    RequireAllowedFlattening(document);
+    const LoadBudget::Share flattening = TakeFlattening(document);
     TIEBitmap picture;
     DrawLayersTo(document, picture);
     if (document.Objects.ObjArrayCount() > 0) DrawObjectsOntoImage(document.Objects, picture);

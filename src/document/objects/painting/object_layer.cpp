@@ -7,6 +7,7 @@
 #include "document/objects/object_geometry.h"
 #include "imagecore/bitmap/bitmap_bounds.h"
 #include "imagecore/filter/soft_shadow.h"
+#include "imagecore/library/load_budget.h"
 #include "imagecore/library/settings.h"
 #include "platform/arithmetic.h"
 #include "platform/graphics/platform_bitmap.h"
@@ -108,7 +109,11 @@ void ObjectLayer::DrawObjectsToBitmap(ObjectStore& objects, int hobj, TBitmap& d
     if (options.Supersample && !IEGdiplusEnabled()) supersampled.emplace(options).Mapping.Factor = kSupersampling;
 
     // The list is a copy, since a handler may add or remove objects.
-    for (const int each : hobj == iehAll ? objects.DrawOrder() : std::vector{hobj}) {
+    const std::vector<int> order = hobj == iehAll ? objects.DrawOrder() : std::vector{hobj};
+    // A small file can hold hours of drawing: within a load, its drawing keeps the load's time.
+    const LoadBudget& budget = LoadBudget::Current();
+    for (const int each : order) {
+        budget.RequireTime(QString("The drawing of %1 objects").arg(order.size()));
         const TIEVObjRecord* object = objects.GetObjRecord(each);
         if (!object) continue;
         const bool shown = options.Mapping.IsInView(options.Mapping.Corners(*object));
@@ -220,13 +225,15 @@ TRect ObjectLayer::ExpectedArea(int hobj, const TIEVObjRecord& object, const Obj
 
 void ObjectLayer::RememberDrawing(int hobj, const TIEVObjRecord& object, const ObjectPaintOptions& options) {
     const ObjectMapping& mapping = options.Mapping;
+    // The object is compared only where it may leave its box; else a copy would double its points and its text.
+    TIEVObjRecord then = MayLeaveItsBox(object) ? AtOrigin(object) : TIEVObjRecord();
     lastDrawings_.insert_or_assign(hobj, LastDrawing{.Drawn = object.DrawnRect,
                                                      .Box = WithLastPixel(mapping.Corners(object)),
                                                      .ZoomX = mapping.ZoomX(),
                                                      .ZoomY = mapping.ZoomY(),
                                                      .Factor = mapping.Factor,
                                                      .Measures = options.Measures,
-                                                     .Object = AtOrigin(object)});
+                                                     .Object = std::move(then)});
 }
 
 TRect ObjectLayer::ResizeBuffer(QSize size) {

@@ -8,6 +8,7 @@
 #include "document/objects/painting/measure_painters.h"
 #include "document/objects/painting/text_painters.h"
 #include "imagecore/bitmap/bitmap.h"
+#include "imagecore/library/load_budget.h"
 #include "platform/arithmetic.h"
 #include "platform/graphics/platform_bitmap.h"
 
@@ -48,13 +49,46 @@ void DrawArcObject(PaintJob& job) {
     job.Cover(job.Box().Ordered().Inflated(1, 1));
 }
 
+// A hand draws some thousands of points. Beyond that a line is stroked in runs that meet at shared points, since
+// the stroker holds hundreds of bytes for every point of its path and takes its time: each run is counted in the
+// load's budget and starts within the load's time.
+constexpr std::size_t kPointsOfARun = 16384;
+constexpr double kStrokedBytesOfAPoint = 1024;
+constexpr double kFilledBytesOfAPoint = 128;
+
 void DrawPolylineObject(PaintJob& job) {
     if (job.Object.PolyPoints.empty() || job.Object.PolyBaseRect.Size().isNull()) return;
+    const std::size_t count = job.Object.PolyPoints.size();
+    const bool closed = job.Object.PolyClosed;
+    const bool inRuns = count > kPointsOfARun;
+    LoadBudget& budget = LoadBudget::Current();
+    const QString what = QString("The drawing of a polyline of %1 points").arg(count);
+    const double strokedPoints = static_cast<double>(std::min(count, kPointsOfARun + 1));
+    const double filledPoints = closed && inRuns ? static_cast<double>(count) : 0;
+    const LoadBudget::Share drawing =
+        budget.Take(LoadPart::Canvas,
+                    static_cast<double>(count) * sizeof(QPoint) + strokedPoints * kStrokedBytesOfAPoint +
+                        filledPoints * kFilledBytesOfAPoint,
+                    what);
     const std::vector<QPoint> points = job.Options.Mapping.PolyDrawPoints(job.Object);
-    if (job.Object.PolyClosed) {
+    if (!inRuns && closed) {
         job.Canvas.Polygon(points);
-    } else {
+    } else if (!inRuns) {
         job.Canvas.Polyline(points);
+    } else {
+        const std::span<const QPoint> all(points);
+        for (std::size_t start = 0; start + 1 < all.size(); start += kPointsOfARun) {
+            budget.RequireTime(what);
+            job.Canvas.Polyline(all.subspan(start, std::min(kPointsOfARun + 1, all.size() - start)));
+        }
+        if (closed) {
+            budget.RequireTime(what);
+            job.Canvas.Polyline(std::array{points.back(), points.front()});
+            const TPenStyle style = job.Canvas.Pen.GetStyle();
+            job.Canvas.Pen.SetStyle(psClear);
+            job.Canvas.Polygon(points);
+            job.Canvas.Pen.SetStyle(style);
+        }
     }
     for (const QPoint point : points) job.Cover(point);
 }
@@ -186,6 +220,8 @@ DrawResult DrawObject(ObjectStore& objects, int hobj, const PaintTarget& target,
         options.OnBeforeDrawObject(hobj, target.Bitmap, corners, target.DrawingAlpha, handled);
     if (!objects.GetObjRecord(hobj)) return DrawResult::Skipped;
 
+    const LoadBudget::Share copy =
+        LoadBudget::Current().Take(LoadPart::Objects, ListBytesOf(objects[hobj]), "The copy of an object to draw");
     const TIEVObjRecord object = objects[hobj];
     TCanvas plain(target.Bitmap);
     plain.TextAsOutlines = true;  // or the same object may look different after other text was drawn

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "document/objects/object_geometry.h"
+#include "imagecore/library/load_budget.h"
 #include "platform/arithmetic.h"
 
 namespace qm {
@@ -148,6 +149,10 @@ void DrawTextObject(PaintJob& job) {
 void DrawMemoObject(PaintJob& job, bool drawingAlpha) {
     const QSize box = WithLastPixel(job.Object.Rect()).Size();
     const QPoint origin = job.Corners.Ordered().TopLeft();
+    const int length = job.Object.Text.Length();
+    const LoadBudget::Share laidOut =
+        LoadBudget::Current().Take(LoadPart::Text, static_cast<double>(length) * kLaidOutBytesOfACharacter,
+                                   QString("The layout of a memo of %1 characters").arg(length));
     const MemoLayout layout(job.Object.Text, MemoStyleOf(job.Object, job.ZoomY()), box);
     layout.DrawTo(job.Canvas.GetCanvas(), origin, {}, drawingAlpha);
     job.Cover(origin + TruncOffset(QPointF(box.width(), box.height()) * job.ZoomY()));
