@@ -497,8 +497,8 @@ LARGE_FILES = {"progressive JPEG", "TIFF of 16-bit colour", "PNG of 16-bit colou
                "project of a memo of 100 MB"}
 # Readers whose files can claim nothing: the caller gives a raw bitmap its size, which the converter never does.
 WITHOUT_CLAIMS = {21}
-# Loads that take more than the small budget, which the budget does not count yet.
-ESCAPES = {("objects of the largest extent", SMALL_BUDGET): "the picture that objects are drawn on is not counted"}
+# Loads that take more than the small budget, which the budget does not count yet, with the reason; none today.
+ESCAPES = {}
 
 
 def load(path, **settings):
