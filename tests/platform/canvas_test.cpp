@@ -160,6 +160,21 @@ TEST(Canvas, KeepsOutlinesOfLongTextInBoundedMemory) {
     EXPECT_LT(inUse(), before + (150u << 20));
 }
 
+// An editor measures its line anew for each key; a line of fifty thousand letters takes a hundred kilobytes.
+TEST(Canvas, KeepsMeasuresOfLongTextInBoundedMemory) {
+    TBitmap bitmap = White(10, 10);
+    TCanvas canvas(bitmap);
+    const QString line = QString("The quick brown fox jumps. ").repeated(2000);
+    canvas.TextExtent(line);
+    const auto inUse = [] {
+        const auto heap = mallinfo2();
+        return heap.uordblks + heap.hblkhd;
+    };
+    const std::size_t before = inUse();
+    for (int typed = 0; typed < 400; ++typed) canvas.TextExtent(line + QString::number(typed));
+    EXPECT_LT(inUse(), before + (16u << 20));
+}
+
 // Outlines are shaded otherwise than the letters Qt draws, but cover the same places, tabs stopping every 80 pixels,
 // and letters that no font holds as boxes in Qt's order of the line's directions.
 TEST(Canvas, FillsOutlinesOfTextWhereQtDrawsItsLetters) {

@@ -35,15 +35,22 @@ struct FontAndTextHash {
 }  // namespace
 
 // Shaping a line to measure it costs about what drawing it from what was kept does, and a text is measured before
-// each drawing; so the measures of the lines measured lately are kept too.
+// each drawing; so the measures of the lines measured lately are kept too. An editor measures its line anew for each
+// key, so their letters are counted as well.
 QSize TCanvas::TextExtent(const QString& text) const {
     constexpr std::size_t kMostKept = 8192;
+    constexpr qsizetype kMostLetters = qsizetype{4} << 20;
     thread_local std::unordered_map<FontAndText, QSize, FontAndTextHash> kept;
+    thread_local qsizetype letters = 0;
     FontAndText key{Font.ToQFont(), text};
     if (const auto found = kept.find(key); found != kept.end()) return found->second;
     const QFontMetrics metrics(key.Font);
     const QSize extent(metrics.horizontalAdvance(text), metrics.height());
-    if (kept.size() >= kMostKept) kept.clear();
+    if (kept.size() >= kMostKept || letters + text.size() > kMostLetters) {
+        kept.clear();
+        letters = 0;
+    }
+    letters += text.size();
     kept.emplace(std::move(key), extent);
     return extent;
 }
@@ -237,7 +244,8 @@ const DrawnText* DrawnTextOf(DrawnTextKey key, const QPainterPath*& outlineIfLar
         return nullptr;
     }
     DrawnText drawn = FillLetters(outline, place, key.Ink);
-    const qint64 size = drawn.Letters.sizeInBytes() + 256;
+    const qint64 size = drawn.Letters.sizeInBytes() + key.Text.size() * qint64{sizeof(QChar)} +
+                        static_cast<qint64>(drawn.Inked.size() * sizeof(drawn.Inked[0])) + 256;
     if (kept.size() >= kMostKept || bytes + size > kMostBytes) {
         kept.clear();
         bytes = 0;
