@@ -160,16 +160,42 @@ TEST(Canvas, KeepsOutlinesOfLongTextInBoundedMemory) {
     EXPECT_LT(inUse(), before + (150u << 20));
 }
 
-// Outlines are shaded otherwise than the letters Qt draws, but cover the same places, tabs stopping every 80 pixels.
+// An editor measures its line anew for each key; a line of fifty thousand letters takes a hundred kilobytes.
+TEST(Canvas, KeepsMeasuresOfLongTextInBoundedMemory) {
+    TBitmap bitmap = White(10, 10);
+    TCanvas canvas(bitmap);
+    const QString line = QString("The quick brown fox jumps. ").repeated(2000);
+    canvas.TextExtent(line);
+    const auto inUse = [] {
+        const auto heap = mallinfo2();
+        return heap.uordblks + heap.hblkhd;
+    };
+    const std::size_t before = inUse();
+    for (int typed = 0; typed < 400; ++typed) canvas.TextExtent(line + QString::number(typed));
+    EXPECT_LT(inUse(), before + (16u << 20));
+}
+
+// Outlines are shaded otherwise than the letters Qt draws, but cover the same places, tabs stopping every 80 pixels,
+// and letters that no font holds as boxes in Qt's order of the line's directions.
 TEST(Canvas, FillsOutlinesOfTextWhereQtDrawsItsLetters) {
+    // Of each column, whether it holds ink.
     const auto ink = [](const QImage& image) {
-        QRect ink;
+        std::vector<bool> columns(static_cast<std::size_t>(image.width()));
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+                if (qGray(image.pixel(x, y)) < 128) columns[static_cast<std::size_t>(x)] = true;
             }
         }
-        return ink;
+        return columns;
+    };
+    // The columns of one that lie farther than a pixel from any of the other's.
+    const auto apart = [](const std::vector<bool>& one, const std::vector<bool>& other) {
+        int count = 0;
+        for (std::size_t x = 0; x < one.size(); ++x) {
+            const bool near = other[x] || (x > 0 && other[x - 1]) || (x + 1 < other.size() && other[x + 1]);
+            count += one[x] && !near;
+        }
+        return count;
     };
     const auto draw = [](QStringView text, bool asOutlines) {
         QImage image(400, 50, QImage::Format_RGB32);
@@ -183,11 +209,13 @@ TEST(Canvas, FillsOutlinesOfTextWhereQtDrawsItsLetters) {
         return image;
     };
     for (const QStringView text : std::initializer_list<QStringView>{
-             u"a\tb\tc", u"aaaaaaaaaaaaaaa\tb", u"\tlead", u"\u05e9\u05dc\u05d5\u05dd abc", u"\u4e2d\u6587 x\u0301"}) {
-        const QRect drawn = ink(draw(text, false));
-        const QRect filled = ink(draw(text, true));
-        EXPECT_LE((filled.topLeft() - drawn.topLeft()).manhattanLength(), 1) << text.toString().toStdString();
-        EXPECT_LE((filled.bottomRight() - drawn.bottomRight()).manhattanLength(), 1) << text.toString().toStdString();
+             u"a\tb\tc", u"aaaaaaaaaaaaaaa\tb", u"\tlead", u"\u05e9\u05dc\u05d5\u05dd abc", u"\u4e2d\u6587 x\u0301",
+             u"\u05e9\u05dc\u05d5\u05dd \u0928\u092e\u0938 abc",
+             u"\u0645\u0631\u062d\u0628\u0627 \u0928\u092e \u0645\u0631\u062d"}) {
+        const std::vector<bool> drawn = ink(draw(text, false));
+        const std::vector<bool> filled = ink(draw(text, true));
+        EXPECT_EQ(apart(drawn, filled), 0) << text.toString().toStdString();
+        EXPECT_EQ(apart(filled, drawn), 0) << text.toString().toStdString();
     }
 }
 

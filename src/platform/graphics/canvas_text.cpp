@@ -7,12 +7,10 @@
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <QRawFont>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -37,15 +35,22 @@ struct FontAndTextHash {
 }  // namespace
 
 // Shaping a line to measure it costs about what drawing it from what was kept does, and a text is measured before
-// each drawing; so the measures of the lines measured lately are kept too.
+// each drawing; so the measures of the lines measured lately are kept too. An editor measures its line anew for each
+// key, so their letters are counted as well.
 QSize TCanvas::TextExtent(const QString& text) const {
     constexpr std::size_t kMostKept = 8192;
+    constexpr qsizetype kMostLetters = qsizetype{4} << 20;
     thread_local std::unordered_map<FontAndText, QSize, FontAndTextHash> kept;
+    thread_local qsizetype letters = 0;
     FontAndText key{Font.ToQFont(), text};
     if (const auto found = kept.find(key); found != kept.end()) return found->second;
     const QFontMetrics metrics(key.Font);
     const QSize extent(metrics.horizontalAdvance(text), metrics.height());
-    if (kept.size() >= kMostKept) kept.clear();
+    if (kept.size() >= kMostKept || letters + text.size() > kMostLetters) {
+        kept.clear();
+        letters = 0;
+    }
+    letters += text.size();
     kept.emplace(std::move(key), extent);
     return extent;
 }
@@ -83,15 +88,9 @@ void TCanvas::DrawText(const TRect& rect, int flags, const QString& text) {
 
 namespace {
 
-// Qt lays out a letter that no installed font holds with a font of boxes, whose raw font has no size. Its outline is a
-// solid square where Qt draws a hollow box, so such letters are drawn here as Qt draws them.
-bool IsHeldByNoFont(const QFont& font, const QString& letter) {
-    QTextLayout layout(letter, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    return std::ranges::any_of(runs, [](const QGlyphRun& run) { return run.rawFont().pixelSize() <= 0; });
+// Qt lays out a letter that no installed font holds with a font of boxes, whose raw font has no size.
+bool IsBoxFont(const QRawFont& font) {
+    return font.pixelSize() <= 0;
 }
 
 // A frame of one pixel in a square cell of the font's size: two pixels in from the left of the letter's place and
@@ -105,39 +104,46 @@ void AddHollowBox(QPainterPath& outline, double x, int size) {
     outline.closeSubpath();
 }
 
-void AddBoxes(QPainterPath& outline, double x, const QFont& font, const QString& letters) {
-    QTextLayout layout(letters, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const int size = QFontInfo(font).pixelSize();
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        for (const QPointF place : run.positions()) AddHollowBox(outline, x + place.x(), size);
-    }
+// The lines that `addText` draws under, over and through letters, across the whole line, at the main font's places.
+void AddDecorations(QPainterPath& outline, double x, const QFont& font, double width) {
+    const QFontMetricsF metrics(font);
+    const double thickness = metrics.lineWidth();
+    if (font.underline()) outline.addRect(QRectF(x, metrics.underlinePos(), width, thickness));
+    if (font.overline()) outline.addRect(QRectF(x, -(metrics.ascent() + 1), width, thickness));
+    if (font.strikeOut()) outline.addRect(QRectF(x, -metrics.ascent() / 3, width, thickness));
 }
 
-// The letters that some font holds are laid out together, and those that none holds as boxes.
+// The outline of a letter from the font of boxes is a solid square where Qt draws a hollow box; so a line with such
+// letters is laid out whole, as Qt lays it out for drawing, which puts the runs of right-to-left scripts in their
+// place, and each glyph is added from the font that holds it, or as a box.
 void AddLetters(QPainterPath& outline, double x, const QFont& font, const QString& text) {
     const QFontMetricsF metrics(font);
     const bool inMainFont = std::ranges::all_of(text.toUcs4(), [&](char32_t c) { return metrics.inFontUcs4(c); });
     if (inMainFont) return outline.addText(x, 0, font, text);
 
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    std::optional<bool> missing;
-    const auto addRun = [&](qsizetype end) {
-        const QString run = text.mid(start, end - start);
-        if (run.isEmpty()) return;
-        *missing ? AddBoxes(outline, x, font, run) : outline.addText(x, 0, font, run);
-        x += metrics.horizontalAdvance(run);
-        start = end;
-    };
-    for (qsizetype from = 0; finder.toNextBoundary() > 0; from = finder.position()) {
-        const bool none = IsHeldByNoFont(font, text.mid(from, finder.position() - from));
-        if (missing && *missing != none) addRun(from);
-        missing = none;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (!line.isValid() || std::ranges::none_of(runs, [](const QGlyphRun& run) { return IsBoxFont(run.rawFont()); })) {
+        return outline.addText(x, 0, font, text);
     }
-    if (missing) addRun(text.size());
+    const int size = QFontInfo(font).pixelSize();
+    for (const QGlyphRun& run : runs) {
+        const QRawFont letters = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> places = run.positions();
+        for (qsizetype i = 0; i < std::min(glyphs.size(), places.size()); ++i) {
+            const QPointF place(x + places[i].x(), places[i].y() - line.ascent());
+            if (IsBoxFont(letters)) {
+                AddHollowBox(outline, place.x(), size);
+            } else {
+                outline.addPath(letters.pathForGlyph(glyphs[i]).translated(place));
+            }
+        }
+    }
+    AddDecorations(outline, x, font, line.naturalTextWidth());
 }
 
 // `addText` lays out a tab as nothing, where Qt's letters go on at the next stop, every 80 pixels from the start; so
@@ -238,7 +244,8 @@ const DrawnText* DrawnTextOf(DrawnTextKey key, const QPainterPath*& outlineIfLar
         return nullptr;
     }
     DrawnText drawn = FillLetters(outline, place, key.Ink);
-    const qint64 size = drawn.Letters.sizeInBytes() + 256;
+    const qint64 size = drawn.Letters.sizeInBytes() + key.Text.size() * qint64{sizeof(QChar)} +
+                        static_cast<qint64>(drawn.Inked.size() * sizeof(drawn.Inked[0])) + 256;
     if (kept.size() >= kMostKept || bytes + size > kMostBytes) {
         kept.clear();
         bytes = 0;
