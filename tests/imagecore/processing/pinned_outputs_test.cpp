@@ -194,6 +194,26 @@ std::vector<PinnedCase> Cases() {
              return Resampled(641, 405, ie16g, rfBicubic, {1282, 810});
          },
          0x89baac159c2cca39},
+        {"bilinear gray exactly to half",
+         [] {
+             return Resampled(641, 405, ie8g, rfBilinear, {1282, 810});
+         },
+         0x449b21bb47aa97cb},
+        {"bicubic rgb exactly to half, narrow",
+         [] {
+             return Resampled(35, 20, ie24RGB, rfBicubic, {70, 40});
+         },
+         0x0b0f3031e4207142},
+        {"bilinear gray exactly to half, narrow",
+         [] {
+             return Resampled(9, 3, ie8g, rfBilinear, {18, 6});
+         },
+         0xdfc6eee9382e22bf},
+        {"bicubic rgb exactly to half, wide",
+         [] {
+             return Resampled(2000, 9, ie24RGB, rfBicubic, {4000, 18});
+         },
+         0x48c54044a04acd68},
         {"bicubic rgb to one pixel", [] { return Resampled(1, 1, ie24RGB, rfBicubic); }, 0xe87da15acab25e81},
         {"bilinear gray to one column", [] { return Resampled(1, 811, ie8g, rfBilinear); }, 0x1c43a8e6937052e3},
         {"bicubic rgb tiny", [] { return Resampled(3, 2, ie24RGB, rfBicubic); }, 0x3ecf0f58a058f5d9},
