@@ -76,6 +76,20 @@ void InterpolateLinear3(const double* row, const AreaColumns& columns, double* o
     }
 }
 
+void HalveRows8(const std::uint8_t* top, const std::uint8_t* bottom, std::size_t count, int channels,
+                std::uint8_t* dest) {
+    std::size_t i = 0;
+#ifdef __x86_64__
+    if (HasAvx2()) i = HalveRows8Avx2(top, bottom, count, channels, dest);
+#endif
+    for (; i < count; ++i) {
+        const std::size_t at = 2 * (i - i % channels) + i % channels;
+        const unsigned sum = top[at] + top[at + channels] + bottom[at] + bottom[at + channels];
+        // (sum + 1 + the quotient's lowest bit) / 4 rounds a half up only to an even quotient.
+        dest[i] = static_cast<std::uint8_t>((sum + 1 + ((sum >> 2) & 1)) >> 2);
+    }
+}
+
 void StoreMeans8(const double* sums, std::size_t count, double pixelArea, std::uint8_t* dest) {
     std::size_t done = 0;
 #ifdef __x86_64__

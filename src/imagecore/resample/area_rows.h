@@ -43,6 +43,11 @@ struct AreaColumns {
 void InterpolateCubic3(const double* row, const AreaColumns& columns, double max, bool rounds, double* out);
 void InterpolateLinear3(const double* row, const AreaColumns& columns, double* out);
 
+// Each sample of a row of one or three 8-bit channels halved across and down: the sum of its two samples in `top` and
+// the two in `bottom`, divided by 4 and rounded half to even. `count` is the destination row's number of samples.
+void HalveRows8(const std::uint8_t* top, const std::uint8_t* bottom, std::size_t count, int channels,
+                std::uint8_t* dest);
+
 // Round half to even of a value in 0 .. 2^51, as std::rint gives it in the default rounding mode: adding 2^52 leaves
 // no bits for a fraction, so the sum is rounded, and taking 2^52 away again is exact. Without SSE4.1, std::rint is a
 // call into the C library.
@@ -62,6 +67,8 @@ std::size_t AddRowAvx2(const double* values, const AreaRowWeights& area, double*
 std::size_t InterpolateCubic3Avx2(const double* row, const AreaColumns& columns, double max, bool rounds, double* out);
 std::size_t InterpolateLinear3Avx2(const double* row, const AreaColumns& columns, double* out);
 std::size_t StoreMeans8Avx2(const double* sums, std::size_t count, double pixelArea, std::uint8_t* dest);
+std::size_t HalveRows8Avx2(const std::uint8_t* top, const std::uint8_t* bottom, std::size_t count, int channels,
+                           std::uint8_t* dest);
 std::size_t StoreMeans16Avx2(const double* sums, std::size_t count, double pixelArea, std::uint16_t* dest);
 
 }  // namespace qm

@@ -4,15 +4,18 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
 
 #include "imagecore/bitmap/pinned_rows.h"
 #include "imagecore/bitmap/staging.h"
+#include "imagecore/library/instruction_set.h"
 #include "imagecore/resample/area_rows.h"
 #include "imagecore/resample/resample_kernels.h"
 #include "imagecore/threads/row_pass.h"
+#include "platform/bytes.h"
 
 namespace qm {
 namespace {
@@ -308,10 +311,123 @@ private:
     bool bicubic_;
 };
 
+// The factors of a reduction by whole numbers on both axes (1 where an axis keeps its size), if it is one whose
+// blocks are small enough for the sums below.
+std::optional<std::array<int, 2>> WholeFactors(const TIEBitmap& source, const TIEBitmap& dest) {
+    constexpr std::int64_t kLargestBlock = std::int64_t{1} << 16;  // so that 32 bits hold the sums
+    const int across = source.GetWidth() / dest.GetWidth();
+    const int down = source.GetHeight() / dest.GetHeight();
+    if (across < 1 || down < 1 || source.GetWidth() % dest.GetWidth() != 0 ||
+        source.GetHeight() % dest.GetHeight() != 0 || std::int64_t{across} * down > kLargestBlock) {
+        return std::nullopt;
+    }
+    return std::array{across, down};
+}
+
+// Adds a row of samples to the sums of the block's columns, 16 at a time where it can, which the compiler makes
+// vectors of.
+template <class Sample>
+void AddToColumns(const std::uint8_t* __restrict row, std::size_t count, std::uint32_t* __restrict sums) {
+    constexpr std::size_t kStep = 16;
+    std::size_t i = 0;
+    if constexpr (sizeof(Sample) == 1) {
+        for (; i + kStep <= count; i += kStep) {
+            for (std::size_t j = 0; j < kStep; ++j) sums[i + j] += row[i + j];
+        }
+    }
+    for (; i < count; ++i) sums[i] += Load<Sample>(row + i * sizeof(Sample));
+}
+
+// The sums of each block of `Across` columns (or of `across`, where Across is 0), in place of the first ones.
+template <int Channels, int Across>
+void AddAcross(std::uint32_t* sums, std::size_t destCount, int across) {
+    if constexpr (Across != 0) across = Across;
+    for (std::size_t x = 0; x < destCount; x += Channels) {
+        for (int c = 0; c < Channels; ++c) {
+            std::uint32_t sum = 0;
+            for (int k = 0; k < across; ++k) sum += sums[x * across + std::size_t{Channels} * k + c];
+            sums[x + c] = sum;
+        }
+    }
+}
+
+// Each sum over the block's area A, rounded half to even.
+template <class Sample>
+void StoreBlockMeans(const std::uint32_t* __restrict sums, std::size_t count, std::uint32_t area,
+                     std::uint8_t* __restrict out) {
+    if (std::has_single_bit(area)) {
+        // (sum + A / 2 - 1 + the quotient's lowest bit) / A rounds a half up only to an even quotient.
+        const int shift = std::countr_zero(area);
+        const std::uint32_t belowHalf = area / 2 - (area > 1 ? 1 : 0);
+        constexpr std::size_t kStep = 16;
+        std::size_t i = 0;
+        if constexpr (sizeof(Sample) == 1) {
+            for (; i + kStep <= count; i += kStep) {
+                for (std::size_t j = 0; j < kStep; ++j) {
+                    const std::uint32_t sum = sums[i + j];
+                    out[i + j] = static_cast<std::uint8_t>((sum + belowHalf + ((sum >> shift) & 1)) >> shift);
+                }
+            }
+        }
+        for (; i < count; ++i) {
+            const std::uint32_t sum = sums[i];
+            const auto mean = static_cast<Sample>((sum + belowHalf + ((sum >> shift) & 1)) >> shift);
+            std::memcpy(out + i * sizeof(Sample), &mean, sizeof(Sample));
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t quotient = sums[i] / area;
+        const std::uint32_t twiceRest = 2 * (sums[i] - quotient * area);
+        const auto mean =
+            static_cast<Sample>(quotient + (twiceRest > area || (twiceRest == area && (quotient & 1) != 0)));
+        std::memcpy(out + i * sizeof(Sample), &mean, sizeof(Sample));
+    }
+}
+
+// A reduction by whole factors `across` x `down`, which gives the bytes of the segment walk in integers. There, every
+// step is a whole number, so every segment is 1 long or 0 (where a source boundary meets a destination one), and no
+// axis grows: each destination sample is the sum of its block of samples, each times an area of exactly 1, divided
+// by the block's area A = across x down and rounded half to even. Every partial sum is a whole number below 2^53, so
+// the doubles add exactly, in any order, and a segment of no length adds +0. The quotient s / A lies either on a half
+// (and is then exact in a double) or at least 1 / (2 A) from every half, which is more than a double's spacing below
+// 2^16 as long as A is below 2^35: the double's rounding then goes the way of the exact quotient's. So the integer
+// sum, the integer quotient and its remainder give the same sample.
+template <class Sample, int Channels>
+void ResampleWholeBlocks(const TIEBitmap& source, TIEBitmap& dest, std::array<int, 2> factors,
+                         const TIEProgressEvent& progress) {
+    const auto [across, down] = factors;
+    const auto area = static_cast<std::uint32_t>(across * down);
+    const std::size_t sourceCount = std::size_t{Channels} * source.GetWidth();
+    const std::size_t destCount = std::size_t{Channels} * dest.GetWidth();
+    const PinnedRows rows(source);
+    const auto addAcross = across == 2   ? AddAcross<Channels, 2>
+                           : across == 1 ? AddAcross<Channels, 1>
+                                         : AddAcross<Channels, 0>;
+    auto resampleRow = [&, columns = std::vector<std::uint32_t>()](int y) mutable {
+        if constexpr (sizeof(Sample) == 1) {
+            if (across == 2 && down == 2 && UsableInstructionSet() >= InstructionSet::Avx2) {
+                return HalveRows8(rows[2 * y], rows[2 * y + 1], destCount, Channels, dest.GetScanLine(y));
+            }
+        }
+        // Down the block's rows first, as runs of whole rows, then across each block of columns.
+        columns.assign(sourceCount, 0);
+        for (int r = 0; r < down; ++r) AddToColumns<Sample>(rows[y * down + r], sourceCount, columns.data());
+        addAcross(columns.data(), destCount, across);
+        StoreBlockMeans<Sample>(columns.data(), destCount, area, dest.GetScanLine(y));
+    };
+    const int height = dest.GetHeight();
+    RunRowPass(height, WorkersFor(source, dest), resampleRow, progress,
+               [height](int y) { return (y + 1.0) / height * 100; });
+}
+
 template <class Sample, int Channels>
 void Resample(const TIEBitmap& source, TIEBitmap& dest, bool bicubic, const TIEProgressEvent& progress) {
     if (source.IsEmpty() || dest.IsEmpty()) return;
     PrepareDestination(dest, source.GetPixelFormat());
+    if (const auto factors = WholeFactors(source, dest)) {
+        return ResampleWholeBlocks<Sample, Channels>(source, dest, *factors, progress);
+    }
     using Resampler = AreaResampler<Sample, Channels>;
     const Resampler resampler(source, dest.GetSize(), bicubic);
     const int height = dest.GetHeight();

@@ -4,10 +4,12 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "imagecore/bitmap/staging.h"
 #include "imagecore/filter/weighted_sum.h"
+#include "imagecore/resample/box_rows.h"
 #include "imagecore/resample/resample_kernels.h"
 #include "imagecore/threads/row_pass.h"
 #include "platform/arithmetic.h"
@@ -139,6 +141,76 @@ void ResampleVertically(const TIEWorkBitmap& work, TIEBitmap& dest, const Resamp
                [&](int y) { return (work.GetHeight() + y + 1) * percentPerRow; });
 }
 
+// Whether each list gives all its lines one weight, as the box's lists do.
+bool EvenlyWeighted(const std::vector<TIEResampleContributorList>& lists) {
+    return std::ranges::all_of(lists, [](const TIEResampleContributorList& list) {
+        return std::ranges::all_of(
+            list.Items, [&](TIEResampleContributor item) { return item.Weight == list.Items.front().Weight; });
+    });
+}
+
+// A reduction on both axes by lists of even weights, a destination row at a time: each source row that the row's
+// list names is resampled across as the horizontal pass does it, into the worker's own rows, which are then mixed as
+// the vertical pass mixes the rows of its work bitmap. With one weight w in a list of weight sum W, the weighted sum
+// w v1 + w v2 + ... is w (v1 + v2 + ...), and (w s) div W is what the pass stores; where the list is the two columns
+// 2x and 2x + 1 and W = 2 w, that is s div 2, which a row loop does many at a time.
+template <int Channels>
+void ResampleEvenly(const TIEBitmap& source, TIEBitmap& dest, const std::vector<TIEResampleContributorList>& columns,
+                    const std::vector<TIEResampleContributorList>& rows, int workers, const TIEProgressEvent& progress,
+                    double percentPerRow) {
+    const std::size_t destCount = std::size_t{Channels} * dest.GetWidth();
+    // The runs of destination columns that halve pairs, as (first, end).
+    std::vector<std::pair<int, int>> pairRuns;
+    for (int x = 0; x < static_cast<int>(columns.size()); ++x) {
+        const auto& items = columns[x].Items;
+        const bool halves = items.size() == 2 && items[0].Index == 2 * x && items[1].Index == 2 * x + 1 &&
+                            columns[x].WeightSum == 2 * std::int64_t{items[0].Weight};
+        if (!halves) continue;
+        if (!pairRuns.empty() && pairRuns.back().second == x) {
+            ++pairRuns.back().second;
+        } else {
+            pairRuns.emplace_back(x, x + 1);
+        }
+    }
+    const auto resampleAcross = [&](const std::uint8_t* row, std::uint8_t* out) {
+        std::size_t x = 0;
+        const auto general = [&](std::size_t end) {
+            for (; x < end; ++x) {
+                const TIEResampleContributorList& list = columns[x];
+                const std::int64_t weight = list.Items.front().Weight;
+                for (int c = 0; c < Channels; ++c) {
+                    std::int64_t sum = 0;
+                    for (const TIEResampleContributor item : list.Items) sum += row[item.Index * Channels + c];
+                    out[x * Channels + c] = ClampByte(weight * sum / list.WeightSum);
+                }
+            }
+        };
+        for (const auto& [first, end] : pairRuns) {
+            general(first);
+            HalvePairs8(row + std::size_t{2} * Channels * first, std::size_t{Channels} * (end - first), Channels,
+                        out + std::size_t{Channels} * first);
+            x = end;
+        }
+        general(columns.size());
+    };
+    const int sourceHeight = source.GetHeight();
+    const int height = dest.GetHeight();
+    auto resampleRow = [&, across = std::vector<Bytes>(), runs = std::vector<WeightedRun>()](int y) mutable {
+        const TIEResampleContributorList& list = rows[y];
+        across.resize(std::max(across.size(), list.Items.size()));
+        runs.clear();
+        for (std::size_t k = 0; k < list.Items.size(); ++k) {
+            across[k].resize(destCount);
+            resampleAcross(source.GetScanLine(list.Items[k].Index), across[k].data());
+            runs.push_back({across[k].data(), list.Items[k].Weight});
+        }
+        WeightedSum(runs, 0, list.WeightSum, {dest.GetScanLine(y), destCount});
+    };
+    // The whole range of the two passes' progress, spread over the destination rows.
+    RunRowPass(height, workers, resampleRow, OnlyChanges(progress),
+               [&](int y) { return (sourceHeight + height) * ((y + 1.0) / height) * percentPerRow; });
+}
+
 }  // namespace
 
 void ResampleByKernel(const TIEBitmap& source, TIEBitmap& dest, TResampleFilter filter,
@@ -149,6 +221,14 @@ void ResampleByKernel(const TIEBitmap& source, TIEBitmap& dest, TResampleFilter 
     const ResampleKernel& kernel = IEResampleFilterTable[filter - rfTriangle];
     const int workers = WorkersFor(source, dest);
     const double percentPerRow = 100 / (source.GetHeight() + dest.GetHeight() + 0.5);
+    if (dest.GetWidth() < source.GetWidth() && dest.GetHeight() < source.GetHeight()) {
+        const auto columns = BuildContributors(source.GetWidth(), dest.GetWidth(), kernel);
+        const auto rows = BuildContributors(source.GetHeight(), dest.GetHeight(), kernel);
+        if (EvenlyWeighted(columns) && EvenlyWeighted(rows)) {
+            const auto reduce = source.GetBitCount() == 24 ? ResampleEvenly<3> : ResampleEvenly<1>;
+            return reduce(source, dest, columns, rows, workers, progress, percentPerRow);
+        }
+    }
     const TIEWorkBitmap work = NewWorkBitmap({dest.GetWidth(), source.GetHeight()}, source.GetBitCount());
     const auto horizontalPass = source.GetBitCount() == 24 ? ResampleHorizontally<3> : ResampleHorizontally<1>;
     horizontalPass(source, work, kernel, workers, progress, percentPerRow);

@@ -127,6 +127,21 @@ std::vector<PinnedCase> Cases() {
         {"b-spline gray", [] { return Resampled(1500, 300, ie8g, rfBSpline); }, 0xf0f1d9e011dc51e8},
         {"mitchell rgb", [] { return Resampled(333, 222, ie24RGB, rfMitchell); }, 0xfad7bd6c1b1cad17},
         {"box gray", [] { return Resampled(2000, 900, ie8g, rfNearest); }, 0x70bb17da63f771c1},
+        {"box rgb to half", [] { return Resampled(641, 405, ie24RGB, rfNearest); }, 0xfe745b570849f238},
+        {"box rgb exactly to half",
+         [] {
+             return Resampled(641, 405, ie24RGB, rfNearest, {1282, 810});
+         },
+         0xfdd5be045e6bd713},
+        {"box gray exactly to a third",
+         [] {
+             return Resampled(400, 270, ie8g, rfNearest, {1200, 810});
+         },
+         0x1562fd31e2e67892},
+        {"box rgb larger", [] { return Resampled(1700, 1001, ie24RGB, rfNearest); }, 0xc928e6d8ef378fa4},
+        {"box rgb wider, lower", [] { return Resampled(1500, 300, ie24RGB, rfNearest); }, 0x276235e2861ec7c1},
+        {"box rgb to one column", [] { return Resampled(1, 500, ie24RGB, rfNearest); }, 0xd2765c7aa2cea320},
+        {"box 16-bit gray to half", [] { return Resampled(641, 405, ie16g, rfNearest); }, 0xc242221f2f8c2e0d},
         {"linear rgb", [] { return Resampled(400, 1000, ie24RGB, rfLinear); }, 0xa2c655b1b00c941d},
         {"fast linear rgb", [] { return Resampled(400, 300, ie24RGB, rfFastLinear); }, 0x408da58c248444c2},
         {"fast linear gray", [] { return Resampled(2000, 1000, ie8g, rfFastLinear); }, 0x50967ae8e4a6b7fd},
@@ -158,6 +173,49 @@ std::vector<PinnedCase> Cases() {
              return Resampled(400, 270, ie16g, rfBicubic, {1200, 810});
          },
          0x1bede22f74463337},
+        // Whole factors on each axis, one of them 1, and the whole picture to one pixel or one column.
+        {"bilinear gray exactly to half and a third",
+         [] {
+             return Resampled(641, 270, ie8g, rfBilinear, {1282, 810});
+         },
+         0xf70cbd92cbe013b8},
+        {"bicubic rgb48 exactly to a quarter, width kept",
+         [] {
+             return Resampled(1283, 200, ieRGB48, rfBicubic, {1283, 800});
+         },
+         0x7e82629d9b18aae8},
+        {"bilinear rgb exactly to a fifth",
+         [] {
+             return Resampled(256, 162, ie24RGB, rfBilinear, {1280, 810});
+         },
+         0xc2ffc6383013c645},
+        {"bicubic 16-bit gray exactly to half",
+         [] {
+             return Resampled(641, 405, ie16g, rfBicubic, {1282, 810});
+         },
+         0x89baac159c2cca39},
+        {"bilinear gray exactly to half",
+         [] {
+             return Resampled(641, 405, ie8g, rfBilinear, {1282, 810});
+         },
+         0x449b21bb47aa97cb},
+        {"bicubic rgb exactly to half, narrow",
+         [] {
+             return Resampled(35, 20, ie24RGB, rfBicubic, {70, 40});
+         },
+         0x0b0f3031e4207142},
+        {"bilinear gray exactly to half, narrow",
+         [] {
+             return Resampled(9, 3, ie8g, rfBilinear, {18, 6});
+         },
+         0xdfc6eee9382e22bf},
+        {"bicubic rgb exactly to half, wide",
+         [] {
+             return Resampled(2000, 9, ie24RGB, rfBicubic, {4000, 18});
+         },
+         0x48c54044a04acd68},
+        {"bicubic rgb to one pixel", [] { return Resampled(1, 1, ie24RGB, rfBicubic); }, 0xe87da15acab25e81},
+        {"bilinear gray to one column", [] { return Resampled(1, 811, ie8g, rfBilinear); }, 0x1c43a8e6937052e3},
         {"bicubic rgb tiny", [] { return Resampled(3, 2, ie24RGB, rfBicubic); }, 0x3ecf0f58a058f5d9},
         {"bilinear gray one row", [] { return Resampled(2600, 1, ie8g, rfBilinear); }, 0xf08d5edcb50731cc},
         // The grey of the processing component and of the pixel format.
