@@ -255,7 +255,8 @@ def expected_after(change, picture):
     assert change in ("RGB", "black and white", "256 colours", "lossy", "24 bits", "not kept", "the one loaded",
                       "300 dpi", "300 or 96 dpi", "96 dpi", "256 entries and a background", "white at zero",
                       "black at zero", "unassociated alpha", "a JFIF segment", "no bit count in the directory",
-                      "8 bits and a palette", "4 bits in one plane", "no palette kind in the header"), \
+                      "8 bits and a palette", "4 bits in one plane", "no palette kind in the header",
+                      "a black background"), \
         f"no such conversion: {change}"
     return picture
 
@@ -372,6 +373,8 @@ def palette(file):
             background = colours[background]
         if isinstance(transparency, int) and transparency < len(colours):
             transparency = colours[transparency]
+        if background is None:  # Pillow reads the background of a palette alone; exiftool's are samples of the file
+            background = file.tags.get("PNG:BackgroundColor")
         cells = {"entries": len(colours) or None, "background": background,
                  "transparency": None if transparency is None else str(transparency)}
     return cells if any(cells.values()) else None
@@ -430,7 +433,7 @@ TOUCHES = {
     "associated alpha": {"extra planes"},
     "no JFIF segment": {"metadata blocks"},
     "a palette": {"palette and background"},
-    "fewer than 8 bits of a palette or grey": {"depth"},
+    "fewer than 8 bits of a palette or grey": {"depth", "palette and background"},
     "a palette of 1, 4 or 8 bits": {"samples and their kind"},
     "two colours other than black and white": {"samples and their kind", "depth", "palette and background"},
     "16 colours in planes": {"samples and their kind", "depth", "palette and background"},
@@ -621,6 +624,8 @@ CARRIED = {
                                    tags=("PNG:ColorType", "PNG:BitDepth")),
     "PNG RGB 8": carried("PNG", imagemagick(RGB, "png", "PNG24:")),
     "PNG RGB 16": carried("PNG", imagemagick(RGB, "png", *DEEP, "PNG48:")),
+    "PNG RGB 16 with a background": carried("PNG", imagemagick(RGB, "png", *DEEP, "-background", "#ffff80804040",
+                                                            "PNG48:"), tags=("PNG:BackgroundColor",)),
     "PNG RGB 16 interlaced": carried("PNG", imagemagick(RGB, "png", *DEEP, "-interlace", "PNG", "PNG48:")),
     "PNG RGB with alpha 8": carried("PNG", imagemagick(RGBA, "png", "PNG32:")),
     "PNG RGB with alpha 16": carried("PNG", imagemagick(RGBA, "png", *DEEP, "PNG64:")),
