@@ -256,7 +256,7 @@ def expected_after(change, picture):
                       "300 dpi", "300 or 96 dpi", "96 dpi", "256 entries and a background", "white at zero",
                       "black at zero", "unassociated alpha", "a JFIF segment", "no bit count in the directory",
                       "8 bits and a palette", "4 bits in one plane", "no palette kind in the header",
-                      "a black background"), \
+                      "a black background", "whole dots per inch", "a palette or alpha", "bitmaps"), \
         f"no such conversion: {change}"
     return picture
 
@@ -345,7 +345,7 @@ def tagged(*names, defaults=None):
         found = {key: value for key, value in first_page(file).items()
                  if key.split(":")[-1] in names and not key.startswith("ICC")}
         kind = file.tags.get("IFD0:PhotometricInterpretation")
-        found = {f"IFD0:{name}": value for name, (of, value) in (defaults or {}).items() if of == kind} | found
+        found = {f"IFD0:{name}": value for name, (of, value) in (defaults or {}).items() if kind in of} | found
         return found or None
     return probe
 
@@ -404,9 +404,9 @@ COLUMNS = {
     "samples and their kind": tagged("SamplesPerPixel", "PhotometricInterpretation", "ColorType", "ColorMode",
                                      "ColorComponents", "NumberOfComponents", "PixelFormat", "ColorTransform",
                                      "BitsPerPixel", "ColorPlanes", "ImageType", "ColorSpace",
-                                     defaults={"SamplesPerPixel": ("RGB Palette", 1)}),
+                                     defaults={"SamplesPerPixel": (("RGB Palette", "BlackIsZero", "WhiteIsZero"), 1)}),
     "extra planes": tagged("ExtraSamples", "NumChannels"),
-    "inks": tagged("NumberOfInks", "InkSet", "InkNames", defaults={"InkSet": ("CMYK", "CMYK")}),
+    "inks": tagged("NumberOfInks", "InkSet", "InkNames", defaults={"InkSet": (("CMYK",), "CMYK")}),
     "depth": tagged("BitsPerSample", "BitDepth"),
     "palette and background": palette,
     "pages or frames": pages,
@@ -439,6 +439,9 @@ TOUCHES = {
     "16 colours in planes": {"samples and their kind", "depth", "palette and background"},
     "24 bits": {"samples and their kind"},
     "a side above 255": {"pages or frames"},
+    "a resolution in centimetres": {"resolution"},
+    "a transparent grey or colour": {"samples and their kind", "palette and background"},
+    "images of PNG": {"samples and their kind"},
 }
 
 
@@ -631,6 +634,10 @@ CARRIED = {
     "PNG RGB with alpha 16": carried("PNG", imagemagick(RGBA, "png", *DEEP, "PNG64:")),
     "PNG RGB with alpha of 16 bits": carried("PNG", imagemagick(RGBA, "png", *DEEP, *DEEP_ALPHA, "PNG64:"),
                                                      "alpha of 16 bits"),
+    "PNG grey with a transparent level": carried("PNG", pillow_made(GRAY, "png", "L", transparency=int(GRAY[0, 0, 0])),
+                                                 "a transparent grey or colour"),
+    "PNG RGB with a transparent colour": carried("PNG", pillow_made(RGB, "png", transparency=tuple(map(int, RGB[0, 0]))),
+                                                 "a transparent grey or colour"),
     "PNG interlaced": carried("PNG", imagemagick(RGBA, "png", "-interlace", "PNG", "PNG32:")),
     "PNG with a profile, a gamma and EXIF": carried("PNG", then(pillow_made(RGB, "png", icc_profile=SRGB_PROFILE),
                                                                 "exiftool", "-overwrite_original", "-PNG:Gamma=2.2",
@@ -661,6 +668,9 @@ CARRIED = {
                                         "-XMP-dc:Title=Żagle", "{file}"), "XMP", dropped=("XMP-dc:Title",)),
     "GIF interlaced": carried("GIF", imagemagick(poster(200, **SIZE), "gif", "-interlace", "GIF")),
     "GIF with transparency": carried("GIF", imagemagick(with_alpha(poster(30, **SIZE), 2), "gif")),
+    "GIF of 2 bits with transparency by Pillow": carried("GIF", pillow_made(poster(4, **SIZE), "gif", "P",
+                                                                            transparency=2)),
+    "GIF of one row": carried("GIF", imagemagick(poster(3, width=17, height=1), "gif")),
     "GIF of 256 colours": carried("GIF", pillow_made(poster(256, width=32, height=24), "gif", "P")),
     # TIFF: every photometric and compression that the reader takes, with metadata.
     "TIFF bilevel": carried("TIFF", bilevel_tiffcp("-c", "none")),
@@ -693,6 +703,10 @@ CARRIED = {
     "TIFF RGB in PackBits": carried("TIFF", tiffcp("-c", "packbits")),
     "TIFF RGB in tiles": carried("TIFF", tiffcp("-t", "-w", 16, "-l", 16)),
     "TIFF RGB in planes": carried("TIFF", tiffcp("-p", "separate")),
+    "TIFF resolution in centimetres": carried("TIFF", imagemagick(RGB, "tif", "-units", "PixelsPerCentimeter",
+                                                                  "-density", 40), "a resolution in centimetres"),
+    "TIFF grey 16 by Pillow": carried("TIFF", pillow_made(GRAY[..., 0].astype(np.uint16) * 257 + 3, "tif"),
+                                      settings=NATIVE),
     "TIFF RGB big-endian": carried("TIFF", imagemagick(RGB, "tif", "-endian", "MSB")),
     "TIFF RGB 16": carried("TIFF", imagemagick(RGB, "tif", "-type", "TrueColor", *DEEP), settings=NATIVE),
     "TIFF RGB 16 read at 8 bits": carried("TIFF", imagemagick(RGB, "tif", "-type", "TrueColor", *DEEP)),
@@ -735,6 +749,10 @@ CARRIED = {
     # JPEG
     "JPEG grey": carried("JPEG", imagemagick(GRAY, "jpg", "-type", "Grayscale"), "pixels"),
     "JPEG YCbCr": carried("JPEG", imagemagick(RGB, "jpg"), "pixels"),
+    "JPEG resolution in centimetres": carried("JPEG", imagemagick(RGB, "jpg", "-units", "PixelsPerCentimeter",
+                                                                  "-density", 40), "pixels", "a resolution in centimetres"),
+    "JPEG with a profile": carried("JPEG", pillow_made(RGB, "jpg", icc_profile=SRGB_PROFILE), "pixels",
+                                   tags=("ICC_Profile:ProfileDescription",)),
     "JPEG progressive": carried("JPEG", imagemagick(RGB, "jpg", "-interlace", "JPEG"), "pixels"),
     "JPEG CMYK": carried("JPEG", imagemagick(RGB, "jpg", "-colorspace", "CMYK"), "no JFIF segment", "pixels",
                          judge=inks),
@@ -797,7 +815,9 @@ CARRIED = {
     "ICO of 8 bits": carried("ICO", icotool_made(poster(150, **SIZE), 8), "a palette of 1, 4 or 8 bits"),
     "ICO of 4 bits": carried("ICO", icotool_made(poster(16, **SIZE), 4), "a palette of 1, 4 or 8 bits"),
     "ICO of 1 bit": carried("ICO", icotool_made(poster(2, **SIZE), 1), "a palette of 1, 4 or 8 bits"),
-    "ICO of PNG": carried("ICO", icotool_made(RGBA, 32, "-r")),
+    "ICO of PNG": carried("ICO", icotool_made(RGBA, 32, "-r"), "images of PNG"),
+    "ICO of PNG by Pillow": carried("ICO", pillow_made(RGBA, "ico", sizes=[(17, 11)]), "images of PNG"),
+    "ICO of 24 bits": carried("ICO", icotool_made(RGB, 24)),
     "ICO of two sizes": carried("ICO", icotool_made(RGBA, 32, larger=with_alpha(photo(width=32, height=32)))),
     # Files of several pictures, of which a save of one keeps the one loaded
     "TIFF of two pages": carried("TIFF", pages_made("tif", RGB, RGB[::-1]), "pages"),
@@ -812,6 +832,10 @@ CARRIED = {
                                   "two colours other than black and white"),
     "PCX of 16 colours": carried("PCX", netpbm_made(poster(16, **SIZE), "pcx", ["ppmtopcx"]), "16 colours in planes"),
     "PCX of 8 bits": carried("PCX", netpbm_made(poster(150, **SIZE), "pcx", ["ppmtopcx", "-8bit"])),
+    "PCX of 16 colours by ImageMagick, without a resolution": carried("PCX", imagemagick(poster(16, **SIZE), "pcx"),
+                                                                      "24 bits"),
+    "PCX of 8 bits by Pillow": carried("PCX", pillow_made(poster(150, **SIZE), "pcx", "P")),
+    "PCX grey by Pillow": carried("PCX", pillow_made(GRAY, "pcx", "L")),
     "PCX of 24 bits": carried("PCX", netpbm_made(RGB, "pcx", ["ppmtopcx", "-24bit"]), "24 bits"),
     "TGA of 24 bits": carried("TGA", pillow_made(RGB, "tga"), judge=pillow_judge),
     "TGA of 32 bits": carried("TGA", pillow_made(RGBA, "tga"), judge=pillow_judge),
