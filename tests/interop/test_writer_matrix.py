@@ -256,7 +256,8 @@ def expected_after(change, picture):
                       "300 dpi", "300 or 96 dpi", "96 dpi", "256 entries and a background", "white at zero",
                       "black at zero", "unassociated alpha", "a JFIF segment", "no bit count in the directory",
                       "8 bits and a palette", "4 bits in one plane", "no palette kind in the header",
-                      "a black background", "whole dots per inch", "a palette or alpha", "bitmaps"), \
+                      "a black background", "whole dots per inch", "a palette or alpha", "bitmaps",
+                      "255 or 65535"), \
         f"no such conversion: {change}"
     return picture
 
@@ -440,6 +441,7 @@ TOUCHES = {
     "24 bits": {"samples and their kind"},
     "a side above 255": {"pages or frames"},
     "a resolution in centimetres": {"resolution"},
+    "a maximum other than 1, 255 or 65535": {"depth"},
     "a transparent grey or colour": {"samples and their kind", "palette and background"},
     "images of PNG": {"samples and their kind"},
 }
@@ -849,6 +851,10 @@ CARRIED = {
     "PGM": carried("PXM", netpbm_made(GRAY[..., 0], "pgm", ["pamtopnm"])),
     "PGM of 16 bits": carried("PXM", netpbm_made(GRAY[..., 0], "pgm", ["pamdepth", "65535"], ["pamtopnm"]),
                               settings=NATIVE),
+    "PGM of 16 bits read at 8 bits": carried("PXM", imagemagick(GRAY, "pgm", *DEEP)),
+    "PPM of 16 bits read at 8 bits": carried("PXM", imagemagick(RGB, "ppm", *DEEP)),
+    "PPM of maxval 1000 read at 8 bits": carried("PXM", netpbm_made(RGB, "ppm", ["pamdepth", 1000], ["pamtopnm"]),
+                                                 "a maximum other than 1, 255 or 65535", judge=magick),
     "PPM plain": carried("PXM", netpbm_made(RGB, "ppm", ["pamtopnm", "-plain"])),
     "PPM": carried("PXM", netpbm_made(RGB, "ppm", ["pamtopnm"])),
     "PPM of 16 bits": carried("PXM", netpbm_made(RGB, "ppm", ["pamdepth", "65535"], ["pamtopnm"]), settings=NATIVE),
@@ -877,7 +883,7 @@ def test_a_file_carried_in_its_own_format_keeps_what_it_held(tmp_path, source):
     for change in changes:
         expected = expected_after(change, expected)
     check(actual, expected, expected[..., 3] > 0, changes, tolerance)
-    if not {"lossy", "8 bits", "24 bits"} & set(changes):
+    if not {"lossy", "8 bits", "24 bits", "255 or 65535"} & set(changes):
         assert depth(target) == depth(original)
     before, after = held(original), held(target)
     if tags:
