@@ -423,7 +423,7 @@ TOUCHES = {
     "frames": {"pages or frames"},
     "layers": {"layers and their names", "extra planes"},
     "XMP": {"metadata blocks"},
-    "an ICC profile": {"metadata blocks"},
+    "an ICC profile": {"metadata blocks", "samples and their kind"},  # a BMP names it as its colour space
     "EXIF": {"metadata blocks", "resolution"},
     "pixels of 16 bits": {"samples and their kind", "depth"},
     "inks of 16 bits": {"depth"},
@@ -529,6 +529,15 @@ def icotool_made(pixels, bits, *options, larger=None):
             plain.append(save(larger, path.with_suffix(".larger.png")))
         run("icotool", "-c", "-b", bits, "-o", path.with_suffix(".ico"), *options, *plain)
         return path.with_suffix(".ico")
+    return make
+
+
+def profiled(pixels, extension, *options):
+    """An ImageMagick file of the picture with an sRGB profile embedded."""
+    def make(path):
+        profile = path.with_suffix(".icc")
+        profile.write_bytes(SRGB_PROFILE)
+        return imagemagick(pixels, extension, "-profile", profile, *options)(path)
     return make
 
 
@@ -661,6 +670,8 @@ CARRIED = {
                                               "-compress", "RLE", "BMP3:")),
     "BMP of 16 bits": carried("BMP", imagemagick(RGB, "bmp", "-define", "bmp:subtype=RGB565"), "pixels of 16 bits"),
     "BMP of 24 bits": carried("BMP", imagemagick(RGB, "bmp", "-type", "TrueColor", "BMP3:")),
+    "BMP with a profile": carried("BMP", profiled(RGB, "bmp"), "an ICC profile",
+                                  dropped=("ICC_Profile:ProfileDescription",)),
     "BMP with alpha": carried("BMP", imagemagick(RGBA, "bmp")),
     # GIF
     "GIF": carried("GIF", imagemagick(poster(30, **SIZE), "gif")),
