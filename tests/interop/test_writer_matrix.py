@@ -533,11 +533,16 @@ def icotool_made(pixels, bits, *options, larger=None):
 
 
 def profiled(pixels, extension, *options):
-    """An ImageMagick file of the picture with an sRGB profile embedded."""
+    """An ImageMagick file of the picture with an sRGB profile embedded; by exiftool into one of inks, for which
+    ImageMagick drops a profile of colours."""
     def make(path):
         profile = path.with_suffix(".icc")
         profile.write_bytes(SRGB_PROFILE)
-        return imagemagick(pixels, extension, "-profile", profile, *options)(path)
+        if "CMYK" not in options:
+            return imagemagick(pixels, extension, "-profile", profile, *options)(path)
+        made = imagemagick(pixels, extension, *options)(path)
+        run("exiftool", "-overwrite_original", f"-ICC_Profile<={profile}", made)
+        return made
     return make
 
 
@@ -647,7 +652,8 @@ CARRIED = {
                                                      "alpha of 16 bits"),
     "PNG grey with a transparent level": carried("PNG", pillow_made(GRAY, "png", "L", transparency=int(GRAY[0, 0, 0])),
                                                  "a transparent grey or colour"),
-    "PNG RGB with a transparent colour": carried("PNG", pillow_made(RGB, "png", transparency=tuple(map(int, RGB[0, 0]))),
+    "PNG RGB with a transparent colour": carried("PNG", pillow_made(RGB, "png",
+                                                                    transparency=tuple(map(int, RGB[0, 0]))),
                                                  "a transparent grey or colour"),
     "PNG interlaced": carried("PNG", imagemagick(RGBA, "png", "-interlace", "PNG", "PNG32:")),
     "PNG with a profile, a gamma and EXIF": carried("PNG", then(pillow_made(RGB, "png", icc_profile=SRGB_PROFILE),
@@ -709,6 +715,7 @@ CARRIED = {
     "TIFF grey with alpha 16": carried("TIFF", imagemagick(with_alpha(GRAY), "tif", "-type", "GrayscaleAlpha", *DEEP)),
     # Pillow's colour map holds 256 times each colour of 8 bits, ImageMagick's 257 times.
     "TIFF palette of 4 bits": carried("TIFF", pillow_made(poster(16, **SIZE), "tif", "P", bits=4), "colour map"),
+    "TIFF palette of 2 bits": carried("TIFF", pillow_made(poster(4, **SIZE), "tif", "P", bits=2), "colour map"),
     "TIFF palette of 8 bits": carried("TIFF", imagemagick(poster(150, **SIZE), "tif", "-type", "Palette")),
     "TIFF RGB": carried("TIFF", tiffcp("-c", "none")),
     "TIFF RGB in LZW with a predictor": carried("TIFF", tiffcp("-c", "lzw:2")),
@@ -734,6 +741,8 @@ CARRIED = {
     "TIFF CMYK with alpha": carried("TIFF", imagemagick(RGBA, "tif", "-colorspace", "CMYK")),
     "TIFF CMYK with alpha in planes": carried("TIFF", tiffcp("-p", "separate", pixels=RGBA, made_as=CMYK),
                                               tags=INK_TAGS),
+    "TIFF CMYK with a profile": carried("TIFF", profiled(RGB, "tif", "-colorspace", "CMYK"),
+                                        tags=INK_TAGS + ("ICC_Profile:ProfileDescription",)),
     "TIFF CMYK of five inks": carried("TIFF", five_inks_made(RGB), tags=INK_TAGS),
     "TIFF CMYK of five inks, read as inks": carried("TIFF", five_inks_made(RGB), settings=NATIVE, tags=INK_TAGS),
     "TIFF CMYK of five inks and alpha": carried("TIFF", five_inks_made(RGBA, 0, 2), tags=INK_TAGS),
@@ -763,7 +772,8 @@ CARRIED = {
     "JPEG grey": carried("JPEG", imagemagick(GRAY, "jpg", "-type", "Grayscale"), "pixels"),
     "JPEG YCbCr": carried("JPEG", imagemagick(RGB, "jpg"), "pixels"),
     "JPEG resolution in centimetres": carried("JPEG", imagemagick(RGB, "jpg", "-units", "PixelsPerCentimeter",
-                                                                  "-density", 40), "pixels", "a resolution in centimetres"),
+                                                                  "-density", 40),
+                                              "pixels", "a resolution in centimetres"),
     "JPEG with a profile": carried("JPEG", pillow_made(RGB, "jpg", icc_profile=SRGB_PROFILE), "pixels",
                                    tags=("ICC_Profile:ProfileDescription",)),
     "JPEG progressive": carried("JPEG", imagemagick(RGB, "jpg", "-interlace", "JPEG"), "pixels"),
@@ -772,6 +782,8 @@ CARRIED = {
     "JPEG CMYK read as inks": carried("JPEG", imagemagick(RGB, "jpg", "-colorspace", "CMYK"), "no JFIF segment",
                                       "pixels",
                                       settings=NATIVE, judge=inks),
+    "JPEG CMYK with a profile": carried("JPEG", profiled(RGB, "jpg", "-colorspace", "CMYK"), "no JFIF segment",
+                                        "pixels", tags=("ICC_Profile:ProfileDescription",), judge=inks),
     "JPEG with metadata": carried("JPEG", then(imagemagick(RGB, "jpg"), "exiftool", "-overwrite_original",
                                                *DESCRIBED, "{file}"), "pixels", tags=EXIF_TAGS),
     "JPEG with IPTC, XMP and a comment": carried("JPEG", then(imagemagick(RGB, "jpg"), "exiftool",
@@ -782,11 +794,13 @@ CARRIED = {
     "JPEG 2000 RGB": carried("JPEG 2000", openjpeg_made(RGB)),
     "JPEG 2000 grey": carried("JPEG 2000", openjpeg_made(GRAY[..., 0]), tags=("Jpeg2000:NumberOfComponents",)),
     "JPEG 2000 RGB with alpha": carried("JPEG 2000", openjpeg_made(RGBA)),
+    "JPEG 2000 grey with alpha": carried("JPEG 2000", openjpeg_made(with_alpha(GRAY)[..., [0, 3]])),
     "JPEG 2000 of 16 bits": carried("JPEG 2000", openjpeg_made((RGB.astype(np.uint16) * 257 + 123)[..., 0]),
                                     "16 bits"),
     "JPEG 2000 code stream": carried("JPEG 2000", openjpeg_made(RGB, extension="j2k")),
     "HD Photo": carried("HD Photo", jxr_made(RGB), "pixels"),
     "HD Photo without loss": carried("HD Photo", jxr_made(RGB, "-q", 1), "pixels"),
+    "HD Photo with alpha": carried("HD Photo", jxr_of(imagemagick(RGBA, "tif", "-compress", "none")), "pixels"),
     "HD Photo grey": carried("HD Photo", jxr_of(imagemagick(GRAY, "pgm", "-depth", 8)), "pixels", settings=NATIVE,
                              tags=("IFD0:PixelFormat",)),
     "HD Photo grey read as colours": carried("HD Photo", jxr_of(imagemagick(GRAY, "pgm", "-depth", 8)), "pixels",
@@ -817,6 +831,7 @@ CARRIED = {
                                            "layers", "inks of 16 bits"),
     "PSD multichannel": carried("PSD", multichannel_made(GRAY[..., 0], RGB[..., 1], RGB[..., 2]),
                                 "grey read as colours", judge=composed),
+    "PSD with a profile": carried("PSD", profiled(RGB, "psd"), "layers", tags=("ICC_Profile:ProfileDescription",)),
     "PSD CMYK with alpha": carried("PSD", imagemagick(RGBA, "psd", "-colorspace", "CMYK"), "layers"),
     "PSD of layers": carried("PSD", then(imagemagick(RGB, "psd"), "convert", "{file}[0]", "-set", "label", "Фон", "(",
                                          "+clone", "-crop", "8x5+2+1", "-negate", "-set", "label", "Слой", ")", "(",
@@ -854,6 +869,8 @@ CARRIED = {
     "TGA of 32 bits": carried("TGA", pillow_made(RGBA, "tga"), judge=pillow_judge),
     "TGA of 16 bits": carried("TGA", tga16_made(RGB), "pixels of 16 bits", judge=pillow_judge),
     "TGA in RLE": carried("TGA", pillow_made(RGB, "tga", compression="tga_rle"), judge=pillow_judge),
+    "TGA with alpha in RLE": carried("TGA", pillow_made(RGBA, "tga", compression="tga_rle"), judge=pillow_judge),
+    "TGA grey in RLE": carried("TGA", pillow_made(GRAY, "tga", "L", compression="tga_rle"), judge=pillow_judge),
     "TGA palette": carried("TGA", pillow_made(poster(150, **SIZE), "tga", "P"), judge=pillow_judge),
     "TGA grey": carried("TGA", pillow_made(GRAY, "tga", "L"), judge=pillow_judge),
     "PBM plain": carried("PXM", netpbm_made(gray(2, **SIZE), "pbm", ["pamditherbw"], ["pamtopnm", "-plain"])),
