@@ -257,7 +257,7 @@ def expected_after(change, picture):
                       "black at zero", "unassociated alpha", "a JFIF segment", "no bit count in the directory",
                       "8 bits and a palette", "4 bits in one plane", "no palette kind in the header",
                       "a black background", "whole dots per inch", "a palette or alpha", "bitmaps",
-                      "255 or 65535"), \
+                      "255 or 65535", "the one loaded at their sizes"), \
         f"no such conversion: {change}"
     return picture
 
@@ -846,7 +846,8 @@ CARRIED = {
     "ICO of PNG": carried("ICO", icotool_made(RGBA, 32, "-r"), "images of PNG"),
     "ICO of PNG by Pillow": carried("ICO", pillow_made(RGBA, "ico", sizes=[(17, 11)]), "images of PNG"),
     "ICO of 24 bits": carried("ICO", icotool_made(RGB, 24)),
-    "ICO of two sizes": carried("ICO", icotool_made(RGBA, 32, larger=with_alpha(photo(width=32, height=32)))),
+    "ICO of two sizes": carried("ICO", icotool_made(RGBA, 32, larger=with_alpha(photo(width=32, height=32))),
+                                "images of other sizes"),
     # Files of several pictures, of which a save of one keeps the one loaded
     "TIFF of two pages": carried("TIFF", pages_made("tif", RGB, RGB[::-1]), "pages"),
     "GIF of two frames": carried("GIF", pages_made("gif", poster(30, **SIZE), poster(20, **SIZE),
