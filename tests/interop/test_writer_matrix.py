@@ -776,6 +776,7 @@ CARRIED = {
                                               "pixels", "a resolution in centimetres"),
     "JPEG with a profile": carried("JPEG", pillow_made(RGB, "jpg", icc_profile=SRGB_PROFILE), "pixels",
                                    tags=("ICC_Profile:ProfileDescription",)),
+    "JPEG of chroma at full resolution": carried("JPEG", imagemagick(RGB, "jpg", "-sampling-factor", "1x1"), "pixels"),
     "JPEG progressive": carried("JPEG", imagemagick(RGB, "jpg", "-interlace", "JPEG"), "pixels"),
     "JPEG CMYK": carried("JPEG", imagemagick(RGB, "jpg", "-colorspace", "CMYK"), "no JFIF segment", "pixels",
                          judge=inks),
