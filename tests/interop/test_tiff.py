@@ -471,6 +471,7 @@ REFUSED = {
     "no strips": GRAY | {273: None},
     "too few strips": GRAY | {278: 1},
     "strip outside the file": GRAY | {259: 32773, 273: (LONG, [0xFFFFFFF0])},
+    "strip of no bytes at the header": GRAY | {273: (LONG, [0]), 279: (LONG, [0])},  # sparse, as libtiff refuses
     "packbits cut short": GRAY | {259: 32773, 279: (LONG, [2])},
     "corrupt lzw": GRAY | {259: 5},
     "corrupt deflate": GRAY | {259: 8},

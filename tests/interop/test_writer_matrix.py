@@ -255,7 +255,9 @@ def expected_after(change, picture):
     assert change in ("RGB", "black and white", "256 colours", "lossy", "24 bits", "not kept", "the one loaded",
                       "300 dpi", "300 or 96 dpi", "96 dpi", "256 entries and a background", "white at zero",
                       "black at zero", "unassociated alpha", "a JFIF segment", "no bit count in the directory",
-                      "8 bits and a palette", "4 bits in one plane", "no palette kind in the header"), \
+                      "8 bits and a palette", "4 bits in one plane", "no palette kind in the header",
+                      "a black background", "whole dots per inch", "a palette or alpha", "bitmaps",
+                      "255 or 65535", "the one loaded at their sizes"), \
         f"no such conversion: {change}"
     return picture
 
@@ -344,7 +346,7 @@ def tagged(*names, defaults=None):
         found = {key: value for key, value in first_page(file).items()
                  if key.split(":")[-1] in names and not key.startswith("ICC")}
         kind = file.tags.get("IFD0:PhotometricInterpretation")
-        found = {f"IFD0:{name}": value for name, (of, value) in (defaults or {}).items() if of == kind} | found
+        found = {f"IFD0:{name}": value for name, (of, value) in (defaults or {}).items() if kind in of} | found
         return found or None
     return probe
 
@@ -372,6 +374,8 @@ def palette(file):
             background = colours[background]
         if isinstance(transparency, int) and transparency < len(colours):
             transparency = colours[transparency]
+        if background is None:  # Pillow reads the background of a palette alone; exiftool's are samples of the file
+            background = file.tags.get("PNG:BackgroundColor")
         cells = {"entries": len(colours) or None, "background": background,
                  "transparency": None if transparency is None else str(transparency)}
     return cells if any(cells.values()) else None
@@ -401,9 +405,9 @@ COLUMNS = {
     "samples and their kind": tagged("SamplesPerPixel", "PhotometricInterpretation", "ColorType", "ColorMode",
                                      "ColorComponents", "NumberOfComponents", "PixelFormat", "ColorTransform",
                                      "BitsPerPixel", "ColorPlanes", "ImageType", "ColorSpace",
-                                     defaults={"SamplesPerPixel": ("RGB Palette", 1)}),
+                                     defaults={"SamplesPerPixel": (("RGB Palette", "BlackIsZero", "WhiteIsZero"), 1)}),
     "extra planes": tagged("ExtraSamples", "NumChannels"),
-    "inks": tagged("NumberOfInks", "InkSet", "InkNames", defaults={"InkSet": ("CMYK", "CMYK")}),
+    "inks": tagged("NumberOfInks", "InkSet", "InkNames", defaults={"InkSet": (("CMYK",), "CMYK")}),
     "depth": tagged("BitsPerSample", "BitDepth"),
     "palette and background": palette,
     "pages or frames": pages,
@@ -419,7 +423,7 @@ TOUCHES = {
     "frames": {"pages or frames"},
     "layers": {"layers and their names", "extra planes"},
     "XMP": {"metadata blocks"},
-    "an ICC profile": {"metadata blocks"},
+    "an ICC profile": {"metadata blocks", "samples and their kind"},  # a BMP names it as its colour space
     "EXIF": {"metadata blocks", "resolution"},
     "pixels of 16 bits": {"samples and their kind", "depth"},
     "inks of 16 bits": {"depth"},
@@ -430,12 +434,16 @@ TOUCHES = {
     "associated alpha": {"extra planes"},
     "no JFIF segment": {"metadata blocks"},
     "a palette": {"palette and background"},
-    "fewer than 8 bits of a palette or grey": {"depth"},
+    "fewer than 8 bits of a palette or grey": {"depth", "palette and background"},
     "a palette of 1, 4 or 8 bits": {"samples and their kind"},
     "two colours other than black and white": {"samples and their kind", "depth", "palette and background"},
     "16 colours in planes": {"samples and their kind", "depth", "palette and background"},
     "24 bits": {"samples and their kind"},
     "a side above 255": {"pages or frames"},
+    "a resolution in centimetres": {"resolution"},
+    "a maximum other than 1, 255 or 65535": {"depth"},
+    "a transparent grey or colour": {"samples and their kind", "palette and background"},
+    "images of PNG": {"samples and their kind"},
 }
 
 
@@ -521,6 +529,20 @@ def icotool_made(pixels, bits, *options, larger=None):
             plain.append(save(larger, path.with_suffix(".larger.png")))
         run("icotool", "-c", "-b", bits, "-o", path.with_suffix(".ico"), *options, *plain)
         return path.with_suffix(".ico")
+    return make
+
+
+def profiled(pixels, extension, *options):
+    """An ImageMagick file of the picture with an sRGB profile embedded; by exiftool into one of inks, for which
+    ImageMagick drops a profile of colours."""
+    def make(path):
+        profile = path.with_suffix(".icc")
+        profile.write_bytes(SRGB_PROFILE)
+        if "CMYK" not in options:
+            return imagemagick(pixels, extension, "-profile", profile, *options)(path)
+        made = imagemagick(pixels, extension, *options)(path)
+        run("exiftool", "-overwrite_original", f"-ICC_Profile<={profile}", made)
+        return made
     return make
 
 
@@ -621,11 +643,18 @@ CARRIED = {
                                    tags=("PNG:ColorType", "PNG:BitDepth")),
     "PNG RGB 8": carried("PNG", imagemagick(RGB, "png", "PNG24:")),
     "PNG RGB 16": carried("PNG", imagemagick(RGB, "png", *DEEP, "PNG48:")),
+    "PNG RGB 16 with a background": carried("PNG", imagemagick(RGB, "png", *DEEP, "-background", "#ffff80804040",
+                                                            "PNG48:"), tags=("PNG:BackgroundColor",)),
     "PNG RGB 16 interlaced": carried("PNG", imagemagick(RGB, "png", *DEEP, "-interlace", "PNG", "PNG48:")),
     "PNG RGB with alpha 8": carried("PNG", imagemagick(RGBA, "png", "PNG32:")),
     "PNG RGB with alpha 16": carried("PNG", imagemagick(RGBA, "png", *DEEP, "PNG64:")),
     "PNG RGB with alpha of 16 bits": carried("PNG", imagemagick(RGBA, "png", *DEEP, *DEEP_ALPHA, "PNG64:"),
                                                      "alpha of 16 bits"),
+    "PNG grey with a transparent level": carried("PNG", pillow_made(GRAY, "png", "L", transparency=int(GRAY[0, 0, 0])),
+                                                 "a transparent grey or colour"),
+    "PNG RGB with a transparent colour": carried("PNG", pillow_made(RGB, "png",
+                                                                    transparency=tuple(map(int, RGB[0, 0]))),
+                                                 "a transparent grey or colour"),
     "PNG interlaced": carried("PNG", imagemagick(RGBA, "png", "-interlace", "PNG", "PNG32:")),
     "PNG with a profile, a gamma and EXIF": carried("PNG", then(pillow_made(RGB, "png", icc_profile=SRGB_PROFILE),
                                                                 "exiftool", "-overwrite_original", "-PNG:Gamma=2.2",
@@ -647,6 +676,8 @@ CARRIED = {
                                               "-compress", "RLE", "BMP3:")),
     "BMP of 16 bits": carried("BMP", imagemagick(RGB, "bmp", "-define", "bmp:subtype=RGB565"), "pixels of 16 bits"),
     "BMP of 24 bits": carried("BMP", imagemagick(RGB, "bmp", "-type", "TrueColor", "BMP3:")),
+    "BMP with a profile": carried("BMP", profiled(RGB, "bmp"), "an ICC profile",
+                                  dropped=("ICC_Profile:ProfileDescription",)),
     "BMP with alpha": carried("BMP", imagemagick(RGBA, "bmp")),
     # GIF
     "GIF": carried("GIF", imagemagick(poster(30, **SIZE), "gif")),
@@ -656,6 +687,9 @@ CARRIED = {
                                         "-XMP-dc:Title=Żagle", "{file}"), "XMP", dropped=("XMP-dc:Title",)),
     "GIF interlaced": carried("GIF", imagemagick(poster(200, **SIZE), "gif", "-interlace", "GIF")),
     "GIF with transparency": carried("GIF", imagemagick(with_alpha(poster(30, **SIZE), 2), "gif")),
+    "GIF of 2 bits with transparency by Pillow": carried("GIF", pillow_made(poster(4, **SIZE), "gif", "P",
+                                                                            transparency=2)),
+    "GIF of one row": carried("GIF", imagemagick(poster(3, width=17, height=1), "gif")),
     "GIF of 256 colours": carried("GIF", pillow_made(poster(256, width=32, height=24), "gif", "P")),
     # TIFF: every photometric and compression that the reader takes, with metadata.
     "TIFF bilevel": carried("TIFF", bilevel_tiffcp("-c", "none")),
@@ -681,6 +715,7 @@ CARRIED = {
     "TIFF grey with alpha 16": carried("TIFF", imagemagick(with_alpha(GRAY), "tif", "-type", "GrayscaleAlpha", *DEEP)),
     # Pillow's colour map holds 256 times each colour of 8 bits, ImageMagick's 257 times.
     "TIFF palette of 4 bits": carried("TIFF", pillow_made(poster(16, **SIZE), "tif", "P", bits=4), "colour map"),
+    "TIFF palette of 2 bits": carried("TIFF", pillow_made(poster(4, **SIZE), "tif", "P", bits=2), "colour map"),
     "TIFF palette of 8 bits": carried("TIFF", imagemagick(poster(150, **SIZE), "tif", "-type", "Palette")),
     "TIFF RGB": carried("TIFF", tiffcp("-c", "none")),
     "TIFF RGB in LZW with a predictor": carried("TIFF", tiffcp("-c", "lzw:2")),
@@ -688,6 +723,10 @@ CARRIED = {
     "TIFF RGB in PackBits": carried("TIFF", tiffcp("-c", "packbits")),
     "TIFF RGB in tiles": carried("TIFF", tiffcp("-t", "-w", 16, "-l", 16)),
     "TIFF RGB in planes": carried("TIFF", tiffcp("-p", "separate")),
+    "TIFF resolution in centimetres": carried("TIFF", imagemagick(RGB, "tif", "-units", "PixelsPerCentimeter",
+                                                                  "-density", 40), "a resolution in centimetres"),
+    "TIFF grey 16 by Pillow": carried("TIFF", pillow_made(GRAY[..., 0].astype(np.uint16) * 257 + 3, "tif"),
+                                      settings=NATIVE),
     "TIFF RGB big-endian": carried("TIFF", imagemagick(RGB, "tif", "-endian", "MSB")),
     "TIFF RGB 16": carried("TIFF", imagemagick(RGB, "tif", "-type", "TrueColor", *DEEP), settings=NATIVE),
     "TIFF RGB 16 read at 8 bits": carried("TIFF", imagemagick(RGB, "tif", "-type", "TrueColor", *DEEP)),
@@ -702,6 +741,8 @@ CARRIED = {
     "TIFF CMYK with alpha": carried("TIFF", imagemagick(RGBA, "tif", "-colorspace", "CMYK")),
     "TIFF CMYK with alpha in planes": carried("TIFF", tiffcp("-p", "separate", pixels=RGBA, made_as=CMYK),
                                               tags=INK_TAGS),
+    "TIFF CMYK with a profile": carried("TIFF", profiled(RGB, "tif", "-colorspace", "CMYK"),
+                                        tags=INK_TAGS + ("ICC_Profile:ProfileDescription",)),
     "TIFF CMYK of five inks": carried("TIFF", five_inks_made(RGB), tags=INK_TAGS),
     "TIFF CMYK of five inks, read as inks": carried("TIFF", five_inks_made(RGB), settings=NATIVE, tags=INK_TAGS),
     "TIFF CMYK of five inks and alpha": carried("TIFF", five_inks_made(RGBA, 0, 2), tags=INK_TAGS),
@@ -730,12 +771,20 @@ CARRIED = {
     # JPEG
     "JPEG grey": carried("JPEG", imagemagick(GRAY, "jpg", "-type", "Grayscale"), "pixels"),
     "JPEG YCbCr": carried("JPEG", imagemagick(RGB, "jpg"), "pixels"),
+    "JPEG resolution in centimetres": carried("JPEG", imagemagick(RGB, "jpg", "-units", "PixelsPerCentimeter",
+                                                                  "-density", 40),
+                                              "pixels", "a resolution in centimetres"),
+    "JPEG with a profile": carried("JPEG", pillow_made(RGB, "jpg", icc_profile=SRGB_PROFILE), "pixels",
+                                   tags=("ICC_Profile:ProfileDescription",)),
+    "JPEG of chroma at full resolution": carried("JPEG", imagemagick(RGB, "jpg", "-sampling-factor", "1x1"), "pixels"),
     "JPEG progressive": carried("JPEG", imagemagick(RGB, "jpg", "-interlace", "JPEG"), "pixels"),
     "JPEG CMYK": carried("JPEG", imagemagick(RGB, "jpg", "-colorspace", "CMYK"), "no JFIF segment", "pixels",
                          judge=inks),
     "JPEG CMYK read as inks": carried("JPEG", imagemagick(RGB, "jpg", "-colorspace", "CMYK"), "no JFIF segment",
                                       "pixels",
                                       settings=NATIVE, judge=inks),
+    "JPEG CMYK with a profile": carried("JPEG", profiled(RGB, "jpg", "-colorspace", "CMYK"), "no JFIF segment",
+                                        "pixels", tags=("ICC_Profile:ProfileDescription",), judge=inks),
     "JPEG with metadata": carried("JPEG", then(imagemagick(RGB, "jpg"), "exiftool", "-overwrite_original",
                                                *DESCRIBED, "{file}"), "pixels", tags=EXIF_TAGS),
     "JPEG with IPTC, XMP and a comment": carried("JPEG", then(imagemagick(RGB, "jpg"), "exiftool",
@@ -746,11 +795,13 @@ CARRIED = {
     "JPEG 2000 RGB": carried("JPEG 2000", openjpeg_made(RGB)),
     "JPEG 2000 grey": carried("JPEG 2000", openjpeg_made(GRAY[..., 0]), tags=("Jpeg2000:NumberOfComponents",)),
     "JPEG 2000 RGB with alpha": carried("JPEG 2000", openjpeg_made(RGBA)),
+    "JPEG 2000 grey with alpha": carried("JPEG 2000", openjpeg_made(with_alpha(GRAY)[..., [0, 3]])),
     "JPEG 2000 of 16 bits": carried("JPEG 2000", openjpeg_made((RGB.astype(np.uint16) * 257 + 123)[..., 0]),
                                     "16 bits"),
     "JPEG 2000 code stream": carried("JPEG 2000", openjpeg_made(RGB, extension="j2k")),
     "HD Photo": carried("HD Photo", jxr_made(RGB), "pixels"),
     "HD Photo without loss": carried("HD Photo", jxr_made(RGB, "-q", 1), "pixels"),
+    "HD Photo with alpha": carried("HD Photo", jxr_of(imagemagick(RGBA, "tif", "-compress", "none")), "pixels"),
     "HD Photo grey": carried("HD Photo", jxr_of(imagemagick(GRAY, "pgm", "-depth", 8)), "pixels", settings=NATIVE,
                              tags=("IFD0:PixelFormat",)),
     "HD Photo grey read as colours": carried("HD Photo", jxr_of(imagemagick(GRAY, "pgm", "-depth", 8)), "pixels",
@@ -781,6 +832,7 @@ CARRIED = {
                                            "layers", "inks of 16 bits"),
     "PSD multichannel": carried("PSD", multichannel_made(GRAY[..., 0], RGB[..., 1], RGB[..., 2]),
                                 "grey read as colours", judge=composed),
+    "PSD with a profile": carried("PSD", profiled(RGB, "psd"), "layers", tags=("ICC_Profile:ProfileDescription",)),
     "PSD CMYK with alpha": carried("PSD", imagemagick(RGBA, "psd", "-colorspace", "CMYK"), "layers"),
     "PSD of layers": carried("PSD", then(imagemagick(RGB, "psd"), "convert", "{file}[0]", "-set", "label", "Фон", "(",
                                          "+clone", "-crop", "8x5+2+1", "-negate", "-set", "label", "Слой", ")", "(",
@@ -792,8 +844,11 @@ CARRIED = {
     "ICO of 8 bits": carried("ICO", icotool_made(poster(150, **SIZE), 8), "a palette of 1, 4 or 8 bits"),
     "ICO of 4 bits": carried("ICO", icotool_made(poster(16, **SIZE), 4), "a palette of 1, 4 or 8 bits"),
     "ICO of 1 bit": carried("ICO", icotool_made(poster(2, **SIZE), 1), "a palette of 1, 4 or 8 bits"),
-    "ICO of PNG": carried("ICO", icotool_made(RGBA, 32, "-r")),
-    "ICO of two sizes": carried("ICO", icotool_made(RGBA, 32, larger=with_alpha(photo(width=32, height=32)))),
+    "ICO of PNG": carried("ICO", icotool_made(RGBA, 32, "-r"), "images of PNG"),
+    "ICO of PNG by Pillow": carried("ICO", pillow_made(RGBA, "ico", sizes=[(17, 11)]), "images of PNG"),
+    "ICO of 24 bits": carried("ICO", icotool_made(RGB, 24)),
+    "ICO of two sizes": carried("ICO", icotool_made(RGBA, 32, larger=with_alpha(photo(width=32, height=32))),
+                                "images of other sizes"),
     # Files of several pictures, of which a save of one keeps the one loaded
     "TIFF of two pages": carried("TIFF", pages_made("tif", RGB, RGB[::-1]), "pages"),
     "GIF of two frames": carried("GIF", pages_made("gif", poster(30, **SIZE), poster(20, **SIZE),
@@ -807,11 +862,17 @@ CARRIED = {
                                   "two colours other than black and white"),
     "PCX of 16 colours": carried("PCX", netpbm_made(poster(16, **SIZE), "pcx", ["ppmtopcx"]), "16 colours in planes"),
     "PCX of 8 bits": carried("PCX", netpbm_made(poster(150, **SIZE), "pcx", ["ppmtopcx", "-8bit"])),
+    "PCX of 16 colours by ImageMagick, without a resolution": carried("PCX", imagemagick(poster(16, **SIZE), "pcx"),
+                                                                      "24 bits"),
+    "PCX of 8 bits by Pillow": carried("PCX", pillow_made(poster(150, **SIZE), "pcx", "P")),
+    "PCX grey by Pillow": carried("PCX", pillow_made(GRAY, "pcx", "L")),
     "PCX of 24 bits": carried("PCX", netpbm_made(RGB, "pcx", ["ppmtopcx", "-24bit"]), "24 bits"),
     "TGA of 24 bits": carried("TGA", pillow_made(RGB, "tga"), judge=pillow_judge),
     "TGA of 32 bits": carried("TGA", pillow_made(RGBA, "tga"), judge=pillow_judge),
     "TGA of 16 bits": carried("TGA", tga16_made(RGB), "pixels of 16 bits", judge=pillow_judge),
     "TGA in RLE": carried("TGA", pillow_made(RGB, "tga", compression="tga_rle"), judge=pillow_judge),
+    "TGA with alpha in RLE": carried("TGA", pillow_made(RGBA, "tga", compression="tga_rle"), judge=pillow_judge),
+    "TGA grey in RLE": carried("TGA", pillow_made(GRAY, "tga", "L", compression="tga_rle"), judge=pillow_judge),
     "TGA palette": carried("TGA", pillow_made(poster(150, **SIZE), "tga", "P"), judge=pillow_judge),
     "TGA grey": carried("TGA", pillow_made(GRAY, "tga", "L"), judge=pillow_judge),
     "PBM plain": carried("PXM", netpbm_made(gray(2, **SIZE), "pbm", ["pamditherbw"], ["pamtopnm", "-plain"])),
@@ -820,6 +881,10 @@ CARRIED = {
     "PGM": carried("PXM", netpbm_made(GRAY[..., 0], "pgm", ["pamtopnm"])),
     "PGM of 16 bits": carried("PXM", netpbm_made(GRAY[..., 0], "pgm", ["pamdepth", "65535"], ["pamtopnm"]),
                               settings=NATIVE),
+    "PGM of 16 bits read at 8 bits": carried("PXM", imagemagick(GRAY, "pgm", *DEEP)),
+    "PPM of 16 bits read at 8 bits": carried("PXM", imagemagick(RGB, "ppm", *DEEP)),
+    "PPM of maxval 1000 read at 8 bits": carried("PXM", netpbm_made(RGB, "ppm", ["pamdepth", 1000], ["pamtopnm"]),
+                                                 "a maximum other than 1, 255 or 65535", judge=magick),
     "PPM plain": carried("PXM", netpbm_made(RGB, "ppm", ["pamtopnm", "-plain"])),
     "PPM": carried("PXM", netpbm_made(RGB, "ppm", ["pamtopnm"])),
     "PPM of 16 bits": carried("PXM", netpbm_made(RGB, "ppm", ["pamdepth", "65535"], ["pamtopnm"]), settings=NATIVE),
@@ -848,7 +913,7 @@ def test_a_file_carried_in_its_own_format_keeps_what_it_held(tmp_path, source):
     for change in changes:
         expected = expected_after(change, expected)
     check(actual, expected, expected[..., 3] > 0, changes, tolerance)
-    if not {"lossy", "8 bits", "24 bits"} & set(changes):
+    if not {"lossy", "8 bits", "24 bits", "255 or 65535"} & set(changes):
         assert depth(target) == depth(original)
     before, after = held(original), held(target)
     if tags:

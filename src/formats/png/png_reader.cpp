@@ -125,8 +125,12 @@ void PngReader::ReadTexts() {
 void PngReader::ReadBackground() {
     png_color_16p color = nullptr;
     if (!png_get_bKGD(png_, info_, &color)) return;
-    const int shift = bitDepth_ == 16 ? 8 : 0;
-    params_.PNGBackground = IEMakeRGB(color->red >> shift, color->green >> shift, color->blue >> shift);
+    // A grey level of fewer than 8 bits counts in its own depth, as white is 1 of a picture of 1 bit.
+    const bool isShallowGray = (colorType_ & PNG_COLOR_MASK_COLOR) == 0 && bitDepth_ < 8;
+    const auto level = [this, isShallowGray](int sample) {
+        return isShallowGray ? sample * 255 / ((1 << bitDepth_) - 1) : sample >> (bitDepth_ == 16 ? 8 : 0);
+    };
+    params_.PNGBackground = IEMakeRGB(level(color->red), level(color->green), level(color->blue));
 }
 
 void PngReader::ReadPalette() {

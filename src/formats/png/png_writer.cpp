@@ -106,9 +106,11 @@ void PngWriter::SetPalette() {
 }
 
 void PngWriter::SetBackground() {
+    // The samples of bKGD have the depth of the image's own (PNG 11.3.5.1): 255 is almost black in one of 16 bits.
+    const auto sample = [this](int level) { return static_cast<png_uint_16>(level * 257 >> (16 - rows_.BitDepth)); };
     const TRGB color = params_.PNGBackground;
-    const int gray = std::clamp(IERGBToGray(color), 0, 255) * 257 >> (16 - rows_.BitDepth);
-    const png_color_16 background{rows_.BackgroundIndex, color.R, color.G, color.B, static_cast<png_uint_16>(gray)};
+    const png_color_16 background{rows_.BackgroundIndex, sample(color.R), sample(color.G), sample(color.B),
+                                  sample(std::clamp(IERGBToGray(color), 0, 255))};
     png_set_bKGD(png_, info_, &background);
 }
 

@@ -1,13 +1,17 @@
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "formats/common/reading.h"
 #include "formats/pxm/pxm_format.h"
+#include "imagecore/bitmap/carried_samples.h"
 #include "imagecore/bitmap/pixel_runs.h"
 #include "imagecore/encoding/bits.h"
 #include "imagecore/encoding/text_conversions.h"
+#include "platform/arithmetic.h"
 #include "platform/text_encoding.h"
 
 namespace qm::pxm {
@@ -107,8 +111,12 @@ class PixelReader {
 public:
     PixelReader(ByteReader& in, const Header& header) : in_(in), tokens_(in), header_(header) {}
 
-    void ReadRow(TIEBitmap& bitmap, int y) {
+    void ReadRow(TIEBitmap& bitmap, int y, CarriedSamples* kept) {
         const int width = header_.Size.width();
+        if (kept) {
+            return ReadKeptRow(bitmap.Row<TRGB>(y),
+                               reinterpret_cast<std::uint16_t*>(&kept->Samples[y * kept->RowSize()]));
+        }
         switch (bitmap.GetPixelFormat()) {
             case ie1g: return ReadBits(bitmap.GetScanLine(y));
             case ie24RGB: return ReadColors({bitmap.GetScanLine(y), sizeof(TRGB) * width});
@@ -127,6 +135,21 @@ private:
             const ByteSpan bits(row, IERowLength(header_.Size.width(), 1, 8));
             in_.Read(bits);
             IEInvertBytes(bits.data(), bits.size());
+        }
+    }
+
+    // Samples of 16 bits where memory holds colours of 8: it takes them as an 8-bit read does, and `kept` the file's,
+    // stretched to 16 bits as a native read stretches them.
+    void ReadKeptRow(TRGB* colors, std::uint16_t* deep) {
+        for (int x = 0; x < header_.Size.width(); ++x, ++colors) {
+            std::array<std::uint8_t, 3> levels{};
+            for (std::size_t channel = 0; channel < static_cast<std::size_t>(header_.Channels()); ++channel) {
+                const std::int64_t value = std::min(ReadValue(), header_.Maximum);
+                *deep++ = static_cast<std::uint16_t>(StretchedToWords(value));
+                levels[channel] = static_cast<std::uint8_t>(value * 0xFF / header_.Maximum);
+            }
+            *colors = header_.Type == Kind::Pixmap ? TRGB{levels[2], levels[1], levels[0]}
+                                                   : TRGB{levels[0], levels[0], levels[0]};
         }
     }
 
@@ -155,7 +178,16 @@ private:
         if constexpr (sizeof(Sample) == 1) {
             if (!header_.IsText && header_.Maximum == kWhite) return in_.Read(samples);
         }
-        for (Sample& sample : samples) sample = std::min(ReadValue(), header_.Maximum) * kWhite / header_.Maximum;
+        for (Sample& sample : samples) {
+            const std::int64_t value = std::min(ReadValue(), header_.Maximum);
+            sample =
+                static_cast<Sample>(sizeof(Sample) == 2 ? StretchedToWords(value) : value * kWhite / header_.Maximum);
+        }
+    }
+
+    // To the nearest word, as other readers stretch a maximum such as 1000 or 4095.
+    std::int64_t StretchedToWords(std::int64_t value) const {
+        return (value * 0xFFFF + header_.Maximum / 2) / header_.Maximum;
     }
 
     int ReadValue() {
@@ -191,13 +223,26 @@ void ReadImage(TStream& stream, TIEBitmap& bitmap, TIOParamsVals& params, bool p
     if (paramsOnly) return;
 
     RequirePlausibleSize(header.Size, in.Remaining(), header.Type == Kind::Bitmap ? 8 : 1);
-    AllocateImage(bitmap, header.Size, PixelFormatFor(header, params.NativePixelFormat));
+    const TIEPixelFormat format = PixelFormatFor(header, params.NativePixelFormat);
+    AllocateImage(bitmap, header.Size, format);
+    // Samples of 16 bits read as colours of 8 are kept beside the picture for a carry, where the budget holds them.
+    std::optional<CarriedSamples> kept;
+    const double keptBytes = 2.0 * header.Channels() * header.Size.width() * header.Size.height();
+    if (format == ie24RGB && header.BitsPerSample() == 16 && FitsLoadBudget(PictureBytes(header.Size) + keptBytes)) {
+        kept = CarriedSamples{.Model = header.Type == Kind::Pixmap ? CarriedModel::Rgb : CarriedModel::Gray,
+                              .Width = header.Size.width(),
+                              .Height = header.Size.height(),
+                              .Channels = header.Channels(),
+                              .BitsPerSample = 16};
+        kept->Samples.resize(CheckedSize(kept->RowSize(), kept->Height));
+    }
     PixelReader pixels(in, header);
     progress.Begin(header.Size.height());
     for (int y = 0; y < header.Size.height() && !progress.Aborted(); ++y) {
-        pixels.ReadRow(bitmap, y);
+        pixels.ReadRow(bitmap, y, kept ? &*kept : nullptr);
         progress.Advance();
     }
+    if (kept && !progress.Aborted()) params.Carried = Seal(std::move(*kept), bitmap);
 }
 
 }  // namespace

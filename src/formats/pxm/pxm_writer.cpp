@@ -3,6 +3,7 @@
 
 #include "formats/common/writing.h"
 #include "formats/pxm/pxm_format.h"
+#include "imagecore/bitmap/carried_samples.h"
 #include "imagecore/bitmap/pixel_runs.h"
 #include "imagecore/color/pixel_run.h"
 #include "platform/io/byte_writer.h"
@@ -89,6 +90,17 @@ void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params,
             progress.Advance();
         }
     };
+    // The file's samples of 16 bits that a load of colours of 8 kept beside the picture, while that is unchanged.
+    const auto writeKept = [&](const Form& form, const CarriedSamples& kept) {
+        stream.WriteBuffer(HeaderFor(form, bitmap.GetSize(), params.PXMComments));
+        progress.Begin(kept.Height);
+        for (int y = 0; y < kept.Height; ++y) {
+            Bytes row = ToBytes(kept.Row(y));
+            MakeBigEndian(row, params);
+            stream.WriteBuffer(row);
+            progress.Advance();
+        }
+    };
     const TIEPixelFormat format = bitmap.GetPixelFormat();
     // A depth that the format has not, such as the 12 bits of a medical picture, takes words.
     const bool isWide = params.BitsPerSample > 8;
@@ -102,6 +114,10 @@ void WriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& params,
     }
     // Grey of 16 bits keeps them whatever the samples asked for, as a greymap is all it has.
     if (isWide && format == ie16g) return write(kDeepGraymap, bitmap);
+    if (const CarriedSamples* kept = params.Carried.get(); isWide && kept) {
+        if (kept->Describe(bitmap, CarriedModel::Gray)) return writeKept(kDeepGraymap, *kept);
+        if (kept->Describe(bitmap, CarriedModel::Rgb)) return writeKept(kDeepPixmap, *kept);
+    }
     if (params.SamplesPerPixel == 1 && HasOnlyGrays(bitmap)) {
         return write(isWide ? kWidenedGraymap : kGraymap, *ConvertedImage(bitmap, {ie24RGB}));
     }

@@ -14,6 +14,11 @@
 namespace qm::tiff {
 namespace {
 
+// The header holds no pixels: a block there is one that the file left out, as sparse writers do.
+void RequireBlockData(std::uint32_t offset) {
+    if (offset < kHeaderSize) throw CorruptInput("TIFF block without data");
+}
+
 // Uncompressed rows can be picked out of their block, which may be the whole page: so many at a time.
 constexpr int kUncompressedBand = 64;
 
@@ -247,6 +252,7 @@ private:
     // The byte counts of uncompressed blocks are too often wrong to be of use.
     ByteView CodedRows(std::size_t index, int firstRow, std::size_t size) const {
         if (page_.Coding != Compression::None || index >= page_.BlockOffsets.size()) return job_.BlockData(index);
+        RequireBlockData(page_.BlockOffsets[index]);
         return job_.File.Peek(page_.BlockOffsets[index] + firstRow * rowSize_, size);
     }
 
@@ -303,6 +309,7 @@ void PrepareBitmap(const PageJob& job, TIEPixelFormat format, bool withAlpha) {
 ByteView PageJob::BlockData(std::size_t index) const {
     const std::vector<std::uint32_t>& offsets = Page.BlockOffsets;
     if (index >= offsets.size() || !File.Contains(offsets[index], 1)) throw TruncatedInput();
+    RequireBlockData(offsets[index]);
     std::int64_t count = index < Page.BlockByteCounts.size() ? Page.BlockByteCounts[index] : 0;
     if (count == 0 && index + 1 < offsets.size()) count = std::int64_t{offsets[index + 1]} - offsets[index];
     return File.Peek(offsets[index], count > 0 ? count : File.Size());
