@@ -88,6 +88,7 @@ QM_STAND_IN(Core(), gboolean, gst_element_sync_state_with_parent, (GstElement* e
 QM_STAND_IN(Core(), void, gst_event_copy_segment, (GstEvent* event, GstSegment* segment), (event, segment))
 QM_STAND_IN(Core(), GstEvent*, gst_event_new_eos, (), ())
 QM_STAND_IN(Core(), void, gst_event_parse_caps, (GstEvent* event, GstCaps** caps), (event, caps))
+QM_STAND_IN(Core(), GstEvent*, gst_event_new_caps, (GstCaps* caps), (caps))
 QM_STAND_IN(Core(), void, gst_event_parse_segment, (GstEvent* event, const GstSegment** segment), (event, segment))
 QM_STAND_IN(Core(), GstEvent*, gst_event_new_step,
             (GstFormat format, guint64 amount, gdouble rate, gboolean flush, gboolean intermediate),
@@ -134,6 +135,8 @@ QM_STAND_IN(Core(), const gchar*, gst_structure_get_string, (const GstStructure*
             (structure, fieldname))
 QM_STAND_IN(Core(), const GValue*, gst_structure_get_value, (const GstStructure* structure, const gchar* fieldname),
             (structure, fieldname))
+QM_STAND_IN(Core(), void, gst_structure_set_value, (GstStructure* structure, const gchar* field, const GValue* value),
+            (structure, field, value))
 QM_STAND_IN(Core(), GstStructure*, gst_structure_new_empty, (const gchar* name), (name))
 QM_STAND_IN(Core(), GstClock*, gst_system_clock_obtain, (), ())
 QM_STAND_IN(Core(), void, gst_util_set_object_arg, (GObject* object, const gchar* name, const gchar* value),
@@ -152,6 +155,9 @@ QM_STAND_IN(App(), void, gst_app_sink_set_caps, (GstAppSink* appsink, const GstC
 QM_STAND_IN(App(), GstFlowReturn, gst_app_src_end_of_stream, (GstAppSrc* appsrc), (appsrc))
 QM_STAND_IN(App(), GstFlowReturn, gst_app_src_push_buffer, (GstAppSrc* appsrc, GstBuffer* buffer), (appsrc, buffer))
 
+QM_STAND_IN(Video(), GstVideoMeta*, gst_buffer_get_video_meta, (GstBuffer* buffer), (buffer))
+QM_STAND_IN(Video(), gboolean, gst_video_colorimetry_from_string, (GstVideoColorimetry* cinfo, const gchar* color),
+            (cinfo, color))
 QM_STAND_IN(Video(), gboolean, gst_video_frame_map,
             (GstVideoFrame* frame, const GstVideoInfo* info, GstBuffer* buffer, GstMapFlags flags),
             (frame, info, buffer, flags))

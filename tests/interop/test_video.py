@@ -75,6 +75,7 @@ EVERY_300_MS = "setpts=N*0.3/TB"  # too few frames to show that the rate of 25 t
 # 24, while in a program stream only a few of its frames carry a time. A stream of one frame has no spacing to measure,
 # and a transport stream sent to its first frame's time may pass it over. The last frame of a program stream may be
 # given the time of the one before. GStreamer's own JPEG decoder squeezes 4:2:2 and 4:4:4 into 4:2:0.
+# AV1 keeps RGB pictures as planes of green, blue and red, which its decoder delivers as if they were YUV.
 @pytest.mark.parametrize("name, count, rate, options", [
     ("h264.ts", 75, 25, "-c:v libx264 -pix_fmt yuv420p -bf 2"),
     ("mpeg2.ts", 75, 25, "-c:v mpeg2video -bf 2"),
@@ -95,6 +96,8 @@ EVERY_300_MS = "setpts=N*0.3/TB"  # too few frames to show that the rate of 25 t
     ("one frame.wmv", 1, 2, "-c:v wmv2"),
     ("4-4-4.mkv", 30, 25, "-c:v mjpeg -pix_fmt yuvj444p"),
     ("4-2-2.mov", 30, 25, "-c:v mjpeg -pix_fmt yuvj422p"),
+    ("rgb planes.mkv", 30, 25, "-c:v libaom-av1 -cpu-used 8 -pix_fmt gbrp"),
+    ("rgb planes.mp4", 30, 25, "-c:v libaom-av1 -cpu-used 8 -pix_fmt gbrp"),
     ("two frames 300 ms apart.mp4", 2, 25, f"-vf {EVERY_300_MS} -fps_mode vfr -c:v libx264 -pix_fmt yuv420p"),
     ("three frames 300 ms apart.mkv", 3, 25, f"-vf {EVERY_300_MS} -c:v mpeg4"),
     ("two frames 300 ms apart.webm", 2, 25, f"-vf {EVERY_300_MS} -c:v libvpx"),

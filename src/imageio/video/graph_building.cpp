@@ -4,6 +4,8 @@
 //                       +- converter - codec -+- multiplexer - file
 //   audio source - tee -+- converter - codec -+
 //                       +- converter - audio renderer
+#include <gst/video/video.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -77,6 +79,66 @@ bool IsDemultiplexer(GstElement* element) {
     GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
     const char* kinds = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
     return kinds && std::string_view(kinds).find("Demux") != std::string_view::npos;
+}
+
+// AV1 keeps an RGB picture as planes of green, blue and red in the places of Y, U and V, and says so by its matrix;
+// its decoder delivers them as 4:4:4 YUV, which the converter takes for BT.601 whatever the caps' matrix. GStreamer's
+// planar RGB layouts hold the same planes in the same order.
+struct RgbPlanes {
+    const char* Name;
+    GstVideoFormat Format;
+};
+
+std::optional<RgbPlanes> RgbPlanesOf(const GstCaps* caps) {
+    if (gst_caps_get_size(caps) == 0) return std::nullopt;
+    const GstStructure* structure = gst_caps_get_structure(caps, 0);
+    const char* format = gst_structure_get_string(structure, "format");
+    const char* colorimetry = gst_structure_get_string(structure, "colorimetry");
+    GstVideoColorimetry colours{};
+    if (!format || !colorimetry || !gst_video_colorimetry_from_string(&colours, colorimetry) ||
+        colours.matrix != GST_VIDEO_COLOR_MATRIX_RGB) {
+        return std::nullopt;
+    }
+    const std::string_view planes(format);
+    if (planes == "Y444") return RgbPlanes{"GBR", GST_VIDEO_FORMAT_GBR};
+    if (planes == "Y444_10LE") return RgbPlanes{"GBR_10LE", GST_VIDEO_FORMAT_GBR_10LE};
+    if (planes == "Y444_12LE") return RgbPlanes{"GBR_12LE", GST_VIDEO_FORMAT_GBR_12LE};
+    return std::nullopt;
+}
+
+// Names such frames by what their planes hold, in their caps and in the layout that each buffer carries.
+void ShowRgbPlanesAsRgb(GstPad* pad) {
+    using Relabelling = std::atomic<GstVideoFormat>;
+    const auto relabel = +[](GstPad*, GstPadProbeInfo* info, gpointer data) {
+        auto& rgb = *static_cast<Relabelling*>(data);
+        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+            const GstVideoFormat format = rgb;
+            if (format == GST_VIDEO_FORMAT_UNKNOWN) return GST_PAD_PROBE_OK;
+            GstBuffer* buffer = gst_buffer_make_writable(GST_PAD_PROBE_INFO_BUFFER(info));
+            GST_PAD_PROBE_INFO_DATA(info) = buffer;
+            if (GstVideoMeta* layout = gst_buffer_get_video_meta(buffer)) layout->format = format;
+            return GST_PAD_PROBE_OK;
+        }
+        GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (GST_EVENT_TYPE(event) != GST_EVENT_CAPS) return GST_PAD_PROBE_OK;
+        GstCaps* caps = nullptr;
+        gst_event_parse_caps(event, &caps);
+        const auto planes = RgbPlanesOf(caps);
+        rgb = planes ? planes->Format : GST_VIDEO_FORMAT_UNKNOWN;
+        if (!planes) return GST_PAD_PROBE_OK;
+        const CapsRef relabelled(gst_caps_copy_nth(caps, 0));
+        GValue name = G_VALUE_INIT;
+        g_value_init(&name, G_TYPE_STRING);
+        g_value_set_static_string(&name, planes->Name);
+        gst_structure_set_value(gst_caps_get_structure(relabelled.get(), 0), "format", &name);
+        g_value_unset(&name);
+        GST_PAD_PROBE_INFO_DATA(info) = gst_event_new_caps(relabelled.get());
+        gst_event_unref(event);
+        return GST_PAD_PROBE_OK;
+    };
+    const auto forget = [](gpointer data) { delete static_cast<Relabelling*>(data); };
+    gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM), relabel,
+                      new Relabelling(GST_VIDEO_FORMAT_UNKNOWN), forget);
 }
 
 }  // namespace
@@ -280,8 +342,10 @@ void FilterGraph::ConnectVideo(GstPad* source) {
         Link(tee, {videoRenderer_});
     }
     gate_.Watch(source);
+    const auto entry = PadOf(tee, "sink");
+    ShowRgbPlanesAsRgb(entry.get());
     gst_element_sync_state_with_parent(tee);
-    gst_pad_link(source, PadOf(tee, "sink").get());
+    gst_pad_link(source, entry.get());
     videoEntry_ = tee;
 }
 
