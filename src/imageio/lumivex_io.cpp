@@ -107,8 +107,12 @@ bool TLumivexIO::PrepareBitmap(TIEPixelFormats formats) {
 void TLumivexIO::ConvertTo24BitsUnlessBilevel() {
     TIEBitmap& bitmap = *GetIEBitmap();
     // Inks turned into colours are kept, as a load that turns them does, for a writer that can write them again.
+    // Those that the load kept of this picture hold more of its file: how its coder sampled them.
     std::optional<CarriedSamples> inks;
-    if (bitmap.GetPixelFormat() == ieCMYK) inks = KeepInks(bitmap);
+    const CarriedSamples* loaded = Params.Carried.get();
+    if (bitmap.GetPixelFormat() == ieCMYK) {
+        inks = loaded && loaded->Describe(bitmap, CarriedModel::Inks) ? *loaded : KeepInks(bitmap);
+    }
     if (bitmap.GetPixelFormat() != ie1g) bitmap.SetPixelFormat(ie24RGB);
     if (inks) Params.Carried = Seal(std::move(*inks), bitmap);
 }

@@ -3,6 +3,7 @@ import io
 import json
 import struct
 
+import numpy as np
 import pytest
 from PIL import Image, ImageCms, ImageOps
 
@@ -91,6 +92,49 @@ def test_writes_cmyk_and_ycck(tmp_path, color_space, transform):
     image = Image.open(target)
     assert (image.mode, image.info["adobe_transform"]) == ("CMYK", transform)
     assert_same(pillow(target), photo(), 12)
+
+
+def inks_of(path):
+    """The four inks of a file as ImageMagick decodes them, 0 for none."""
+    width, height = map(int, run("identify", "-format", "%w %h", path).split())
+    return np.frombuffer(run("convert", path, "-depth", "8", "CMYK:-"), np.uint8).reshape(height, width, 4)
+
+
+def ink_psnr(path, source):
+    error = np.mean((inks_of(path).astype(float) - inks_of(source)) ** 2)
+    return 10 * np.log10(255 ** 2 / error)
+
+
+def textured(width, height):
+    """The photo with waves of every colour, which halved colours would blur."""
+    y, x = np.mgrid[:height, :width]
+    waves = np.dstack([40 * np.sin(x / 3), 40 * np.cos(y / 4 + x / 7), 40 * np.sin((x + y) / 5)])
+    return np.clip(photo(width, height) + waves, 0, 255).astype(np.uint8)
+
+
+def sampling_and_transform(path):
+    sampling = run("identify", "-format", "%[jpeg:sampling-factor]", path).decode()
+    return sampling, tags(path, "-Adobe:ColorTransform")["ColorTransform"]
+
+
+@pytest.mark.parametrize("width, height, made_by", [
+    (17, 11, ["convert", "{png}", "-colorspace", "CMYK", "{jpg}"]),
+    (256, 256, ["convert", "{png}", "-colorspace", "CMYK", "{jpg}"]),
+    (64, 48, ["convert", "{png}", "-colorspace", "CMYK", "-sampling-factor", "2x2", "{jpg}"]),
+    (64, 48, ["pillow"]),
+])
+@pytest.mark.parametrize("native", [False, True])
+def test_a_carried_cmyk_file_loses_no_more_than_coding_it_again(tmp_path, width, height, made_by, native):
+    png, source = save(textured(width, height), tmp_path / "in.png"), tmp_path / "in.jpg"
+    if made_by == ["pillow"]:
+        Image.open(png).convert("CMYK").save(source, quality=92)
+    else:
+        run(*[word.format(png=png, jpg=source) for word in made_by])
+    carried, again = tmp_path / "carried.jpg", tmp_path / "again.jpg"
+    convert(source, carried, NativePixelFormat=native)  # the load's settings: quality 80
+    run("convert", source, "-quality", "80", again)
+    assert ink_psnr(carried, source) >= ink_psnr(again, source) - 1
+    assert sampling_and_transform(carried) == sampling_and_transform(source)
 
 
 def test_density_per_centimetre(tmp_path):

@@ -66,6 +66,7 @@ private:
     TIEPixelFormat ChooseOutput();
     double CoefficientBytes() const;
     void ReadRow(std::uint8_t* row);
+    void KeepInkRow(const std::uint8_t* row);
     void KeepMarkers();
     void FinishImage();
 
@@ -160,10 +161,14 @@ void Reader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     if (convertsInks || convertsColors) scratch_.resize(CheckedSize(size.width(), info_.output_components));
     // A save over the file writes its inks again, which a round trip through colours would change.
     const double inkBytes = static_cast<double>(size.width()) * size.height() * 4;
-    if (convertsInks && options_.CarryInks && FitsLoadBudget(CoefficientBytes() + pictureBytes + inkBytes)) {
+    const bool holdsInks = info_.out_color_space == JCS_CMYK;
+    if (holdsInks && options_.CarryInks && FitsLoadBudget(CoefficientBytes() + pictureBytes + inkBytes)) {
         inks_.emplace(
             CarriedSamples{.Model = CarriedModel::Inks, .Width = size.width(), .Height = size.height(), .Channels = 4});
         inks_->Samples.resize(inks_->RowSize() * inks_->Height);
+        for (const jpeg_component_info& component : std::span(info_.comp_info, info_.num_components)) {
+            inks_->Sampling.push_back({component.h_samp_factor, component.v_samp_factor});
+        }
     }
 
     const int wanted = options_.MaxRows < 0 ? size.height() : options_.MaxRows;
@@ -179,22 +184,25 @@ void Reader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     if (inks_ && rowsStored_ == size.height()) params_.Carried = Seal(std::move(*inks_), bitmap);
 }
 
+// Kept as files hold them, 0 for no ink; the library's form, as Adobe's files, is 255 minus that.
+void Reader::KeepInkRow(const std::uint8_t* row) {
+    std::transform(row, row + inks_->RowSize(), inks_->Samples.begin() + rowsStored_ * inks_->RowSize(),
+                   [](std::uint8_t ink) { return static_cast<std::uint8_t>(~ink); });
+}
+
 void Reader::ReadRow(std::uint8_t* row) {
     const bool invertsInks = info_.out_color_space == JCS_CMYK && options_.InvertCMYK;
     if (scratch_.empty()) {
         codec_.IEJpegReadScanlines(row);
         // Memory holds inks as such files do, 255 for none.
         if (invertsInks) IEInvertBytes(row, CheckedSize(params_.Width, info_.output_components));
+        if (inks_) KeepInkRow(row);
         return;
     }
     codec_.IEJpegReadScanlines(scratch_.data());
     const bool isCmyk = info_.out_color_space == JCS_CMYK;
     if (invertsInks) IEInvertBytes(scratch_.data(), scratch_.size());
-    if (inks_) {
-        // Kept as files hold them, 0 for no ink; the library's form, as Adobe's files, is 255 minus that.
-        std::ranges::transform(scratch_, inks_->Samples.begin() + rowsStored_ * inks_->RowSize(),
-                               [](std::uint8_t ink) { return static_cast<std::uint8_t>(~ink); });
-    }
+    if (inks_) KeepInkRow(scratch_.data());
     ConvertPixelRun(scratch_.data(), isCmyk ? iecmsCMYK : iecmsBGR, row, iecmsBGR, params_.Width, &params_);
 }
 

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <utility>
 
 #include "formats/common/writing.h"
 #include "formats/jpeg/jpeg_codec.h"
@@ -26,7 +28,10 @@ UINT16 Density(int dpi, int fallback) {
     return std::clamp(dpi > 0 ? dpi : fallback, 1, 0xFFFF);
 }
 
-void Configure(jpeg_compress_struct& info, const TIEBitmap& image, const TIOParamsVals& params) {
+// `sampling` is that of carried inks, which are coded again as their file coded them; libjpeg's own for YCCK halves
+// the colour, which would lose more than coding them again costs.
+void Configure(jpeg_compress_struct& info, const TIEBitmap& image, const TIOParamsVals& params,
+               std::span<const ChannelSampling> sampling) {
     const J_COLOR_SPACE space = ToCodec(params.JPEGColorSpace);
     const bool hasInks = space == JCS_CMYK || space == JCS_YCCK;
     info.image_width = image.GetWidth();
@@ -46,6 +51,12 @@ void Configure(jpeg_compress_struct& info, const TIEBitmap& image, const TIOPara
     if (space == JCS_YCbCr) {
         info.comp_info[0].h_samp_factor = params.JPEGSubsampling == TIEJpegSubsampling::None ? 1 : 2;
         info.comp_info[0].v_samp_factor = params.JPEGSubsampling == TIEJpegSubsampling::High ? 2 : 1;
+    }
+    if (std::cmp_equal(sampling.size(), info.num_components)) {
+        for (int index = 0; index < info.num_components; ++index) {
+            info.comp_info[index].h_samp_factor = sampling[index].Horizontal;
+            info.comp_info[index].v_samp_factor = sampling[index].Vertical;
+        }
     }
     // Readers take three components behind a JFIF header for YCbCr, but four by the Adobe marker alone.
     if (hasInks) info.write_JFIF_header = TRUE;
@@ -104,19 +115,19 @@ bool HasInks(const TIOParamsVals& params) {
 
 // The inks that a load turned into colours, while the picture is still the one loaded: a round trip through colours
 // would change them.
-std::optional<TIEBitmap> CarriedInks(const TIEBitmap& bitmap, const TIOParamsVals& params) {
+const CarriedSamples* CarriedInks(const TIEBitmap& bitmap, const TIOParamsVals& params) {
     const CarriedSamples* carried = params.Carried.get();
     if (!HasInks(params) || !carried || carried->BitsPerSample != 8 || !carried->Describe(bitmap, CarriedModel::Inks)) {
-        return std::nullopt;
+        return nullptr;
     }
-    return InksBitmapOf(*carried);
+    return carried;
 }
 
 void WriteImage(TStream& stream, const TIEBitmap& image, TIOParamsVals& params, const JpegWriteOptions& options,
-                TIEProgressState& progress) {
+                std::span<const ChannelSampling> sampling, TIEProgressState& progress) {
     JpegCompressor codec(stream);
     codec.Call([&] {
-        Configure(codec.Info, image, params);
+        Configure(codec.Info, image, params, sampling);
         jpeg_start_compress(&codec.Info, TRUE);
     });
     WriteMarkers(codec, params.JPEGMarkers);
@@ -139,11 +150,14 @@ void JpegWriteImage(TStream& stream, const TIEBitmap& bitmap, TIOParamsVals& par
     try {
         AbortOnFailure(progress, [&] {
             // Inks are written as they are; other pictures as 24-bit colours.
-            const std::optional<TIEBitmap> inks = jpeg::CarriedInks(bitmap, params);
+            const CarriedSamples* carried = jpeg::CarriedInks(bitmap, params);
+            const std::optional<TIEBitmap> inks = carried ? std::optional(InksBitmapOf(*carried)) : std::nullopt;
             const TIEBitmap& source = inks ? *inks : bitmap;
             const ConvertedImage image =
                 jpeg::HasInks(params) ? ConvertedImage(source, {ie24RGB, ieCMYK}) : ConvertedImage(source, {ie24RGB});
-            jpeg::WriteImage(stream, *image, params, options, progress);
+            const std::span<const ChannelSampling> sampling =
+                carried ? carried->Sampling : std::span<const ChannelSampling>();
+            jpeg::WriteImage(stream, *image, params, options, sampling, progress);
         });
     } catch (const EIEJpegException& error) {
         progress.Abort(error.Message());

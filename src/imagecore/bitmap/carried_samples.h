@@ -6,12 +6,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/bytes.h"
 
 namespace qm {
 
 class TIEBitmap;
+
+// The sampling factors of one channel of a coded file, horizontal and vertical, as T.81 A.1.1 counts them.
+struct ChannelSampling {
+    int Horizontal = 1;
+    int Vertical = 1;
+};
 
 // What the samples stand for.
 enum class CarriedModel : std::uint8_t { Inks, CieLab, Rgb, Gray };
@@ -24,6 +31,9 @@ struct CarriedSamples {
     int BitsPerSample = 8;          // 8 or 16, in the byte order of this machine
     Bytes Samples;                  // top-down rows, without padding, as the file holds them
     std::uint64_t Fingerprint = 0;  // of the picture as the load left it
+    // Of a coder that may sample channels apart, each channel's as the file had it, so that coding them again loses
+    // no more than the file did; empty where the format has none.
+    std::vector<ChannelSampling> Sampling;
 
     std::size_t RowSize() const { return static_cast<std::size_t>(Width) * Channels * BitsPerSample / 8; }
     ByteView Row(int y) const { return ByteView(Samples).subspan(y * RowSize(), RowSize()); }
