@@ -4,6 +4,8 @@
 #ifdef __x86_64__
 #include <immintrin.h>
 
+#include "imagecore/resample/pair_sums_avx2.h"
+
 namespace qm {
 namespace {
 
@@ -117,46 +119,12 @@ __m256i QuarterOfSums(__m256i sums) {
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(sums, _mm256_set1_epi16(1)), lowestBit), 2);
 }
 
-__m256i Load2x128(const std::uint8_t* low, const std::uint8_t* high) {
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
-                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
-}
-
 std::size_t HalveRows8Avx2(const std::uint8_t* top, const std::uint8_t* bottom, std::size_t count, int channels,
                            std::uint8_t* dest) {
-    const __m256i ones = _mm256_set1_epi8(1);
-    std::size_t i = 0;
-    if (channels == 1) {
-        // Neighbours are added in pairs by a multiply-add with ones; 32 destination bytes from 64 of each row.
-        const auto pairs = [&](std::size_t at) {
-            const __m256i upper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + at));
-            const __m256i lower = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + at));
-            return QuarterOfSums(
-                _mm256_add_epi16(_mm256_maddubs_epi16(upper, ones), _mm256_maddubs_epi16(lower, ones)));
-        };
-        for (; i + 32 <= count; i += 32) {
-            const __m256i packed = _mm256_packus_epi16(pairs(2 * i), pairs(2 * i + 32));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + i), _mm256_permute4x64_epi64(packed, 0xd8));
-        }
-        return i;
-    }
-    if (channels != 3) return 0;
-    // Each 128-bit lane takes four pixels (12 bytes of 16 read) and puts each channel's two side by side, so that a
-    // multiply-add with ones adds them: six sums, two destination pixels. A lane's 8-byte store holds two bytes past
-    // them, which the next store puts right; the loop stops where a read or a store would pass the rows.
-    const __m256i pairUp = _mm256_setr_epi8(0, 3, 1, 4, 2, 5, 6, 9, 7, 10, 8, 11, -1, -1, -1, -1, 0, 3, 1, 4, 2, 5, 6,
-                                            9, 7, 10, 8, 11, -1, -1, -1, -1);
-    for (; i + 16 <= count && 2 * i + 12 + 16 <= 2 * count; i += 12) {
-        const std::size_t at = 2 * i;
-        const __m256i upper = _mm256_shuffle_epi8(Load2x128(top + at, top + at + 12), pairUp);
-        const __m256i lower = _mm256_shuffle_epi8(Load2x128(bottom + at, bottom + at + 12), pairUp);
-        const __m256i means =
-            QuarterOfSums(_mm256_add_epi16(_mm256_maddubs_epi16(upper, ones), _mm256_maddubs_epi16(lower, ones)));
-        const __m256i bytes = _mm256_packus_epi16(means, means);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(dest + i), _mm256_castsi256_si128(bytes));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(dest + i + 6), _mm256_extracti128_si256(bytes, 1));
-    }
-    return i;
+    return avx2::StorePairMeans(count, channels, dest, [&]<int Channels>(std::size_t at) {
+        return QuarterOfSums(
+            _mm256_add_epi16(avx2::PairSums<Channels>(top + at), avx2::PairSums<Channels>(bottom + at)));
+    });
 }
 
 std::size_t StoreMeans16Avx2(const double* sums, std::size_t count, double pixelArea, std::uint16_t* dest) {

@@ -3,24 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "imagecore/library/settings.h"
+#include "support/small_load_budget.h"
 
 namespace qm {
 namespace {
 
-class PictureShares : public testing::Test {
-protected:
-    void SetUp() override { IEMaxLoadBytes = 1000; }
-    void TearDown() override { IEMaxLoadBytes = kDefaultMaxLoadBytes; }
-
-    static QString Refusal(const std::function<void()>& take) {
-        try {
-            take();
-        } catch (const EPictureTooLarge& refusal) {
-            return refusal.Message();
-        }
-        return {};
-    }
-};
+using PictureShares = SmallLoadBudget;
 
 TEST_F(PictureShares, AreCountedOnceWhenAReaderReservesThePictureBeforeItsDecoder) {
     const LoadScope load;

@@ -4,24 +4,12 @@
 
 #include "imagecore/library/load_budget.h"
 #include "imagecore/library/settings.h"
+#include "support/small_load_budget.h"
 
 namespace qm {
 namespace {
 
-class LoadBudgets : public testing::Test {
-protected:
-    void SetUp() override { IEMaxLoadBytes = 1000; }
-    void TearDown() override { IEMaxLoadBytes = kDefaultMaxLoadBytes; }
-
-    static QString Refusal(const std::function<void()>& take) {
-        try {
-            take();
-        } catch (const EPictureTooLarge& refusal) {
-            return refusal.Message();
-        }
-        return {};
-    }
-};
+using LoadBudgets = SmallLoadBudget;
 
 TEST_F(LoadBudgets, CountEveryShareOfALoadTogetherAndGiveThemBackAsTheyEnd) {
     const LoadScope load;
