@@ -184,9 +184,12 @@ void Reader::ReadPixels(TIEBitmap& bitmap, TIEProgressState& progress) {
     if (inks_ && rowsStored_ == size.height()) params_.Carried = Seal(std::move(*inks_), bitmap);
 }
 
-// Kept as files hold them, 0 for no ink; the library's form, as Adobe's files, is 255 minus that.
+// Kept as files hold them, 0 for no ink; the library's form, as Adobe's files, is 255 minus that. Nothing where
+// the inks are not kept.
 void Reader::KeepInkRow(const std::uint8_t* row) {
-    std::transform(row, row + inks_->RowSize(), inks_->Samples.begin() + rowsStored_ * inks_->RowSize(),
+    if (!inks_) return;
+    const std::size_t rowSize = inks_->RowSize();
+    std::transform(row, row + rowSize, inks_->Samples.begin() + rowsStored_ * rowSize,
                    [](std::uint8_t ink) { return static_cast<std::uint8_t>(~ink); });
 }
 
@@ -196,13 +199,13 @@ void Reader::ReadRow(std::uint8_t* row) {
         codec_.IEJpegReadScanlines(row);
         // Memory holds inks as such files do, 255 for none.
         if (invertsInks) IEInvertBytes(row, CheckedSize(params_.Width, info_.output_components));
-        if (inks_) KeepInkRow(row);
+        KeepInkRow(row);
         return;
     }
     codec_.IEJpegReadScanlines(scratch_.data());
     const bool isCmyk = info_.out_color_space == JCS_CMYK;
     if (invertsInks) IEInvertBytes(scratch_.data(), scratch_.size());
-    if (inks_) KeepInkRow(scratch_.data());
+    KeepInkRow(scratch_.data());
     ConvertPixelRun(scratch_.data(), isCmyk ? iecmsCMYK : iecmsBGR, row, iecmsBGR, params_.Width, &params_);
 }
 
