@@ -1,5 +1,7 @@
 #include "imagecore/resample/area_rows.h"
 
+#include <limits>
+
 #include "imagecore/library/instruction_set.h"
 
 namespace qm {
@@ -12,6 +14,16 @@ namespace {
 // As std::clamp(value, 0.0, max) has it.
 double Limited(double value, double max) {
     return value < 0 ? 0 : (max < value ? max : value);
+}
+
+// The means of the sums from `done` on, rounded half to even and limited to the samples' range.
+template <typename Sample>
+void StoreMeansFrom(std::size_t done, const double* sums, std::size_t count, double pixelArea, Sample* dest) {
+    constexpr double kMax = std::numeric_limits<Sample>::max();
+    for (std::size_t i = done; i < count; ++i) {
+        const double mean = sums[i] / pixelArea;
+        dest[i] = static_cast<Sample>(Limited(RoundToEven(mean < 0 ? 0 : mean), kMax));
+    }
 }
 
 }  // namespace
@@ -95,10 +107,7 @@ void StoreMeans8(const double* sums, std::size_t count, double pixelArea, std::u
 #ifdef __x86_64__
     if (HasAvx2()) done = StoreMeans8Avx2(sums, count, pixelArea, dest);
 #endif
-    for (std::size_t i = done; i < count; ++i) {
-        const double mean = sums[i] / pixelArea;
-        dest[i] = static_cast<std::uint8_t>(Limited(RoundToEven(mean < 0 ? 0 : mean), 255));
-    }
+    StoreMeansFrom(done, sums, count, pixelArea, dest);
 }
 
 void StoreMeans16(const double* sums, std::size_t count, double pixelArea, std::uint16_t* dest) {
@@ -106,10 +115,7 @@ void StoreMeans16(const double* sums, std::size_t count, double pixelArea, std::
 #ifdef __x86_64__
     if (HasAvx2()) done = StoreMeans16Avx2(sums, count, pixelArea, dest);
 #endif
-    for (std::size_t i = done; i < count; ++i) {
-        const double mean = sums[i] / pixelArea;
-        dest[i] = static_cast<std::uint16_t>(Limited(RoundToEven(mean < 0 ? 0 : mean), 65535));
-    }
+    StoreMeansFrom(done, sums, count, pixelArea, dest);
 }
 
 }  // namespace qm
